@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// An ini file read and written the way the Windows profile-string functions do it: every call
+// reads the file afresh; sections and keys match without regard to case; values are trimmed and
+// lose one pair of enclosing quotes; a value reads back at most kMaxValueChars characters; a write
+// updates the key's line in place and keeps the rest of the file. Files are written in UTF-8
+// (replaced whole, so a failed write leaves the old file); a file that is not UTF-8 reads as
+// Windows-1251.
+class IniFile {
+public:
+    static constexpr size_t kMaxValueChars = 2047;
+
+    explicit IniFile(std::string path);
+    const std::string& fileName() const { return path_; }
+
+    std::string readString(const std::string& section, const std::string& key, const std::string& def) const;
+    // Decimal, or hexadecimal with "0x" or "$"; anything else gives the default.
+    int readInteger(const std::string& section, const std::string& key, int def) const;
+    bool readBool(const std::string& section, const std::string& key, bool def) const;
+
+    // False when the file cannot be written (missing folder, no rights, a read-only file).
+    bool writeString(const std::string& section, const std::string& key, const std::string& value);
+    bool writeInteger(const std::string& section, const std::string& key, int value);
+    bool writeBool(const std::string& section, const std::string& key, bool value);
+
+    bool sectionExists(const std::string& section) const;
+    bool valueExists(const std::string& section, const std::string& key) const;
+    std::vector<std::string> readSections() const;
+    std::vector<std::string> readSection(const std::string& section) const;  // its keys, in order
+    bool eraseSection(const std::string& section);
+    bool deleteKey(const std::string& section, const std::string& key);
+
+private:
+    std::vector<std::string> load() const;
+    bool save(const std::vector<std::string>& lines) const;
+    std::optional<std::string> rawValue(const std::string& section, const std::string& key) const;
+
+    std::string path_;
+};
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds, starts a simulated device on a pseudo-terminal and the program against it.
+#   ./run.sh [PROGRAM]     PROGRAM: Quarvel (default), Brindor, LQ20_Install, LQ25_Install,
+#                          HRM2_Install, LQ25_AppLoader
+# Without a display the program runs under Xvfb; a screenshot is written after a few seconds.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+PACKAGES+=(imagemagick)
+install_packages
+build_project >/dev/null
+
+program="${1:-Quarvel}"
+program_args=()
+case "$program" in
+  Quarvel) sim_args=(sensor --identity LQ11 --type 1) ;;
+  *) echo "unknown program: $program" >&2; exit 2 ;;
+esac
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+sim_out=$(mktemp)
+build/bin/devsim "${sim_args[@]}" >"$sim_out" &
+sim_pid=$!
+cleanup() { kill "$sim_pid" 2>/dev/null || true; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null; rm -f "$sim_out"; }
+trap cleanup EXIT
+for _ in $(seq 50); do [ -s "$sim_out" ] && break; sleep 0.1; done
+port=$(head -n 1 "$sim_out")
+echo "Simulated device ($program): $port"
+export SERIAL_EXTRA_PORTS="$port${SERIAL_EXTRA_PORTS:+:$SERIAL_EXTRA_PORTS}"
+
+if [ ! -x "build/bin/$program" ]; then
+  echo "build/bin/$program is not built yet; the simulator serves $port until Ctrl-C."
+  wait "$sim_pid"
+  exit 0
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "build/bin/$program" "${program_args[@]}"
+  exit 0
+fi
+
+# No display: run under Xvfb, take a screenshot after a few seconds and stop.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$display_file")"
+rm -f "$display_file"
+QT_QPA_PLATFORM=xcb "build/bin/$program" "${program_args[@]}" &
+app_pid=$!
+sleep "${RUN_SCREENSHOT_DELAY:-5}"
+shot="$PWD/build/screenshot-$program.png"
+import -window root "$shot"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+echo "Screenshot: $shot"

@@ -1,0 +1,384 @@
+#include "sensor_device.h"
+
+#include "src/link/command_family.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace sim {
+
+namespace {
+
+constexpr uint8_t kStatusInvalidParameter = 2;
+
+void append16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void appendF32(std::vector<uint8_t>& out, float v)
+{
+    uint8_t b[4];
+    sensor::putF32(b, v);
+    out.insert(out.end(), b, b + 4);
+}
+
+uint8_t defaultTypeByte(const std::string& identity)
+{
+    switch (sensor::familyOfIdentity(identity)) {
+    case sensor::SensorFamily::KW:
+        return 176;
+    case sensor::SensorFamily::KM:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+uint8_t defaultFirmware(const std::string& identity)
+{
+    switch (sensor::familyOfIdentity(identity)) {
+    case sensor::SensorFamily::KW:
+        return 0x83;
+    case sensor::SensorFamily::KM:
+        return 0x19;
+    default:
+        return 0x54;
+    }
+}
+
+}  // namespace
+
+SensorDevice::SensorDevice(Config config) : config_(std::move(config))
+{
+    state_.address = config_.address;
+    sensor::ProbeReferenceBlock block;
+    block.ProbeType = 1;
+    block.Permittivity = 2.1f;
+    for (size_t i = 0; i < block.ZeroCapacitance.size(); ++i)
+        block.ZeroCapacitance[i] = 10.0f + static_cast<float>(i);
+    state_.probeReference = sensor::encodeProbeReference(block);
+    state_.hubData.setLength(sensor::HubDataV2::kSize);
+    state_.hubData.seal();
+}
+
+sensor::PayloadForm SensorDevice::form() const
+{
+    return sensor::familyOfIdentity(config_.identity) == sensor::SensorFamily::KM ? sensor::PayloadForm::KM
+                                                                                   : sensor::PayloadForm::Short;
+}
+
+void SensorDevice::setBaud(uint32_t baud)
+{
+    std::lock_guard lock(mutex_);
+    config_.baud = baud;
+}
+
+void SensorDevice::setBroadcastIgnored(bool ignored)
+{
+    std::lock_guard lock(mutex_);
+    config_.broadcastIgnored = ignored;
+}
+
+std::vector<Reply> SensorDevice::receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults)
+{
+    std::lock_guard lock(mutex_);
+    std::vector<Reply> replies;
+    if (programBaud != config_.baud) {
+        pending_.clear();  // at another speed the sensor sees only garbage
+        return replies;
+    }
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    for (;;) {
+        const auto start = std::find(pending_.begin(), pending_.end(), sensor::kRequestStart);
+        pending_.erase(pending_.begin(), start);
+        if (pending_.size() < 3)
+            break;
+        const auto payload = sensor::requestPayloadLength(pending_[2], form());
+        if (!payload) {
+            pending_.erase(pending_.begin());
+            continue;
+        }
+        const size_t n = *payload + 4u;
+        if (pending_.size() < n)
+            break;
+        std::vector<uint8_t> frame(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        if (!sensor::checkAndRestore(frame.data(), n, frameForm())) {
+            pending_.erase(pending_.begin());
+            continue;
+        }
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        const uint8_t target = frame[1];
+        const bool forMe = target == state_.address || (target == sensor::kBroadcastAddress && !config_.broadcastIgnored);
+        if (!forMe)
+            continue;
+        if (auto r = handle(frame, faults))
+            replies.push_back(std::move(*r));
+    }
+    return replies;
+}
+
+std::optional<Reply> SensorDevice::handle(const std::vector<uint8_t>& request, FaultPlan& faults)
+{
+    const uint8_t code = request[2];
+    const uint8_t* payload = request.data() + 3;
+    if (sensor::isAcknowledgedWrite(code)) {
+        uint8_t status = sensor::kStatusDone;
+        if (const auto refusal = faults.takeKind(FaultKind::Refuse, code))
+            status = static_cast<uint8_t>(refusal->param);
+        else if (!write(code, payload))
+            status = kStatusInvalidParameter;
+        return reply(code, {status});
+    }
+    bool known = true;
+    std::vector<uint8_t> data = read(code, payload, known);
+    if (!known)
+        return std::nullopt;
+    return reply(code, data);
+}
+
+Reply SensorDevice::reply(uint8_t code, const std::vector<uint8_t>& data) const
+{
+    return {sensor::buildReply(state_.address, code, data, frameForm()), code};
+}
+
+std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bool& known)
+{
+    State& s = state_;
+    std::vector<uint8_t> d;
+    switch (code) {
+    case sensor::DATA_READ:
+        d.push_back(s.temperature);
+        append16(d, s.codeN);
+        append16(d, s.codeC);
+        break;
+    case sensor::READ_PARAM:
+        d = {s.year, s.month, s.day};
+        d.insert(d.end(), {static_cast<uint8_t>(s.serial), static_cast<uint8_t>(s.serial >> 8),
+                           static_cast<uint8_t>(s.serial >> 16)});
+        d.push_back(config_.typeByte);
+        d.push_back(config_.firmware);
+        d.push_back(s.capDacA);
+        d.push_back(s.deviceByte);
+        append16(d, s.capOff);
+        d.push_back(0);
+        d.push_back(0);
+        d.push_back(s.address);
+        d.push_back(0);
+        d.push_back(s.periodAuto);
+        d.push_back(s.reportModeA);
+        break;
+    case sensor::READ_SN:
+        d = {s.year, s.month, s.day, static_cast<uint8_t>(s.serial), static_cast<uint8_t>(s.serial >> 8),
+             static_cast<uint8_t>(s.serial >> 16), config_.typeByte, config_.firmware};
+        break;
+    case sensor::READ_CAPDAC_A:
+        d.push_back(s.capDacA);
+        break;
+    case sensor::READ_CAPOFF:
+        append16(d, s.capOff);
+        break;
+    case sensor::READ_SOND_LEN:
+        if (form() == sensor::PayloadForm::KM)
+            append16(d, s.sondLenKM);
+        else
+            d.push_back(s.sondLenClass);
+        break;
+    case sensor::READ_VCC:
+        append16(d, s.vcc);
+        break;
+    case sensor::READ_CAL_DATA:
+        d.assign(*sensor::replyLength(code, form()) - 4u, 0);
+        break;
+    case sensor::GET_KU:
+        d.push_back(s.ku);
+        break;
+    case sensor::GET_FF_PER_BIT:
+        d.push_back(s.fFPerBit);
+        break;
+    case sensor::GET_EXT_PARAM:
+        d.push_back(s.revision);
+        d.push_back(s.reportMode2);
+        append16(d, s.fmsOffset);
+        append16(d, s.fmsScale);
+        d.push_back(s.processorTemperature);
+        d.push_back(s.timerAvanteg);
+        break;
+    case sensor::GET_AXIS_K:
+        appendF32(d, 1.0f);
+        appendF32(d, 1.0f);
+        appendF32(d, 1.0f);
+        break;
+    case sensor::GET_HUB_DATA:
+        if (payload[0] >= sensor::HubDataV2::kChunkCount) {
+            known = false;
+            break;
+        }
+        d.assign(s.hubData.chunk(payload[0]), s.hubData.chunk(payload[0]) + sensor::HubDataV2::kChunkSize);
+        break;
+    case sensor::GET_FSM_CALC_PARAM:
+        d.assign(s.probeReference.begin(), s.probeReference.end());
+        break;
+    case sensor::GET_AZIMUTH:
+        appendF32(d, s.azimuth);
+        break;
+    case sensor::GET_INCLINOMETER_DATA:
+        append16(d, static_cast<uint16_t>(s.angleX));
+        append16(d, static_cast<uint16_t>(s.angleY));
+        break;
+    case sensor::GET_TERMO_FLAGS:
+        d.push_back(s.thermoFlags);
+        break;
+    case sensor::GET_REP_MODE_3:
+        d.push_back(s.reportMode3);
+        break;
+    case sensor::GET_HUB_DATA_VER:
+        append16(d, s.hubData.Version());
+        break;
+    case sensor::GET_DEVICE_TYPE:
+        d.assign(config_.identity.begin(), config_.identity.end());
+        d.resize(4, ' ');
+        break;
+    case sensor::GET_INCL_LAN_ADR:
+        d.push_back(s.inclinometerAddress);
+        break;
+    case sensor::GET_TERMO_PARAM:
+        d.assign(s.thermoRecord.begin(), s.thermoRecord.end());
+        break;
+    default:
+        known = false;
+    }
+    return d;
+}
+
+bool SensorDevice::write(uint8_t code, const uint8_t* p)
+{
+    State& s = state_;
+    switch (code) {
+    case sensor::SET_CAPDAC_A:
+        s.capDacA = p[0];
+        break;
+    case sensor::SET_CAPOFF:
+        s.capOff = sensor::getU16(p);
+        break;
+    case sensor::SET_SOND_LEN:
+        if (form() == sensor::PayloadForm::KM)
+            s.sondLenKM = sensor::getU16(p);
+        else if (p[0] > 7)
+            return false;
+        else
+            s.sondLenClass = p[0];
+        break;
+    case sensor::SET_SOND_PAR:
+        if (p[0] > 1)
+            return false;
+        s.sondParam = p[0];
+        break;
+    case sensor::SET_PERIOD:
+        s.periodAuto = p[0];
+        break;
+    case sensor::SET_AUTO_MODE:
+        s.reportModeA = p[0];
+        break;
+    case sensor::SET_ADDR:
+        nextAddress_ = p[0];  // acknowledged from the old address first
+        break;
+    case sensor::SET_KU:
+        s.ku = p[0];
+        break;
+    case sensor::SET_FF_PER_BIT:
+        s.fFPerBit = p[0];
+        break;
+    case sensor::SET_REP_MODE:
+        s.reportMode2 = p[0];
+        break;
+    case sensor::SET_FSM_OFFSET:
+        s.fmsOffset = sensor::getU16(p);
+        break;
+    case sensor::SET_FSM_SCALE:
+        s.fmsScale = sensor::getU16(p);
+        break;
+    case sensor::SET_AVRG_TIME:
+        s.timerAvanteg = p[0];
+        break;
+    case sensor::SET_HUB_DATA:
+        if (p[0] >= sensor::HubDataV2::kChunkCount)
+            return false;
+        std::copy(p + 1, p + 1 + sensor::HubDataV2::kChunkSize, s.hubData.chunk(p[0]));
+        break;
+    case sensor::SET_HUB_ON:
+        if (p[0] > 1)
+            return false;
+        s.reportMode2 = static_cast<uint8_t>((s.reportMode2 & ~0x08) | (p[0] << 3));
+        break;
+    case sensor::SET_FSM_CALC_PARAM:
+        std::copy(p, p + sensor::ProbeReferenceBlock::kLength, s.probeReference.begin());
+        break;
+    case sensor::SET_AZIMUTH:
+        s.azimuth = sensor::getF32(p);
+        break;
+    case sensor::SET_TERMO_FLAGS:
+        s.thermoFlags = p[0];
+        break;
+    case sensor::SET_REP_MODE_3:
+        s.reportMode3 = p[0];
+        break;
+    case sensor::SET_INCL_LAN_ADR:
+        s.inclinometerAddress = p[0];
+        break;
+    case sensor::SET_TERMO_PARAM:
+        std::copy(p, p + 5, s.thermoRecord.begin());
+        break;
+    case sensor::SET_SN:
+        s.year = p[0];
+        s.month = p[1];
+        s.day = p[2];
+        s.serial = sensor::getU24(p + 3);
+        break;
+    default:
+        break;  // the rest are acknowledged without a state the tools read back
+    }
+    return true;
+}
+
+void SensorDevice::afterReply(const Reply&)
+{
+    std::lock_guard lock(mutex_);
+    if (nextAddress_) {
+        state_.address = *nextAddress_;
+        nextAddress_.reset();
+    }
+}
+
+void SensorDevice::corruptChecksum(std::vector<uint8_t>& frame)
+{
+    frame.back() ^= 0x5A;
+}
+
+void SensorDevice::reseal(std::vector<uint8_t>& frame)
+{
+    frame.back() = sensor::frameChecksum(frame.data(), frame.size(), frameForm());
+}
+
+int runSensor(Arguments& args)
+{
+    SensorDevice::Config config;
+    config.identity = args.value("--identity").value_or("LQ11");
+    if (sensor::familyOfIdentity(config.identity) == sensor::SensorFamily::Unknown && config.identity.size() != 4) {
+        std::cerr << "devsim sensor: an identity is four letters, such as LQ11\n";
+        return 2;
+    }
+    config.typeByte = static_cast<uint8_t>(args.number("--type").value_or(defaultTypeByte(config.identity)));
+    config.firmware = static_cast<uint8_t>(args.number("--firmware").value_or(defaultFirmware(config.identity)));
+    config.address = static_cast<uint8_t>(args.number("--address").value_or(1));
+    config.baud = static_cast<uint32_t>(args.number("--baud").value_or(19200));
+    config.kLine = args.flag("--kline");
+    config.broadcastIgnored = args.flag("--no-broadcast");
+    const CommonOptions common = args.common();
+    args.expectEmpty("sensor");
+    SensorDevice device(config);
+    return serveUntilSignal(device, common);
+}
+
+}  // namespace sim

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "device.h"
+#include "devsim_options.h"
+
+#include "src/link/command_family.h"
+#include "src/link/device_records.h"
+#include "src/link/hub_data.h"
+#include "src/link/sensor_frame.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+// A capacitive fuel-level sensor of the KT, KW or KM family (by its identity letters), answering
+// the command family at its own address and at 255, at one speed, in the normal or K-Line form.
+class SensorDevice : public Device {
+public:
+    struct Config {
+        std::string identity = "LQ11";
+        uint8_t typeByte = 1;
+        uint8_t firmware = 0x54;
+        uint8_t address = 1;
+        uint32_t baud = 19200;
+        bool kLine = false;
+        bool broadcastIgnored = false;
+    };
+
+    // What the sensor keeps; a test may read or preset it through state().
+    struct State {
+        uint8_t address = 1;
+        uint8_t capDacA = 20;
+        uint16_t capOff = 1000;
+        uint8_t sondLenClass = 3;
+        uint16_t sondLenKM = 1000;
+        uint8_t sondParam = 0;
+        uint8_t periodAuto = 0;
+        uint8_t reportModeA = 0;
+        uint8_t reportMode2 = 0;
+        uint8_t reportMode3 = 0;
+        uint8_t revision = 1;
+        uint16_t fmsOffset = 0;
+        uint16_t fmsScale = 4095;
+        uint8_t processorTemperature = 25;
+        uint8_t timerAvanteg = 2;
+        uint8_t ku = 4;
+        uint8_t fFPerBit = 2;
+        float azimuth = 0;
+        int16_t angleX = 256;
+        int16_t angleY = -512;
+        uint8_t inclinometerAddress = 0;
+        uint8_t thermoFlags = 0;
+        std::array<uint8_t, 5> thermoRecord {20, 0x10, 0x27, 0, 0};
+        std::array<uint8_t, sensor::ProbeReferenceBlock::kLength> probeReference {};
+        sensor::HubDataV2 hubData {};
+        uint8_t temperature = 22;
+        uint16_t codeN = 512;
+        uint16_t codeC = 30000;
+        uint16_t vcc = 56000;
+        uint8_t year = 16, month = 0, day = 0;  // as the wire carries them (year - 2000, month - 1, day - 1)
+        uint32_t serial = 123456;
+        uint8_t deviceByte = 0;
+    };
+
+    explicit SensorDevice(Config config);
+
+    std::vector<Reply> receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults) override;
+    void corruptChecksum(std::vector<uint8_t>& frame) override;
+    void reseal(std::vector<uint8_t>& frame) override;
+    void afterReply(const Reply& reply) override;
+
+    // The state under the device's lock: tests read and change it between exchanges.
+    template <typename F>
+    auto withState(F&& f)
+    {
+        std::lock_guard lock(mutex_);
+        return f(state_);
+    }
+    void setBaud(uint32_t baud);
+    void setBroadcastIgnored(bool ignored);
+
+    const Config& config() const { return config_; }
+    sensor::PayloadForm form() const;
+
+private:
+    std::optional<Reply> handle(const std::vector<uint8_t>& request, FaultPlan& faults);
+    std::vector<uint8_t> read(uint8_t code, const uint8_t* payload, bool& known);
+    // Applies a write; false when the value is refused by the device itself.
+    bool write(uint8_t code, const uint8_t* payload);
+    Reply reply(uint8_t code, const std::vector<uint8_t>& data) const;
+    sensor::FrameForm frameForm() const { return config_.kLine ? sensor::FrameForm::KLine : sensor::FrameForm::Normal; }
+
+    Config config_;
+    State state_;
+    std::vector<uint8_t> pending_;
+    std::optional<uint8_t> nextAddress_;
+    std::mutex mutex_;
+};
+
+int runSensor(Arguments& args);
+
+}  // namespace sim

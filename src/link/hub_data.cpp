@@ -1,0 +1,46 @@
+#include "hub_data.h"
+
+#include "sensor_frame.h"
+
+#include <algorithm>
+
+namespace sensor {
+
+namespace {
+
+uint16_t wordSum(const std::array<uint8_t, HubDataV2::kSize>& bytes, size_t words)
+{
+    uint16_t sum = 0;
+    for (size_t i = 0; i < words; ++i)
+        sum = static_cast<uint16_t>(sum + getU16(bytes.data() + 2 * i));
+    return sum;
+}
+
+}  // namespace
+
+float HubDataV2::TankVolume() const { return getF32(bytes.data() + 8); }
+
+void HubDataV2::setTankVolume(float litres) { putF32(bytes.data() + 8, litres); }
+
+void HubDataV2::setPoint(size_t point, uint16_t levelCode, uint16_t volumeFraction)
+{
+    put16(32 + 4 * point, levelCode);
+    put16(34 + 4 * point, volumeFraction);
+}
+
+void HubDataV2::seal()
+{
+    put16(4, kVersion);
+    put16(2, 0);
+    put16(2, static_cast<uint16_t>(-wordSum(bytes, kSize / 2)));
+}
+
+bool HubDataV2::isValid() const
+{
+    if ((Version() >> 8) != 2)
+        return false;
+    const size_t words = std::min<size_t>(Length() / 2, kSize / 2);
+    return wordSum(bytes, words) == 0;
+}
+
+}  // namespace sensor

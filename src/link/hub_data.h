@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace sensor {
+
+// Version 2 of the tank table a KM sensor or an LQ20/LQ25 device keeps: 512 bytes moved in 16
+// chunks of 32. Field access is little-endian on the raw bytes.
+class HubDataV2 {
+public:
+    static constexpr size_t kSize = 512;
+    static constexpr size_t kChunkSize = 32;
+    static constexpr size_t kChunkCount = kSize / kChunkSize;
+    static constexpr size_t kMaxPoints = 120;
+    static constexpr uint16_t kVersion = 0x0200;
+    static constexpr uint8_t kFlagLitresOutput = 0x04;
+
+    std::array<uint8_t, kSize> bytes {};
+
+    uint16_t Length() const { return u16(0); }
+    uint16_t CheckWord() const { return u16(2); }
+    uint16_t Version() const { return u16(4); }
+    uint16_t PointCount() const { return u16(6); }
+    float TankVolume() const;
+    uint16_t MlPerBit() const { return u16(12); }
+    uint8_t Flags() const { return bytes[14]; }
+    uint16_t LevelCode(size_t point) const { return u16(32 + 4 * point); }
+    uint16_t VolumeFraction(size_t point) const { return u16(34 + 4 * point); }
+
+    void setLength(uint16_t v) { put16(0, v); }
+    void setPointCount(uint16_t v) { put16(6, v); }
+    void setTankVolume(float litres);
+    void setMlPerBit(uint16_t v) { put16(12, v); }
+    void setFlags(uint8_t v) { bytes[14] = v; }
+    void setPoint(size_t point, uint16_t levelCode, uint16_t volumeFraction);
+
+    // Version := 0x0200 and CheckWord := the two's complement of the sum of all 256 words.
+    void seal();
+    // Major version 2 and the 16-bit sum of the first Length/2 words is 0; the sum never reaches
+    // past the 512 bytes, whatever Length says.
+    bool isValid() const;
+
+    const uint8_t* chunk(size_t index) const { return bytes.data() + kChunkSize * index; }
+    uint8_t* chunk(size_t index) { return bytes.data() + kChunkSize * index; }
+
+private:
+    uint16_t u16(size_t at) const { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
+    void put16(size_t at, uint16_t v)
+    {
+        bytes[at] = static_cast<uint8_t>(v);
+        bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+    }
+};
+
+}  // namespace sensor

@@ -1,0 +1,84 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+
+#include <mutex>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+std::mutex handlerMutex;
+DialogHandler handler;
+
+// The test's answer, when a handler is set.
+std::optional<DialogAnswer> scripted(const DialogRequest& request)
+{
+    DialogHandler h;
+    {
+        std::lock_guard lock(handlerMutex);
+        h = handler;
+    }
+    if (!h)
+        return std::nullopt;
+    return h(request);
+}
+
+}  // namespace
+
+void setDialogHandler(DialogHandler h)
+{
+    std::lock_guard lock(handlerMutex);
+    handler = std::move(h);
+}
+
+QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
+{
+    if (const auto a = scripted({DialogRequest::Kind::Message, icon, title, text, {}, {}}))
+        return a->button;
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString askOpenFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter)
+{
+    if (const auto a = scripted({DialogRequest::Kind::OpenFile, QMessageBox::NoIcon, title, {}, initial, filter}))
+        return a->accepted ? a->text : QString();
+    return QFileDialog::getOpenFileName(parent, title, initial, filter);
+}
+
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter)
+{
+    if (const auto a = scripted({DialogRequest::Kind::SaveFile, QMessageBox::NoIcon, title, {}, initial, filter}))
+        return a->accepted ? a->text : QString();
+    return QFileDialog::getSaveFileName(parent, title, initial, filter);
+}
+
+QString askDirectory(QWidget* parent, const QString& title, const QString& initial)
+{
+    if (const auto a = scripted({DialogRequest::Kind::Directory, QMessageBox::NoIcon, title, {}, initial, {}}))
+        return a->accepted ? a->text : QString();
+    return QFileDialog::getExistingDirectory(parent, title, initial);
+}
+
+bool askText(QWidget* parent, const QString& title, const QString& label, QString& text)
+{
+    if (const auto a = scripted({DialogRequest::Kind::InputText, QMessageBox::NoIcon, title, label, text, {}})) {
+        if (a->accepted)
+            text = a->text;
+        return a->accepted;
+    }
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    if (ok)
+        text = typed;
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// Every modal dialog of the programs goes through these functions, so that tests can answer them
+// without a person (see setDialogHandler).
+struct DialogRequest {
+    enum class Kind { Message, OpenFile, SaveFile, Directory, InputText };
+    Kind kind = Kind::Message;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;     // the message, or the input's label
+    QString initial;  // the folder or file proposed, or the input's text
+    QString filter;
+};
+
+struct DialogAnswer {
+    QMessageBox::StandardButton button = QMessageBox::Ok;  // for messages
+    bool accepted = true;                                   // for file and input dialogs
+    QString text;                                           // the chosen path or typed text
+};
+
+using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
+
+// Replaces the real dialogs (a test's handler); an empty handler restores them.
+void setDialogHandler(DialogHandler handler);
+
+QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// An empty text when the user cancelled.
+QString askOpenFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
+QString askSaveFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
+QString askDirectory(QWidget* parent, const QString& title, const QString& initial);
+bool askText(QWidget* parent, const QString& title, const QString& label, QString& text);
+
+}  // namespace platform

@@ -10,6 +10,7 @@ namespace {
 
 std::string convert(const char* to, const char* from, std::string_view input)
 {
+    const bool fromUtf8 = std::string_view(from) == "UTF-8";
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::string(input);
@@ -23,10 +24,12 @@ std::string convert(const char* to, const char* from, std::string_view input)
         const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer.data(), outPtr);
         if (rc == static_cast<size_t>(-1) && inLeft > 0) {
-            // A character the target cannot hold: skip one input unit and mark it.
+            // A character the target cannot hold: skip it whole and mark it.
             out.push_back('?');
-            ++in;
-            --inLeft;
+            do {
+                ++in;
+                --inLeft;
+            } while (fromUtf8 && inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
         }
     }
     iconv_close(cd);

@@ -1,0 +1,91 @@
+#include "platform/ini_file.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using platform::IniFile;
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(IniFile, ReadsLikeTheProfileFunctions)
+{
+    testsupport::TempDir dir;
+    const auto path = dir.file("a.ini");
+    writeFile(path, "; comment\r\n[Uart]\r\n  Num = /dev/ttyUSB0  \r\nBAUD=0x4B00\r\nName=\"quoted\"\r\n"
+                    "[Other]\nBAUD=7\n[uart]\nBAUD=1\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("UART", "num", "x"), "/dev/ttyUSB0");
+    EXPECT_EQ(ini.readInteger("uart", "Baud", 0), 19200);
+    EXPECT_EQ(ini.readString("UART", "Name", ""), "quoted");
+    EXPECT_EQ(ini.readString("UART", "missing", "def"), "def");
+    EXPECT_EQ(ini.readInteger("Other", "Baud", 0), 7);
+    EXPECT_EQ(ini.readInteger("UART", "Name", -1), -1);  // not a number
+    EXPECT_EQ(ini.readSections(), (std::vector<std::string> {"Uart", "Other", "uart"}));
+    EXPECT_EQ(ini.readSection("uart"), (std::vector<std::string> {"Num", "BAUD", "Name"}));
+    EXPECT_EQ(IniFile(dir.file("none.ini")).readString("a", "b", "d"), "d");
+}
+
+TEST(IniFile, WritesInPlaceAndKeepsTheRest)
+{
+    testsupport::TempDir dir;
+    const auto path = dir.file("b.ini");
+    writeFile(path, "; keep me\n[A]\nx=1\n\n[B]\ny=2\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("a", "X", "5"));
+    ASSERT_TRUE(ini.writeString("A", "z", "new"));
+    ASSERT_TRUE(ini.writeInteger("C", "n", -3));
+    EXPECT_EQ(readFile(path), "; keep me\n[A]\nX=5\nz=new\n\n[B]\ny=2\n\n[C]\nn=-3\n");
+    ASSERT_TRUE(ini.deleteKey("A", "z"));
+    ASSERT_TRUE(ini.eraseSection("b"));
+    EXPECT_EQ(readFile(path), "; keep me\n[A]\nX=5\n\n[C]\nn=-3\n");
+    EXPECT_FALSE(ini.valueExists("B", "y"));
+}
+
+TEST(IniFile, ReadBackIsLimitedTo2047Characters)
+{
+    testsupport::TempDir dir;
+    IniFile ini(dir.file("c.ini"));
+    ASSERT_TRUE(ini.writeString("S", "long", std::string(3000, 'A')));
+    EXPECT_EQ(ini.readString("S", "long", "").size(), IniFile::kMaxValueChars);
+}
+
+TEST(IniFile, ReadsAWindows1251File)
+{
+    testsupport::TempDir dir;
+    const auto path = dir.file("d.ini");
+    writeFile(path, "[LANG]\nSELECTED=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\n");
+    EXPECT_EQ(IniFile(path).readString("LANG", "SELECTED", ""), "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9");
+}
+
+TEST(IniFile, RefusesWritesItCannotMakeAndKeepsTheFile)
+{
+    testsupport::TempDir dir;
+    const auto path = dir.file("ro.ini");
+    writeFile(path, "[A]\nx=1\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    IniFile readOnly(path);
+    EXPECT_FALSE(readOnly.writeString("A", "x", "2"));
+    EXPECT_EQ(readOnly.readString("A", "x", ""), "1");
+    EXPECT_FALSE(IniFile(dir.file("missing/folder.ini")).writeString("A", "x", "1"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no stray temp file
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "caption_texts.h"
+
+#include <QString>
+
+#include <array>
+#include <mutex>
+
+namespace lang {
+
+enum class Language { Russian, English, Ukrainian };
+
+// The built-in text of an entry (0 to 221) in a language.
+QString builtinCaption(int entry, Language language);
+
+// CaptionTable: the program's 222 interface texts in the language in effect, read by entry number.
+// Only the GUI thread fills it, but the scan thread reads status texts while the fitter may switch
+// the language, so each entry is replaced whole under a lock and a reader gets its own copy.
+class CaptionTable {
+public:
+    using Texts = std::array<QString, kCaptionCount>;
+
+    // Empty until the first Fill. An entry outside 0..221 is a programming error (std::out_of_range).
+    QString Caption(int entry) const;
+    // Replaces every entry, in entry order.
+    void Fill(const Texts& texts);
+
+private:
+    mutable std::mutex mutex_;
+    Texts entries_;
+};
+
+// The one table of the program.
+CaptionTable& captionTable();
+
+}  // namespace lang

@@ -17,6 +17,12 @@ void append16(std::vector<uint8_t>& out, uint16_t v)
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
+void append24(std::vector<uint8_t>& out, uint32_t v)
+{
+    append16(out, static_cast<uint16_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 16));
+}
+
 void appendF32(std::vector<uint8_t>& out, float v)
 {
     uint8_t b[4];
@@ -155,8 +161,7 @@ std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bo
         break;
     case sensor::READ_PARAM:
         d = {s.year, s.month, s.day};
-        d.insert(d.end(), {static_cast<uint8_t>(s.serial), static_cast<uint8_t>(s.serial >> 8),
-                           static_cast<uint8_t>(s.serial >> 16)});
+        append24(d, s.serial);
         d.push_back(config_.typeByte);
         d.push_back(config_.firmware);
         d.push_back(s.capDacA);
@@ -170,8 +175,10 @@ std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bo
         d.push_back(s.reportModeA);
         break;
     case sensor::READ_SN:
-        d = {s.year, s.month, s.day, static_cast<uint8_t>(s.serial), static_cast<uint8_t>(s.serial >> 8),
-             static_cast<uint8_t>(s.serial >> 16), config_.typeByte, config_.firmware};
+        d = {s.year, s.month, s.day};
+        append24(d, s.serial);
+        d.push_back(config_.typeByte);
+        d.push_back(config_.firmware);
         break;
     case sensor::READ_CAPDAC_A:
         d.push_back(s.capDacA);

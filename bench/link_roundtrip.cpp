@@ -1,0 +1,102 @@
+// Request/reply rates: a bare pty echo against Quarvel's link (WriteFrame, reading thread, reply
+// slot, ReplyEvent) talking to the simulated sensor, without wire time.
+#include "src/link/com_port.h"
+#include "src/link/command_family.h"
+#include "src/link/sensor_frame.h"
+
+#include "sim/pty_server.h"
+#include "sim/sensor_device.h"
+
+#include "platform/serial_port.h"
+
+#include <chrono>
+#include <cstdio>
+#include <pty.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kExchanges = 2000;
+
+// The same bytes as the link's exchange (a 4-byte request, a 22-byte reply), answered by a thread
+// that does nothing else.
+double bareEchoRate()
+{
+    int master = -1, slave = -1;
+    termios raw {};
+    cfmakeraw(&raw);
+    char name[256] = {};
+    openpty(&master, &slave, name, &raw, nullptr);
+    const auto reply = sensor::buildReply(1, sensor::READ_PARAM, std::vector<uint8_t>(18, 0x11));
+    std::thread echo([&] {
+        uint8_t buffer[64];
+        size_t got = 0;
+        for (int done = 0; done < kExchanges;) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (got += static_cast<size_t>(n); got >= 4; got -= 4, ++done)
+                [[maybe_unused]] ssize_t w = write(master, reply.data(), reply.size());
+        }
+    });
+    platform::SerialPort port;
+    port.open(name, 19200);
+    const auto request = sensor::buildRequest(1, sensor::READ_PARAM);
+    uint8_t buffer[64];
+    const auto start = Clock::now();
+    for (int i = 0; i < kExchanges; ++i) {
+        port.write(request.data(), request.size(), 200);
+        for (size_t got = 0; got < reply.size();) {
+            const int n = port.read(buffer, sizeof buffer, 1000);
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    echo.join();
+    port.close();
+    close(slave);
+    close(master);
+    return kExchanges / seconds;
+}
+
+double linkRate()
+{
+    sim::SensorDevice device(sim::SensorDevice::Config {});
+    sim::PtyServer server(device);
+    server.start();
+    TComPort port;
+    port.SetComName(server.programPath());
+    port.SetComEnabled(true);
+    int answered = 0;
+    const auto start = Clock::now();
+    for (int i = 0; i < kExchanges; ++i) {
+        port.Assembler().ClearForRequest();
+        port.SendCommand(1, sensor::READ_PARAM);
+        while (!port.Slots().filled(sensor::READ_PARAM) && port.ReplyEvent.wait(1000)) {
+        }
+        answered += port.Slots().filled(sensor::READ_PARAM);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    port.SetComEnabled(false);
+    server.stop();
+    if (answered != kExchanges)
+        std::printf("warning: %d of %d exchanges answered\n", answered, kExchanges);
+    return kExchanges / seconds;
+}
+
+}  // namespace
+
+int main()
+{
+    const double bare = bareEchoRate();
+    const double link = linkRate();
+    std::printf("bare pty echo:      %8.0f exchanges/s\n", bare);
+    std::printf("Quarvel link + sim: %8.0f exchanges/s\n", link);
+    std::printf("ratio link/bare:    %8.2f (target >= 0.70)\n", link / bare);
+    return 0;
+}

@@ -1,0 +1,173 @@
+#include "sim/sensor_device.h"
+
+#include "platform/serial_port.h"
+#include "src/link/command_family.h"
+#include "src/link/sensor_frame.h"
+#include "tests/support/simulated_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <csignal>
+#include <sys/wait.h>
+
+using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// Plays the program: sends a request and collects what comes back within the wait.
+class Client {
+public:
+    Client(const std::string& path, uint32_t baud = 19200) { EXPECT_EQ(port_.open(path, baud), platform::OpenResult::Ok); }
+    Bytes exchange(uint8_t address, uint8_t code, const Bytes& payload = {}, int waitMs = 150)
+    {
+        const auto request = sensor::buildRequest(address, code, payload);
+        port_.write(request.data(), request.size(), 200);
+        return collect(waitMs, sensor::replyLength(code, sensor::PayloadForm::KM).value_or(0));
+    }
+    // Waits until `enough` bytes came (0: the whole wait).
+    Bytes collect(int waitMs, size_t enough = 0)
+    {
+        Bytes got;
+        uint8_t buffer[256];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || (enough > 0 && got.size() >= enough))
+                return got;
+            const int n = port_.read(buffer, sizeof buffer, static_cast<int>(left.count()));
+            if (n > 0)
+                got.insert(got.end(), buffer, buffer + n);
+        }
+    }
+    platform::SerialPort& port() { return port_; }
+
+private:
+    platform::SerialPort port_;
+};
+
+sim::SensorDevice::Config config(const std::string& identity, uint8_t address = 3)
+{
+    sim::SensorDevice::Config c;
+    c.identity = identity;
+    c.address = address;
+    c.typeByte = identity == "LQ20" ? 0 : 1;
+    return c;
+}
+
+}  // namespace
+
+TEST(SensorDevice, AnswersAtItsAddressAndBroadcastAtItsSpeedOnly)
+{
+    Sensor sensor({}, config("LQ11"));
+    Client client(sensor.path());
+    EXPECT_EQ(client.exchange(3, sensor::GET_DEVICE_TYPE).size(), 8u);
+    EXPECT_EQ(client.exchange(255, sensor::GET_DEVICE_TYPE).size(), 8u);
+    EXPECT_TRUE(client.exchange(4, sensor::GET_DEVICE_TYPE).empty());
+    sensor.device().setBroadcastIgnored(true);
+    EXPECT_TRUE(client.exchange(255, sensor::GET_DEVICE_TYPE).empty());
+    client.port().setBaud(9600);
+    EXPECT_TRUE(client.exchange(3, sensor::GET_DEVICE_TYPE).empty());
+    auto bad = sensor::buildRequest(3, sensor::READ_PARAM);
+    bad.back() ^= 1;
+    client.port().setBaud(19200);
+    client.port().write(bad.data(), bad.size(), 200);
+    EXPECT_TRUE(client.collect(100).empty());
+    // Every request is in the traffic log with the speed it came at.
+    const auto entries = sensor.traffic().entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.baud == 9600; }));
+}
+
+TEST(SensorDevice, AddressChangeIsAcknowledgedFromTheOldAddress)
+{
+    Sensor sensor({}, config("LQ11", 3));
+    Client client(sensor.path());
+    const Bytes ack = client.exchange(3, sensor::SET_ADDR, {7});
+    ASSERT_EQ(ack.size(), 5u);
+    EXPECT_EQ(ack[1], 3);
+    EXPECT_EQ(ack[3], 0);
+    EXPECT_TRUE(client.exchange(3, sensor::READ_CAPDAC_A).empty());
+    EXPECT_EQ(client.exchange(7, sensor::READ_CAPDAC_A).size(), 5u);
+}
+
+TEST(SensorDevice, TableChunksAssembleAndARefusalHitsTheKthChunk)
+{
+    Sensor sensor({}, config("LQ20"));
+    Client client(sensor.path());
+    sensor.faults().add({sim::FaultKind::Refuse, sensor::SET_HUB_DATA, 1, 226, 5});
+    for (uint8_t i = 0; i < 16; ++i) {
+        Bytes payload {i};
+        payload.resize(33, static_cast<uint8_t>(i + 1));
+        const Bytes ack = client.exchange(3, sensor::SET_HUB_DATA, payload);
+        ASSERT_EQ(ack.size(), 5u);
+        EXPECT_EQ(ack[3], i == 5 ? 226 : 0) << int(i);
+    }
+    const Bytes chunk = client.exchange(3, sensor::GET_HUB_DATA, {15});
+    ASSERT_EQ(chunk.size(), 36u);
+    EXPECT_EQ(chunk[3], 16);
+    const Bytes refused = client.exchange(3, sensor::GET_HUB_DATA, {5});
+    EXPECT_EQ(refused[3], 0);  // the refused chunk was not stored
+    // The KM family answers the probe length in its long form.
+    EXPECT_EQ(client.exchange(3, sensor::READ_SOND_LEN).size(), 6u);
+}
+
+TEST(SensorDevice, GenericFaultsShapeTheReply)
+{
+    Sensor sensor({}, config("LQ16"));
+    Client client(sensor.path());
+    sensor.faults().add({sim::FaultKind::Silence, sensor::READ_PARAM, 2, 0, 0});
+    EXPECT_TRUE(client.exchange(3, sensor::READ_PARAM).empty());
+    EXPECT_TRUE(client.exchange(3, sensor::READ_PARAM).empty());
+    EXPECT_EQ(client.exchange(3, sensor::READ_PARAM).size(), 22u);
+
+    sensor.faults().add({sim::FaultKind::CorruptChecksum, -1, 1, 0, 0});
+    Bytes reply = client.exchange(3, sensor::DATA_READ);
+    EXPECT_FALSE(sensor::checkAndRestore(reply.data(), reply.size(), sensor::FrameForm::Normal));
+
+    sensor.faults().add({sim::FaultKind::DoubleFrame, sensor::DATA_READ, 1, 0, 0});
+    client.exchange(3, sensor::DATA_READ, {}, 0);
+    EXPECT_EQ(client.collect(150, 18).size(), 18u);
+
+    sensor.faults().add({sim::FaultKind::Late, sensor::DATA_READ, 1, 300, 0});
+    EXPECT_TRUE(client.exchange(3, sensor::DATA_READ, {}, 100).empty());
+    EXPECT_EQ(client.collect(400).size(), 9u);
+
+    sensor.faults().add({sim::FaultKind::WrongAddress, sensor::DATA_READ, 1, 0, 0});
+    reply = client.exchange(3, sensor::DATA_READ);
+    EXPECT_EQ(reply[1], 4);
+    EXPECT_TRUE(sensor::checkAndRestore(reply.data(), reply.size(), sensor::FrameForm::Normal));
+}
+
+TEST(SensorDevice, WireTimeDelaysTheReply)
+{
+    Sensor sensor({true, false}, config("LQ11"));
+    Client client(sensor.path(), 2400);
+    sensor.device().setBaud(2400);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.exchange(3, sensor::READ_PARAM, {}, 400).size(), 22u);
+    // 4 + 22 bytes at 10 bits a byte and 2400 baud: about 108 ms.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+TEST(Devsim, PrintsItsPortAndStopsOnSigterm)
+{
+    FILE* out = popen(DEVSIM_PATH " sensor --identity LQ16 --address 9 --fault silence:0x80:1 & echo $!", "r");
+    ASSERT_NE(out, nullptr);
+    char line[256] = {};
+    ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+    const pid_t pid = static_cast<pid_t>(std::atol(line));
+    ASSERT_NE(fgets(line, sizeof line, out), nullptr);
+    std::string path(line);
+    path.erase(path.find_last_not_of("\n") + 1);
+    EXPECT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    {
+        Client client(path);
+        EXPECT_TRUE(client.exchange(9, sensor::GET_DEVICE_TYPE).empty());  // the injected silence
+        const Bytes reply = client.exchange(9, sensor::GET_DEVICE_TYPE);
+        ASSERT_EQ(reply.size(), 8u);
+        EXPECT_EQ(std::string(reply.begin() + 3, reply.begin() + 7), "LQ16");
+    }
+    kill(pid, SIGTERM);
+    pclose(out);
+}

@@ -1,4 +1,5 @@
 #include "devsim_options.h"
+#include "lq20_device.h"
 #include "sensor_device.h"
 
 #include <iostream>
@@ -17,6 +18,8 @@ const Kind kKinds[] = {
     {"sensor", sim::runSensor,
      "sensor [--identity LQ11|LQ33|LQ16|LQ20|LQ21|LQ25] [--type N] [--firmware 0xNN] [--address N] "
      "[--baud N] [--kline] [--no-broadcast]"},
+    {"lq20", sim::runLq20, "lq20 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N]"},
+    {"lq25", sim::runLq25, "lq25 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N]"},
 };
 
 void usage()

@@ -1,0 +1,289 @@
+#include "lq20_device.h"
+
+#include "src/link/command_family.h"
+#include "src/link/sensor_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+
+namespace sim {
+
+namespace {
+
+constexpr uint8_t kStatusNotExecuted = 1;
+constexpr uint8_t kStatusInvalidParameter = 2;
+constexpr uint8_t kMaxGain = 4;
+constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+void append16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void append24(std::vector<uint8_t>& out, uint32_t v)
+{
+    append16(out, static_cast<uint16_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 16));
+}
+
+}  // namespace
+
+std::optional<uint32_t> Lq20Device::baudOfIndex(uint8_t index)
+{
+    if (index < 1 || index > kIndexBauds.size())
+        return std::nullopt;
+    return kIndexBauds[index - 1u];
+}
+
+Lq20Device::Lq20Device(Config config) : config_(std::move(config))
+{
+    state_.address = config_.address;
+    state_.tableVersion = config_.tableVersion;
+    const auto at = std::find(kIndexBauds.begin(), kIndexBauds.end(), config_.baud);
+    if (at != kIndexBauds.end())
+        state_.flags |= static_cast<uint8_t>((at - kIndexBauds.begin() + 1) << kFlagsBaudShift);
+    state_.hubData.setLength(sensor::HubDataV2::kSize);
+    state_.hubData.seal();
+}
+
+void Lq20Device::setFirmware(uint8_t firmware)
+{
+    std::lock_guard lock(mutex_);
+    config_.firmware = firmware;
+}
+
+uint32_t Lq20Device::baud()
+{
+    std::lock_guard lock(mutex_);
+    return config_.baud;
+}
+
+std::vector<Reply> Lq20Device::receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults)
+{
+    std::lock_guard lock(mutex_);
+    std::vector<Reply> replies;
+    if (programBaud != config_.baud) {
+        pending_.clear();  // at another speed the device sees only garbage
+        return replies;
+    }
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    for (;;) {
+        const auto start = std::find(pending_.begin(), pending_.end(), sensor::kRequestStart);
+        pending_.erase(pending_.begin(), start);
+        if (pending_.size() < 3)
+            break;
+        const auto payload = sensor::requestPayloadLength(pending_[2], sensor::PayloadForm::KM);
+        if (!payload) {
+            pending_.erase(pending_.begin());
+            continue;
+        }
+        const size_t n = *payload + 4u;
+        if (pending_.size() < n)
+            break;
+        std::vector<uint8_t> frame(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        if (!sensor::checkAndRestore(frame.data(), n, sensor::FrameForm::Normal)) {
+            pending_.erase(pending_.begin());
+            continue;
+        }
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        if (auto r = handle(frame, faults))
+            replies.push_back(std::move(*r));
+    }
+    return replies;
+}
+
+std::optional<Reply> Lq20Device::handle(const std::vector<uint8_t>& request, FaultPlan& faults)
+{
+    const uint8_t target = request[1];
+    uint8_t replyAddress = state_.address;
+    if (target == sensor::kBroadcastAddress) {
+        if (state_.flags2 & kFlags2BroadcastDisabled)
+            return std::nullopt;
+        if (!(state_.flags & kFlagsBroadcastOwnAddress))
+            replyAddress = sensor::kBroadcastAddress;
+    } else if (target != state_.address) {
+        return std::nullopt;
+    }
+    const uint8_t code = request[2];
+    const uint8_t* payload = request.data() + 3;
+    std::vector<uint8_t> data;
+    if (sensor::isAcknowledgedWrite(code)) {
+        uint8_t status = sensor::kStatusDone;
+        if (const auto refusal = faults.takeKind(FaultKind::Refuse, code))
+            status = static_cast<uint8_t>(refusal->param);
+        else
+            status = write(code, payload);
+        data = {status};
+    } else if (auto values = read(code, payload)) {
+        data = std::move(*values);
+    } else {
+        return std::nullopt;
+    }
+    return Reply {sensor::buildReply(replyAddress, code, data), code};
+}
+
+std::optional<std::vector<uint8_t>> Lq20Device::read(uint8_t code, const uint8_t* payload) const
+{
+    const State& s = state_;
+    std::vector<uint8_t> d;
+    switch (code) {
+    case sensor::DATA_READ:
+        d.push_back(s.temperature);
+        append16(d, s.levelN);
+        append16(d, s.codeC);
+        break;
+    case sensor::READ_PARAM:
+        d = {s.year, s.month, s.day};
+        append24(d, s.serial);
+        d.push_back(s.model);
+        d.push_back(config_.firmware);
+        d.insert(d.end(), 6, 0);
+        d.push_back(s.address);
+        d.push_back(0);
+        d.push_back(s.interval);
+        d.push_back(s.flags);
+        break;
+    case sensor::READ_SN:
+        d = {s.year, s.month, s.day};
+        append24(d, s.serial);
+        d.push_back(s.model);
+        d.push_back(config_.firmware);
+        break;
+    case sensor::GET_EXT_PARAM:
+        d.push_back(s.revision);
+        d.push_back(s.flags2);
+        append16(d, s.scaleStart);
+        append16(d, s.scaleEnd);
+        d.push_back(s.cpuTemperature);
+        d.push_back(s.averaging);
+        break;
+    case sensor::READ_SOND_LEN:
+        append16(d, s.probeLength);
+        break;
+    case sensor::READ_VCC:
+        append16(d, s.supplyMv);
+        break;
+    case sensor::GET_HUB_DATA_VER:
+        append16(d, s.tableVersion);
+        break;
+    case sensor::GET_KU:
+        d.push_back(s.gain);
+        break;
+    case sensor::GET_FF_PER_BIT:
+        d.push_back(s.ffCode);
+        break;
+    case sensor::GET_DEVICE_TYPE:
+        d.assign(config_.identity.begin(), config_.identity.end());
+        d.resize(4, ' ');
+        break;
+    case sensor::GET_HUB_DATA:
+        if (payload[0] >= sensor::HubDataV2::kChunkCount)
+            return std::nullopt;
+        d.assign(s.hubData.chunk(payload[0]), s.hubData.chunk(payload[0]) + sensor::HubDataV2::kChunkSize);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return d;
+}
+
+uint8_t Lq20Device::write(uint8_t code, const uint8_t* p)
+{
+    State& s = state_;
+    switch (code) {
+    case sensor::SET_SOND_LEN:
+        s.probeLength = sensor::getU16(p);
+        break;
+    case sensor::SET_PERIOD:
+        s.interval = p[0];
+        break;
+    case sensor::SET_AUTO_MODE:
+        s.flags = p[0];
+        nextBaud_ = baudOfIndex(static_cast<uint8_t>((p[0] & kFlagsBaudMask) >> kFlagsBaudShift));
+        break;
+    case sensor::SET_ADDR:
+        nextAddress_ = p[0];
+        break;
+    case sensor::SET_KU:
+        if (p[0] > kMaxGain)
+            return kStatusInvalidParameter;
+        s.gain = p[0];
+        break;
+    case sensor::SET_FF_PER_BIT:
+        s.ffCode = p[0];
+        break;
+    case sensor::SET_REP_MODE:
+        s.flags2 = p[0];
+        break;
+    case sensor::SET_FSM_OFFSET:
+        s.scaleStart = sensor::getU16(p);
+        break;
+    case sensor::SET_FSM_SCALE:
+        s.scaleEnd = sensor::getU16(p);
+        break;
+    case sensor::SET_AVRG_TIME:
+        s.averaging = p[0];
+        break;
+    case sensor::SET_HUB_ON:
+        if (p[0] > 1)
+            return kStatusInvalidParameter;
+        s.flags2 = static_cast<uint8_t>((s.flags2 & ~kFlags2HubActive) | (p[0] ? kFlags2HubActive : 0));
+        break;
+    case sensor::SET_HUB_DATA:
+        if (p[0] >= sensor::HubDataV2::kChunkCount)
+            return kStatusInvalidParameter;
+        std::copy(p + 1, p + 1 + sensor::HubDataV2::kChunkSize, s.hubData.chunk(p[0]));
+        break;
+    default:
+        return kStatusNotExecuted;  // a write the device does not have
+    }
+    return sensor::kStatusDone;
+}
+
+void Lq20Device::afterReply(const Reply& reply)
+{
+    std::lock_guard lock(mutex_);
+    // Address and speed change once the acknowledgement has gone out at the old ones, and only
+    // when the write was done.
+    const bool done = reply.bytes.size() == sensor::kAckLength && reply.bytes[3] == sensor::kStatusDone;
+    if (nextAddress_ && reply.code == sensor::SET_ADDR && done)
+        state_.address = *nextAddress_;
+    if (nextBaud_ && reply.code == sensor::SET_AUTO_MODE && done)
+        config_.baud = *nextBaud_;
+    nextAddress_.reset();
+    nextBaud_.reset();
+}
+
+void Lq20Device::reseal(std::vector<uint8_t>& frame)
+{
+    frame.back() = sensor::crc8Maxim(frame.data(), frame.size() - 1);
+}
+
+namespace {
+
+int runLq(Arguments& args, const char* kind, const char* identity)
+{
+    Lq20Device::Config config;
+    config.identity = args.value("--identity").value_or(identity);
+    if (config.identity.size() != 4) {
+        std::cerr << "devsim " << kind << ": an identity is four letters, such as " << identity << "\n";
+        return 2;
+    }
+    config.firmware = static_cast<uint8_t>(args.number("--firmware").value_or(config.firmware));
+    config.address = static_cast<uint8_t>(args.number("--address").value_or(config.address));
+    config.baud = static_cast<uint32_t>(args.number("--baud").value_or(config.baud));
+    config.tableVersion = static_cast<uint16_t>(args.number("--table-version").value_or(config.tableVersion));
+    const CommonOptions common = args.common();
+    args.expectEmpty(kind);
+    Lq20Device device(config);
+    return serveUntilSignal(device, common);
+}
+
+}  // namespace
+
+int runLq20(Arguments& args) { return runLq(args, "lq20", "LQ20"); }
+int runLq25(Arguments& args) { return runLq(args, "lq25", "LQ25"); }
+
+}  // namespace sim

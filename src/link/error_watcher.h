@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+class QObject;
+class THandlerCommand1;
+
+// What the link watcher needs of the GUI: show the read/write-error message and return once the
+// user closed it. Called on the GUI thread.
+class LinkErrorDisplay {
+public:
+    virtual ~LinkErrorDisplay() = default;
+    virtual void ShowLinkError(const QString& text) = 0;
+};
+
+// TErrorConnectDev: waits on the command layer's LinkErrorEvent and shows the read/write-error
+// message (Caption139) once per series of failed polls, through a synchronised call on the thread
+// of `gui`. One watcher serves the whole run; it ends when stopped or destroyed.
+class TErrorConnectDev {
+public:
+    TErrorConnectDev(THandlerCommand1& link, QObject* gui, LinkErrorDisplay& display);
+    ~TErrorConnectDev();
+    TErrorConnectDev(const TErrorConnectDev&) = delete;
+    TErrorConnectDev& operator=(const TErrorConnectDev&) = delete;
+
+    // Ends the thread and joins it. Called on the GUI thread it keeps serving the watcher's pending
+    // call meanwhile (which then shows nothing), so it cannot deadlock at exit.
+    void Stop();
+
+private:
+    void Execute();
+
+    THandlerCommand1& link_;
+    QObject* gui_;
+    LinkErrorDisplay& display_;
+    std::atomic<bool> terminated_ {false};
+    std::atomic<bool> finished_ {false};
+    std::thread thread_;
+};

@@ -1,0 +1,95 @@
+#include "src/link/error_watcher.h"
+
+#include "sim/sensor_device.h"
+#include "src/lang/translation_file.h"
+#include "src/link/command_family.h"
+#include "src/link/handler_command.h"
+#include "tests/support/simulated_device.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+
+namespace {
+
+using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
+
+// Records what the watcher shows, and on which thread.
+class RecordingDisplay : public LinkErrorDisplay {
+public:
+    void ShowLinkError(const QString& text) override
+    {
+        texts.push_back(text);
+        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+    }
+    std::vector<QString> texts;
+    bool onGuiThread = true;
+};
+
+// Serves the GUI thread's events for a while, as the main window's event loop would.
+void serveEvents(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class ErrorWatcherTest : public ::testing::Test {
+protected:
+    ErrorWatcherTest() : sensor({}, sim::SensorDevice::Config {})
+    {
+        lang::captionTable().Fill(lang::readCaptionTexts(lang::Language::English, "/nonexistent/Translator.ini"));
+        link.SetComName(sensor.path());
+        link.SetComEnabled(true);
+        link.DeleyTimeMs = 100;
+        link.SetScanNetAddres(1);
+    }
+
+    void failPolls(int count)
+    {
+        sensor.faults().add({sim::FaultKind::Silence, sensor::DATA_READ, count, 0, 0});
+        for (int i = 0; i < count; ++i) {
+            link.ReadLevelData(level);
+            ASSERT_FALSE(link.ErrorRead);
+        }
+    }
+
+    Sensor sensor;
+    THandlerCommand1 link;
+    THandlerCommand1::LevelFrame level {};
+    RecordingDisplay display;
+};
+
+TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
+{
+    TErrorConnectDev watcher(link, qApp, display);
+    failPolls(10);
+    serveEvents(200);
+    failPolls(2);
+    serveEvents(200);
+    ASSERT_EQ(display.texts.size(), 1u);
+    EXPECT_EQ(display.texts[0], "Read / write error !!! Check the connection to the sensor and try again.");
+    EXPECT_TRUE(display.onGuiThread);
+
+    link.ReadLevelData(level);
+    ASSERT_TRUE(link.ErrorRead);
+    failPolls(1);
+    serveEvents(200);
+    EXPECT_EQ(display.texts.size(), 2u);
+}
+
+TEST_F(ErrorWatcherTest, StopsCleanlyWhileItsCallWaitsForTheGuiThread)
+{
+    TErrorConnectDev watcher(link, qApp, display);
+    failPolls(1);
+    // The watcher now waits for the GUI thread; stopping there must neither hang nor show the box.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    watcher.Stop();
+    EXPECT_TRUE(display.texts.empty());
+    watcher.Stop();
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // Request/reply rates: a bare pty echo against Quarvel's link (WriteFrame, reading thread, reply
-// slot, ReplyEvent) talking to the simulated sensor, without wire time.
+// slot, ReplyEvent) talking to the simulated sensor, without wire time. Then the KM table write
+// (16 chunks) against the sensor with wire time, measured against the time its bytes need on the line.
 #include "src/link/com_port.h"
 #include "src/link/command_family.h"
+#include "src/link/handler_command.h"
 #include "src/link/sensor_frame.h"
 
 #include "sim/pty_server.h"
@@ -89,6 +91,45 @@ double linkRate()
     return kExchanges / seconds;
 }
 
+struct TableWriteFigures {
+    double seconds = 0;
+    double wireSeconds = 0;
+    bool written = false;
+};
+
+TableWriteFigures tableWrite()
+{
+    constexpr uint32_t kBaud = 19200;
+    sim::SensorDevice::Config config;
+    config.identity = "LQ20";
+    config.typeByte = 0;
+    config.baud = kBaud;
+    sim::SensorDevice device(config);
+    sim::PtyServer server(device, {.wireTime = true});
+    server.start();
+    THandlerCommand1 link;
+    link.SpeedPort = kBaud;
+    link.SetComName(server.programPath());
+    link.SetComEnabled(true);
+    link.SetScanNetAddres(config.address);
+    sensor::HubDataV2 table;
+    table.setLength(sensor::HubDataV2::kSize);
+    table.setTankVolume(500.0f);
+    table.setPointCount(sensor::HubDataV2::kMaxPoints);
+    for (size_t i = 0; i < sensor::HubDataV2::kMaxPoints; ++i)
+        table.setPoint(i, static_cast<uint16_t>(i * 500), static_cast<uint16_t>(i * 545));
+    TableWriteFigures figures;
+    const auto start = Clock::now();
+    figures.written = link.WriteTarTabl(table);
+    figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    link.SetComEnabled(false);
+    server.stop();
+    // Each chunk: a 37-byte request and a 5-byte acknowledgement, 10 bits a byte.
+    const size_t bytes = sensor::HubDataV2::kChunkCount * (4 + 1 + sensor::HubDataV2::kChunkSize + sensor::kAckLength);
+    figures.wireSeconds = static_cast<double>(bytes * 10) / kBaud;
+    return figures;
+}
+
 }  // namespace
 
 int main()
@@ -98,5 +139,11 @@ int main()
     std::printf("bare pty echo:      %8.0f exchanges/s\n", bare);
     std::printf("Quarvel link + sim: %8.0f exchanges/s\n", link);
     std::printf("ratio link/bare:    %8.2f (target >= 0.70)\n", link / bare);
+
+    const TableWriteFigures table = tableWrite();
+    std::printf("KM table write, 16 chunks at 19200 baud%s:\n", table.written ? "" : " (NOT acknowledged)");
+    std::printf("  measured:         %8.1f ms\n", table.seconds * 1000);
+    std::printf("  wire time:        %8.1f ms\n", table.wireSeconds * 1000);
+    std::printf("  ratio:            %8.3f (target <= 1.10)\n", table.seconds / table.wireSeconds);
     return 0;
 }

@@ -9,7 +9,10 @@ namespace sim {
 
 namespace {
 
+constexpr uint8_t kStatusRefused = 1;
 constexpr uint8_t kStatusInvalidParameter = 2;
+// A password request: start, address, code, at most 32 typed bytes, checksum.
+constexpr size_t kMaxPasswordFrame = 36;
 
 void append16(std::vector<uint8_t>& out, uint16_t v)
 {
@@ -102,11 +105,16 @@ std::vector<Reply> SensorDevice::receive(std::span<const uint8_t> bytes, uint32_
         if (pending_.size() < 3)
             break;
         const auto payload = sensor::requestPayloadLength(pending_[2], form());
-        if (!payload) {
+        size_t n = payload ? *payload + 4u : 0;
+        if (!payload && pending_[2] == sensor::RESET_SN) {
+            n = passwordFrameLength();
+            if (n == 0 && pending_.size() < kMaxPasswordFrame)
+                break;
+        }
+        if (n == 0) {
             pending_.erase(pending_.begin());
             continue;
         }
-        const size_t n = *payload + 4u;
         if (pending_.size() < n)
             break;
         std::vector<uint8_t> frame(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
@@ -133,6 +141,10 @@ std::optional<Reply> SensorDevice::handle(const std::vector<uint8_t>& request, F
         uint8_t status = sensor::kStatusDone;
         if (const auto refusal = faults.takeKind(FaultKind::Refuse, code))
             status = static_cast<uint8_t>(refusal->param);
+        else if (code == sensor::SET_SN && state_.serial != 0)
+            status = kStatusRefused;  // written once; RESET_SN clears it first
+        else if (code == sensor::RESET_SN && !resetIdentity(request))
+            status = kStatusRefused;
         else if (!write(code, payload))
             status = kStatusInvalidParameter;
         return reply(code, {status});
@@ -142,6 +154,25 @@ std::optional<Reply> SensorDevice::handle(const std::vector<uint8_t>& request, F
     if (!known)
         return std::nullopt;
     return reply(code, data);
+}
+
+size_t SensorDevice::passwordFrameLength() const
+{
+    // The typed password has no fixed length: the frame ends where its checksum does.
+    const size_t last = std::min(pending_.size(), kMaxPasswordFrame);
+    for (size_t n = 4; n <= last; ++n)
+        if (sensor::frameChecksum(pending_.data(), n, frameForm()) == pending_[n - 1])
+            return n;
+    return 0;
+}
+
+bool SensorDevice::resetIdentity(const std::vector<uint8_t>& request)
+{
+    if (std::string(request.begin() + 3, request.end() - 1) != config_.password)
+        return false;
+    state_.year = state_.month = state_.day = 0;
+    state_.serial = 0;
+    return true;
 }
 
 Reply SensorDevice::reply(uint8_t code, const std::vector<uint8_t>& data) const
@@ -382,6 +413,7 @@ int runSensor(Arguments& args)
     config.baud = static_cast<uint32_t>(args.number("--baud").value_or(19200));
     config.kLine = args.flag("--kline");
     config.broadcastIgnored = args.flag("--no-broadcast");
+    config.password = args.value("--password").value_or(config.password);
     const CommonOptions common = args.common();
     args.expectEmpty("sensor");
     SensorDevice device(config);

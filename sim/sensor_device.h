@@ -26,6 +26,7 @@ public:
         uint32_t baud = 19200;
         bool kLine = false;
         bool broadcastIgnored = false;
+        std::string password = "7777";  // what RESET_SN must carry to clear the identity
     };
 
     // What the sensor keeps; a test may read or preset it through state().
@@ -87,6 +88,8 @@ public:
 private:
     std::optional<Reply> handle(const std::vector<uint8_t>& request, FaultPlan& faults);
     std::vector<uint8_t> read(uint8_t code, const uint8_t* payload, bool& known);
+    size_t passwordFrameLength() const;
+    bool resetIdentity(const std::vector<uint8_t>& request);
     // Applies a write; false when the value is refused by the device itself.
     bool write(uint8_t code, const uint8_t* payload);
     Reply reply(uint8_t code, const std::vector<uint8_t>& data) const;

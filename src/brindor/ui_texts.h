@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+
+// Brindor's interface texts: pairs of a Russian text (entry 2j) and an English text (entry 2j+1).
+namespace brindor {
+
+constexpr size_t kUiTextCount = 594;
+
+extern const std::array<const char*, kUiTextCount> UiTexts;
+
+// 1 Russian, 0 English; one value for the whole program.
+extern int LanguageIndex;
+
+// The text of the pair whose Russian entry is n, in the current language.
+QString uiText(int n);
+
+}  // namespace brindor

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// Opens a file the program wrote (a workbook, a report) with the desktop's default application,
+// in place of leaving it open in the office program. False when nothing could open it.
+bool openDocument(const QString& path);
+
+// Replaces the desktop with a test's opener; an empty opener restores it.
+using DocumentOpener = std::function<bool(const QString& path)>;
+void setDocumentOpener(DocumentOpener opener);
+
+}  // namespace platform

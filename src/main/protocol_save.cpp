@@ -1,0 +1,44 @@
+#include "protocol_save.h"
+
+#include "file_dialogs.h"
+#include "message_boxes.h"
+#include "protocol_file.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kExtension = QStringLiteral(".qvrn");
+
+// RowCount in the file form for as long as the save runs.
+class LastRowIndexForm {
+public:
+    explicit LastRowIndexForm(CalibrationProtocol& record) : record_(record) { --record_.RowCount; }
+    ~LastRowIndexForm() { ++record_.RowCount; }
+    LastRowIndexForm(const LastRowIndexForm&) = delete;
+    LastRowIndexForm& operator=(const LastRowIndexForm&) = delete;
+
+private:
+    CalibrationProtocol& record_;
+};
+
+}  // namespace
+
+QString ProtocolFileName(const QString& chosen)
+{
+    if (chosen.size() <= 4 || !chosen.endsWith(kExtension, Qt::CaseSensitive))
+        return chosen + kExtension;
+    return chosen;
+}
+
+void SaveProtocolUnderName(CalibrationProtocol& record, QWidget* parent)
+{
+    const LastRowIndexForm fileForm(record);
+    const QString chosen = AskProtocolToSave(parent);
+    if (chosen.isEmpty())
+        return;
+    const QString name = ProtocolFileName(chosen);
+    if (QFileInfo::exists(name) && !ConfirmYesNo(parent, CaptionText(162)))
+        return;
+    SaveProtocolFile(record, name, {}, parent);
+}

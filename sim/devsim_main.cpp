@@ -1,3 +1,4 @@
+#include "boot_device.h"
 #include "devsim_options.h"
 #include "lq20_device.h"
 #include "sensor_device.h"
@@ -18,6 +19,9 @@ const Kind kKinds[] = {
     {"sensor", sim::runSensor,
      "sensor [--identity LQ11|LQ33|LQ16|LQ20|LQ21|LQ25] [--type N] [--firmware 0xNN] [--address N] "
      "[--baud N] [--kline] [--no-broadcast]"},
+    {"boot", sim::runBoot,
+     "boot [--address N] [--serial N] [--type LQ25] [--boot-version 0xMMmm] [--stale CODE[:TIMES[:SKIP]]] "
+     "[--bad-escape CODE[:TIMES[:SKIP]]]  |  boot --make-module FILE [--records N]"},
     {"lq20", sim::runLq20, "lq20 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N]"},
     {"lq25", sim::runLq25, "lq25 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N]"},
 };

@@ -14,6 +14,8 @@ program="${1:-Quarvel}"
 program_args=()
 case "$program" in
   Quarvel) sim_args=(sensor --identity LQ11 --type 1) ;;
+  LQ20_Install) sim_args=(lq20) ;;
+  LQ25_Install) sim_args=(lq25) ;;
   *) echo "unknown program: $program" >&2; exit 2 ;;
 esac
 

@@ -24,10 +24,24 @@ void THandlerCommandToRead::AppendBytes(const uint8_t* data, size_t n)
     const size_t take = std::min(n, room);
     std::copy(data, data + take, accumulator_.begin() + static_cast<std::ptrdiff_t>(count_));
     count_ += take;
-    if (accumulator_[0] != sensor::kReplyStart)
-        ResetReply();
-    else
-        ParseReply(accumulator_[2]);
+    // One read may hold a late reply and the answer to the next request: every whole frame in it
+    // is stored, so the answer is not lost with the late one.
+    while (count_ > 0) {
+        if (accumulator_[0] != sensor::kReplyStart) {
+            ResetReply();
+            break;
+        }
+        if (!ParseReply(accumulator_[2]))
+            break;
+    }
+}
+
+void THandlerCommandToRead::DropFront(size_t n)
+{
+    std::copy(accumulator_.begin() + static_cast<std::ptrdiff_t>(n),
+              accumulator_.begin() + static_cast<std::ptrdiff_t>(count_), accumulator_.begin());
+    std::fill(accumulator_.begin() + static_cast<std::ptrdiff_t>(count_ - n), accumulator_.end(), 0);
+    count_ -= n;
 }
 
 bool THandlerCommandToRead::ParseReply(uint8_t code)
@@ -50,7 +64,7 @@ bool THandlerCommandToRead::ParseReply(uint8_t code)
     slots_.store(code, longForm, accumulator_.data(), *length);
     if (code == sensor::READ_SOND_LEN)
         longForm_ = false;
-    ResetReply();
+    DropFront(*length);
     replyEvent_.set();
     return true;
 }

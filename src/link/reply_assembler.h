@@ -31,6 +31,7 @@ public:
 private:
     // Stores the frame once it is whole and sets ReplyEvent; called with the lock held.
     bool ParseReply(uint8_t code);
+    void DropFront(size_t n);
 
     ReplySlots& slots_;
     platform::Event& replyEvent_;

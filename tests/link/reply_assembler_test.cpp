@@ -51,13 +51,19 @@ TEST_F(Assembler, NoiseBadChecksumsAndUnknownCodesAreDropped)
     EXPECT_TRUE(slots.filled(0x06));
 }
 
-TEST_F(Assembler, OfTwoFramesInOneReadTheFirstIsStored)
+TEST_F(Assembler, EveryWholeFrameOfAReadIsStored)
 {
+    // A late data frame and the identity reply that answers the next request, in one read.
     auto two = dataFrame(10);
-    const auto second = dataFrame(20);
-    two.insert(two.end(), second.begin(), second.end());
+    const auto identity = buildReply(1, 0x80, std::vector<uint8_t> {'L', 'Q', '1', '1'});
+    two.insert(two.end(), identity.begin(), identity.end());
+    const auto third = dataFrame(20);
+    two.insert(two.end(), third.begin(), third.begin() + 4);
     feed(two);
     EXPECT_EQ(slots.read(0x06), dataFrame(10));
+    EXPECT_EQ(slots.read(0x80), identity);
+    feed({third.begin() + 4, third.end()});  // the tail of a third frame completes it
+    EXPECT_EQ(slots.read(0x06), dataFrame(20));
 }
 
 TEST_F(Assembler, ProbeLengthReplyTakesTheFormItWasAskedIn)

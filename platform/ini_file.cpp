@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -84,8 +85,17 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
 std::vector<std::string> IniFile::load() const
 {
+    Stamp stamp;
+    struct stat st {};
+    if (stat(path_.c_str(), &st) == 0)
+        stamp = {true, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                 static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_ino)};
+    if (cachedStamp_ == stamp)
+        return cachedLines_;
+    cachedStamp_ = stamp;
+    cachedLines_.clear();
     std::ifstream in(path_, std::ios::binary);
-    std::vector<std::string> lines;
+    std::vector<std::string>& lines = cachedLines_;
     if (!in)
         return lines;
     std::stringstream buffer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@ namespace platform {
 // lose one pair of enclosing quotes; a value reads back at most kMaxValueChars characters; a write
 // updates the key's line in place and keeps the rest of the file. Files are written in UTF-8
 // (replaced whole, so a failed write leaves the old file); a file that is not UTF-8 reads as
-// Windows-1251.
+// Windows-1251. The parsed file is kept while the file on disk is unchanged. One object serves
+// one thread.
 class IniFile {
 public:
     static constexpr size_t kMaxValueChars = 2047;
@@ -42,6 +44,15 @@ private:
     std::optional<std::string> rawValue(const std::string& section, const std::string& key) const;
 
     std::string path_;
+    struct Stamp {
+        bool exists = false;
+        int64_t modified = 0;
+        uint64_t size = 0;
+        uint64_t inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    mutable std::optional<Stamp> cachedStamp_;
+    mutable std::vector<std::string> cachedLines_;
 };
 
 }  // namespace platform

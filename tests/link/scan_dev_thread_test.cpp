@@ -1,0 +1,120 @@
+#include "src/link/scan_dev_thread.h"
+
+#include "sim/sensor_device.h"
+#include "src/link/handler_command.h"
+#include "tests/support/simulated_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
+using Clock = std::chrono::steady_clock;
+
+sim::SensorDevice::Config sensorAt(uint8_t address, bool broadcastIgnored, uint32_t baud = 19200)
+{
+    sim::SensorDevice::Config c;
+    c.address = address;
+    c.broadcastIgnored = broadcastIgnored;
+    c.baud = baud;
+    return c;
+}
+
+class ScanDevThreadTest : public ::testing::Test {
+protected:
+    void open(const sim::SensorDevice::Config& config)
+    {
+        sensor_ = std::make_unique<Sensor>(sim::PtyServer::Options {}, config);
+        link.SpeedPort = config.baud;
+        link.SetComName(sensor_->path());
+        link.SetComEnabled(true);
+        ASSERT_TRUE(link.Conected());
+        link.DeleyTimeMs = 500;
+    }
+
+    void runScan(uint8_t mode = 1)
+    {
+        thread = std::make_unique<TScanDevThread>(link);
+        thread->ScanMode = mode;
+        thread->Start();
+        thread->WaitFor();
+    }
+
+    // The target address of every request the sensor read.
+    std::vector<int> requestedAddresses() const
+    {
+        std::vector<int> addresses;
+        for (const auto& request : sensor_->traffic().requests())
+            addresses.push_back(request.at(1));
+        return addresses;
+    }
+
+    std::unique_ptr<Sensor> sensor_;
+    THandlerCommand1 link;
+    std::unique_ptr<TScanDevThread> thread;
+};
+
+TEST_F(ScanDevThreadTest, ASensorAnsweringTheBroadcastIsFoundWithOneRequest)
+{
+    open(sensorAt(7, false));
+    runScan();
+    EXPECT_TRUE(thread->Found());
+    EXPECT_TRUE(thread->Finished());
+    EXPECT_EQ(thread->AddressesTried(), 1);
+    EXPECT_EQ(thread->IdentityText(), "LQ11");
+    EXPECT_EQ(link.NetAddres(), 255);  // identification learns the sensor's own address
+    EXPECT_EQ(link.DeleyTimeMs, 500);
+    EXPECT_EQ(requestedAddresses(), std::vector<int> {255});
+}
+
+TEST_F(ScanDevThreadTest, ASensorIgnoringTheBroadcastIsFoundAtItsAddress)
+{
+    open(sensorAt(2, true, 9600));
+    runScan();
+    EXPECT_TRUE(thread->Found());
+    EXPECT_EQ(thread->AddressesTried(), 4);
+    EXPECT_EQ(thread->FoundAddress(), 2);
+    EXPECT_EQ(link.NetAddres(), 2);
+    EXPECT_EQ(link.DeleyTimeMs, 500);
+    EXPECT_EQ(requestedAddresses(), (std::vector<int> {255, 0, 1, 2}));
+    // Below 19200 baud each silent address is given 350 ms.
+    const auto entries = sensor_->traffic().entries();
+    std::vector<Clock::time_point> sent;
+    for (const auto& e : entries)
+        if (e.fromProgram)
+            sent.push_back(e.time);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_GE(sent[2] - sent[1], std::chrono::milliseconds(340));
+}
+
+TEST_F(ScanDevThreadTest, AStopRequestEndsTheScanBeforeItsNextRequest)
+{
+    open(sensorAt(200, true));
+    thread = std::make_unique<TScanDevThread>(link);
+    thread->ScanMode = 1;
+    thread->Start();
+    while (thread->AddressesTried() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    thread->Terminate();
+    const uint16_t triedAtStop = thread->AddressesTried();
+    thread->WaitFor();
+    EXPECT_FALSE(thread->Found());
+    EXPECT_LE(thread->AddressesTried(), triedAtStop + 1);
+    EXPECT_EQ(requestedAddresses().size(), thread->AddressesTried());
+    EXPECT_EQ(link.DeleyTimeMs, 500);
+}
+
+TEST_F(ScanDevThreadTest, AModeWithoutAProcedureSendsNothing)
+{
+    open(sensorAt(1, false));
+    runScan(0);
+    EXPECT_TRUE(thread->Finished());
+    EXPECT_FALSE(thread->Found());
+    EXPECT_TRUE(sensor_->traffic().requests().empty());
+}
+
+}  // namespace

@@ -57,11 +57,11 @@ bool useDecimalCommaLocale(const testsupport::TempDir& dir)
     if (setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         return true;
     QProcess localedef;
-    localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", q(dir.file("de_DE.UTF-8"))});
+    localedef.start("localedef", {"-i", "de_DE", "-f", "ISO-8859-1", q(dir.file("de_DE"))});
     if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
         return false;
     setenv("LOCPATH", dir.path().c_str(), 1);
-    const bool set = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    const bool set = setlocale(LC_NUMERIC, "de_DE") != nullptr;
     // Once loaded the locale needs the path no more (and glibc's newlocale leaks it while it is set).
     unsetenv("LOCPATH");
     return set;

@@ -14,6 +14,7 @@ program="${1:-Quarvel}"
 program_args=()
 case "$program" in
   Quarvel) sim_args=(sensor --identity LQ11 --type 1) ;;
+  Brindor) sim_args=(sensor --identity LQ11 --type 1 --firmware 0x54); program_args=(--demo) ;;
   LQ20_Install) sim_args=(lq20) ;;
   LQ25_Install) sim_args=(lq25) ;;
   *) echo "unknown program: $program" >&2; exit 2 ;;

@@ -62,9 +62,14 @@ std::string TComPort::GetComName(bool) const { return comNumber_; }
 
 void TComPort::DoOpen()
 {
-    if (Connected() || comNumber_.empty())
+    if (Connected())
         return;
-    if (port_.open(GetComName(true), baudRateValue(ComProp.BaudRate)) != platform::OpenResult::Ok)
+    if (comNumber_.empty()) {
+        lastOpenResult_ = platform::OpenResult::NotFound;
+        return;
+    }
+    lastOpenResult_ = port_.open(GetComName(true), baudRateValue(ComProp.BaudRate));
+    if (lastOpenResult_ != platform::OpenResult::Ok)
         return;
     ApplyComProp();
 }

@@ -68,6 +68,9 @@ public:
     bool WriteString(const std::string& S, int Size);
     bool WriteBuffer(const uint8_t* P, int Size);
 
+    // Why the last open failed (a port refused for lack of rights names the fix).
+    platform::OpenResult lastOpenResult() const { return lastOpenResult_; }
+
     // The modem status bits, or nothing when the port is closed or has no modem lines (a pty).
     std::optional<int> GetModemState() const;
 
@@ -82,6 +85,7 @@ private:
 
     std::string comNumber_;
     int inBufSize_ = 10;
+    platform::OpenResult lastOpenResult_ = platform::OpenResult::NotFound;
     platform::SerialPort port_;
     std::thread reader_;
     std::atomic<bool> stopReader_ {false};

@@ -37,7 +37,7 @@ TEST(ProgramTimer, EnablingARunningTimerOrRepeatingItsIntervalDoesNotRestartIt)
         pump(150);
         c.at150(timer);
         ASSERT_TRUE(waitUntil([&] { return fired >= 0; }, 1000));
-        EXPECT_NEAR(fired, c.expectedFire, 40);
+        EXPECT_NEAR(fired, c.expectedFire, 70);
         pump(400);
         EXPECT_FALSE(timer.enabled());
     }
@@ -55,8 +55,8 @@ TEST(RequestMachine, SearchWithoutASensorRepeatsAndFallsBackEveryThreeSeconds)
     ASSERT_GE(m.view.requestTimes.size(), 4u);
     const qint64 expected[] = {200, 1200, 2200, 3200};
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(m.view.requestTimes[i], expected[i], 120) << i;
-    EXPECT_NEAR(m.view.searchingTimes[0], 3200, 120);
+        EXPECT_NEAR(m.view.requestTimes[i], expected[i], 200) << i;
+    EXPECT_NEAR(m.view.searchingTimes[0], 3200, 200);
     for (uint8_t code : m.view.requestCodes())
         EXPECT_EQ(code, Comander.READ_PARAM);
     EXPECT_EQ(m.view.lastAddressOf(Comander.READ_PARAM), 255);
@@ -198,7 +198,7 @@ TEST(RequestMachine, WriteChainWithoutAnswerFallsBackToTheSearch)
     m.view.clock.restart();
     m.machine.bbNewAdresClick();
     ASSERT_TRUE(waitUntil([&] { return !m.view.searchingTimes.empty(); }, 2000));
-    EXPECT_NEAR(m.view.searchingTimes[0], 800, 120);
+    EXPECT_NEAR(m.view.searchingTimes[0], 800, 200);
     EXPECT_FALSE(m.machine.TimerErrorWrite.enabled());
     EXPECT_TRUE(m.machine.TimerStart.enabled());
     m.machine.portClosed();

@@ -1,0 +1,29 @@
+#include "about_box.h"
+
+#include "program_identity.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Help_Progral {
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TAboutBox"));
+    setModal(false);
+    ProductName = new QLabel(brindor::kProgramTitle + QLatin1Char(' '), this);
+    ProductName->setObjectName(QStringLiteral("ProductName"));
+    Version = new QLabel(brindor::kVersionText, this);
+    Version->setObjectName(QStringLiteral("Version"));
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ProductName);
+    layout->addWidget(Version);
+    layout->addWidget(OKButton, 0, Qt::AlignRight);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace Help_Progral

@@ -1,0 +1,47 @@
+#include "about_box.h"
+#include "language_ref.h"
+#include "main_form.h"
+#include "settings_store.h"
+#include "terminal_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brindor"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    brindor::SettingsStore store;
+    Tuning_capa_sens_U::TForm1 form1(store, QDir::current().filePath(QLatin1String(brindor::kFmsParameterFile)));
+    Terminal_U::TForm3 form3(&form1);
+    Help_Progral::TAboutBox about(&form1);
+    form1.attachForms(&form3, &about);
+    brindor::Language_Ref();
+
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("protocol"), QStringLiteral("A protocol file (.bdx) to open."),
+                                 QStringLiteral("[protocol]"));
+    // A developer aid for ./run.sh: the simulator's port is the first of SERIAL_EXTRA_PORTS.
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Show the terminal window and open the first port of SERIAL_EXTRA_PORTS."));
+    parser.addOption(demo);
+    parser.addHelpOption();
+    parser.process(app);
+
+    QObject::connect(&form1, &Tuning_capa_sens_U::TForm1::closed, &app, &QCoreApplication::quit);
+    form1.show();
+    if (parser.isSet(demo)) {
+        form1.N5Click();
+        const QString port = QString::fromLocal8Bit(std::getenv("SERIAL_EXTRA_PORTS")).section(QLatin1Char(':'), 0, 0);
+        form1.cbComNum->setCurrentIndex(form1.cbComNum->findText(port));
+        QTimer::singleShot(0, &form1, &Tuning_capa_sens_U::TForm1::COM1Click);
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,288 @@
+#include "main_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Tuning_capa_sens_U {
+
+namespace {
+
+template <typename T>
+T* named(T* object, const char* name)
+{
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+QAction* action(QMenu* menu, const char* name)
+{
+    return named(menu->addAction(QString()), name);
+}
+
+}  // namespace
+
+LinkIndicator::LinkIndicator(QWidget* parent) : QWidget(parent), color_(Qt::darkRed) {}
+
+void LinkIndicator::setColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+void LinkIndicator::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color_);
+    painter.setPen(Qt::black);
+    const int side = std::min(width(), height()) - 2;
+    painter.drawRoundedRect(QRect((width() - side) / 2, (height() - side) / 2, side, side), 4, 4);
+}
+
+void TForm1::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    N1 = named(bar->addMenu(QString()), "N1");
+    N14 = action(N1, "N14");
+    N14->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    N6 = action(N1, "N6");
+    N6->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    txt1 = action(N1, "txt1");
+    N20 = action(N1, "N20");
+    WORD1 = action(N1, "WORD1");
+    WORD1->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    WORD1->setVisible(false);
+    N1->addSeparator();
+    N3 = action(N1, "N3");
+    N3->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+
+    N2 = named(bar->addMenu(QString()), "N2");
+    COM1 = action(N2, "COM1");
+    COM2 = action(N2, "COM2");
+    N5 = action(N2, "N5");
+    N5->setCheckable(true);
+    N8 = named(N2->addMenu(QString()), "N8");
+    N16 = action(N8, "N16");
+    N9 = action(N8, "N9");
+    N15 = named(N8->addMenu(QString()), "N15");
+    English1 = named(N15->addAction(QStringLiteral("English")), "English1");
+    Rus1 = named(N15->addAction(QString::fromUtf8("Русский")), "Rus1");
+    auto* languages = new QActionGroup(this);
+    for (QAction* a : {English1, Rus1}) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
+
+    N19 = named(bar->addMenu(QString()), "N19");
+    N21 = action(N19, "N21");
+    N22 = action(N19, "N22");
+    auto* views = new QActionGroup(this);
+    for (QAction* a : {N21, N22}) {
+        a->setCheckable(true);
+        views->addAction(a);
+    }
+
+    HelpMenu = named(bar->addMenu(QStringLiteral("?")), "HelpMenu");
+    N10 = action(HelpMenu, "N10");
+    N13 = action(HelpMenu, "N13");
+    N13->setShortcut(QKeySequence(Qt::Key_F1));
+}
+
+QWidget* TForm1::buildPortGroup()
+{
+    GroupBox5 = named(new QGroupBox, "GroupBox5");
+    Label1 = named(new QLabel, "Label1");
+    cbComNum = named(new QComboBox, "cbComNum");
+    cbComNum->setMinimumContentsLength(16);
+    Button1 = named(new QPushButton, "Button1");
+    Label34 = named(new QLabel, "Label34");
+    cbSpeedCom = named(new QComboBox, "cbSpeedCom");
+    cbSpeedCom->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+    cbSpeedCom->setCurrentIndex(3);
+    bbDublComOpen = named(new QPushButton, "bbDublComOpen");
+    bbDublComClose = named(new QPushButton, "bbDublComClose");
+    bbDublComClose->setEnabled(false);
+    cbRTS = named(new QCheckBox(QStringLiteral("RTS")), "cbRTS");
+    cbDTR = named(new QCheckBox(QStringLiteral("DTR")), "cbDTR");
+    auto* grid = new QGridLayout(GroupBox5);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(cbComNum, 0, 1);
+    grid->addWidget(Button1, 0, 2);
+    grid->addWidget(Label34, 1, 0);
+    grid->addWidget(cbSpeedCom, 1, 1);
+    grid->addWidget(cbRTS, 2, 0);
+    grid->addWidget(cbDTR, 2, 1);
+    grid->addWidget(bbDublComOpen, 3, 1);
+    grid->addWidget(bbDublComClose, 3, 2);
+    return GroupBox5;
+}
+
+void TForm1::buildPages()
+{
+    PageControl = named(new QTabWidget, "PageControl");
+    const auto page = [this](const char* name) {
+        QWidget* p = named(new QWidget, name);
+        PageControl->addTab(p, QString());
+        return p;
+    };
+    TabSheet3 = page("TabSheet3");
+    TabSheet1 = page("TabSheet1");
+    TabSheet2 = page("TabSheet2");
+    TabSheet5 = page("TabSheet5");
+    TabSheet6 = page("TabSheet6");
+    TabSheet7 = page("TabSheet7");
+    TabSheet4 = page("TabSheet4");
+
+    GroupBox9 = named(new QGroupBox, "GroupBox9");
+    auto* info = new QVBoxLayout(TabSheet3);
+    info->addWidget(GroupBox9, 1);
+
+    GroupBox1 = named(new QGroupBox, "GroupBox1");
+    Label8 = named(new QLabel, "Label8");
+    meSN = named(new QLineEdit, "meSN");
+    meSN->setInputMask(QStringLiteral("999999"));
+    UpDown1 = named(new QSpinBox, "UpDown1");
+    UpDown1->setRange(0, 999999);
+    Label7 = named(new QLabel, "Label7");
+    DateTimePicker = named(new QDateEdit, "DateTimePicker");
+    DateTimePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* identity = new QGridLayout(GroupBox1);
+    identity->addWidget(Label8, 0, 0);
+    identity->addWidget(meSN, 0, 1);
+    identity->addWidget(UpDown1, 0, 2);
+    identity->addWidget(Label7, 1, 0);
+    identity->addWidget(DateTimePicker, 1, 1);
+
+    GroupBox3 = named(new QGroupBox, "GroupBox3");
+    Label2 = named(new QLabel, "Label2");
+    cbSetingAdres = named(new QComboBox, "cbSetingAdres");
+    Label43 = named(new QLabel, "Label43");
+    cbDublSetingAdres = named(new QComboBox, "cbDublSetingAdres");
+    lbTimeReset = named(new QLabel, "lbTimeReset");
+    bbNewAdres = named(new QPushButton, "bbNewAdres");
+    bbReadAvtomod = named(new QPushButton, "bbReadAvtomod");
+    bbConnect = named(new QPushButton(QString::fromUtf8("Авто поиск устройства")), "bbConnect");
+    auto* exchange = new QGridLayout(GroupBox3);
+    exchange->addWidget(Label2, 0, 0);
+    exchange->addWidget(cbSetingAdres, 0, 1);
+    exchange->addWidget(lbTimeReset, 0, 2);
+    exchange->addWidget(Label43, 1, 0);
+    exchange->addWidget(cbDublSetingAdres, 1, 1);
+    exchange->addWidget(bbNewAdres, 2, 0);
+    exchange->addWidget(bbReadAvtomod, 2, 1);
+    exchange->addWidget(bbConnect, 2, 2);
+
+    GroupBox20 = named(new QGroupBox, "GroupBox20");
+    Label39 = named(new QLabel, "Label39");
+    GroupBox10 = named(new QGroupBox, "GroupBox10");
+    Label14 = named(new QLabel, "Label14");
+    edC = named(new QLineEdit, "edC");
+    edC->setReadOnly(true);
+    auto* codes = new QHBoxLayout(GroupBox20);
+    codes->addWidget(Label39);
+    codes->addWidget(GroupBox10);
+    auto* codeC = new QHBoxLayout(GroupBox10);
+    codeC->addWidget(Label14);
+    codeC->addWidget(edC);
+    BitBtn9 = named(new QPushButton, "BitBtn9");
+    auto* general = new QVBoxLayout(TabSheet1);
+    general->addWidget(GroupBox1);
+    general->addWidget(GroupBox3);
+    general->addWidget(GroupBox20);
+    general->addStretch();
+    general->addWidget(BitBtn9, 0, Qt::AlignLeft);
+
+    Label6 = named(new QLabel, "Label6");
+    cbFlesh = named(new QComboBox, "cbFlesh");
+    meCAPDAC = named(new QLineEdit, "meCAPDAC");
+    meCAPDAC->setInputMask(QStringLiteral("99"));
+    meCAPOFF = named(new QLineEdit, "meCAPOFF");
+    meCAPOFF->setInputMask(QStringLiteral("99999"));
+    BitBtn10 = named(new QPushButton, "BitBtn10");
+    auto* calibration = new QFormLayout(TabSheet2);
+    calibration->addRow(Label6, cbFlesh);
+    calibration->addRow(QStringLiteral("CAPDAC"), meCAPDAC);
+    calibration->addRow(QStringLiteral("CAPOFF"), meCAPOFF);
+    calibration->addRow(BitBtn10);
+
+    cbFMSCALCPARAM = named(new QComboBox, "cbFMSCALCPARAM");
+    auto* scale = new QVBoxLayout(TabSheet6);
+    scale->addWidget(cbFMSCALCPARAM);
+    scale->addStretch();
+
+    Label99 = named(new QLabel, "Label99");
+    cbVisableIncAdr = named(new QComboBox, "cbVisableIncAdr");
+    auto* coordination = new QFormLayout(TabSheet7);
+    coordination->addRow(Label99, cbVisableIncAdr);
+
+    cbNameUser = named(new QComboBox, "cbNameUser");
+    cbNameMashine = named(new QComboBox, "cbNameMashine");
+    cbYear = named(new QComboBox, "cbYear");
+    for (QComboBox* box : {cbNameUser, cbNameMashine})
+        box->setEditable(true);
+    auto* protocol = new QFormLayout(TabSheet4);
+    protocol->addRow(cbNameUser);
+    protocol->addRow(cbNameMashine);
+    protocol->addRow(cbYear);
+}
+
+void TForm1::buildLayout()
+{
+    setObjectName(QStringLiteral("TForm1"));
+    buildMenus();
+    buildPages();
+
+    Image = named(new QLabel(QStringLiteral("Brindor")), "Image");
+    Image->setAlignment(Qt::AlignCenter);
+    QFont banner = Image->font();
+    banner.setPointSize(28);
+    banner.setBold(true);
+    Image->setFont(banner);
+    Image->setMinimumHeight(120);
+    Animate = named(new QProgressBar, "Animate");
+    Animate->setRange(0, 0);
+    Animate->setTextVisible(false);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(buildPortGroup());
+    layout->addWidget(Animate);
+    layout->addWidget(Image, 1);
+    layout->addWidget(PageControl, 1);
+    setCentralWidget(central);
+
+    // The clock's panel takes what the narrow form leaves of its 374 pixels.
+    const int widths[4] = {180, 31, 122, 374};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanels[i] = new QLabel;
+        if (i < 3)
+            StatusPanels[i]->setFixedWidth(widths[i]);
+        else
+            StatusPanels[i]->setMaximumWidth(widths[i]);
+        statusBar()->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
+    }
+    StatusPanels[3]->setAlignment(Qt::AlignCenter);
+    sInd = named(new LinkIndicator(StatusPanels[1]), "sInd");
+    auto* indicator = new QHBoxLayout(StatusPanels[1]);
+    indicator->setContentsMargins(0, 0, 0, 0);
+    indicator->addWidget(sInd);
+}
+
+}  // namespace Tuning_capa_sens_U

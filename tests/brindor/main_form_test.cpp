@@ -1,0 +1,234 @@
+#include "machine_fixture.h"
+
+#include "src/brindor/about_box.h"
+#include "src/brindor/comander.h"
+#include "src/brindor/language_ref.h"
+#include "src/brindor/main_form.h"
+#include "src/brindor/terminal_form.h"
+#include "src/brindor/ui_texts.h"
+
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <fstream>
+
+namespace {
+
+using brindortest::pump;
+using brindortest::waitUntil;
+using Tuning_capa_sens_U::TForm1;
+
+// Brindor's forms as the start-up creates them, on settings of their own.
+struct Forms {
+    testsupport::TempDir dir;
+    QString settingsFile = QString::fromStdString(dir.file("Brindor.ini"));
+    brindor::SettingsStore store {settingsFile};
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<Terminal_U::TForm3> form3;
+    std::unique_ptr<Help_Progral::TAboutBox> about;
+
+    void start()
+    {
+        form1 = std::make_unique<TForm1>(store, QString::fromStdString(dir.file("FMSParameter.ini")));
+        form3 = std::make_unique<Terminal_U::TForm3>(form1.get());
+        about = std::make_unique<Help_Progral::TAboutBox>(form1.get());
+        form1->attachForms(form3.get(), about.get());
+        brindor::Language_Ref();
+    }
+    ~Forms()
+    {
+        about.reset();
+        form3.reset();
+        form1.reset();
+        brindor::LanguageIndex = 0;
+    }
+};
+
+TEST(MainForm, StartsFromItsSettingsAndStoresThemOnClosing)
+{
+    Forms f;
+    brindor::MainFormSettings stored;
+    stored.View = 1;
+    stored.RTS = true;
+    stored.vallatguage = 1;
+    f.store.writeMainForm(stored);
+    f.start();
+    TForm1& m = *f.form1;
+    EXPECT_TRUE(m.N22->isChecked());
+    EXPECT_TRUE(m.N5->isVisible());
+    EXPECT_TRUE(m.cbRTS->isChecked());
+    EXPECT_TRUE(m.FPort.ComProp.EnableRTS);
+    EXPECT_FALSE(m.FPort.ComProp.EnableDTR);
+    EXPECT_EQ(brindor::LanguageIndex, 1);
+    EXPECT_TRUE(m.Rus1->isChecked());
+    EXPECT_EQ(m.StatusPanels[0]->text(), QString::fromUtf8("Порт закрыт"));
+
+    m.N21->trigger();
+    m.cbDTR->setChecked(true);
+    m.English1->trigger();
+    m.close();
+    const brindor::MainFormSettings s = f.store.readMainForm();
+    EXPECT_EQ(s.View, 0);
+    EXPECT_TRUE(s.RTS);
+    EXPECT_TRUE(s.DTR);
+    EXPECT_EQ(s.vallatguage, 0);
+}
+
+TEST(MainForm, LanguageAndViewDefaultsAndOutOfRangeValues)
+{
+    for (int stored : {-3, 0, 1, 7}) {
+        SCOPED_TRACE(stored);
+        Forms f;
+        if (stored != 0) {
+            brindor::MainFormSettings s;
+            s.vallatguage = stored;
+            f.store.writeMainForm(s);
+        }
+        f.start();
+        EXPECT_EQ(brindor::LanguageIndex, stored >= 1 ? 1 : 0);
+        EXPECT_TRUE(f.form1->N21->isChecked());
+        EXPECT_FALSE(f.form1->N5->isVisible());
+        EXPECT_FALSE(f.form1->cbRTS->isVisibleTo(f.form1.get()));
+    }
+}
+
+TEST(MainForm, CreationFillsTheListsAndHidesTheSensorPages)
+{
+    Forms f;
+    std::ofstream(f.dir.file("FMSParameter.ini")) << "[SET_FSN_PARAM]\nName3=abc\n";
+    f.start();
+    TForm1& m = *f.form1;
+    EXPECT_EQ(m.cbFMSCALCPARAM->itemText(3), QStringLiteral("abc"));
+    EXPECT_EQ(m.cbFMSCALCPARAM->itemText(7), QStringLiteral("7"));
+    EXPECT_EQ(m.cbSetingAdres->count(), 256);
+    EXPECT_EQ(m.cbSetingAdres->currentText(), QStringLiteral("255"));
+    EXPECT_EQ(m.cbVisableIncAdr->count(), 255);
+    EXPECT_EQ(m.cbYear->itemText(0), QStringLiteral("1960"));
+    EXPECT_EQ(m.cbYear->itemText(m.cbYear->count() - 1), QStringLiteral("2008"));
+    EXPECT_EQ(m.meSN->text(), QStringLiteral("000000"));
+    EXPECT_FALSE(m.COM2->isEnabled());
+    for (int i = 1; i < m.PageControl->count(); ++i)
+        EXPECT_FALSE(m.PageControl->isTabVisible(i)) << i;
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Brindor v.1.0.1.43"));
+}
+
+TEST(MainForm, LanguageSwitchRelabelsEveryForm)
+{
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    m.cbFlesh->setCurrentIndex(3);
+    m.Rus1->trigger();
+    EXPECT_EQ(m.PageControl->tabText(0), QString::fromUtf8("Информация"));
+    EXPECT_EQ(m.GroupBox5->title(), QString::fromUtf8("  Настройки порта  "));
+    EXPECT_EQ(m.N1->title(), QString::fromUtf8("&Файл"));
+    EXPECT_EQ(m.COM1->text(), QString::fromUtf8("Открыть COM порт"));
+    EXPECT_EQ(f.form3->windowTitle(), QString::fromUtf8("Терминальное окно"));
+    EXPECT_EQ(f.about->windowTitle(), QString::fromUtf8("О программе"));
+    EXPECT_EQ(m.cbFlesh->currentText(), QString::fromUtf8("440 (365мм < L < 455мм)"));
+
+    m.English1->trigger();
+    EXPECT_FALSE(m.Rus1->isChecked());
+    EXPECT_EQ(m.PageControl->tabText(0), QStringLiteral("Information"));
+    EXPECT_EQ(m.PageControl->tabText(6), QStringLiteral("Data protocol"));
+    EXPECT_EQ(m.GroupBox5->title(), QStringLiteral("  Port tuning  "));
+    EXPECT_EQ(m.N2->title(), QStringLiteral("&Options"));
+    EXPECT_EQ(m.N10->text(), QStringLiteral("About..."));
+    EXPECT_EQ(m.bbDublComOpen->text(), QStringLiteral("Open"));
+    EXPECT_EQ(f.form3->windowTitle(), QStringLiteral("Terminal windows"));
+    EXPECT_EQ(f.about->windowTitle(), QStringLiteral("About Brindor"));
+    EXPECT_EQ(m.cbFlesh->currentIndex(), 3);
+    EXPECT_EQ(m.cbFlesh->currentText(), QStringLiteral("440 (365mm < L < 455mm)"));
+}
+
+TEST(MainForm, AProgrammaticAddressChoiceRunsNoHandlerButTheFittersDoes)
+{
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    m.setCurrentAddress(7);
+    EXPECT_EQ(m.currentAddress(), 7);
+    EXPECT_EQ(m.machine.TimerReset.interval(), 3000);
+    EXPECT_TRUE(m.lbTimeReset->text().isEmpty());
+    emit m.cbSetingAdres->activated(7);
+    EXPECT_EQ(m.machine.TimerReset.interval(), 5000);
+    EXPECT_EQ(m.lbTimeReset->text(), QStringLiteral("5 s."));
+}
+
+TEST(MainForm, StartCheckUnderAPointLocaleKeepsTheProgramOpen)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    f.form1->show();
+    pump(300);
+    EXPECT_FALSE(f.form1->machine.TimerStartWindows.enabled());
+    EXPECT_TRUE(f.form1->isVisible());
+    EXPECT_TRUE(dialogs.requests().empty());
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(MainForm, OpensTheSimulatedSensorFindsItAndClosesAgain)
+{
+    brindortest::Sensor sensor(sim::PtyServer::Options {}, brindortest::sensorConfig(0x45));
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    m.cbComNum->clear();
+    m.COM1Click();
+    EXPECT_EQ(dialogs.messages(), QStringList {brindor::uiText(206)});
+
+    m.cbComNum->addItem(QString::fromStdString(sensor.path()));
+    m.COM1Click();
+    EXPECT_TRUE(m.FPort.Connected());
+    EXPECT_EQ(m.StatusPanels[0]->text(), QStringLiteral("COM port #") + QString::fromStdString(sensor.path()) +
+                                             QStringLiteral(" successfully opened"));
+    EXPECT_FALSE(m.COM1->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return f.form3->Memo1->blockCount() >= 4; }, 3000));
+    const QStringList lines = f.form3->Memo1->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<= 31  FF  41  ")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("=> 3E   01   41   ")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("<= 31  FF  06  ")));
+    EXPECT_FALSE(m.machine.TimerStart.enabled());
+    EXPECT_TRUE(m.PageControl->isVisibleTo(&m));
+    EXPECT_FALSE(m.GroupBox5->isVisibleTo(&m));
+
+    m.COM2Click();
+    EXPECT_FALSE(m.FPort.Connected());
+    EXPECT_TRUE(m.COM1->isEnabled());
+    EXPECT_TRUE(m.GroupBox5->isVisibleTo(&m));
+    EXPECT_FALSE(m.machine.TimerReadData.enabled());
+    EXPECT_EQ(m.StatusPanels[0]->text(), QStringLiteral("Port closed"));
+}
+
+TEST(MainForm, TerminalMenuItemFollowsTheWindow)
+{
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    m.N5Click();
+    EXPECT_TRUE(f.form3->isVisible());
+    EXPECT_TRUE(m.N5->isChecked());
+    EXPECT_EQ(m.N5->text(), QStringLiteral("Hide terminal windows"));
+    f.form3->close();
+    EXPECT_FALSE(f.form3->isVisible());
+    EXPECT_FALSE(m.N5->isChecked());
+    EXPECT_EQ(m.N5->text(), QStringLiteral("&Show terminal window"));
+}
+
+}  // namespace

@@ -17,6 +17,8 @@ case "$program" in
   Brindor) sim_args=(sensor --identity LQ11 --type 1 --firmware 0x54); program_args=(--demo) ;;
   LQ20_Install) sim_args=(lq20) ;;
   LQ25_Install) sim_args=(lq25) ;;
+  LQ25_AppLoader) sim_args=(boot); build/bin/devsim boot --make-module build/LQ25_demo.q25
+                  program_args=("$PWD/build/LQ25_demo.q25") ;;
   *) echo "unknown program: $program" >&2; exit 2 ;;
 esac
 

@@ -57,7 +57,8 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& in
 {
     if (const auto a = scripted({DialogRequest::Kind::SaveFile, QMessageBox::NoIcon, title, {}, initial, filter}))
         return a->accepted ? a->text : QString();
-    return QFileDialog::getSaveFileName(parent, title, initial, filter);
+    // The programs ask their own question before they replace a file.
+    return QFileDialog::getSaveFileName(parent, title, initial, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString askDirectory(QWidget* parent, const QString& title, const QString& initial)

@@ -1,0 +1,92 @@
+#include "apply_language.h"
+
+#include "translation_file.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace lang {
+
+const std::array<CaptionAssignment, 39> kMainWindowCaptions {{
+    {"bbLanguage", 0}, {"bbLanguage1", 1}, {"bbLanguage2", 2}, {"bbLanguage3", 3},
+    {"N1", 215}, {"bdx2txt1", 216}, {"N3", 4}, {"N4", 5}, {"N5", 6}, {"N6", 7}, {"N8", 8}, {"N9", 9},
+    {"cpRefCOMPort", 10}, {"lbComPort", 11}, {"lbSpeedCOMPort", 12}, {"lbLoadItemCOM", 13},
+    {"lbOpenCom", 8}, {"lbCloseCom", 9}, {"cpHelpFMSScale", 14}, {"Label1", 15}, {"cbFMSScale", 16},
+    {"cpFindDevise", 17}, {"lbFondDev", 17}, {"cpTypeDevise", 18}, {"lbDateManufact", 19}, {"lbSN", 20},
+    {"lbtypeDev", 21}, {"cpControlFileTar", 22}, {"bbSaveProtocole", 23}, {"bbLoadProtocle", 24},
+    {"bbExportToExel", 25}, {"bbLanguageRedaction", 96}, {"Label2", 177}, {"cbFullScale1", 16},
+    {"cbLiterToBit", 178}, {"cpRefLitrToBit", 14}, {"lbOffSetScaleBegin", 217}, {"bbResetOffSet", 218},
+    {"bbExportToTxt", 221},
+}};
+
+namespace {
+
+// A page of a tab widget takes the caption as its tab's text.
+bool setTabCaption(QWidget* page, const QString& text)
+{
+    for (QWidget* w = page->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            const int index = tabs->indexOf(page);
+            if (index < 0)
+                return false;
+            tabs->setTabText(index, text);
+            return true;
+        }
+    }
+    return false;
+}
+
+void setCaption(QObject* control, const QString& text)
+{
+    if (auto* menu = qobject_cast<QMenu*>(control))
+        menu->setTitle(text);
+    else if (auto* action = qobject_cast<QAction*>(control))
+        action->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* page = qobject_cast<QWidget*>(control))
+        setTabCaption(page, text);
+}
+
+bool isInside(const QObject* object, const QObject* ancestor)
+{
+    for (; object != nullptr; object = object->parent())
+        if (object == ancestor)
+            return true;
+    return false;
+}
+
+QObject* ownControl(QWidget* window, const QString& name, const QObject* foreign)
+{
+    for (QObject* candidate : window->findChildren<QObject*>(name))
+        if (foreign == nullptr || !isInside(candidate, foreign))
+            return candidate;
+    return nullptr;
+}
+
+}  // namespace
+
+void SetCaptions(QWidget* window, std::span<const CaptionAssignment> captions, const QObject* foreign)
+{
+    const CaptionTable& table = captionTable();
+    for (const CaptionAssignment& c : captions)
+        if (QObject* control = ownControl(window, QString::fromLatin1(c.control), foreign))
+            setCaption(control, table.Caption(c.entry));
+}
+
+void FillCaptionTable(std::optional<Language> language, const std::string& startupFolder)
+{
+    if (language)
+        captionTable().Fill(readCaptionTexts(*language, translatorFilePath(startupFolder)));
+}
+
+}  // namespace lang

@@ -1,0 +1,131 @@
+#include "main_window.h"
+
+#include "category_panel.h"
+#include "message_boxes.h"
+
+#include "src/devices/km_engineering_window.h"
+#include "src/devices/km_normal_window.h"
+#include "src/devices/kt800_engineering_window.h"
+#include "src/devices/kt800_normal_window.h"
+#include "src/devices/ktxxl_engineering_window.h"
+#include "src/devices/ktxxl_normal_window.h"
+#include "src/devices/kw_engineering_window.h"
+#include "src/devices/kw_normal_window.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+constexpr int kUnknownModelCaption = 103;
+constexpr int kLinkErrorCaption = 139;
+
+DeviceWindow* createDeviceWindow(DeviceWindowKind kind)
+{
+    switch (kind) {
+    case DeviceWindowKind::TForm2: return new TForm2;
+    case DeviceWindowKind::TForm3: return new TForm3;
+    case DeviceWindowKind::TForm4: return new TForm4;
+    case DeviceWindowKind::TForm5: return new TForm5;
+    case DeviceWindowKind::TForm6: return new TForm6;
+    case DeviceWindowKind::TForm7: return new TForm7;
+    case DeviceWindowKind::TForm10: return new TForm10;
+    case DeviceWindowKind::TForm12: break;
+    }
+    return new TForm12;
+}
+
+}  // namespace
+
+void TForm1::IdentifyDevice(const std::string& identity)
+{
+    THandlerCommand1& link = HandlerCommand1();
+    if (!link.ErrorRead)
+        return;
+    if (!isServedIdentity(identity)) {
+        RefuseDevice(kUnknownModelCaption);
+        return;
+    }
+    sensor::DeviceInfo info;
+    link.ReadDeviceInfo(info);
+    if (!link.ErrorRead) {
+        // Without its device information the sensor's model and settings are unknown.
+        RefuseDevice(kLinkErrorCaption);
+        return;
+    }
+    const std::optional<sensor::SensorModel> model = modelForIdentity(identity, info.typeByte());
+    if (!model) {
+        RefuseDevice(kUnknownModelCaption);
+        return;
+    }
+    DeviceState& state = State();
+    state.ManufactureDate = info.manufactureDate;
+    state.SerialNumber = info.serialNumber;
+    state.TypeByte = info.typeByte();
+    state.FirmwareVersion = info.firmwareVersion();
+    state.InfoByte11 = info.raw[11];
+    state.InfoByte12 = info.raw[12];
+    state.InfoWord13 = static_cast<uint16_t>(info.raw[13] | (info.raw[14] << 8));
+    state.Address = info.netAddress();
+    state.PeriodAuto = info.periodAuto();
+    state.ModeA = info.reportModeA();
+    MakeDeviceWindow(*model);
+    const WindowChoice normal = windowFor(*model, View::Normal);
+    const WindowChoice engineering = windowFor(*model, View::Engineering);
+    if (DeviceWindowOf(normal.kind) != nullptr || DeviceWindowOf(engineering.kind) != nullptr)
+        cpRefCOMPort->SetCollapsed(true);
+}
+
+void TForm1::RefuseDevice(int captionEntry)
+{
+    lbCloseComClick();
+    ShowMessageText(this, CaptionText(captionEntry));
+}
+
+void TForm1::MakeDeviceWindow(sensor::SensorModel model)
+{
+    const WindowChoice choice = windowFor(model, N5->isChecked() ? View::Engineering : View::Normal);
+    if (DeviceWindowOf(choice.kind) != nullptr)
+        return;
+    FreeDeviceWindows();
+    DeviceWindow* window = createDeviceWindow(choice.kind);
+    window->setWindowTitle(QString::fromLatin1(choice.caption));
+    // No border icons: the fitter cannot close or shrink a device window.
+    QMdiSubWindow* frame = MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame->setObjectName(QString::fromLatin1(className(choice.kind)) + QStringLiteral("Frame"));
+    frame->showMaximized();
+    deviceWindows_[static_cast<size_t>(choice.kind)] = window;
+    ApplyLanguage();
+}
+
+void TForm1::FreeDeviceWindows()
+{
+    for (QPointer<DeviceWindow>& window : deviceWindows_) {
+        if (window == nullptr)
+            continue;
+        // A device window's own handler may have closed the port: it goes once that handler returned.
+        QWidget* frame = window->parentWidget();
+        frame->hide();
+        frame->deleteLater();
+        window = nullptr;
+    }
+}
+
+bool TForm1::ApplyPReportMode()
+{
+    HandlerCommand1().SetPReportMode(State().ModeA);
+    return HandlerCommand1().ErrorWrite;
+}
+
+bool TForm1::ApplyReportMode2()
+{
+    HandlerCommand1().SetReportMode2(State().ModeB);
+    return HandlerCommand1().ErrorWrite;
+}
+
+bool TForm1::ApplyReportMode3()
+{
+    HandlerCommand1().SetReportMode3(State().ModeC);
+    return HandlerCommand1().ErrorWrite;
+}

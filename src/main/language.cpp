@@ -1,0 +1,29 @@
+#include "main_window.h"
+
+#include "src/devices/device_window.h"
+#include "src/lang/apply_language.h"
+
+#include <QAction>
+#include <QMdiArea>
+
+std::optional<lang::Language> TForm1::CheckedLanguage() const
+{
+    if (bbLanguage1->isChecked())
+        return lang::Language::Russian;
+    if (bbLanguage2->isChecked())
+        return lang::Language::English;
+    if (bbLanguage3->isChecked())
+        return lang::Language::Ukrainian;
+    return std::nullopt;
+}
+
+void TForm1::ApplyLanguage()
+{
+    CategoryPanelGroup1->hide();
+    lang::FillCaptionTable(CheckedLanguage(), StartupFolder());
+    lang::SetCaptions(this, lang::kMainWindowCaptions, MdiArea);
+    for (DeviceWindowKind kind : kAllDeviceWindows)
+        if (DeviceWindow* window = DeviceWindowOf(kind))
+            lang::SetCaptions(window, window->CaptionAssignments());
+    CategoryPanelGroup1->show();
+}

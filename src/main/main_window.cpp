@@ -1,0 +1,151 @@
+#include "main_window.h"
+
+#include "category_panel.h"
+#include "message_boxes.h"
+#include "protocol_save.h"
+#include "spreadsheet_export.h"
+#include "text_export.h"
+
+#include "src/devices/device_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+
+TForm1::TForm1(QuarvelObjects& objects) : objects_(objects)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    BuildLayout();
+    BuildMenus();
+    ConnectHandlers();
+    move(329, 148);
+    resize(793, 536);
+
+    std::error_code ec;
+    objects_.StartupFolder = std::filesystem::current_path(ec).string();
+    ApplyLanguage();
+    LoadSettings();
+    setWindowTitle(QStringLiteral("Quarvel (beta)"));
+    FillSpeedList();
+    FillComPortList();
+    cpRefCOMPort->SetCollapsed(false);
+    autoSpeed_.reset();
+    TimerLoadCCode->start();
+}
+
+TForm1::~TForm1() { StopThreads(); }
+
+void TForm1::StopThreads()
+{
+    TimerSelectDevise->stop();
+    if (scanThread_) {
+        scanThread_->Terminate();
+        WaitForScanThread();
+    }
+    HandlerCommand1().SetComEnabled(false);
+    if (linkWatcher_)
+        linkWatcher_->Stop();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        ApplyLanguage();
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    SaveSettings();
+    // The program ends with this window: no thread may outlive it.
+    StopThreads();
+    QMainWindow::closeEvent(event);
+}
+
+DeviceWindow* TForm1::DeviceWindowOf(DeviceWindowKind kind) const
+{
+    return deviceWindows_[static_cast<size_t>(kind)];
+}
+
+CalibrationView* TForm1::OpenCalibrationView()
+{
+    for (DeviceWindowKind kind : kAllDeviceWindows)
+        if (DeviceWindow* window = DeviceWindowOf(kind))
+            return window->Calibration();
+    return nullptr;
+}
+
+void TForm1::N8Click()
+{
+    lbOpenComClick();
+    // The menu marks its item on the click; only an opened port keeps it.
+    if (!HandlerCommand1().Conected())
+        N9->setChecked(true);
+}
+
+void TForm1::N9Click() { lbCloseComClick(); }
+
+void TForm1::N5Click()
+{
+    N5->setChecked(true);
+    if (HandlerCommand1().Conected()) {
+        lbCloseComClick();
+        lbOpenComClick();
+    }
+}
+
+void TForm1::N6Click()
+{
+    N6->setChecked(true);
+    if (HandlerCommand1().Conected()) {
+        lbCloseComClick();
+        lbOpenComClick();
+    }
+}
+
+void TForm1::bbLanguage1Click()
+{
+    bbLanguage1->setChecked(true);
+    ApplyLanguage();
+}
+
+void TForm1::bbLanguage2Click()
+{
+    bbLanguage2->setChecked(true);
+    ApplyLanguage();
+}
+
+void TForm1::bbLanguage3Click()
+{
+    bbLanguage3->setChecked(true);
+    ApplyLanguage();
+}
+
+void TForm1::bbLanguageRedactionClick()
+{
+    if (Form9 != nullptr)
+        Form9->show();
+}
+
+void TForm1::cbKLIneONClick() { HandlerCommand1().SetK_Line(cbKLIneON->isChecked()); }
+
+void TForm1::TimerLoadCCodeTimer() { edCodeCLoad->setText(QString::number(State().CodeC())); }
+
+void TForm1::ShowLinkError(const QString& text) { ShowMessageText(this, text); }
+
+void TForm1::bbSaveProtocoleClick() { SaveProtocolUnderName(Protocol(), this); }
+
+void TForm1::bbLoadProtocleClick() { LoadProtocolInteractively(*this); }
+
+void TForm1::bbExportToTxtClick() { ExportProtocolText(Protocol(), this); }
+
+void TForm1::bbExportToExelClick() { ExportProtocolToSpreadsheet(Protocol(), SpreadsheetExportFolder(), this); }
+
+void TForm1::bdx2txt1Click() { ExportProtocolFileText(this); }

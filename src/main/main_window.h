@@ -1,0 +1,201 @@
+#pragma once
+
+#include "program_objects.h"
+#include "protocol_load.h"
+#include "speed_cycle.h"
+#include "window_choice.h"
+
+#include "src/editor/translation_editor.h"
+#include "src/link/error_watcher.h"
+#include "src/link/scan_dev_thread.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CategoryPanel;
+class DeviceWindow;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// TForm1: Quarvel's main window, a multiple-document frame. Its left column holds the port
+// controls, the search progress, the identified device's data and the calibration-file buttons; its
+// client area holds at most one device window at a time.
+class TForm1 : public QMainWindow,
+               public TranslationEditorHost,
+               public LinkErrorDisplay,
+               public ProtocolLoadHost {
+    Q_OBJECT
+public:
+    // The creation step: start-up folder, language, registry settings, caption, speed and port lists.
+    explicit TForm1(QuarvelObjects& objects);
+    // Stops the scan thread, closes the port and stops the link watcher.
+    ~TForm1() override;
+
+    // ProtocolLoadHost, and what the device windows work on.
+    THandlerCommand1& HandlerCommand1() override { return objects_.HandlerCommand1; }
+    DeviceState& State() override { return objects_.State; }
+    CalibrationProtocol& Protocol() override { return objects_.Protocol; }
+    CalibrationView* OpenCalibrationView() override;
+    QWidget* DialogParent() override { return this; }
+    ProfileTable& Profiles() { return objects_.Profiles; }
+    void SetTranslationEditor(TForm9* editor) { Form9 = editor; }
+
+    // The device window of a class, or null while none exists.
+    DeviceWindow* DeviceWindowOf(DeviceWindowKind kind) const;
+    TScanDevThread* ScanThread() const { return scanThread_.get(); }
+    const AutoSpeedState& AutoSpeed() const { return autoSpeed_; }
+    QString StatusText() const;
+
+    // Port control and device search.
+    void FillComPortList();
+    void FillSpeedList();
+    void lbLoadItemCOMClick();
+    bool OpenComPort();
+    bool CloseComPort();
+    void NextAutoSpeed();
+    void lbOpenComClick();
+    void lbCloseComClick();
+    void TimerSelectDeviseTimer();
+    void StartScanDevThread(uint8_t mode);
+    void StartErrorWatcher();
+
+    // Identification and the report-mode writes (these touch no control: the scan thread uses them).
+    void IdentifyDevice(const std::string& identity);
+    bool ApplyPReportMode() override;
+    bool ApplyReportMode2() override;
+    bool ApplyReportMode3() override;
+
+    // Menus and small handlers.
+    void N8Click();
+    void N9Click();
+    void N5Click();
+    void N6Click();
+    void bbLanguage1Click();
+    void bbLanguage2Click();
+    void bbLanguage3Click();
+    void bbLanguageRedactionClick();
+    void cbKLIneONClick();
+    void TimerLoadCCodeTimer();
+
+    // The calibration-file and export buttons.
+    void bbSaveProtocoleClick();
+    void bbLoadProtocleClick();
+    void bbExportToTxtClick();
+    void bbExportToExelClick();
+    void bdx2txt1Click();
+
+    void LoadSettings();
+    void SaveSettings();
+
+    // TranslationEditorHost
+    void SetMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
+    std::optional<lang::Language> CheckedLanguage() const override;
+    std::string StartupFolder() const override { return objects_.StartupFolder; }
+    void ApplyLanguage() override;
+
+    // LinkErrorDisplay
+    void ShowLinkError(const QString& text) override;
+
+    // Controls, named as the form names them.
+    QWidget* CategoryPanelGroup1;
+    CategoryPanel* cpRefCOMPort;
+    QLabel* lbComPort;
+    QComboBox* cbComPort;
+    QLabel* lbSpeedCOMPort;
+    QComboBox* cbSpeedCOMPort;
+    QCheckBox* cbKLIneON;
+    QPushButton* lbLoadItemCOM;
+    QPushButton* lbOpenCom;
+    QPushButton* lbCloseCom;
+    CategoryPanel* cpTypeDevise;
+    QLabel* lbDateManufact;
+    QDateEdit* dtpManuf;
+    QLabel* lbSN;
+    QLineEdit* edSN;
+    QLabel* lbtypeDev;
+    QLineEdit* edTypeDev;
+    QLineEdit* edCodeCLoad;
+    CategoryPanel* cpRefLitrToBit;
+    QLabel* Label2;
+    QCheckBox* cbFullScale1;
+    QCheckBox* cbLiterToBit;
+    QLabel* lbOffSetScaleBegin;
+    QLineEdit* edOffSetReal;
+    QPushButton* bbResetOffSet;
+    CategoryPanel* cpHelpFMSScale;
+    QLabel* Label1;
+    QCheckBox* cbFMSScale;
+    CategoryPanel* cpImegProbe;
+    QLabel* ImUpper;
+    QLabel* ImLower;
+    CategoryPanel* cpFindDevise;
+    QLabel* lbFondDev;
+    QProgressBar* ProgressBar1;
+    QProgressBar* ProgressBar2;
+    CategoryPanel* cpControlFileTar;
+    QPushButton* bbSaveProtocole;
+    QPushButton* bbLoadProtocle;
+    QPushButton* bbExportToExel;
+    QPushButton* bbExportToTxt;
+    QMdiArea* MdiArea;
+    QLabel* StatusPanel0;
+    QTimer* TimerSelectDevise;
+    QTimer* TimerLoadCCode;
+
+    QMenu* N1;
+    QAction* bdx2txt1;
+    QMenu* N3;
+    QAction* N8;
+    QAction* N9;
+    QMenu* N4;
+    QAction* N5;
+    QAction* N6;
+    QMenu* bbLanguage;
+    QAction* bbLanguage1;
+    QAction* bbLanguage2;
+    QAction* bbLanguage3;
+    QAction* bbLanguageRedaction;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildLayout();
+    void BuildMenus();
+    void ConnectHandlers();
+
+    // Frees every device window (after the running handler returns) and clears their pointers.
+    void FreeDeviceWindows();
+    // Makes the window of the model for the marked view, unless it exists already.
+    void MakeDeviceWindow(sensor::SensorModel model);
+    // Closes the port as "Close port" does and tells the fitter why.
+    void RefuseDevice(int captionEntry);
+    // Waits for the scan thread to end while serving its synchronised calls; the search timer does
+    // nothing meanwhile.
+    void WaitForScanThread();
+    void StopThreads();
+    void SetPortControlsForOpenPort(bool open);
+
+    QuarvelObjects& objects_;
+    TForm9* Form9 = nullptr;
+    std::unique_ptr<TScanDevThread> scanThread_;
+    std::unique_ptr<TErrorConnectDev> linkWatcher_;
+    AutoSpeedState autoSpeed_;
+    bool waitingForScanThread_ = false;
+    std::array<QPointer<DeviceWindow>, kAllDeviceWindows.size()> deviceWindows_;
+};

@@ -1,0 +1,181 @@
+#include "main_window.h"
+
+#include "category_panel.h"
+#include "message_boxes.h"
+
+#include "platform/serial_port.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Time for the reading thread and a running scan to let go of the port.
+constexpr auto kPortSettleTime = std::chrono::milliseconds(500);
+
+}  // namespace
+
+QString TForm1::StatusText() const { return StatusPanel0->text(); }
+
+void TForm1::FillComPortList()
+{
+    cbComPort->clear();
+    for (const std::string& path : platform::listSerialPorts())
+        cbComPort->addItem(QString::fromStdString(path));
+    if (cbComPort->count() > 0)
+        cbComPort->setCurrentIndex(0);
+}
+
+void TForm1::FillSpeedList()
+{
+    cbSpeedCOMPort->clear();
+    for (uint32_t baud : kSpeedListBauds)
+        cbSpeedCOMPort->addItem(QString::number(baud));
+    cbSpeedCOMPort->addItem(CaptionText(97));
+    cbSpeedCOMPort->setCurrentIndex(kDefaultSpeedIndex);
+}
+
+void TForm1::lbLoadItemCOMClick() { FillComPortList(); }
+
+bool TForm1::OpenComPort()
+{
+    const int index = cbSpeedCOMPort->currentIndex();
+    if (index >= 0 && index < kAutoSpeedIndex)
+        HandlerCommand1().SpeedPort = kSpeedListBauds[static_cast<size_t>(index)];
+    else if (index == kAutoSpeedIndex)
+        NextAutoSpeed();
+    HandlerCommand1().SetComEnabled(true);
+    return HandlerCommand1().Conected();
+}
+
+bool TForm1::CloseComPort()
+{
+    HandlerCommand1().SetComEnabled(false);
+    std::this_thread::sleep_for(kPortSettleTime);
+    return HandlerCommand1().Conected();
+}
+
+void TForm1::NextAutoSpeed()
+{
+    if (autoSpeed_.AutoSpeedRestart)
+        ProgressBar2->show();
+    const AutoSpeedState::Pick pick = autoSpeed_.next();
+    HandlerCommand1().SpeedPort = pick.speed;
+    ProgressBar2->setValue(pick.progress);
+}
+
+void TForm1::SetPortControlsForOpenPort(bool open)
+{
+    for (QWidget* w : std::initializer_list<QWidget*> {cbComPort, cbSpeedCOMPort, lbLoadItemCOM, lbOpenCom})
+        w->setEnabled(!open);
+    N8->setEnabled(!open);
+    (open ? N8 : N9)->setChecked(true);
+    lbCloseCom->setEnabled(open);
+}
+
+void TForm1::lbOpenComClick()
+{
+    THandlerCommand1& link = HandlerCommand1();
+    link.SetComName(cbComPort->currentText().toStdString());
+    OpenComPort();
+    link.DeleyTimeMs = 500;
+    if (link.Conected()) {
+        StatusPanel0->setText(CaptionText(100));
+        FreeDeviceWindows();
+        SetPortControlsForOpenPort(true);
+        TimerSelectDevise->start();
+        StartScanDevThread(1);
+    } else {
+        StatusPanel0->setText(CaptionText(101));
+        // Lack of rights is the one failure the fitter can mend himself: name the fix.
+        if (link.LastOpenResult() == platform::OpenResult::NoPermission)
+            ShowMessageText(this, QString::fromStdString(
+                                      platform::describeOpenResult(link.LastOpenResult(), link.GetComName())));
+    }
+    StartErrorWatcher();
+}
+
+void TForm1::lbCloseComClick()
+{
+    if (HandlerCommand1().Conected()) {
+        CloseComPort();
+        StatusPanel0->setText(CaptionText(102));
+        cpRefCOMPort->SetCollapsed(false);
+        SetPortControlsForOpenPort(false);
+    }
+    autoSpeed_.reset();
+    ProgressBar2->hide();
+    FreeDeviceWindows();
+    for (CategoryPanel* panel : {cpFindDevise, cpTypeDevise, cpRefLitrToBit, cpHelpFMSScale, cpImegProbe,
+                                 cpControlFileTar}) {
+        panel->hide();
+        panel->SetCollapsed(true);
+    }
+    TimerSelectDevise->stop();
+    if (scanThread_) {
+        scanThread_->Terminate();
+        std::this_thread::sleep_for(kPortSettleTime);
+    }
+}
+
+void TForm1::TimerSelectDeviseTimer()
+{
+    // Waiting for the previous scan thread serves events, this timer's among them.
+    if (waitingForScanThread_ || !scanThread_)
+        return;
+    cpFindDevise->show();
+    cpFindDevise->SetCollapsed(false);
+    ProgressBar1->setValue(scanThread_->AddressesTried());
+    if (scanThread_->Found()) {
+        TimerSelectDevise->stop();
+        // The scan ends right after its find; identification must not share the link with it.
+        WaitForScanThread();
+        IdentifyDevice(scanThread_->IdentityText());
+        cpFindDevise->hide();
+        cpFindDevise->SetCollapsed(true);
+        return;
+    }
+    if (scanThread_->Finished()) {
+        if (cbSpeedCOMPort->currentIndex() == kAutoSpeedIndex) {
+            CloseComPort();
+            OpenComPort();
+        }
+        StartScanDevThread(1);
+    }
+}
+
+void TForm1::WaitForScanThread()
+{
+    waitingForScanThread_ = true;
+    while (!scanThread_->Finished()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    scanThread_->WaitFor();
+    waitingForScanThread_ = false;
+}
+
+void TForm1::StartScanDevThread(uint8_t mode)
+{
+    if (scanThread_) {
+        WaitForScanThread();
+        scanThread_.reset();
+    }
+    scanThread_ = std::make_unique<TScanDevThread>(HandlerCommand1());
+    scanThread_->ScanMode = mode;
+    scanThread_->Start();
+}
+
+void TForm1::StartErrorWatcher()
+{
+    if (!linkWatcher_)
+        linkWatcher_ = std::make_unique<TErrorConnectDev>(HandlerCommand1(), this, *this);
+}

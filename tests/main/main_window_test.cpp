@@ -1,0 +1,103 @@
+#include "main_window_fixture.h"
+
+#include "src/editor/translation_editor.h"
+#include "src/lang/caption_table.h"
+#include "src/lang/ini_file_work.h"
+#include "src/main/category_panel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <cstdlib>
+
+namespace {
+
+using MainWindowStartTest = MainWindowTest;
+
+TEST_F(MainWindowStartTest, TheFirstRunOpensWithTheDesignDefaultsAndTheSimulatorsPortListed)
+{
+    startSensor(sensorConfig("LQ11", 1));
+    setenv("SERIAL_EXTRA_PORTS", sensor->path().c_str(), 1);
+    TForm1& w = makeWindow();
+    unsetenv("SERIAL_EXTRA_PORTS");
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quarvel (beta)"));
+    EXPECT_EQ(w.pos(), QPoint(329, 148));
+    EXPECT_EQ(w.size(), QSize(793, 536));
+    EXPECT_TRUE(w.N6->isChecked());
+    EXPECT_TRUE(w.bbLanguage1->isChecked());
+    EXPECT_TRUE(w.N9->isChecked());
+    EXPECT_FALSE(w.lbCloseCom->isEnabled());
+    EXPECT_FALSE(w.cpRefCOMPort->Collapsed());
+    EXPECT_TRUE(w.cpFindDevise->isHidden());
+    EXPECT_EQ(w.edCodeCLoad->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.StatusText().isEmpty());
+    EXPECT_EQ(w.lbOpenCom->text(), lang::builtinCaption(8, lang::Language::Russian));
+
+    ASSERT_EQ(w.cbSpeedCOMPort->count(), 8);
+    EXPECT_EQ(w.cbSpeedCOMPort->currentText(), QStringLiteral("19200"));
+    EXPECT_EQ(w.cbSpeedCOMPort->itemText(7), lang::builtinCaption(97, lang::Language::Russian));
+    EXPECT_GE(w.cbComPort->findText(QString::fromStdString(sensor->path())), 0);
+}
+
+TEST_F(MainWindowStartTest, ALanguageSwitchRelabelsTheMainWindowWithTheTranslationFilesOverrides)
+{
+    TForm1& w = makeWindow();
+    w.bbLanguage2Click();
+    EXPECT_EQ(w.lbOpenCom->text(), QStringLiteral("Open port"));
+    EXPECT_EQ(w.N3->title(), QStringLiteral("Port"));
+    EXPECT_EQ(w.cpRefCOMPort->title(), QStringLiteral("Port management"));
+    EXPECT_EQ(w.bbLanguage1->text(), QStringLiteral("Русский"));
+    EXPECT_FALSE(w.CategoryPanelGroup1->isHidden());
+
+    lang::TIniFileWork(temp.file("Translator.ini"))
+        .WriteUnicodeString(QStringLiteral("Language2"), QStringLiteral("Caption8"), QStringLiteral("Open it"));
+    w.bbLanguage2Click();  // the checked item again picks up the file's new text
+    EXPECT_EQ(w.lbOpenCom->text(), QStringLiteral("Open it"));
+    EXPECT_EQ(w.N8->text(), QStringLiteral("Open it"));
+
+    w.bbLanguage3Click();
+    EXPECT_EQ(w.lbOpenCom->text(), lang::builtinCaption(8, lang::Language::Ukrainian));
+    EXPECT_TRUE(w.bbLanguage3->isChecked());
+    EXPECT_FALSE(w.bbLanguage2->isChecked());
+}
+
+TEST_F(MainWindowStartTest, TheTranslationEditorHoldsTheMainWindowAndItsSavedTextsApplyWhenItCloses)
+{
+    TForm1& w = makeWindow();
+    TForm9 editor(w);
+    w.SetTranslationEditor(&editor);
+    w.bbLanguage2Click();
+    w.bbLanguageRedactionClick();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(w.isEnabled());
+
+    editor.lbItemCaptions->setCurrentRow(138);  // entry 139
+    editor.edTranslite2->setText(QStringLiteral("Check the cable"));
+    editor.bbSaveClick();
+    editor.close();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(lang::captionTable().Caption(139), QStringLiteral("Check the cable"));
+}
+
+TEST_F(MainWindowStartTest, KLineSwitchAndCodeDisplay)
+{
+    TForm1& w = makeWindow();
+    w.cbKLIneON->setChecked(true);
+    EXPECT_TRUE(link().K_Line());
+    w.cbKLIneON->setChecked(false);
+    EXPECT_FALSE(link().K_Line());
+
+    w.State().DataFrame[6] = 0xD2;
+    w.State().DataFrame[7] = 0x04;
+    w.TimerLoadCCodeTimer();
+    EXPECT_EQ(w.edCodeCLoad->text(), QStringLiteral("1234"));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "main_window_fixture.h"
+
+#include "src/devices/device_window.h"
+#include "src/main/category_panel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using PortControlTest = MainWindowTest;
+
+TEST_F(PortControlTest, OpenFindsTheSensorAtTheBroadcastAndCloseFreesItsWindow)
+{
+    sim::SensorDevice::Config config = sensorConfig("LQ11", 1, 5);
+    config.baud = 9600;
+    startSensor(config);
+    TForm1& w = makeWindow();
+    openSensorPort(2);
+
+    EXPECT_EQ(w.StatusText(), caption(100));
+    for (QWidget* control : std::initializer_list<QWidget*> {w.cbComPort, w.cbSpeedCOMPort, w.lbLoadItemCOM, w.lbOpenCom})
+        EXPECT_FALSE(control->isEnabled());
+    EXPECT_TRUE(w.lbCloseCom->isEnabled());
+    EXPECT_TRUE(w.N8->isChecked());
+    EXPECT_FALSE(w.N8->isEnabled());
+    EXPECT_EQ(link().SpeedPort, 9600u);
+
+    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    EXPECT_EQ(w.ScanThread()->AddressesTried(), 1);
+    EXPECT_EQ(w.ProgressBar1->value(), 1);
+    EXPECT_FALSE(w.TimerSelectDevise->isActive());
+    EXPECT_TRUE(w.cpFindDevise->isHidden());
+    EXPECT_TRUE(w.cpRefCOMPort->Collapsed());
+    EXPECT_EQ(link().NetAddres(), 5);  // identification retargets to the sensor's own address
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    w.lbCloseComClick();
+    EXPECT_EQ(w.StatusText(), caption(102));
+    for (QWidget* control : std::initializer_list<QWidget*> {w.cbComPort, w.cbSpeedCOMPort, w.lbLoadItemCOM, w.lbOpenCom})
+        EXPECT_TRUE(control->isEnabled());
+    EXPECT_FALSE(w.lbCloseCom->isEnabled());
+    EXPECT_TRUE(w.N9->isChecked());
+    EXPECT_TRUE(w.N8->isEnabled());
+    EXPECT_FALSE(w.cpRefCOMPort->Collapsed());
+    EXPECT_EQ(w.DeviceWindowOf(DeviceWindowKind::TForm2), nullptr);
+    runDeferredDeletes();
+    EXPECT_TRUE(w.MdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(TComPort::ProbePort(sensor->path()));
+}
+
+TEST_F(PortControlTest, APortThatDoesNotOpenIsShownInTheStatusBarOnly)
+{
+    TForm1& w = makeWindow();
+    w.cbComPort->setEditText(QStringLiteral("/dev/quarvel-test-no-such-port"));
+    w.N8->trigger();
+    EXPECT_EQ(w.StatusText(), caption(101));
+    EXPECT_TRUE(w.lbOpenCom->isEnabled());
+    EXPECT_FALSE(w.lbCloseCom->isEnabled());
+    EXPECT_TRUE(w.N9->isChecked());
+    EXPECT_FALSE(w.TimerSelectDevise->isActive());
+    EXPECT_EQ(w.ScanThread(), nullptr);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // "Close port" on a closed port leaves the status text as it is.
+    w.N9->trigger();
+    EXPECT_EQ(w.StatusText(), caption(101));
+}
+
+TEST_F(PortControlTest, ASensorIgnoringTheBroadcastIsFoundByTheAddressScan)
+{
+    startSensor(sensorConfig("LQ11", 2, 2, true));
+    TForm1& w = makeWindow();
+    openSensorPort();
+    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    EXPECT_EQ(w.ScanThread()->AddressesTried(), 4);
+    EXPECT_EQ(w.ScanThread()->FoundAddress(), 2);
+    EXPECT_EQ(w.ProgressBar1->value(), 4);
+    EXPECT_EQ(link().NetAddres(), 2);
+}
+
+TEST(AutoSpeedState, CyclesThroughTheSpeedsMostCommonFirst)
+{
+    AutoSpeedState cycle;
+    std::vector<uint32_t> speeds;
+    std::vector<int> progress;
+    for (int i = 0; i < 9; ++i) {
+        const AutoSpeedState::Pick pick = cycle.next();
+        speeds.push_back(pick.speed);
+        progress.push_back(pick.progress);
+    }
+    EXPECT_EQ(speeds, (std::vector<uint32_t> {19200, 115200, 9600, 4800, 2400, 38400, 57600, 19200, 115200}));
+    EXPECT_EQ(progress, (std::vector<int> {1, 2, 3, 4, 5, 6, 7, 1, 2}));
+    cycle.reset();
+    EXPECT_EQ(cycle.next().speed, 19200u);
+}
+
+TEST_F(PortControlTest, TheAutomaticEntryPicksTheNextSpeedAtEveryOpenUntilThePortIsClosed)
+{
+    TForm1& w = makeWindow();
+    w.cbComPort->setEditText(QStringLiteral("/dev/quarvel-test-no-such-port"));
+    w.cbSpeedCOMPort->setCurrentIndex(7);
+    EXPECT_EQ(w.cbSpeedCOMPort->currentText(), caption(97));
+    std::vector<uint32_t> speeds;
+    for (int i = 0; i < 3; ++i) {
+        w.OpenComPort();
+        speeds.push_back(link().SpeedPort);
+    }
+    EXPECT_EQ(speeds, (std::vector<uint32_t> {19200, 115200, 9600}));
+    EXPECT_FALSE(w.ProgressBar2->isHidden());
+    EXPECT_EQ(w.ProgressBar2->value(), 3);
+
+    w.lbCloseComClick();
+    EXPECT_TRUE(w.ProgressBar2->isHidden());
+    w.OpenComPort();
+    EXPECT_EQ(link().SpeedPort, 19200u);
+    EXPECT_EQ(w.ProgressBar2->value(), 1);
+}
+
+// The one test that waits through a full scan: nothing answers at 19200, so the port is reopened at
+// the next speed of the cycle, where the sensor answers.
+TEST_F(PortControlTest, AFullScanWithoutAFindMovesTheAutomaticCycleToTheNextSpeed)
+{
+    sim::SensorDevice::Config config = sensorConfig("LQ11", 1, 9);
+    config.baud = 115200;
+    startSensor(config);
+    TForm1& w = makeWindow();
+    openSensorPort(7);
+    EXPECT_EQ(link().SpeedPort, 19200u);
+    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }, 120000));
+    EXPECT_EQ(link().SpeedPort, 115200u);
+    EXPECT_EQ(w.ProgressBar2->value(), 2);
+    EXPECT_EQ(w.ScanThread()->AddressesTried(), 1);
+    int at19200 = 0;
+    for (const auto& entry : sensor->traffic().entries())
+        at19200 += entry.fromProgram && entry.baud == 19200 ? 1 : 0;
+    EXPECT_EQ(at19200, 256);
+}
+
+TEST_F(PortControlTest, ClosingTheMainWindowEndsTheSearchAndClosesThePort)
+{
+    startSensor(sensorConfig("LQ11", 1, 200, true));
+    TForm1& w = makeWindow();
+    openSensorPort();
+    ASSERT_TRUE(waitUntil([&] { return w.ScanThread()->AddressesTried() >= 2; }));
+    w.close();
+    EXPECT_TRUE(w.ScanThread()->Finished());
+    EXPECT_FALSE(w.TimerSelectDevise->isActive());
+    EXPECT_FALSE(link().Conected());
+    EXPECT_TRUE(TComPort::ProbePort(sensor->path()));
+}
+
+}  // namespace

@@ -16,17 +16,7 @@ constexpr uint8_t kStatusInvalidParameter = 2;
 constexpr uint8_t kMaxGain = 4;
 constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
-void append16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
-void append24(std::vector<uint8_t>& out, uint32_t v)
-{
-    append16(out, static_cast<uint16_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-}
 
 }  // namespace
 
@@ -37,7 +27,9 @@ std::optional<uint32_t> Lq20Device::baudOfIndex(uint8_t index)
     return kIndexBauds[index - 1u];
 }
 
-Lq20Device::Lq20Device(Config config) : config_(std::move(config))
+Lq20Device::Lq20Device(Config config)
+    : config_(std::move(config)),
+      framer_(RequestFramer::familyLengths(sensor::PayloadForm::KM), sensor::FrameForm::Normal)
 {
     state_.address = config_.address;
     state_.tableVersion = config_.tableVersion;
@@ -65,32 +57,12 @@ std::vector<Reply> Lq20Device::receive(std::span<const uint8_t> bytes, uint32_t 
     std::lock_guard lock(mutex_);
     std::vector<Reply> replies;
     if (programBaud != config_.baud) {
-        pending_.clear();  // at another speed the device sees only garbage
+        framer_.clear();  // at another speed the device sees only garbage
         return replies;
     }
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    for (;;) {
-        const auto start = std::find(pending_.begin(), pending_.end(), sensor::kRequestStart);
-        pending_.erase(pending_.begin(), start);
-        if (pending_.size() < 3)
-            break;
-        const auto payload = sensor::requestPayloadLength(pending_[2], sensor::PayloadForm::KM);
-        if (!payload) {
-            pending_.erase(pending_.begin());
-            continue;
-        }
-        const size_t n = *payload + 4u;
-        if (pending_.size() < n)
-            break;
-        std::vector<uint8_t> frame(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
-        if (!sensor::checkAndRestore(frame.data(), n, sensor::FrameForm::Normal)) {
-            pending_.erase(pending_.begin());
-            continue;
-        }
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+    for (const auto& frame : framer_.feed(bytes))
         if (auto r = handle(frame, faults))
             replies.push_back(std::move(*r));
-    }
     return replies;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device.h"
+#include "request_framer.h"
 #include "devsim_options.h"
 
 #include "src/link/hub_data.h"
@@ -84,7 +85,7 @@ private:
 
     Config config_;
     State state_;
-    std::vector<uint8_t> pending_;
+    RequestFramer framer_;
     std::optional<uint8_t> nextAddress_;
     std::optional<uint32_t> nextBaud_;
     std::mutex mutex_;

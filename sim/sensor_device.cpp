@@ -14,24 +14,8 @@ constexpr uint8_t kStatusInvalidParameter = 2;
 // A password request: start, address, code, at most 32 typed bytes, checksum.
 constexpr size_t kMaxPasswordFrame = 36;
 
-void append16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
-void append24(std::vector<uint8_t>& out, uint32_t v)
-{
-    append16(out, static_cast<uint16_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-}
 
-void appendF32(std::vector<uint8_t>& out, float v)
-{
-    uint8_t b[4];
-    sensor::putF32(b, v);
-    out.insert(out.end(), b, b + 4);
-}
 
 uint8_t defaultTypeByte(const std::string& identity)
 {
@@ -59,7 +43,9 @@ uint8_t defaultFirmware(const std::string& identity)
 
 }  // namespace
 
-SensorDevice::SensorDevice(Config config) : config_(std::move(config))
+SensorDevice::SensorDevice(Config config)
+    : config_(std::move(config)),
+      framer_([this](std::span<const uint8_t> pending) { return requestLength(pending); }, frameForm())
 {
     state_.address = config_.address;
     sensor::ProbeReferenceBlock block;
@@ -95,34 +81,10 @@ std::vector<Reply> SensorDevice::receive(std::span<const uint8_t> bytes, uint32_
     std::lock_guard lock(mutex_);
     std::vector<Reply> replies;
     if (programBaud != config_.baud) {
-        pending_.clear();  // at another speed the sensor sees only garbage
+        framer_.clear();  // at another speed the sensor sees only garbage
         return replies;
     }
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    for (;;) {
-        const auto start = std::find(pending_.begin(), pending_.end(), sensor::kRequestStart);
-        pending_.erase(pending_.begin(), start);
-        if (pending_.size() < 3)
-            break;
-        const auto payload = sensor::requestPayloadLength(pending_[2], form());
-        size_t n = payload ? *payload + 4u : 0;
-        if (!payload && pending_[2] == sensor::RESET_SN) {
-            n = passwordFrameLength();
-            if (n == 0 && pending_.size() < kMaxPasswordFrame)
-                break;
-        }
-        if (n == 0) {
-            pending_.erase(pending_.begin());
-            continue;
-        }
-        if (pending_.size() < n)
-            break;
-        std::vector<uint8_t> frame(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
-        if (!sensor::checkAndRestore(frame.data(), n, frameForm())) {
-            pending_.erase(pending_.begin());
-            continue;
-        }
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+    for (const auto& frame : framer_.feed(bytes)) {
         const uint8_t target = frame[1];
         const bool forMe = target == state_.address || (target == sensor::kBroadcastAddress && !config_.broadcastIgnored);
         if (!forMe)
@@ -156,14 +118,20 @@ std::optional<Reply> SensorDevice::handle(const std::vector<uint8_t>& request, F
     return reply(code, data);
 }
 
-size_t SensorDevice::passwordFrameLength() const
+std::optional<size_t> SensorDevice::requestLength(std::span<const uint8_t> pending) const
 {
+    if (const auto payload = sensor::requestPayloadLength(pending[2], form()))
+        return *payload + 4u;
+    if (pending[2] != sensor::RESET_SN)
+        return 0u;
     // The typed password has no fixed length: the frame ends where its checksum does.
-    const size_t last = std::min(pending_.size(), kMaxPasswordFrame);
+    const size_t last = std::min(pending.size(), kMaxPasswordFrame);
     for (size_t n = 4; n <= last; ++n)
-        if (sensor::frameChecksum(pending_.data(), n, frameForm()) == pending_[n - 1])
+        if (sensor::frameChecksum(pending.data(), n, frameForm()) == pending[n - 1])
             return n;
-    return 0;
+    if (pending.size() < kMaxPasswordFrame)
+        return std::nullopt;
+    return 0u;
 }
 
 bool SensorDevice::resetIdentity(const std::vector<uint8_t>& request)

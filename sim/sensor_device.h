@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device.h"
+#include "request_framer.h"
 #include "devsim_options.h"
 
 #include "src/link/command_family.h"
@@ -88,7 +89,7 @@ public:
 private:
     std::optional<Reply> handle(const std::vector<uint8_t>& request, FaultPlan& faults);
     std::vector<uint8_t> read(uint8_t code, const uint8_t* payload, bool& known);
-    size_t passwordFrameLength() const;
+    std::optional<size_t> requestLength(std::span<const uint8_t> pending) const;
     bool resetIdentity(const std::vector<uint8_t>& request);
     // Applies a write; false when the value is refused by the device itself.
     bool write(uint8_t code, const uint8_t* payload);
@@ -97,7 +98,7 @@ private:
 
     Config config_;
     State state_;
-    std::vector<uint8_t> pending_;
+    RequestFramer framer_;
     std::optional<uint8_t> nextAddress_;
     std::mutex mutex_;
 };

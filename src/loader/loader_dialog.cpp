@@ -22,6 +22,7 @@ namespace {
 const QString kModuleFilter = QStringLiteral("Orsana LQ25 Module (.q25) (*.q25)");
 constexpr int kFileNameLimit = 1280;
 constexpr int kExitWaitMs = 100;
+constexpr int kSunken = QFrame::Panel | QFrame::Sunken;
 
 // Dialog units of the dialog's font: a quarter of the average character width across and an
 // eighth of the character height down.
@@ -97,10 +98,10 @@ void LoaderDialog::buildLayout()
         l->setGeometry(du.rect(left, top, width, 9));
         return l;
     };
-    const auto field = [&](const char* name, int left, int top, int width, int height, QFrame::Shadow shadow) {
+    const auto field = [&](const char* name, int left, int top, int width, int height, int frameStyle) {
         auto* f = new QLabel(this);
         f->setObjectName(QLatin1String(name));
-        f->setFrameStyle(QFrame::Panel | shadow);
+        f->setFrameStyle(frameStyle);
         f->setGeometry(du.rect(left, top, width, height));
         return f;
     };
@@ -144,11 +145,11 @@ void LoaderDialog::buildLayout()
     label(QStringLiteral("BOOT Version (Date):"), 17, 126, 90);
     label(QStringLiteral("APP Version (Date):"), 17, 145, 90);
     label(QStringLiteral("Required BOOT Version:"), 17, 162, 90);
-    deviceTypeText = field("deviceTypeText", 109, 90, 131, 12, QFrame::Sunken);
-    serialNumberText = field("serialNumberText", 109, 108, 131, 12, QFrame::Sunken);
-    bootVersionText = field("bootVersionText", 109, 126, 131, 12, QFrame::Sunken);
-    appVersionText = field("appVersionText", 109, 142, 131, 12, QFrame::Sunken);
-    requiredBootVersionText = field("requiredBootVersionText", 109, 159, 131, 12, QFrame::Sunken);
+    deviceTypeText = field("deviceTypeText", 109, 90, 131, 12, kSunken);
+    serialNumberText = field("serialNumberText", 109, 108, 131, 12, kSunken);
+    bootVersionText = field("bootVersionText", 109, 126, 131, 12, kSunken);
+    appVersionText = field("appVersionText", 109, 142, 131, 12, kSunken);
+    requiredBootVersionText = field("requiredBootVersionText", 109, 159, 131, 12, kSunken);
 
     label(QStringLiteral("Filename :"), 15, 198, 66);
     fileNameEdit = new QLineEdit(this);
@@ -165,10 +166,8 @@ void LoaderDialog::buildLayout()
                             du.rect(14, 260, 230, 14));
 
     label(QStringLiteral("Status :"), 13, 293, 31);
-    statusText = field("statusText", 45, 293, 102, 11, QFrame::Plain);
-    percentText = field("percentText", 151, 293, 28, 11, QFrame::Plain);
-    statusText->setFrameStyle(QFrame::Box);
-    percentText->setFrameStyle(QFrame::Box);
+    statusText = field("statusText", 45, 293, 102, 11, QFrame::Box);
+    percentText = field("percentText", 151, 293, 28, 11, QFrame::Box);
     exitButton = button("exitButton", QStringLiteral("Exit"), loader::kExitCommand, du.rect(195, 290, 50, 14));
 
     QWidget* tabOrder[] = {portCombo, findButton, addressEdit, stopButton, fileNameEdit, browseButton,

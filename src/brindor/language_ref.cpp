@@ -3,14 +3,12 @@
 #include "text_bindings.h"
 #include "ui_texts.h"
 
+#include "platform/gui/control_caption.h"
+
 #include <QAbstractButton>
-#include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
-#include <QTabWidget>
 
 namespace brindor {
 
@@ -28,35 +26,6 @@ const char* const kProbeVariants[8][2] = {
     {"Пользов H (L > 725 мм)", "User_H (L > 725 mm)"},
     {"Пользов L (L < 185 мм)", "User_L (L < 185 mm)"},
 };
-
-bool setTabCaption(QWidget* page, const QString& text)
-{
-    for (QWidget* p = page->parentWidget(); p; p = p->parentWidget()) {
-        if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
-            const int index = tabs->indexOf(page);
-            if (index >= 0)
-                tabs->setTabText(index, text);
-            return index >= 0;
-        }
-    }
-    return false;
-}
-
-void setCaption(QObject* control, const QString& text)
-{
-    if (auto* action = qobject_cast<QAction*>(control))
-        action->setText(text);
-    else if (auto* menu = qobject_cast<QMenu*>(control))
-        menu->setTitle(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(control))
-        group->setTitle(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(text);
-    else if (auto* widget = qobject_cast<QWidget*>(control))
-        setTabCaption(widget, text);
-}
 
 void setLabel(const QString& form, const QString& name, const QString& text)
 {
@@ -94,7 +63,7 @@ void applyTexts(QWidget* form)
                 widget->setToolTipDuration(kHintDurationMs);
             }
         } else {
-            setCaption(control, text);
+            platform::setControlCaption(control, text);
         }
     }
 }

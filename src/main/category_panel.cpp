@@ -31,6 +31,7 @@ void CategoryPanel::SetCollapsed(bool collapsed)
 {
     collapsed_ = collapsed;
     contents_->setVisible(!collapsed);
+    setMaximumHeight(collapsed ? kTitleHeight + 2 : QWIDGETSIZE_MAX);
     arrow_->setArrowType(collapsed ? Qt::DownArrow : Qt::UpArrow);
 }
 

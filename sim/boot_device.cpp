@@ -59,11 +59,11 @@ std::vector<uint8_t> bootRecord(uint32_t address, std::span<const uint8_t> page)
     return record;
 }
 
-std::vector<uint8_t> makeBootModule(const BootModuleSpec& spec)
+std::vector<uint8_t> makeBootModule(const BootModuleOptions& options)
 {
     std::vector<uint8_t> module;
-    uint32_t state = spec.seed;
-    for (size_t i = 0; i < spec.records; ++i) {
+    uint32_t state = options.seed;
+    for (size_t i = 0; i < options.records; ++i) {
         std::array<uint8_t, BootDevice::kPageSize> page {};
         for (uint8_t& b : page) {
             state = state * 1103515245u + 12345u;
@@ -71,11 +71,11 @@ std::vector<uint8_t> makeBootModule(const BootModuleSpec& spec)
         }
         if (i == 0) {
             std::fill(page.begin(), page.begin() + 4, 0);
-            std::copy_n(spec.deviceType.begin(), std::min<size_t>(4, spec.deviceType.size()), page.begin());
-            sensor::putU16(page.data() + 4, spec.version);
-            sensor::putU32(page.data() + 6, spec.date);
-            sensor::putU16(page.data() + 10, spec.requiredBootVersion);
-            sensor::putU24(page.data() + 12, spec.serialNumber);
+            std::copy_n(options.deviceType.begin(), std::min<size_t>(4, options.deviceType.size()), page.begin());
+            sensor::putU16(page.data() + 4, options.version);
+            sensor::putU32(page.data() + 6, options.date);
+            sensor::putU16(page.data() + 10, options.requiredBootVersion);
+            sensor::putU24(page.data() + 12, options.serialNumber);
         }
         const auto record = bootRecord(BootDevice::kApplicationStart + static_cast<uint32_t>(i * BootDevice::kPageSize), page);
         module.insert(module.end(), record.begin(), record.end());
@@ -374,10 +374,10 @@ BootDevice::BootFault parseBootFault(BootDevice::BootFaultKind kind, const std::
 int runBoot(Arguments& args)
 {
     if (const auto path = args.value("--make-module")) {
-        BootModuleSpec spec;
-        spec.records = static_cast<size_t>(args.number("--records").value_or(8));
+        BootModuleOptions options;
+        options.records = static_cast<size_t>(args.number("--records").value_or(8));
         args.expectEmpty("boot");
-        const auto module = makeBootModule(spec);
+        const auto module = makeBootModule(options);
         std::ofstream out(*path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
         return out ? 0 : 1;

@@ -89,7 +89,7 @@ std::vector<uint8_t> bootRecord(uint32_t address, std::span<const uint8_t> page)
 
 // An application module for this boot loader: `records` pages from 0x4000, the first starting with
 // the header (device type, version, BCD date, required BOOT version, serial number or any).
-struct BootModuleSpec {
+struct BootModuleOptions {
     size_t records = 8;
     std::string deviceType = "LQ25";
     uint16_t version = 0x0201;
@@ -98,7 +98,7 @@ struct BootModuleSpec {
     uint32_t serialNumber = BootDevice::kAnySerial;
     uint32_t seed = 1;
 };
-std::vector<uint8_t> makeBootModule(const BootModuleSpec& spec);
+std::vector<uint8_t> makeBootModule(const BootModuleOptions& options);
 
 int runBoot(Arguments& args);
 

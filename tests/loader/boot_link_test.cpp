@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
+
+#include <chrono>
 #include <future>
 
 namespace {
@@ -29,6 +32,14 @@ protected:
     void SetUp() override { ASSERT_EQ(link.BootOpenPort(device.path()), 0); }
 
     size_t requestsWritten() { return device.traffic().requests().size(); }
+    // The simulator logs a request when it reads it, which may come after the reply it sent late.
+    size_t requestsWrittenAtLeast(size_t n)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (requestsWritten() < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return requestsWritten();
+    }
 };
 
 TEST_F(BootLinkTest, ExchangeCarriesSequenceAndAddress)
@@ -78,7 +89,7 @@ TEST_F(BootLinkTest, LateReplyIsTakenOrRetried)
 {
     device.faults().add({FaultKind::Late, 0x10, 1, 300});
     EXPECT_EQ(link.request(kDeviceAddress, loader::kBootPresence), 4);
-    EXPECT_GE(requestsWritten(), 2u);
+    EXPECT_GE(requestsWrittenAtLeast(2), 2u);
 }
 
 // A reply to an earlier request is read past: the next attempt waits for the next frame

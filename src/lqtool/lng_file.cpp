@@ -1,0 +1,37 @@
+#include "lng_file.h"
+
+namespace lqtool {
+
+namespace {
+
+constexpr const char* kLangSection = "LANG";
+
+}  // namespace
+
+LngFile::LngFile(std::string path) : ini_(std::move(path)), language_(Selected()) {}
+
+std::string LngFile::Selected() const { return ini_.readString(kLangSection, "SELECTED", "English"); }
+
+std::vector<std::string> LngFile::Languages() const
+{
+    std::vector<std::string> names;
+    for (int n = 1; n <= kMaxLanguages; ++n) {
+        std::string name = ini_.readString(kLangSection, "LANG" + std::to_string(n), "");
+        if (name.empty())
+            break;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string LngFile::Text(const std::string& key, const std::string& def) const
+{
+    return ini_.readString(language_, key, def);
+}
+
+bool LngFile::WriteSelected(const std::string& language)
+{
+    return ini_.writeString(kLangSection, "SELECTED", language);
+}
+
+}  // namespace lqtool

@@ -1,0 +1,46 @@
+#include "lq20_texts.h"
+
+#include "lng_file.h"
+
+namespace lqtool {
+
+std::vector<Lq20Texts::Field> Lq20Texts::fields()
+{
+    std::vector<Field> f = {
+        {"msg_change_language", &msg_change_language},
+        {"msg_error_open_port", &cmd.msg_error_open_port},
+        {"msg_firmware_version_wrong", &cmd.msg_firmware_version_wrong},
+        {"msg_device_wrong", &cmd.msg_device_wrong},
+        {"msg_update_program", &cmd.msg_update_program},
+        {"msg_hub_data_version_wrong", &cmd.msg_hub_data_version_wrong},
+        {"msg_hub_data_crc_wrong", &msg_hub_data_crc_wrong},
+        {"msg_hub_data_len_wrong", &msg_hub_data_len_wrong},
+        {"msg_wrong_tank_volume_dev0", &msg_wrong_tank_volume_dev0},
+        {"msg_tank_volume_undefinded", &msg_tank_volume_undefinded},
+        {"msg_liters_bigger_than_tank", &msg_liters_bigger_than_tank},
+        {"msg_scale_less_than_offset", &msg_scale_less_than_offset},
+        {"msg_export_excel_proposition", &msg_export_excel_proposition},
+        {"msg_protocol_not_loaded", &msg_protocol_not_loaded},
+        {"msg_offset_not_zero", &msg_offset_not_zero},
+        {"str_disable", &str_disable},
+        {"str_enable", &str_enable},
+    };
+    const auto items = [&](const std::string& key, auto& texts) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            f.push_back({key + std::to_string(i), &texts[i]});
+    };
+    items("str_Cmb255Ans", str_Cmb255Ans);
+    items("str_CmbBits", str_CmbBits);
+    items("str_CmbMlPerBit", str_CmbMlPerBit);
+    return f;
+}
+
+void LoadTexts(const LngFile& lng, Lq20Texts& texts, StatusTexts& statusTexts)
+{
+    for (const Lq20Texts::Field& f : texts.fields())
+        *f.text = lng.Text(f.key, *f.text);
+    for (const StatusTexts::Key& k : StatusTexts::keys())
+        statusTexts.set(k.index, lng.Text(k.key, statusTexts[k.index]));
+}
+
+}  // namespace lqtool

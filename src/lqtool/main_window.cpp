@@ -1,0 +1,380 @@
+#include "main_window.h"
+
+#include "lng_file.h"
+#include "uart_common_tables.h"
+#include "uart_settings_file.h"
+
+#include "platform/gui/dialogs.h"
+#include "platform/gui/sync_call.h"
+#include "platform/serial_port.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <chrono>
+#include <clocale>
+#include <thread>
+
+namespace Unit_Main {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The page codes: what a page posts when it is opened (0 stops any poll).
+int pageCode(int page)
+{
+    switch (page) {
+    case TForm1::PageInfo:
+        return lqtool::CmdCodeReadInfo;
+    case TForm1::PageParams:
+        return lqtool::CmdCodeReadParams;
+    case TForm1::PageSond:
+        return lqtool::CmdCodeReadProbe;
+    case TForm1::PageFullScale:
+        return lqtool::CmdCodeReadScale;
+    case TForm1::PageTare:
+        return lqtool::CmdCodeReadTankTable;
+    default:
+        return lqtool::CmdNone;
+    }
+}
+
+}  // namespace
+
+TForm1::TForm1(const lqtool::LqProgram& program, QString folder, QWidget* parent)
+    : QMainWindow(parent),
+      program_(program),
+      folder_(std::move(folder)),
+      uart_(lqtool::UartCommonProtocol()),
+      commands_({mailbox_, uart_, *this, statusTexts_, texts_,
+                 [this](const std::function<void()>& f) { platform::callOnThreadOf(this, f); }})
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(program_.caption));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildLayout();
+    connectHandlers();
+}
+
+TForm1::~TForm1()
+{
+    mailbox_.KillReArmTimer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (cmdThread_) {
+        cmdThread_->Terminate();
+        // The thread may be waiting for one of its synchronised calls: keep serving them.
+        while (!cmdThread_->Finished())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        cmdThread_.reset();
+    }
+    uart_.UartClose();
+    if (hourglass_)
+        QApplication::restoreOverrideCursor();
+}
+
+QString TForm1::iniPath() const { return QDir(folder_).filePath(QString::fromStdString(program_.iniFileName())); }
+
+QString TForm1::lngPath() const { return QDir(folder_).filePath(QString::fromStdString(program_.lngFileName())); }
+
+void TForm1::connectHandlers()
+{
+    connect(BtnOpen, &QPushButton::clicked, this, &TForm1::BtnOpenClick);
+    connect(BtnClose, &QPushButton::clicked, this, &TForm1::BtnCloseClick);
+    connect(BtnSearch, &QPushButton::clicked, this, &TForm1::BtnSearchClick);
+    connect(BtnLQ20_v100_ParamsWrite2, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_ParamsWrite2Click);
+    connect(BtnLQ20_v100_SetSond, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_SetSondClick);
+    connect(BtnLQ20_v100_HubTareSet, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_HubTareSetClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+    connect(CmbCom, &QComboBox::currentIndexChanged, this, &TForm1::CmbComChange);
+    connect(CmbBaud, &QComboBox::currentIndexChanged, this, &TForm1::CmbBaudChange);
+    connect(EditAddr, &QLineEdit::textChanged, this, &TForm1::EditAddrChange);
+    connect(SbAddrUp, &QToolButton::clicked, this, &TForm1::SbAddrUpClick);
+    connect(SbAddrDown, &QToolButton::clicked, this, &TForm1::SbAddrDownClick);
+    connect(CmbLang, &QComboBox::currentIndexChanged, this, &TForm1::CmbLangChange);
+    connect(ChkLQ20_v100_Periodic2, &QCheckBox::toggled, this, &TForm1::ChkLQ20_v100_Periodic2Click);
+    connect(ChkLQ20_v100_Avrg2, &QCheckBox::toggled, this, &TForm1::ChkLQ20_v100_Avrg2Click);
+    connect(BtnLQ20_v100_SetFSMOffset, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_SetFSMOffsetClick);
+    connect(BtnLQ20_v100_SetFSMScale, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_SetFSMScaleClick);
+    connect(BtnLQ20_v100_SetFSM, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_SetFSMClick);
+    connectScaleGroup(offsetGroup());
+    connectScaleGroup(scaleGroup());
+    // "Открыть" is the window's default button: Enter presses it while the program page shows.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        connect(enter, &QShortcut::activated, this, [this] {
+            if (BtnOpen->isVisible() && BtnOpen->isEnabled())
+                BtnOpen->click();
+        });
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    cmdThread_ = std::make_unique<lqtool::TCmdThread>(
+        lqtool::TCmdThread::Links {mailbox_, uart_, *this, statusTexts_, texts_.cmd, program_.build,
+                                   [this](const std::function<void()>& f) { platform::callOnThreadOf(this, f); }},
+        commands_.Routines());
+    std::setlocale(LC_ALL, "");
+    LoadLngTexts();
+    ListSerialCommPorts();
+    lqtool::LoadUartSettings(mailbox_, iniPath().toStdString());
+    StatusPanels[0]->setText(qs(statusTexts_[lqtool::StatusTexts::kPortClosed]));
+    StatusPanels[1]->setText(qs(statusTexts_[lqtool::uart_status::Done]));
+
+    const lqtool::UartSettings settings = mailbox_.settings();
+    {
+        const QSignalBlocker com(CmbCom);
+        const QSignalBlocker baud(CmbBaud);
+        CmbCom->setCurrentIndex(CmbCom->findText(qs(settings.NUM)));
+        CmbBaud->setCurrentIndex(CmbBaud->findText(QString::number(settings.BAUD)));
+    }
+    EditAddr->setText(QString::number(settings.ADDR));
+
+    // Sized while every tab shows, so the device pages fit once they appear.
+    PageControl1->setUsesScrollButtons(false);
+    setFixedSize(sizeHint());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    selectPage(PageProgram);
+    setDevicePagesVisible(false);
+}
+
+void TForm1::LoadLngTexts()
+{
+    const lqtool::LngFile lng(lngPath().toStdString());
+    const std::string selected = lng.Selected();
+    {
+        const QSignalBlocker block(CmbLang);
+        CmbLang->clear();
+        for (const std::string& name : lng.Languages()) {
+            CmbLang->addItem(qs(name));
+            if (name == selected)
+                CmbLang->setCurrentIndex(CmbLang->count() - 1);
+        }
+        if (CmbLang->findText(qs(selected)) < 0)
+            CmbLang->setCurrentIndex(-1);
+    }
+
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const std::string name = w->objectName().toStdString();
+        if (name.empty())
+            continue;
+        const QString text = qs(lng.Text(name, ""));
+        if (text.isEmpty())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<QToolButton*>(w))
+            button->setText(text);
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            group->setTitle(text);
+        else if (const int page = PageControl1->indexOf(w); page >= 0)
+            PageControl1->setTabText(page, text);
+    }
+
+    lqtool::LoadTexts(lng, texts_, statusTexts_);
+    const auto refill = [](QComboBox* combo, const auto& items) {
+        const int index = combo->currentIndex();
+        combo->clear();
+        for (const std::string& item : items)
+            combo->addItem(qs(item));
+        combo->setCurrentIndex(index);
+    };
+    refill(CmbLQ20_v100_255Ans2, texts_.str_Cmb255Ans);
+    refill(CmbLQ20_v100_Bits2, texts_.str_CmbBits);
+    refill(CmbLQ20_v100_MlPerBit, texts_.str_CmbMlPerBit);
+}
+
+void TForm1::ListSerialCommPorts()
+{
+    const QSignalBlocker block(CmbCom);
+    CmbCom->clear();
+    for (const std::string& port : platform::listSerialPorts())
+        CmbCom->addItem(qs(port));
+    CmbCom->setCurrentIndex(-1);
+}
+
+void TForm1::saveSettings() { lqtool::SaveUartSettings(mailbox_, iniPath().toStdString()); }
+
+void TForm1::BtnOpenClick() { post(lqtool::CmdCodeConnect); }
+
+void TForm1::BtnCloseClick() { post(lqtool::CmdCodeDisconnect); }
+
+void TForm1::BtnSearchClick() { post(lqtool::CmdCodeSearch); }
+
+void TForm1::CmbComChange()
+{
+    const std::string port = CmbCom->currentIndex() >= 0 ? CmbCom->currentText().toStdString() : std::string();
+    mailbox_.changeSettings([&](lqtool::UartSettings& s) { s.NUM = port; });
+    saveSettings();
+}
+
+void TForm1::CmbBaudChange()
+{
+    const uint32_t baud = CmbBaud->currentText().toUInt();
+    mailbox_.changeSettings([&](lqtool::UartSettings& s) { s.BAUD = baud; });
+    saveSettings();
+}
+
+void TForm1::EditAddrChange()
+{
+    bool ok = false;
+    const long long typed = EditAddr->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return;  // not a whole number (yet): nothing to store
+    const uint32_t address = lqtool::ClampAddress(typed);
+    mailbox_.changeSettings([&](lqtool::UartSettings& s) { s.ADDR = address; });
+    if (static_cast<long long>(address) != typed) {
+        const QSignalBlocker block(EditAddr);
+        EditAddr->setText(QString::number(address));
+    }
+    saveSettings();
+}
+
+void TForm1::SbAddrUpClick()
+{
+    bool ok = false;
+    const long long n = EditAddr->text().trimmed().toLongLong(&ok);
+    if (ok)
+        EditAddr->setText(QString::number(std::min<long long>(n + 1, 255)));
+}
+
+void TForm1::SbAddrDownClick()
+{
+    bool ok = false;
+    const long long n = EditAddr->text().trimmed().toLongLong(&ok);
+    if (ok)
+        EditAddr->setText(QString::number(std::max<long long>(n - 1, 0)));
+}
+
+void TForm1::CmbLangChange()
+{
+    platform::showMessage(this, QMessageBox::Information, windowTitle(), qs(texts_.msg_change_language));
+    lqtool::LngFile lng(lngPath().toStdString());
+    lng.WriteSelected(CmbLang->currentText().toStdString());
+}
+
+void TForm1::selectPage(int index)
+{
+    const QSignalBlocker block(PageControl1);
+    PageControl1->setCurrentIndex(index);
+    currentPage_ = index;
+}
+
+void TForm1::setDevicePagesVisible(bool visible)
+{
+    for (int i = PageInfo; i < PageCount; ++i)
+        PageControl1->setTabVisible(i, visible);
+}
+
+void TForm1::setTankButtonsEnabled(bool enabled)
+{
+    BtnLQ20_v100_HubTareTable->setEnabled(enabled);
+    BtnLQ20_v100_HubTareSet->setEnabled(enabled);
+}
+
+void TForm1::PageControl1Change(int index)
+{
+    if (pageLock_) {
+        // The tank page's read or write is under way: the page stays.
+        const QSignalBlocker block(PageControl1);
+        PageControl1->setCurrentIndex(currentPage_);
+        return;
+    }
+    currentPage_ = index;
+    if (index == PageTare) {
+        setTankButtonsEnabled(false);
+        pageLock_ = true;
+    }
+    post(pageCode(index));
+}
+
+void TForm1::BtnLQ20_v100_HubTareSetClick()
+{
+    setTankButtonsEnabled(false);
+    pageLock_ = true;
+    post(lqtool::CmdCodeWriteTankTable);
+}
+
+void TForm1::EnableTankButtons()
+{
+    setTankButtonsEnabled(true);
+    pageLock_ = false;
+}
+
+void TForm1::ShowPortState(const std::string& text) { StatusPanels[0]->setText(qs(text)); }
+
+void TForm1::ShowLinkStatus(const std::string& text) { StatusPanels[1]->setText(qs(text)); }
+
+void TForm1::ShowRecordStatus(const std::string& text) { StatusPanels[1]->setText(qs(text)); }
+
+void TForm1::SetCursorHourglass()
+{
+    if (!hourglass_)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    hourglass_ = true;
+}
+
+void TForm1::SetCursorDefault()
+{
+    if (hourglass_)
+        QApplication::restoreOverrideCursor();
+    hourglass_ = false;
+}
+
+void TForm1::ShowDevicePages()
+{
+    commands_.CreateRecord();
+    setDevicePagesVisible(true);
+    selectPage(PageInfo);
+}
+
+void TForm1::HideDevicePages()
+{
+    selectPage(PageProgram);
+    commands_.FreeRecord();
+    setDevicePagesVisible(false);
+    // A tank-page read or write that the fitter's disconnect overtook never releases the page.
+    EnableTankButtons();
+}
+
+void TForm1::ShowLinkSettings(const lqtool::UartSettings& settings)
+{
+    saveSettings();
+    {
+        const QSignalBlocker block(CmbBaud);
+        CmbBaud->setCurrentIndex(CmbBaud->findText(QString::number(settings.BAUD)));
+    }
+    EditAddr->setText(QString::number(settings.ADDR));
+}
+
+void TForm1::ShowErrorBox(const std::string& text)
+{
+    platform::showMessage(this, QMessageBox::Critical, windowTitle(), qs(text));
+}
+
+}  // namespace Unit_Main

@@ -1,0 +1,63 @@
+#include "text_format.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace lqtool {
+
+std::string FormatText(std::string_view text, std::initializer_list<TextArg> args)
+{
+    std::string out;
+    auto next = args.begin();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        const char spec = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (ch == '%' && spec == '%') {
+            out += '%';
+            ++i;
+        } else if (ch == '%' && (spec == 'd' || spec == 'c') && next != args.end()) {
+            if (spec == 'c')
+                out += static_cast<char>(next->number);
+            else
+                out += std::to_string(next->number);
+            ++next;
+            ++i;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string FormatFloat(const char* format, double value)
+{
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, format, value);
+    if (n < 0)
+        return {};
+    if (static_cast<size_t>(n) < sizeof buf)
+        return std::string(buf, static_cast<size_t>(n));
+    std::vector<char> big(static_cast<size_t>(n) + 1);
+    std::snprintf(big.data(), big.size(), format, value);
+    return std::string(big.data(), static_cast<size_t>(n));
+}
+
+std::optional<float> ParseFloat(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string s = text.substr(first, last - first + 1);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v) || std::fabs(v) > 3.4028234e38)
+        return std::nullopt;
+    return static_cast<float>(v);
+}
+
+}  // namespace lqtool

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lqtool {
+
+// One value for a placeholder of a language-file text.
+struct TextArg {
+    TextArg(int v) : number(v) {}
+    TextArg(long long v) : number(v) {}
+    TextArg(unsigned v) : number(v) {}
+    TextArg(char c) : number(static_cast<unsigned char>(c)), isChar(true) {}
+    long long number;
+    bool isChar = false;
+};
+
+// Fills the placeholders of a language-file text: %d and %c take the next value in order, %% is a
+// percent sign; anything else (and a placeholder without a value) stays as written, since a text
+// from the file is never a format.
+std::string FormatText(std::string_view text, std::initializer_list<TextArg> args);
+
+// printf with one floating value in the C run time's current locale (the user's decimal
+// separator once the window has set it).
+std::string FormatFloat(const char* format, double value);
+// The whole text, spaces around it aside, as a number in the current locale; none for anything
+// else (an empty text, trailing letters, "inf", "nan", a value past the float range).
+std::optional<float> ParseFloat(const std::string& text);
+
+}  // namespace lqtool

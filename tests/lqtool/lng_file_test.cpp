@@ -1,0 +1,91 @@
+#include "src/lqtool/lng_file.h"
+#include "src/lqtool/lq20_texts.h"
+#include "src/lqtool/uart_settings_file.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace lqtool;
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(LngFile, MissingFileGivesEveryDefault)
+{
+    testsupport::TempDir dir;
+    const LngFile lng(dir.file("LQ20_Install.lng"));
+    EXPECT_EQ(lng.Selected(), "English");
+    EXPECT_TRUE(lng.Languages().empty());
+    Lq20Texts texts;
+    StatusTexts status;
+    LoadTexts(lng, texts, status);
+    EXPECT_EQ(texts.cmd.msg_device_wrong, "Устройство не поддерживается программой");
+    EXPECT_EQ(texts.msg_hub_data_len_wrong, "Неверная длина структуры HUB_DATA");
+    EXPECT_EQ(texts.str_CmbMlPerBit[3], "1л/бит");
+    EXPECT_EQ(status[StatusTexts::kPortClosed], "Порт закрыт");
+    EXPECT_EQ(status[225], "Статус устройства: Низкая температура для записи в Flash");
+}
+
+TEST(LngFile, ListsLanguagesAndReadsTheChosenSection)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("LQ20_Install.lng");
+    writeFile(path, "[LANG]\nSELECTED=Russian\nLANG1=English\nLANG2=Russian\nLANG4=Deutsch\n"
+                    "[English]\nmsg_device_wrong=Device not supported\n"
+                    "[Russian]\nmsg_device_wrong=Не то устройство\nstr_enable=\nsta_device6=Молчит\n"
+                    "str_CmbBits2=14 bits\n");
+    LngFile lng(path);
+    EXPECT_EQ(lng.Selected(), "Russian");
+    EXPECT_EQ(lng.Languages(), (std::vector<std::string> {"English", "Russian"}));  // LANG3 missing ends it
+    Lq20Texts texts;
+    StatusTexts status;
+    LoadTexts(lng, texts, status);
+    EXPECT_EQ(texts.cmd.msg_device_wrong, "Не то устройство");
+    EXPECT_EQ(texts.str_enable, "");  // present but empty
+    EXPECT_EQ(texts.str_disable, "Выкл");
+    EXPECT_EQ(texts.str_CmbBits[2], "14 bits");
+    EXPECT_EQ(status[6], "Молчит");
+
+    EXPECT_TRUE(lng.WriteSelected("English"));
+    EXPECT_EQ(LngFile(path).Selected(), "English");
+    EXPECT_NE(readFile(path).find("LANG2=Russian"), std::string::npos);
+}
+
+TEST(UartSettingsFile, DefaultsClampingAndRoundTrip)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("LQ20_Install.ini");
+    const UartSettings defaults = ReadUartSettings(path);
+    EXPECT_EQ(defaults.NUM, kDefaultPort);
+    EXPECT_EQ(defaults.BAUD, 19200u);
+    EXPECT_EQ(defaults.ADDR, 1u);
+
+    const std::pair<const char*, uint32_t> addresses[] = {{"300", 255}, {"-5", 0}, {"17", 17}, {"x", 1}};
+    for (const auto& [text, expected] : addresses) {
+        writeFile(path, std::string("[UART]\nNUM=/dev/ttyUSB0\nBAUD=9600\nADDR=") + text + "\n");
+        EXPECT_EQ(ReadUartSettings(path).ADDR, expected) << text;
+    }
+
+    CmdMailbox mailbox;
+    mailbox.changeSettings([](UartSettings& s) { s = {"/dev/pts/9", 57600, 200}; });
+    ASSERT_TRUE(SaveUartSettings(mailbox, path));
+    CmdMailbox reloaded;
+    LoadUartSettings(reloaded, path);
+    EXPECT_EQ(reloaded.settings().NUM, "/dev/pts/9");
+    EXPECT_EQ(reloaded.settings().BAUD, 57600u);
+    EXPECT_EQ(reloaded.settings().ADDR, 200u);
+}

@@ -15,6 +15,23 @@ namespace {
 using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
 using Clock = std::chrono::steady_clock;
 
+// The program's requests as the sensor received them (a read may hold part of one), each with
+// the time its first byte arrived. Every request of a scan is four bytes long.
+std::vector<std::pair<Clock::time_point, std::vector<uint8_t>>> requestsOf(const sim::TrafficLog& log)
+{
+    std::vector<std::pair<Clock::time_point, std::vector<uint8_t>>> requests;
+    for (const auto& entry : log.entries()) {
+        if (!entry.fromProgram)
+            continue;
+        for (uint8_t byte : entry.bytes) {
+            if (requests.empty() || requests.back().second.size() == 4)
+                requests.push_back({entry.time, {}});
+            requests.back().second.push_back(byte);
+        }
+    }
+    return requests;
+}
+
 sim::SensorDevice::Config sensorAt(uint8_t address, bool broadcastIgnored, uint32_t baud = 19200)
 {
     sim::SensorDevice::Config c;
@@ -48,8 +65,8 @@ protected:
     std::vector<int> requestedAddresses() const
     {
         std::vector<int> addresses;
-        for (const auto& request : sensor_->traffic().requests())
-            addresses.push_back(request.at(1));
+        for (const auto& request : requestsOf(sensor_->traffic()))
+            addresses.push_back(request.second.at(1));
         return addresses;
     }
 
@@ -82,13 +99,9 @@ TEST_F(ScanDevThreadTest, ASensorIgnoringTheBroadcastIsFoundAtItsAddress)
     EXPECT_EQ(link.DeleyTimeMs, 500);
     EXPECT_EQ(requestedAddresses(), (std::vector<int> {255, 0, 1, 2}));
     // Below 19200 baud each silent address is given 350 ms.
-    const auto entries = sensor_->traffic().entries();
-    std::vector<Clock::time_point> sent;
-    for (const auto& e : entries)
-        if (e.fromProgram)
-            sent.push_back(e.time);
-    ASSERT_EQ(sent.size(), 4u);
-    EXPECT_GE(sent[2] - sent[1], std::chrono::milliseconds(340));
+    const auto requests = requestsOf(sensor_->traffic());
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_GE(requests[2].first - requests[1].first, std::chrono::milliseconds(340));
 }
 
 TEST_F(ScanDevThreadTest, AStopRequestEndsTheScanBeforeItsNextRequest)
@@ -114,7 +127,7 @@ TEST_F(ScanDevThreadTest, AModeWithoutAProcedureSendsNothing)
     runScan(0);
     EXPECT_TRUE(thread->Finished());
     EXPECT_FALSE(thread->Found());
-    EXPECT_TRUE(sensor_->traffic().requests().empty());
+    EXPECT_TRUE(requestsOf(sensor_->traffic()).empty());
 }
 
 }  // namespace

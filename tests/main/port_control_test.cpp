@@ -136,10 +136,10 @@ TEST_F(PortControlTest, AFullScanWithoutAFindMovesTheAutomaticCycleToTheNextSpee
     EXPECT_EQ(link().SpeedPort, 115200u);
     EXPECT_EQ(w.ProgressBar2->value(), 2);
     EXPECT_EQ(w.ScanThread()->AddressesTried(), 1);
-    int at19200 = 0;
+    size_t bytesAt19200 = 0;  // every identity request is four bytes
     for (const auto& entry : sensor->traffic().entries())
-        at19200 += entry.fromProgram && entry.baud == 19200 ? 1 : 0;
-    EXPECT_EQ(at19200, 256);
+        bytesAt19200 += entry.fromProgram && entry.baud == 19200 ? entry.bytes.size() : 0;
+    EXPECT_EQ(bytesAt19200, 256u * 4);
 }
 
 TEST_F(PortControlTest, ClosingTheMainWindowEndsTheSearchAndClosesThePort)

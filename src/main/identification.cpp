@@ -49,8 +49,9 @@ void TForm1::IdentifyDevice(const std::string& identity)
     }
     sensor::DeviceInfo info;
     link.ReadDeviceInfo(info);
-    if (!link.ErrorRead) {
-        // Without its device information the sensor's model and settings are unknown.
+    if (!link.ErrorRead || !link.Conected()) {
+        // Without its device information the sensor's model and settings are unknown (a closed
+        // port skips the request and leaves ErrorRead as it was).
         RefuseDevice(kLinkErrorCaption);
         return;
     }

@@ -2,12 +2,8 @@
 
 #include "translation_file.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
-#include <QTabWidget>
+#include "platform/gui/control_caption.h"
+
 #include <QWidget>
 
 namespace lang {
@@ -25,37 +21,6 @@ const std::array<CaptionAssignment, 39> kMainWindowCaptions {{
 }};
 
 namespace {
-
-// A page of a tab widget takes the caption as its tab's text.
-bool setTabCaption(QWidget* page, const QString& text)
-{
-    for (QWidget* w = page->parentWidget(); w != nullptr; w = w->parentWidget()) {
-        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-            const int index = tabs->indexOf(page);
-            if (index < 0)
-                return false;
-            tabs->setTabText(index, text);
-            return true;
-        }
-    }
-    return false;
-}
-
-void setCaption(QObject* control, const QString& text)
-{
-    if (auto* menu = qobject_cast<QMenu*>(control))
-        menu->setTitle(text);
-    else if (auto* action = qobject_cast<QAction*>(control))
-        action->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(control))
-        group->setTitle(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(text);
-    else if (auto* page = qobject_cast<QWidget*>(control))
-        setTabCaption(page, text);
-}
 
 bool isInside(const QObject* object, const QObject* ancestor)
 {
@@ -80,7 +45,7 @@ void SetCaptions(QWidget* window, std::span<const CaptionAssignment> captions, c
     const CaptionTable& table = captionTable();
     for (const CaptionAssignment& c : captions)
         if (QObject* control = ownControl(window, QString::fromLatin1(c.control), foreign))
-            setCaption(control, table.Caption(c.entry));
+            platform::setControlCaption(control, table.Caption(c.entry));
 }
 
 void FillCaptionTable(std::optional<Language> language, const std::string& startupFolder)

@@ -31,6 +31,20 @@ void CmdMailbox::PostCmd(int code)
     event_.set();
 }
 
+void CmdMailbox::PostNextCmd(int code)
+{
+    std::unique_ptr<OneShotTimer> timer;
+    {
+        std::lock_guard lock(lock_);
+        if (slot_ != CmdEmpty)
+            return;
+        timer = detachTimer();
+        slot_ = code;
+    }
+    timer.reset();
+    event_.set();
+}
+
 void CmdMailbox::PostCmdDelayed(int code, int delayMs)
 {
     std::unique_ptr<OneShotTimer> timer;

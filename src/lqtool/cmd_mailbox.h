@@ -54,6 +54,9 @@ public:
 
     // Puts the code into the slot (over any code waiting there), killing a pending re-arm.
     void PostCmd(int code);
+    // The next step of a routine's chain: only into an empty slot, so that a code the fitter
+    // posted while the routine ran is not overwritten.
+    void PostNextCmd(int code);
     // Only when the slot is empty: starts the re-arm timer that posts the code after the delay.
     void PostCmdDelayed(int code, int delayMs);
     void KillReArmTimer();

@@ -72,7 +72,7 @@ private:
     bool step(DeviceRecord& r, UartStatus status);
     void ShowRecordStatus(const DeviceRecord& r);
     void errorBox(const std::string& text);
-    void post(int code) { links_.mailbox.PostCmd(code); }
+    void post(int code) { links_.mailbox.PostNextCmd(code); }
 
     UartStatus readInfo(DeviceRecord& r, bool flagsOnly = false);
     UartStatus readState(DeviceRecord& r, StateFields fields = StateFields::All);

@@ -1,0 +1,290 @@
+#include "lq20_bench.h"
+
+#include "src/lqtool/main_window.h"
+#include "src/lqtool/uart_settings_file.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+using Unit_Main::TForm1;
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Pumps events until the condition holds (the command thread's synchronised calls run meanwhile).
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+template <typename T>
+T* child(QWidget& form, const char* name)
+{
+    return form.findChild<T*>(QLatin1String(name));
+}
+
+// The window over its own folder, shown (which runs the start-up).
+struct FormBench {
+    explicit FormBench(const lqtool::LqProgram& program = lqtool::kLq20Program) : program(program) {}
+    std::string ini() const { return dir.file(std::string(program.name) + ".ini"); }
+    std::string lng() const { return dir.file(std::string(program.name) + ".lng"); }
+    TForm1& show()
+    {
+        form = std::make_unique<TForm1>(program, QString::fromStdString(dir.path().string()));
+        form->show();
+        return *form;
+    }
+
+    lqtool::LqProgram program;
+    testsupport::TempDir dir;
+    testsupport::ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace
+
+TEST(TForm1, StartsWithDefaultsWhenNoFilesExist)
+{
+    FormBench bench;
+    TForm1& f = bench.show();
+    EXPECT_EQ(f.windowTitle(), "LQ20 Install v.1.0.0.3");
+    EXPECT_EQ(f.CmbLang->count(), 0);
+    EXPECT_EQ(f.CmbBaud->currentText(), "19200");
+    EXPECT_EQ(f.EditAddr->text(), "1");
+    EXPECT_EQ(f.mailbox().settings().NUM, lqtool::kDefaultPort);
+    EXPECT_EQ(f.StatusPanels[0]->text(), "Порт закрыт");
+    EXPECT_EQ(f.StatusPanels[1]->text(), "Статус устройства: ОК");
+    EXPECT_EQ(f.BtnOpen->text(), "Открыть");
+    EXPECT_EQ(f.PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(f.PageControl1->isTabVisible(0));
+    for (int i = 1; i < TForm1::PageCount; ++i)
+        EXPECT_FALSE(f.PageControl1->isTabVisible(i)) << i;
+    EXPECT_EQ(f.CmbLQ20_v100_MlPerBit->count(), 5);
+    EXPECT_EQ(f.CmbLQ20_v100_MlPerBit->itemText(4), "10л/бит");
+    EXPECT_TRUE(bench.dialogs.requests().empty());
+
+    FormBench lq25(lqtool::kLq25Program);
+    EXPECT_EQ(lq25.show().windowTitle(), "LQ25 Install v.1.0.0.4");
+    EXPECT_EQ(lq25.form->iniPath().toStdString(), lq25.ini());
+    EXPECT_EQ(lq25.form->lngPath().toStdString(), lq25.lng());
+}
+
+TEST(TForm1, LanguageFileNamesTheLanguagesAndCaptionsControlsByName)
+{
+    FormBench bench;
+    writeFile(bench.lng(), "[LANG]\nSELECTED=Russian\nLANG1=English\nLANG2=Russian\nLANG4=Deutsch\n"
+                           "[English]\nBtnOpen=Open\n"
+                           "[Russian]\nBtnOpen=Открыть порт\nGroupBoxPort=Порт и скорость\nTsProgram=Программа!\n"
+                           "LabelCom=COM-порт\nChkLQ20_v100_HubActive=Таблица включена\nBtnClose=\n"
+                           "sta_port_closed=Закрыт\nstr_CmbBits0=10 разрядов\n");
+    TForm1& f = bench.show();
+    ASSERT_EQ(f.CmbLang->count(), 2);
+    EXPECT_EQ(f.CmbLang->itemText(0), "English");
+    EXPECT_EQ(f.CmbLang->currentText(), "Russian");
+    EXPECT_EQ(child<QPushButton>(f, "BtnOpen")->text(), "Открыть порт");
+    EXPECT_EQ(child<QGroupBox>(f, "GroupBoxPort")->title(), "Порт и скорость");
+    EXPECT_EQ(f.PageControl1->tabText(0), "Программа!");
+    EXPECT_EQ(child<QLabel>(f, "LabelCom")->text(), "COM-порт");
+    EXPECT_EQ(child<QCheckBox>(f, "ChkLQ20_v100_HubActive")->text(), "Таблица включена");
+    EXPECT_EQ(child<QPushButton>(f, "BtnClose")->text(), "Закрыть");  // an empty key keeps the caption
+    EXPECT_EQ(f.StatusPanels[0]->text(), "Закрыт");
+    EXPECT_EQ(f.CmbLQ20_v100_Bits2->itemText(0), "10 разрядов");
+    EXPECT_EQ(f.CmbLQ20_v100_Bits2->itemText(1), "12 бит");
+    EXPECT_TRUE(bench.dialogs.requests().empty());  // filling the list is not a choice
+
+    f.CmbLang->setCurrentIndex(0);
+    ASSERT_EQ(bench.dialogs.messages(),
+              QStringList {"Необходимо перезапустить программу, чтобы изменения вступили в силу"});
+    EXPECT_NE(readFile(bench.lng()).find("SELECTED=English"), std::string::npos);
+    EXPECT_EQ(f.BtnOpen->text(), "Открыть порт");  // takes effect at the next start
+}
+
+TEST(TForm1, AddressIsClampedAndEveryLinkSettingSaved)
+{
+    FormBench bench;
+    writeFile(bench.ini(), "[UART]\nNUM=/dev/pts/77\nBAUD=9600\nADDR=300\n");
+    TForm1& f = bench.show();
+    EXPECT_EQ(f.EditAddr->text(), "255");
+    EXPECT_EQ(f.CmbBaud->currentText(), "9600");
+    EXPECT_EQ(f.CmbCom->currentIndex(), -1);  // not a port the system lists
+    EXPECT_EQ(f.mailbox().settings().NUM, "/dev/pts/77");
+
+    struct Case {
+        QString typed, shown;
+        uint32_t stored;
+    };
+    const Case cases[] = {{"300", "255", 255}, {"-5", "0", 0}, {"17", "17", 17}, {"abc", "abc", 17}, {"", "", 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        f.EditAddr->setText(c.typed);
+        EXPECT_EQ(f.EditAddr->text(), c.shown);
+        EXPECT_EQ(f.mailbox().settings().ADDR, c.stored);
+        EXPECT_EQ(lqtool::ReadUartSettings(bench.ini()).ADDR, c.stored);
+    }
+    f.EditAddr->setText("254");
+    f.SbAddrUp->click();
+    f.SbAddrUp->click();
+    EXPECT_EQ(f.EditAddr->text(), "255");
+    f.EditAddr->setText("1");
+    f.SbAddrDown->click();
+    f.SbAddrDown->click();
+    EXPECT_EQ(f.EditAddr->text(), "0");
+    EXPECT_EQ(lqtool::ReadUartSettings(bench.ini()).ADDR, 0u);
+
+    f.CmbBaud->setCurrentIndex(f.CmbBaud->findText("115200"));
+    EXPECT_EQ(lqtool::ReadUartSettings(bench.ini()).BAUD, 115200u);
+    EXPECT_EQ(lqtool::ReadUartSettings(bench.ini()).NUM, "/dev/pts/77");
+}
+
+TEST(TForm1, ConnectsToTheDeviceAndFillsItsPages)
+{
+    Lq20Bench lq(Lq20Bench::config(115200, 3));
+    lq.device().withState([](sim::Lq20Device::State& s) {
+        s.flags |= 0x80;  // 12 bits
+        s.levelN = 4095;
+    });
+    setenv("SERIAL_EXTRA_PORTS", lq.sim.path().c_str(), 1);
+    FormBench bench;
+    writeFile(bench.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=3\n");
+    TForm1& f = bench.show();
+    unsetenv("SERIAL_EXTRA_PORTS");
+    EXPECT_EQ(f.CmbCom->currentText().toStdString(), lq.sim.path());
+
+    f.BtnOpen->click();
+    ASSERT_TRUE(waitUntil([&] { return f.EditLQ20_v100_NData->text() == "4095"; }));
+    EXPECT_EQ(f.PageControl1->currentIndex(), TForm1::PageInfo);
+    for (int i = 0; i < TForm1::PageCount; ++i)
+        EXPECT_TRUE(f.PageControl1->isTabVisible(i)) << i;
+    EXPECT_EQ(f.StatusPanels[0]->text(), "Порт открыт");
+    EXPECT_EQ(f.EditLQ20_v100_SN->text(), "004321");
+    EXPECT_EQ(f.EditLQ20_v100_Date->text(), "150319");
+    EXPECT_EQ(f.EditLQ20_v100_Ver->text(), "1.20");
+    EXPECT_EQ(f.EditLQ20_v100_Addr->text(), "3");
+    EXPECT_EQ(f.EditLQ20_v100_Bits->text(), "12");
+    EXPECT_EQ(f.EditLQ20_v100_Avrg->text(), "Вкл");
+    EXPECT_EQ(f.LblLQ20_v100_Max->text(), "4095");
+    EXPECT_EQ(f.ShapeLQ20_v100_Fuel->height(), 327);
+    EXPECT_EQ(f.ShapeLQ20_v100_Fuel->geometry().bottom(), f.ShapeLQ20_v100_Box->height() - 2);
+
+    f.PageControl1->setCurrentIndex(TForm1::PageParams);
+    ASSERT_TRUE(waitUntil([&] { return f.SpinLQ20_v100_Addr2->value() == 3; }));
+    EXPECT_EQ(f.CmbLQ20_v100_Baud2->currentText(), "115200");
+    EXPECT_EQ(f.CmbLQ20_v100_Bits2->currentIndex(), 1);
+    EXPECT_FALSE(f.SpinLQ20_v100_Interval2->isEnabled());  // periodic output off
+    f.ChkLQ20_v100_Periodic2->setChecked(true);
+    EXPECT_TRUE(f.SpinLQ20_v100_Interval2->isEnabled());
+
+    f.PageControl1->setCurrentIndex(TForm1::PageSond);
+    ASSERT_TRUE(waitUntil([&] { return f.EditLQ20_v100_CpuTmpr->text() == "31"; }));
+    EXPECT_EQ(f.SpinLQ20_v100_SondLen->value(), 1000);
+    EXPECT_EQ(f.EditLQ20_v100_Vcc->text(), "12.000");
+
+    f.PageControl1->setCurrentIndex(TForm1::PageFullScale);
+    ASSERT_TRUE(waitUntil([&] { return f.LblLQ20_v100_Fuel2->text() == "30000"; }));
+    EXPECT_EQ(f.SpinLQ20_v100_ScaleC->value(), 65535);
+    EXPECT_EQ(f.SpinLQ20_v100_ScaleN->value(), 4095);
+    EXPECT_EQ(f.SpinLQ20_v100_ScaleF->value(), 1500);
+    f.SpinLQ20_v100_OffsetF->setValue(1000);
+    EXPECT_EQ(f.SpinLQ20_v100_OffsetC->value(), 32767);
+    EXPECT_EQ(f.SpinLQ20_v100_OffsetN->value(), 2047);
+    EXPECT_EQ(f.SpinLQ20_v100_OffsetP->value(), 49);
+    f.BtnLQ20_v100_SetFSMScale->click();  // the current code becomes the scale end
+    EXPECT_EQ(f.SpinLQ20_v100_ScaleC->value(), 30000);
+    f.SpinLQ20_v100_ScaleC->setValue(100);
+    f.BtnLQ20_v100_SetFSM->click();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Начало шкалы не может быть больше конца шкалы"});
+
+    f.PageControl1->setCurrentIndex(TForm1::PageTare);
+    EXPECT_TRUE(f.pageLocked());
+    EXPECT_FALSE(f.BtnLQ20_v100_HubTareSet->isEnabled());
+    f.PageControl1->setCurrentIndex(TForm1::PageInfo);  // refused while the table is read
+    EXPECT_EQ(f.PageControl1->currentIndex(), TForm1::PageTare);
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+    EXPECT_TRUE(f.BtnLQ20_v100_HubTareSet->isEnabled());
+    EXPECT_EQ(f.EditLQ20_v100_HubVersion->text(), "2.00");
+    EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "0");
+
+    f.PageControl1->setCurrentIndex(TForm1::PageProtocol);
+    EXPECT_EQ(f.PageControl1->currentIndex(), TForm1::PageProtocol);
+    ASSERT_TRUE(waitUntil([&] { return f.mailbox().slot() == lqtool::CmdEmpty; }));
+    QApplication::processEvents();
+    const size_t quiet = lq.sim.traffic().requests().size();
+    waitUntil([] { return false; }, 400);
+    EXPECT_EQ(lq.sim.traffic().requests().size(), quiet);  // no poll on the protocol page
+
+    f.BtnClose->click();
+    ASSERT_TRUE(waitUntil([&] { return f.PageControl1->currentIndex() == TForm1::PageProgram; }));
+    EXPECT_EQ(f.StatusPanels[0]->text(), "Порт закрыт");
+    EXPECT_FALSE(f.PageControl1->isTabVisible(TForm1::PageInfo));
+    EXPECT_EQ(f.commands().Record(), nullptr);
+}
+
+TEST(TForm1, TankTableWriteLocksThePageAndClosingWhilePollingEndsCleanly)
+{
+    Lq20Bench lq;
+    FormBench bench;
+    writeFile(bench.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=1\n");
+    TForm1& f = bench.show();
+    f.BtnOpen->click();
+    ASSERT_TRUE(waitUntil([&] { return f.EditLQ20_v100_SN->text() == "004321"; }));
+    f.PageControl1->setCurrentIndex(TForm1::PageTare);
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+
+    f.EditLQ20_v100_HubVolume->setText("250");
+    f.ChkLQ20_v100_HubActive->setChecked(true);
+    f.CmbLQ20_v100_MlPerBit->setCurrentIndex(1);
+    lq.sim.traffic().clear();
+    f.BtnLQ20_v100_HubTareSet->click();
+    EXPECT_TRUE(f.pageLocked());
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+    const sensor::HubDataV2 table = lq.device().withState([](sim::Lq20Device::State& s) { return s.hubData; });
+    EXPECT_FLOAT_EQ(table.TankVolume(), 250.0f);
+    EXPECT_EQ(table.MlPerBit(), 10);
+    EXPECT_TRUE(table.isValid());
+    EXPECT_EQ(lq.device().withState([](sim::Lq20Device::State& s) { return s.flags2; }) & 0x08, 0x08);
+
+    f.EditLQ20_v100_HubVolume->setText("inf");
+    f.BtnLQ20_v100_HubTareSet->click();
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверный объем бака"});
+
+    bench.form.reset();  // while the tank page polls
+    const size_t after = lq.sim.traffic().requests().size();
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(lq.sim.traffic().requests().size(), after);
+}

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-PACKAGES+=(imagemagick)
+PACKAGES+=(imagemagick xdotool)
 install_packages
 build_project >/dev/null
 
@@ -15,8 +15,7 @@ program_args=()
 case "$program" in
   Quarvel) sim_args=(sensor --identity LQ11 --type 1) ;;
   Brindor) sim_args=(sensor --identity LQ11 --type 1 --firmware 0x54); program_args=(--demo) ;;
-  LQ20_Install) sim_args=(lq20) ;;
-  LQ25_Install) sim_args=(lq25) ;;
+  LQ20_Install|LQ25_Install) sim_args=(lq${program:2:2}); settings_file="build/bin/$program.ini"; connect_key=Return ;;
   LQ25_AppLoader) sim_args=(boot); build/bin/devsim boot --make-module build/LQ25_demo.q25
                   program_args=("$PWD/build/LQ25_demo.q25") ;;
   *) echo "unknown program: $program" >&2; exit 2 ;;
@@ -31,6 +30,8 @@ trap cleanup EXIT
 for _ in $(seq 50); do [ -s "$sim_out" ] && break; sleep 0.1; done
 port=$(head -n 1 "$sim_out")
 echo "Simulated device ($program): $port"
+# A program that keeps its port in a settings file beside it starts with the simulator's port.
+[ -n "${settings_file:-}" ] && printf '[UART]\nNUM=%s\nBAUD=19200\nADDR=1\n' "$port" >"$settings_file"
 export SERIAL_EXTRA_PORTS="$port${SERIAL_EXTRA_PORTS:+:$SERIAL_EXTRA_PORTS}"
 
 if [ ! -x "build/bin/$program" ]; then
@@ -53,6 +54,11 @@ export DISPLAY=":$(head -n 1 "$display_file")"
 rm -f "$display_file"
 QT_QPA_PLATFORM=xcb "build/bin/$program" "${program_args[@]}" &
 app_pid=$!
+# A program that connects on the fitter's word gets it: the key of its default button.
+if [ -n "${connect_key:-}" ]; then
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1 || true)
+  [ -n "$window" ] && xdotool windowfocus --sync "$window" key "$connect_key"
+fi
 sleep "${RUN_SCREENSHOT_DELAY:-5}"
 shot="$PWD/build/screenshot-$program.png"
 import -window root "$shot"

@@ -14,12 +14,12 @@ std::string FormatText(std::string_view text, std::initializer_list<TextArg> arg
     auto next = args.begin();
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        const char spec = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (ch == '%' && spec == '%') {
+        const char letter = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (ch == '%' && letter == '%') {
             out += '%';
             ++i;
-        } else if (ch == '%' && (spec == 'd' || spec == 'c') && next != args.end()) {
-            if (spec == 'c')
+        } else if (ch == '%' && (letter == 'd' || letter == 'c') && next != args.end()) {
+            if (letter == 'c')
                 out += static_cast<char>(next->number);
             else
                 out += std::to_string(next->number);

@@ -13,9 +13,10 @@ build_project >/dev/null
 program="${1:-Quarvel}"
 program_args=()
 case "$program" in
-  Quarvel) sim_args=(sensor --identity LQ11 --type 1) ;;
+  Quarvel) sim_args=(sensor --identity LQ11 --type 1); connect_steps=quarvel_open_port ;;
   Brindor) sim_args=(sensor --identity LQ11 --type 1 --firmware 0x54); program_args=(--demo) ;;
-  LQ20_Install|LQ25_Install) sim_args=(lq${program:2:2}); settings_file="build/bin/$program.ini"; connect_key=Return ;;
+  LQ20_Install|LQ25_Install) sim_args=(lq${program:2:2}); settings_file="build/bin/$program.ini"
+                              connect_steps=press_default_button ;;
   LQ25_AppLoader) sim_args=(boot); build/bin/devsim boot --make-module build/LQ25_demo.q25
                   program_args=("$PWD/build/LQ25_demo.q25") ;;
   *) echo "unknown program: $program" >&2; exit 2 ;;
@@ -54,10 +55,17 @@ export DISPLAY=":$(head -n 1 "$display_file")"
 rm -f "$display_file"
 QT_QPA_PLATFORM=xcb "build/bin/$program" "${program_args[@]}" &
 app_pid=$!
-# A program that connects on the fitter's word gets it: the key of its default button.
-if [ -n "${connect_key:-}" ]; then
+# A program that connects on the fitter's word gets it, typed into its window.
+press_default_button() { xdotool windowfocus --sync "$1" key Return; }
+# The simulator's port goes into the port field, then Tab leads to "Open port".
+quarvel_open_port() {
+  xdotool windowfocus --sync "$1" mousemove --window "$1" 60 95 click 1
+  xdotool key ctrl+a type --delay 20 "$port"
+  xdotool key --delay 50 Tab Tab Tab Tab space
+}
+if [ -n "${connect_steps:-}" ]; then
   window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1 || true)
-  [ -n "$window" ] && xdotool windowfocus --sync "$window" key "$connect_key"
+  [ -n "$window" ] && sleep 1 && "$connect_steps" "$window"
 fi
 sleep "${RUN_SCREENSHOT_DELAY:-5}"
 shot="$PWD/build/screenshot-$program.png"

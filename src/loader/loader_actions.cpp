@@ -137,7 +137,7 @@ int LoaderActions::LoaderShowError(int code)
 {
     std::string text(LoaderString(std::abs(code)));
     if (code == kPortBusy && link_.lastOpenResult() == platform::OpenResult::NoPermission)
-        text += "\n" + platform::describeOpenResult(platform::OpenResult::NoPermission, lastPort_);
+        text += '\n' + platform::describeOpenResult(platform::OpenResult::NoPermission, lastPort_);
     view_.showError(text);
     return code;
 }

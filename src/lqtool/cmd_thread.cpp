@@ -98,7 +98,7 @@ bool TCmdThread::CmdConnect()
     if (links_.uart.UartOpen(settings.NUM, settings.BAUD) != 0) {
         std::string text = links_.texts.msg_error_open_port + settings.NUM;
         if (links_.uart.lastOpenResult() == platform::OpenResult::NoPermission)
-            text += "\n" + platform::describeOpenResult(platform::OpenResult::NoPermission, settings.NUM);
+            text += '\n' + platform::describeOpenResult(platform::OpenResult::NoPermission, settings.NUM);
         SyncCall([&] { links_.view.ShowErrorBox(text); });
         setPortState(PortError);
         return false;

@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         view.inputs.port = device.path();
-        view.inputs.address = "1";
+        view.inputs.address = std::to_string(1);
         ASSERT_TRUE(worker.start());
     }
     void TearDown() override

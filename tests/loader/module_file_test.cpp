@@ -39,7 +39,7 @@ TEST(ModuleFile, SizeRule)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> records {1, 2, 3};
-        EXPECT_EQ(loader::readModuleFile(writeFile(dir, "m" + std::to_string(c.size), c.size), records), c.result)
+        EXPECT_EQ(loader::readModuleFile(writeFile(dir, std::to_string(c.size) + ".q25", c.size), records), c.result)
             << c.size;
         EXPECT_EQ(records.size(), c.records * 1030) << c.size;
     }

@@ -202,16 +202,22 @@ bool Lq20Commands::CmdPollInfo()
     return true;
 }
 
+bool Lq20Commands::readSettings(DeviceRecord& r)
+{
+    if (!step(r, readInfo(r)) || !step(r, readState(r)))
+        return false;
+    r.flagsRead = r.flags;
+    r.flags2Read = r.flags2;
+    ShowRecordStatus(r);
+    return true;
+}
+
 bool Lq20Commands::CmdReadParams()
 {
     if (const auto rec = Record()) {
         DeviceRecord& r = *rec;
-        if (step(r, readInfo(r)) && step(r, readState(r))) {
-            r.flagsRead = r.flags;
-            r.flags2Read = r.flags2;
-            ShowRecordStatus(r);
+        if (readSettings(r))
             sync([&] { links_.view.ShowParams(r); });
-        }
     }
     post(CmdCodePollParams);
     return false;
@@ -251,12 +257,8 @@ bool Lq20Commands::CmdReadScale()
 {
     if (const auto rec = Record()) {
         DeviceRecord& r = *rec;
-        if (step(r, readInfo(r)) && step(r, readState(r))) {
-            r.flagsRead = r.flags;
-            r.flags2Read = r.flags2;
-            ShowRecordStatus(r);
+        if (readSettings(r))
             sync([&] { links_.view.ShowScale(r); });
-        }
     }
     post(CmdCodePollScale);
     return false;

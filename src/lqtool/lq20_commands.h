@@ -76,6 +76,9 @@ private:
 
     UartStatus readInfo(DeviceRecord& r, bool flagsOnly = false);
     UartStatus readState(DeviceRecord& r, StateFields fields = StateFields::All);
+    // The information and state blocks, their flags kept as read and the status shown; false when a
+    // step failed.
+    bool readSettings(DeviceRecord& r);
     UartStatus readLevel(DeviceRecord& r);
     UartStatus readValue(uint8_t command, uint32_t& field);
     UartStatus write(uint8_t command, uint32_t value);

@@ -1,4 +1,5 @@
 #include "lq20_bench.h"
+#include "recording_view.h"
 
 #include "src/lqtool/cmd_thread.h"
 
@@ -16,70 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Records what the command thread shows, in order.
-class RecordingView : public CmdView {
-public:
-    struct Call {
-        std::string what;
-        std::string text;
-    };
-
-    void ShowPortState(const std::string& text) override { add("port", text); }
-    void ShowLinkStatus(const std::string& text) override { add("status", text); }
-    void SetCursorHourglass() override { add("hourglass"); }
-    void SetCursorDefault() override { add("cursor"); }
-    void ShowDevicePages() override { add("show pages"); }
-    void HideDevicePages() override { add("hide pages"); }
-    void ShowLinkSettings(const UartSettings& s) override
-    {
-        add("settings", std::to_string(s.BAUD) + " " + std::to_string(s.ADDR));
-    }
-    void ShowErrorBox(const std::string& text) override { add("error", text); }
-
-    // Waits until `what` has been recorded `count` times in all.
-    bool waitFor(const std::string& what, int count = 1, std::chrono::milliseconds timeout = 5s)
-    {
-        std::unique_lock lock(mutex_);
-        return cv_.wait_for(lock, timeout, [&] { return countLocked(what) >= count; });
-    }
-    int count(const std::string& what)
-    {
-        std::lock_guard lock(mutex_);
-        return countLocked(what);
-    }
-    std::vector<std::string> texts(const std::string& what)
-    {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> out;
-        for (const Call& c : calls_)
-            if (c.what == what)
-                out.push_back(c.text);
-        return out;
-    }
-    void clear()
-    {
-        std::lock_guard lock(mutex_);
-        calls_.clear();
-    }
-
-private:
-    void add(const std::string& what, const std::string& text = {})
-    {
-        {
-            std::lock_guard lock(mutex_);
-            calls_.push_back({what, text});
-        }
-        cv_.notify_all();
-    }
-    int countLocked(const std::string& what) const
-    {
-        return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.what == what; }));
-    }
-
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::vector<Call> calls_;
-};
+using RecordingCmdView = RecordingView<CmdView>;
 
 const std::string kDeviceWrong = "Устройство не поддерживается программой\nПожалуйста, обновите программу";
 const std::string kFirmwareWrong = "Версия встроенного ПО не поддерживается программой\nПожалуйста, обновите программу";
@@ -124,7 +62,7 @@ struct CmdBench {
 
     Lq20Bench lq;
     CmdMailbox mailbox;
-    RecordingView view;
+    RecordingCmdView view;
     StatusTexts statusTexts;
     CmdTexts texts;
     std::atomic<int> readInfoRuns = 0;

@@ -1,4 +1,5 @@
 #include "lq20_bench.h"
+#include "recording_view.h"
 
 #include "src/lqtool/lq20_commands.h"
 #include "src/lqtool/probe_table.h"
@@ -13,25 +14,8 @@ namespace {
 
 // Records the display steps the routines run and answers their collection steps with what the
 // test put in the pages.
-class RecordingDeviceView : public Lq20View {
+class RecordingDeviceView : public RecordingView<Lq20View> {
 public:
-    struct Call {
-        std::string what;
-        std::string text;
-    };
-
-    void ShowPortState(const std::string& text) override { add("port", text); }
-    void ShowLinkStatus(const std::string& text) override { add("status", text); }
-    void SetCursorHourglass() override { add("hourglass"); }
-    void SetCursorDefault() override { add("cursor"); }
-    void ShowDevicePages() override { add("show pages"); }
-    void HideDevicePages() override { add("hide pages"); }
-    void ShowLinkSettings(const UartSettings& s) override
-    {
-        add("settings", std::to_string(s.BAUD) + " " + std::to_string(s.ADDR));
-    }
-    void ShowErrorBox(const std::string& text) override { add("error", text); }
-
     void ShowRecordStatus(const std::string& text) override { add("status", text); }
     void ShowInfo(const DeviceRecord&) override
     {
@@ -70,30 +54,11 @@ public:
         add("tare level", std::to_string(maxLevel) + " " + std::to_string(level) + " " + std::to_string(bar));
     }
 
-    std::vector<std::string> whats() const
-    {
-        std::vector<std::string> out;
-        for (const Call& c : calls)
-            out.push_back(c.what);
-        return out;
-    }
-    std::vector<std::string> texts(const std::string& what) const
-    {
-        std::vector<std::string> out;
-        for (const Call& c : calls)
-            if (c.what == what)
-                out.push_back(c.text);
-        return out;
-    }
-
-    std::vector<Call> calls;
     std::function<void(DeviceRecord&)> params;
     std::function<void()> onInfo;
     uint32_t scaleStart = 0, scaleEnd = 0, fsmFlag = 0, probeLength = 0;
     TankPageInput tankPage;
 
-private:
-    void add(const std::string& what, const std::string& text = {}) { calls.push_back({what, text}); }
 };
 
 // The routines run on the test's thread against a simulated device, with a record as the
@@ -110,7 +75,7 @@ struct CommandsBench {
     void clear()
     {
         lq.sim.traffic().clear();
-        view.calls.clear();
+        view.clear();
         // An empty slot, as the command thread leaves it when it takes a code.
         mailbox.PostCmd(CmdNone);
         int taken = CmdNone;

@@ -55,7 +55,8 @@ struct CmdBench {
     }
     void waitForReadInfo(int runsBefore)
     {
-        for (int i = 0; i < 500 && readInfoRuns == runsBefore; ++i)
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (readInfoRuns == runsBefore && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
         ASSERT_EQ(readInfoRuns, runsBefore + 1);
     }

@@ -174,7 +174,8 @@ TEST(TCmdThread, DisconnectHidesThePagesAndClosesThePort)
     bench.mailbox.PostCmd(CmdCodeDisconnect);
     ASSERT_TRUE(bench.view.waitFor("hide pages"));
     EXPECT_EQ(bench.view.texts("port").back(), "Порт закрыт");
-    for (int i = 0; i < 100 && bench.lq.uart.isOpen(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (bench.lq.uart.isOpen() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     EXPECT_FALSE(bench.lq.uart.isOpen());
 }

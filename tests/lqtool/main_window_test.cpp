@@ -20,23 +20,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 
 using Unit_Main::TForm1;
 
 namespace {
 
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // Pumps events until the condition holds (the command thread's synchronised calls run meanwhile).
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)

@@ -21,4 +21,8 @@ private:
     std::filesystem::path path_;
 };
 
+// Whole files as bytes, for fixtures and for checking what a program wrote.
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
 }  // namespace testsupport

@@ -1,6 +1,6 @@
 #include "boot_device.h"
 
-#include "src/link/sensor_frame.h"
+#include "platform/byte_order.h"
 #include "src/loader/boot_frame.h"
 
 #include <algorithm>
@@ -52,10 +52,10 @@ bool decodeAnyway(const std::vector<uint8_t>& frame, std::vector<uint8_t>& paylo
 std::vector<uint8_t> bootRecord(uint32_t address, std::span<const uint8_t> page)
 {
     std::vector<uint8_t> record(BootDevice::kRecordSize, 0xFF);
-    sensor::putU32(record.data(), address);
+    platform::putU32(record.data(), address);
     std::copy(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(std::min(page.size(), BootDevice::kPageSize)),
               record.begin() + 6);
-    sensor::putU16(record.data() + 4, pageSum(std::span(record).subspan(6)));
+    platform::putU16(record.data() + 4, pageSum(std::span(record).subspan(6)));
     return record;
 }
 
@@ -72,10 +72,10 @@ std::vector<uint8_t> makeBootModule(const BootModuleOptions& options)
         if (i == 0) {
             std::fill(page.begin(), page.begin() + 4, 0);
             std::copy_n(options.deviceType.begin(), std::min<size_t>(4, options.deviceType.size()), page.begin());
-            sensor::putU16(page.data() + 4, options.version);
-            sensor::putU32(page.data() + 6, options.date);
-            sensor::putU16(page.data() + 10, options.requiredBootVersion);
-            sensor::putU24(page.data() + 12, options.serialNumber);
+            platform::putU16(page.data() + 4, options.version);
+            platform::putU32(page.data() + 6, options.date);
+            platform::putU16(page.data() + 10, options.requiredBootVersion);
+            platform::putU24(page.data() + 12, options.serialNumber);
         }
         const auto record = bootRecord(BootDevice::kApplicationStart + static_cast<uint32_t>(i * BootDevice::kPageSize), page);
         module.insert(module.end(), record.begin(), record.end());
@@ -188,7 +188,7 @@ std::vector<uint8_t> BootDevice::answer(const std::vector<uint8_t>& request, uin
     case kReadBlock: {
         if (data.size() != 4)
             return refuse(kErrorBadBlock);
-        const uint32_t address = sensor::getU32(data.data());
+        const uint32_t address = platform::getU32(data.data());
         if (address % kPageSize != 0 || address < kCalibrationPage || address >= kMemoryEnd)
             return refuse(kErrorBadBlock);
         return recordLocked(address);
@@ -200,9 +200,9 @@ std::vector<uint8_t> BootDevice::answer(const std::vector<uint8_t>& request, uin
 
 uint8_t BootDevice::writeRecord(std::span<const uint8_t> record)
 {
-    const uint32_t address = sensor::getU32(record.data());
+    const uint32_t address = platform::getU32(record.data());
     const auto page = record.subspan(6);
-    if (sensor::getU16(record.data() + 4) != pageSum(page))
+    if (platform::getU16(record.data() + 4) != pageSum(page))
         return kErrorBadBlock;
     if (address < kCalibrationPage)
         return kErrorNotForThisDevice;  // the boot loader does not overwrite itself
@@ -210,9 +210,9 @@ uint8_t BootDevice::writeRecord(std::span<const uint8_t> record)
         return kErrorBadBlock;
     if (address == kApplicationStart) {
         if (!std::equal(page.begin(), page.begin() + 4, config_.deviceType.begin(), config_.deviceType.end()) ||
-            sensor::getU16(page.data() + 10) > config_.bootVersion)
+            platform::getU16(page.data() + 10) > config_.bootVersion)
             return kErrorNotForThisDevice;
-        const uint32_t serial = sensor::getU24(page.data() + 12);
+        const uint32_t serial = platform::getU24(page.data() + 12);
         if (serial != kAnySerial && serial != config_.serialNumber)
             return kErrorOtherSerial;
     }
@@ -228,23 +228,23 @@ bool BootDevice::applicationValid() const
         return false;
     const auto& header = it->second;
     return std::equal(header.begin(), header.begin() + 4, config_.deviceType.begin(), config_.deviceType.end()) &&
-           sensor::getU16(header.data() + 4) != 0xFFFF;
+           platform::getU16(header.data() + 4) != 0xFFFF;
 }
 
 std::vector<uint8_t> BootDevice::info() const
 {
     std::vector<uint8_t> d(32, 0);
     std::copy_n(config_.deviceType.begin(), std::min<size_t>(4, config_.deviceType.size()), d.begin());
-    sensor::putU16(d.data() + 4, config_.bootVersion);
-    sensor::putU32(d.data() + 6, config_.bootDate);
-    sensor::putU16(d.data() + 14, 0xFFFF);
-    sensor::putU32(d.data() + 16, 0xFFFFFFFF);
-    sensor::putU16(d.data() + 20, 0xFFFF);
+    platform::putU16(d.data() + 4, config_.bootVersion);
+    platform::putU32(d.data() + 6, config_.bootDate);
+    platform::putU16(d.data() + 14, 0xFFFF);
+    platform::putU32(d.data() + 16, 0xFFFFFFFF);
+    platform::putU16(d.data() + 20, 0xFFFF);
     if (applicationValid()) {
         const auto& header = memory_.at(kApplicationStart);
         std::copy(header.begin() + 4, header.begin() + 12, d.begin() + 14);
     }
-    sensor::putU24(d.data() + 22, config_.serialNumber);
+    platform::putU24(d.data() + 22, config_.serialNumber);
     return d;
 }
 

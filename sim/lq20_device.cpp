@@ -1,5 +1,6 @@
 #include "lq20_device.h"
 
+#include "platform/byte_order.h"
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
 
@@ -166,7 +167,7 @@ uint8_t Lq20Device::write(uint8_t code, const uint8_t* p)
     State& s = state_;
     switch (code) {
     case sensor::SET_SOND_LEN:
-        s.probeLength = sensor::getU16(p);
+        s.probeLength = platform::getU16(p);
         break;
     case sensor::SET_PERIOD:
         s.interval = p[0];
@@ -190,10 +191,10 @@ uint8_t Lq20Device::write(uint8_t code, const uint8_t* p)
         s.flags2 = p[0];
         break;
     case sensor::SET_FSM_OFFSET:
-        s.scaleStart = sensor::getU16(p);
+        s.scaleStart = platform::getU16(p);
         break;
     case sensor::SET_FSM_SCALE:
-        s.scaleEnd = sensor::getU16(p);
+        s.scaleEnd = platform::getU16(p);
         break;
     case sensor::SET_AVRG_TIME:
         s.averaging = p[0];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/byte_order.h"
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
 
@@ -51,7 +52,7 @@ inline void append24(std::vector<uint8_t>& out, uint32_t v)
 inline void appendF32(std::vector<uint8_t>& out, float v)
 {
     uint8_t b[4];
-    sensor::putF32(b, v);
+    platform::putF32(b, v);
     out.insert(out.end(), b, b + 4);
 }
 

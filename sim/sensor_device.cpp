@@ -1,5 +1,6 @@
 #include "sensor_device.h"
 
+#include "platform/byte_order.h"
 #include "src/link/command_family.h"
 
 #include <algorithm>
@@ -266,11 +267,11 @@ bool SensorDevice::write(uint8_t code, const uint8_t* p)
         s.capDacA = p[0];
         break;
     case sensor::SET_CAPOFF:
-        s.capOff = sensor::getU16(p);
+        s.capOff = platform::getU16(p);
         break;
     case sensor::SET_SOND_LEN:
         if (form() == sensor::PayloadForm::KM)
-            s.sondLenKM = sensor::getU16(p);
+            s.sondLenKM = platform::getU16(p);
         else if (p[0] > 7)
             return false;
         else
@@ -300,10 +301,10 @@ bool SensorDevice::write(uint8_t code, const uint8_t* p)
         s.reportMode2 = p[0];
         break;
     case sensor::SET_FSM_OFFSET:
-        s.fmsOffset = sensor::getU16(p);
+        s.fmsOffset = platform::getU16(p);
         break;
     case sensor::SET_FSM_SCALE:
-        s.fmsScale = sensor::getU16(p);
+        s.fmsScale = platform::getU16(p);
         break;
     case sensor::SET_AVRG_TIME:
         s.timerAvanteg = p[0];
@@ -322,7 +323,7 @@ bool SensorDevice::write(uint8_t code, const uint8_t* p)
         std::copy(p, p + sensor::ProbeReferenceBlock::kLength, s.probeReference.begin());
         break;
     case sensor::SET_AZIMUTH:
-        s.azimuth = sensor::getF32(p);
+        s.azimuth = platform::getF32(p);
         break;
     case sensor::SET_TERMO_FLAGS:
         s.thermoFlags = p[0];
@@ -340,7 +341,7 @@ bool SensorDevice::write(uint8_t code, const uint8_t* p)
         s.year = p[0];
         s.month = p[1];
         s.day = p[2];
-        s.serial = sensor::getU24(p + 3);
+        s.serial = platform::getU24(p + 3);
         break;
     default:
         break;  // the rest are acknowledged without a state the tools read back

@@ -1,6 +1,6 @@
 #include "device_records.h"
 
-#include "sensor_frame.h"
+#include "platform/byte_order.h"
 
 namespace sensor {
 
@@ -29,7 +29,7 @@ DeviceInfo decodeDeviceInfo(const uint8_t* reply)
     DeviceInfo info;
     std::copy(reply, reply + DeviceInfo::kLength, info.raw.begin());
     info.manufactureDate = manufactureDayCount(reply[3], reply[4], reply[5]);
-    info.serialNumber = getU24(reply + 6);
+    info.serialNumber = platform::getU24(reply + 6);
     return info;
 }
 
@@ -77,19 +77,19 @@ std::optional<SensorModel> modelOf(SensorFamily family, uint8_t typeByte)
 
 LevelData decodeLevelData(const uint8_t* reply)
 {
-    return {reply[3], getU16(reply + 4), getU16(reply + 6)};
+    return {reply[3], platform::getU16(reply + 4), platform::getU16(reply + 6)};
 }
 
 ModeFrame decodeModeFrame(const uint8_t* reply)
 {
-    return {reply[3], reply[4], getU16(reply + 5), getU16(reply + 7), reply[9], reply[10]};
+    return {reply[3], reply[4], platform::getU16(reply + 5), platform::getU16(reply + 7), reply[9], reply[10]};
 }
 
 ThermoCompRecord decodeThermoComp(const uint8_t* bytes)
 {
     ThermoCompRecord r;
     r.baseTemperature = static_cast<int8_t>(bytes[0]);
-    r.coefficient = static_cast<int16_t>(getU16(bytes + 1));
+    r.coefficient = static_cast<int16_t>(platform::getU16(bytes + 1));
     r.extra = {bytes[3], bytes[4]};
     return r;
 }
@@ -98,7 +98,7 @@ std::array<uint8_t, ThermoCompRecord::kLength> encodeThermoComp(const ThermoComp
 {
     std::array<uint8_t, ThermoCompRecord::kLength> bytes {};
     bytes[0] = static_cast<uint8_t>(r.baseTemperature);
-    putU16(bytes.data() + 1, static_cast<uint16_t>(r.coefficient));
+    platform::putU16(bytes.data() + 1, static_cast<uint16_t>(r.coefficient));
     bytes[3] = r.extra[0];
     bytes[4] = r.extra[1];
     return bytes;
@@ -108,9 +108,9 @@ ProbeReferenceBlock decodeProbeReference(const uint8_t* bytes)
 {
     ProbeReferenceBlock b;
     b.ProbeType = bytes[0];
-    b.Permittivity = getF32(bytes + 1);
+    b.Permittivity = platform::getF32(bytes + 1);
     for (size_t i = 0; i < b.ZeroCapacitance.size(); ++i)
-        b.ZeroCapacitance[i] = getF32(bytes + 5 + 4 * i);
+        b.ZeroCapacitance[i] = platform::getF32(bytes + 5 + 4 * i);
     return b;
 }
 
@@ -118,9 +118,9 @@ std::array<uint8_t, ProbeReferenceBlock::kLength> encodeProbeReference(const Pro
 {
     std::array<uint8_t, ProbeReferenceBlock::kLength> bytes {};
     bytes[0] = b.ProbeType;
-    putF32(bytes.data() + 1, b.Permittivity);
+    platform::putF32(bytes.data() + 1, b.Permittivity);
     for (size_t i = 0; i < b.ZeroCapacitance.size(); ++i)
-        putF32(bytes.data() + 5 + 4 * i, b.ZeroCapacitance[i]);
+        platform::putF32(bytes.data() + 5 + 4 * i, b.ZeroCapacitance[i]);
     return bytes;
 }
 

@@ -3,6 +3,8 @@
 #include "command_family.h"
 #include "sensor_frame.h"
 
+#include "platform/byte_order.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -62,7 +64,7 @@ bool THandlerCommand1::WriteByte(uint8_t code, uint8_t value)
 bool THandlerCommand1::WriteU16(uint8_t code, uint16_t value)
 {
     uint8_t payload[2];
-    sensor::putU16(payload, value);
+    platform::putU16(payload, value);
     return Write(code, payload);
 }
 
@@ -107,7 +109,7 @@ void THandlerCommand1::SetCapDacA(uint8_t value) { WriteByte(sensor::SET_CAPDAC_
 uint16_t THandlerCommand1::GetCapOff()
 {
     const auto reply = Request(sensor::READ_CAPOFF);
-    return reply ? sensor::getU16(reply->data() + 3) : 0;
+    return reply ? platform::getU16(reply->data() + 3) : 0;
 }
 
 void THandlerCommand1::SetCapOff(uint16_t value) { WriteU16(sensor::SET_CAPOFF, value); }
@@ -123,7 +125,7 @@ void THandlerCommand1::SetSondLen(uint8_t value) { WriteByte(sensor::SET_SOND_LE
 uint16_t THandlerCommand1::GetSondLenLq20()
 {
     const auto reply = Request(sensor::READ_SOND_LEN, {}, -1, true);
-    return reply ? sensor::getU16(reply->data() + 3) : 0;
+    return reply ? platform::getU16(reply->data() + 3) : 0;
 }
 
 void THandlerCommand1::SetSondLenLq20(uint16_t value) { WriteU16(sensor::SET_SOND_LEN, value); }
@@ -139,7 +141,7 @@ void THandlerCommand1::SetSondParam(uint8_t value)
 float THandlerCommand1::GetVcc()
 {
     const auto reply = Request(sensor::READ_VCC);
-    return reply ? static_cast<float>(sensor::getU16(reply->data() + 3) * kVccPerBit) : 0.0f;
+    return reply ? static_cast<float>(platform::getU16(reply->data() + 3) * kVccPerBit) : 0.0f;
 }
 
 void THandlerCommand1::SetPeriodAuto(uint8_t value)
@@ -233,13 +235,13 @@ void THandlerCommand1::SetInclinometrLanAdr(uint8_t value) { WriteByte(sensor::S
 float THandlerCommand1::GetAzimuth()
 {
     const auto reply = Request(sensor::GET_AZIMUTH);
-    return reply ? sensor::getF32(reply->data() + 3) : 0.0f;
+    return reply ? platform::getF32(reply->data() + 3) : 0.0f;
 }
 
 void THandlerCommand1::SetAzimuth(float value)
 {
     uint8_t payload[4];
-    sensor::putF32(payload, value);
+    platform::putF32(payload, value);
     Write(sensor::SET_AZIMUTH, payload);
 }
 
@@ -327,7 +329,7 @@ THandlerCommand1::InclinometerAngles THandlerCommand1::GetInclinometrAngles()
         ErrorWrite = false;
         return {};
     }
-    return {static_cast<int16_t>(sensor::getU16(reply->data() + 3)), static_cast<int16_t>(sensor::getU16(reply->data() + 5))};
+    return {static_cast<int16_t>(platform::getU16(reply->data() + 3)), static_cast<int16_t>(platform::getU16(reply->data() + 5))};
 }
 
 void THandlerCommand1::GetFMSRefParam(sensor::ProbeReferenceBlock& block)

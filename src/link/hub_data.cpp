@@ -1,6 +1,6 @@
 #include "hub_data.h"
 
-#include "sensor_frame.h"
+#include "platform/byte_order.h"
 
 #include <algorithm>
 
@@ -12,15 +12,15 @@ uint16_t wordSum(const std::array<uint8_t, HubDataV2::kSize>& bytes, size_t word
 {
     uint16_t sum = 0;
     for (size_t i = 0; i < words; ++i)
-        sum = static_cast<uint16_t>(sum + getU16(bytes.data() + 2 * i));
+        sum = static_cast<uint16_t>(sum + platform::getU16(bytes.data() + 2 * i));
     return sum;
 }
 
 }  // namespace
 
-float HubDataV2::TankVolume() const { return getF32(bytes.data() + 8); }
+float HubDataV2::TankVolume() const { return platform::getF32(bytes.data() + 8); }
 
-void HubDataV2::setTankVolume(float litres) { putF32(bytes.data() + 8, litres); }
+void HubDataV2::setTankVolume(float litres) { platform::putF32(bytes.data() + 8, litres); }
 
 void HubDataV2::setPoint(size_t point, uint16_t levelCode, uint16_t volumeFraction)
 {

@@ -1,7 +1,6 @@
 #include "sensor_frame.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace sensor {
@@ -99,9 +98,5 @@ std::vector<uint8_t> buildFrame(uint8_t start, uint8_t address, uint8_t code, st
         frame.back() = crc8Maxim(frame.data(), frame.size() - 1);
     return frame;
 }
-
-float getF32(const uint8_t* p) { return std::bit_cast<float>(getU32(p)); }
-
-void putF32(uint8_t* p, float v) { putU32(p, std::bit_cast<uint32_t>(v)); }
 
 }  // namespace sensor

@@ -48,26 +48,4 @@ inline std::vector<uint8_t> buildReply(uint8_t address, uint8_t code, std::span<
     return buildFrame(kReplyStart, address, code, data, form);
 }
 
-// Little-endian field access shared by every decoder and builder.
-inline uint16_t getU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t getU24(const uint8_t* p) { return p[0] | (p[1] << 8) | (static_cast<uint32_t>(p[2]) << 16); }
-inline uint32_t getU32(const uint8_t* p) { return getU24(p) | (static_cast<uint32_t>(p[3]) << 24); }
-float getF32(const uint8_t* p);
-inline void putU16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void putU24(uint8_t* p, uint32_t v)
-{
-    putU16(p, static_cast<uint16_t>(v));
-    p[2] = static_cast<uint8_t>(v >> 16);
-}
-inline void putU32(uint8_t* p, uint32_t v)
-{
-    putU24(p, v);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-void putF32(uint8_t* p, float v);
-
 }  // namespace sensor

@@ -2,7 +2,7 @@
 
 #include "boot_errors.h"
 
-#include "src/link/sensor_frame.h"
+#include "platform/byte_order.h"
 
 #include <chrono>
 #include <thread>
@@ -70,7 +70,7 @@ int BootReadBlocks(BootLink& link, LoaderView& view, std::vector<uint8_t>& recor
     const int step = 100 / static_cast<int>(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         uint8_t blockAddress[4];
-        sensor::putU32(blockAddress, blocks[i]);
+        platform::putU32(blockAddress, blocks[i]);
         const int result = link.request(address, kBootReadBlock, blockAddress);
         if (result < 0)
             return result;

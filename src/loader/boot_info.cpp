@@ -1,7 +1,7 @@
 #include "boot_info.h"
 
+#include "platform/byte_order.h"
 #include "platform/text_codec.h"
-#include "src/link/sensor_frame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,12 +36,12 @@ BootInfo BootInfo::decode(std::span<const uint8_t> data)
     const uint8_t* p = data.data();
     BootInfo info;
     std::copy(p, p + 4, info.deviceType.begin());
-    info.bootVersion = sensor::getU16(p + 4);
-    info.bootDate = sensor::getU32(p + 6);
-    info.appVersion = sensor::getU16(p + 14);
-    info.appDate = sensor::getU32(p + 16);
-    info.requiredBootVersion = sensor::getU16(p + 20);
-    info.serialNumber = sensor::getU24(p + 22);
+    info.bootVersion = platform::getU16(p + 4);
+    info.bootDate = platform::getU32(p + 6);
+    info.appVersion = platform::getU16(p + 14);
+    info.appDate = platform::getU32(p + 16);
+    info.requiredBootVersion = platform::getU16(p + 20);
+    info.serialNumber = platform::getU24(p + 22);
     return info;
 }
 

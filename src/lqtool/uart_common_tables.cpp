@@ -3,6 +3,7 @@
 #include "uart_common.h"
 #include "uart_decoders.h"
 
+#include "platform/byte_order.h"
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
 
@@ -113,23 +114,23 @@ std::vector<uint8_t> UartBuildRequest(const UartPending& r)
         break;
     case RequestForm::TwoBytes:
         data.resize(2);
-        sensor::putU16(data.data(), static_cast<uint16_t>(r.value));
+        platform::putU16(data.data(), static_cast<uint16_t>(r.value));
         break;
     case RequestForm::FourBytes:
         data.resize(4);
-        sensor::putU32(data.data(), r.value);
+        platform::putU32(data.data(), r.value);
         break;
     case RequestForm::SerialNumber:
         data.resize(7);
-        sensor::putU24(data.data(), r.value);
-        sensor::putU24(data.data() + 3, r.value2);
+        platform::putU24(data.data(), r.value);
+        platform::putU24(data.data() + 3, r.value2);
         data[6] = static_cast<uint8_t>(r.value3);
         break;
     case RequestForm::Calibration:
         data.resize(13);
-        sensor::putU32(data.data(), r.value);
-        sensor::putU32(data.data() + 4, r.value2);
-        sensor::putU32(data.data() + 8, r.value3);
+        platform::putU32(data.data(), r.value);
+        platform::putU32(data.data() + 4, r.value2);
+        platform::putU32(data.data() + 8, r.value3);
         break;
     case RequestForm::Block:
         data.assign(1 + UartLayer::kBlockSize, 0);

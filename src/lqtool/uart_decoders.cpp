@@ -1,14 +1,14 @@
 #include "uart_decoders.h"
 
-#include "src/link/sensor_frame.h"
+#include "platform/byte_order.h"
 
 #include <algorithm>
 
 namespace lqtool {
 
-using sensor::getU16;
-using sensor::getU24;
-using sensor::getU32;
+using platform::getU16;
+using platform::getU24;
+using platform::getU32;
 
 UartStatus UartDecodeLevel(const uint8_t* f, size_t, UartReplyFields& r)
 {

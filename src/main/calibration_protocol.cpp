@@ -1,19 +1,19 @@
 #include "calibration_protocol.h"
 
-#include "record_bytes.h"
+#include "platform/byte_order.h"
 
 void CalibrationRow::encode(uint8_t* image) const
 {
-    sensor::putU16(image, CapacitanceCode);
-    sensor::putU16(image + 2, LevelCode);
+    platform::putU16(image, CapacitanceCode);
+    platform::putU16(image + 2, LevelCode);
     image[4] = Temperature;
-    sensor::putF32(image + 8, Litres);
-    putF64(image + 16, TakenAt);
+    platform::putF32(image + 8, Litres);
+    platform::putF64(image + 16, TakenAt);
 }
 
 CalibrationRow CalibrationRow::decode(const uint8_t* image)
 {
-    return {sensor::getU16(image), sensor::getU16(image + 2), image[4], sensor::getF32(image + 8), getF64(image + 16)};
+    return {platform::getU16(image), platform::getU16(image + 2), image[4], platform::getF32(image + 8), platform::getF64(image + 16)};
 }
 
 std::vector<uint8_t> CalibrationProtocol::encode() const
@@ -21,8 +21,8 @@ std::vector<uint8_t> CalibrationProtocol::encode() const
     std::vector<uint8_t> bytes(unmodelled_.begin(), unmodelled_.end());
     uint8_t* p = bytes.data();
     p[kUnfinishedOffset] = Unfinished;
-    sensor::putU16(p + kRowCountOffset, RowCount);
-    sensor::putF32(p + kStepLitresOffset, StepLitres);
+    platform::putU16(p + kRowCountOffset, RowCount);
+    platform::putF32(p + kStepLitresOffset, StepLitres);
     Device.encode(p + kDeviceOffset);
     for (size_t i = 0; i < kTableRows; ++i) {
         NormalTable[i].encode(p + kNormalTableOffset + i * CalibrationRow::kSize);
@@ -36,8 +36,8 @@ CalibrationProtocol CalibrationProtocol::decode(const uint8_t* bytes)
     CalibrationProtocol r;
     std::copy(bytes, bytes + kSize, r.unmodelled_.begin());
     r.Unfinished = bytes[kUnfinishedOffset];
-    r.RowCount = sensor::getU16(bytes + kRowCountOffset);
-    r.StepLitres = sensor::getF32(bytes + kStepLitresOffset);
+    r.RowCount = platform::getU16(bytes + kRowCountOffset);
+    r.StepLitres = platform::getF32(bytes + kStepLitresOffset);
     r.Device = DeviceState::decode(bytes + kDeviceOffset);
     for (size_t i = 0; i < kTableRows; ++i) {
         r.NormalTable[i] = CalibrationRow::decode(bytes + kNormalTableOffset + i * CalibrationRow::kSize);

@@ -1,5 +1,6 @@
 #include "src/link/handler_command.h"
 
+#include "platform/byte_order.h"
 #include "sim/sensor_device.h"
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
@@ -29,7 +30,7 @@ sim::SensorDevice::Config sensorConfig(const std::string& identity = "LQ11", uin
 Bytes f32Bytes(float v)
 {
     Bytes b(4);
-    sensor::putF32(b.data(), v);
+    platform::putF32(b.data(), v);
     return b;
 }
 

@@ -51,15 +51,3 @@ TEST(SensorFrame, AFlippedPayloadBitFailsInBothForms)
         }
     }
 }
-
-TEST(SensorFrame, LittleEndianFields)
-{
-    uint8_t b[4];
-    putU16(b, 0x1234);
-    EXPECT_EQ(b[0], 0x34);
-    EXPECT_EQ(getU16(b), 0x1234);
-    putU32(b, 0xA1B2C3D4);
-    EXPECT_EQ(getU24(b), 0xB2C3D4u);
-    putF32(b, 2.5f);
-    EXPECT_EQ(getF32(b), 2.5f);
-}

@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include "platform/gui/named.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -24,12 +26,7 @@ namespace Tuning_capa_sens_U {
 
 namespace {
 
-template <typename T>
-T* named(T* object, const char* name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
+using platform::named;
 
 QAction* action(QMenu* menu, const char* name)
 {

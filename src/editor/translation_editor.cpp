@@ -4,6 +4,7 @@
 #include "src/lang/translation_file.h"
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/named.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -16,12 +17,7 @@
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using platform::named;
 
 lang::Language languageOf(int language)
 {

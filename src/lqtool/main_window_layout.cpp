@@ -3,6 +3,8 @@
 #include "device_record.h"
 #include "scale_arithmetic.h"
 
+#include "platform/gui/named.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,13 +29,7 @@ namespace {
 constexpr int kBarBoxWidth = 40;
 constexpr int kBarBoxHeight = 330;  // the highest bar, 65535 / 200, fits
 
-template <typename T, typename... Args>
-T* named(const char* name, Args&&... args)
-{
-    auto* w = new T(std::forward<Args>(args)...);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+using platform::named;
 
 QLineEdit* readOnlyEdit(const char* name)
 {

@@ -1,6 +1,8 @@
 #include "category_panel.h"
 #include "main_window.h"
 
+#include "platform/gui/named.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -21,12 +23,7 @@
 
 namespace {
 
-template <typename W>
-W* named(W* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
+using platform::named;
 
 QAction* radioItem(QObject* owner, QActionGroup* group, QMenu* menu, const char* name, bool checked)
 {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-// Every test program gets an offscreen application, so widget tests run without a display
-// (discovery runs the program too).
+// Window tests get an offscreen application, so they run without a display (discovery runs the
+// program too).
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

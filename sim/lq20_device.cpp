@@ -17,8 +17,6 @@ constexpr uint8_t kStatusInvalidParameter = 2;
 constexpr uint8_t kMaxGain = 4;
 constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
-
-
 }  // namespace
 
 std::optional<uint32_t> Lq20Device::baudOfIndex(uint8_t index)
@@ -29,8 +27,8 @@ std::optional<uint32_t> Lq20Device::baudOfIndex(uint8_t index)
 }
 
 Lq20Device::Lq20Device(Config config)
-    : config_(std::move(config)),
-      framer_(RequestFramer::familyLengths(sensor::PayloadForm::KM), sensor::FrameForm::Normal)
+    : FamilyDevice(config.baud, sensor::FrameForm::Normal, RequestFramer::familyLengths(sensor::PayloadForm::KM)),
+      config_(std::move(config))
 {
     state_.address = config_.address;
     state_.tableVersion = config_.tableVersion;
@@ -47,57 +45,19 @@ void Lq20Device::setFirmware(uint8_t firmware)
     config_.firmware = firmware;
 }
 
-uint32_t Lq20Device::baud()
+std::optional<uint8_t> Lq20Device::replyAddress(uint8_t target)
 {
-    std::lock_guard lock(mutex_);
-    return config_.baud;
-}
-
-std::vector<Reply> Lq20Device::receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults)
-{
-    std::lock_guard lock(mutex_);
-    std::vector<Reply> replies;
-    if (programBaud != config_.baud) {
-        framer_.clear();  // at another speed the device sees only garbage
-        return replies;
-    }
-    for (const auto& frame : framer_.feed(bytes))
-        if (auto r = handle(frame, faults))
-            replies.push_back(std::move(*r));
-    return replies;
-}
-
-std::optional<Reply> Lq20Device::handle(const std::vector<uint8_t>& request, FaultPlan& faults)
-{
-    const uint8_t target = request[1];
-    uint8_t replyAddress = state_.address;
     if (target == sensor::kBroadcastAddress) {
         if (state_.flags2 & kFlags2BroadcastDisabled)
             return std::nullopt;
-        if (!(state_.flags & kFlagsBroadcastOwnAddress))
-            replyAddress = sensor::kBroadcastAddress;
-    } else if (target != state_.address) {
-        return std::nullopt;
+        return (state_.flags & kFlagsBroadcastOwnAddress) ? state_.address : sensor::kBroadcastAddress;
     }
-    const uint8_t code = request[2];
-    const uint8_t* payload = request.data() + 3;
-    std::vector<uint8_t> data;
-    if (sensor::isAcknowledgedWrite(code)) {
-        uint8_t status = sensor::kStatusDone;
-        if (const auto refusal = faults.takeKind(FaultKind::Refuse, code))
-            status = static_cast<uint8_t>(refusal->param);
-        else
-            status = write(code, payload);
-        data = {status};
-    } else if (auto values = read(code, payload)) {
-        data = std::move(*values);
-    } else {
+    if (target != state_.address)
         return std::nullopt;
-    }
-    return Reply {sensor::buildReply(replyAddress, code, data), code};
+    return state_.address;
 }
 
-std::optional<std::vector<uint8_t>> Lq20Device::read(uint8_t code, const uint8_t* payload) const
+std::optional<std::vector<uint8_t>> Lq20Device::read(uint8_t code, std::span<const uint8_t> payload)
 {
     const State& s = state_;
     std::vector<uint8_t> d;
@@ -108,10 +68,7 @@ std::optional<std::vector<uint8_t>> Lq20Device::read(uint8_t code, const uint8_t
         append16(d, s.codeC);
         break;
     case sensor::READ_PARAM:
-        d = {s.year, s.month, s.day};
-        append24(d, s.serial);
-        d.push_back(s.model);
-        d.push_back(config_.firmware);
+        d = identityData(s.year, s.month, s.day, s.serial, s.model, config_.firmware);
         d.insert(d.end(), 6, 0);
         d.push_back(s.address);
         d.push_back(0);
@@ -119,10 +76,7 @@ std::optional<std::vector<uint8_t>> Lq20Device::read(uint8_t code, const uint8_t
         d.push_back(s.flags);
         break;
     case sensor::READ_SN:
-        d = {s.year, s.month, s.day};
-        append24(d, s.serial);
-        d.push_back(s.model);
-        d.push_back(config_.firmware);
+        d = identityData(s.year, s.month, s.day, s.serial, s.model, config_.firmware);
         break;
     case sensor::GET_EXT_PARAM:
         d.push_back(s.revision);
@@ -148,23 +102,20 @@ std::optional<std::vector<uint8_t>> Lq20Device::read(uint8_t code, const uint8_t
         d.push_back(s.ffCode);
         break;
     case sensor::GET_DEVICE_TYPE:
-        d.assign(config_.identity.begin(), config_.identity.end());
-        d.resize(4, ' ');
+        d = deviceTypeData(config_.identity);
         break;
     case sensor::GET_HUB_DATA:
-        if (payload[0] >= sensor::HubDataV2::kChunkCount)
-            return std::nullopt;
-        d.assign(s.hubData.chunk(payload[0]), s.hubData.chunk(payload[0]) + sensor::HubDataV2::kChunkSize);
-        break;
+        return hubDataChunk(s.hubData, payload[0]);
     default:
         return std::nullopt;
     }
     return d;
 }
 
-uint8_t Lq20Device::write(uint8_t code, const uint8_t* p)
+uint8_t Lq20Device::write(uint8_t code, std::span<const uint8_t> payload)
 {
     State& s = state_;
+    const uint8_t* p = payload.data();
     switch (code) {
     case sensor::SET_SOND_LEN:
         s.probeLength = platform::getU16(p);
@@ -174,10 +125,8 @@ uint8_t Lq20Device::write(uint8_t code, const uint8_t* p)
         break;
     case sensor::SET_AUTO_MODE:
         s.flags = p[0];
-        nextBaud_ = baudOfIndex(static_cast<uint8_t>((p[0] & kFlagsBaudMask) >> kFlagsBaudShift));
-        break;
-    case sensor::SET_ADDR:
-        nextAddress_ = p[0];
+        if (const auto next = baudOfIndex(static_cast<uint8_t>((p[0] & kFlagsBaudMask) >> kFlagsBaudShift)))
+            changeBaudAfterAck(code, *next);
         break;
     case sensor::SET_KU:
         if (p[0] > kMaxGain)
@@ -205,33 +154,13 @@ uint8_t Lq20Device::write(uint8_t code, const uint8_t* p)
         s.flags2 = static_cast<uint8_t>((s.flags2 & ~kFlags2HubActive) | (p[0] ? kFlags2HubActive : 0));
         break;
     case sensor::SET_HUB_DATA:
-        if (p[0] >= sensor::HubDataV2::kChunkCount)
+        if (!storeHubDataChunk(s.hubData, payload))
             return kStatusInvalidParameter;
-        std::copy(p + 1, p + 1 + sensor::HubDataV2::kChunkSize, s.hubData.chunk(p[0]));
         break;
     default:
         return kStatusNotExecuted;  // a write the device does not have
     }
     return sensor::kStatusDone;
-}
-
-void Lq20Device::afterReply(const Reply& reply)
-{
-    std::lock_guard lock(mutex_);
-    // Address and speed change once the acknowledgement has gone out at the old ones, and only
-    // when the write was done.
-    const bool done = reply.bytes.size() == sensor::kAckLength && reply.bytes[3] == sensor::kStatusDone;
-    if (nextAddress_ && reply.code == sensor::SET_ADDR && done)
-        state_.address = *nextAddress_;
-    if (nextBaud_ && reply.code == sensor::SET_AUTO_MODE && done)
-        config_.baud = *nextBaud_;
-    nextAddress_.reset();
-    nextBaud_.reset();
-}
-
-void Lq20Device::reseal(std::vector<uint8_t>& frame)
-{
-    frame.back() = sensor::crc8Maxim(frame.data(), frame.size() - 1);
 }
 
 namespace {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "device.h"
-#include "request_framer.h"
 #include "devsim_options.h"
+#include "family_device.h"
 
 #include "src/link/hub_data.h"
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +15,7 @@ namespace sim {
 // The LQ20 or LQ25 device (by its identity letters): the command subset of its install tool,
 // answered at its own address and, unless its settings say otherwise, at 255; one speed, which a
 // write of the settings byte changes once it has been acknowledged.
-class Lq20Device : public Device {
+class Lq20Device : public FamilyDevice {
 public:
     struct Config {
         std::string identity = "LQ20";
@@ -63,10 +61,6 @@ public:
 
     explicit Lq20Device(Config config);
 
-    std::vector<Reply> receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults) override;
-    void reseal(std::vector<uint8_t>& frame) override;
-    void afterReply(const Reply& reply) override;
-
     // The state under the device's lock: tests read and change it between exchanges.
     template <typename F>
     auto withState(F&& f)
@@ -75,20 +69,15 @@ public:
         return f(state_);
     }
     void setFirmware(uint8_t firmware);
-    uint32_t baud();
 
 private:
-    std::optional<Reply> handle(const std::vector<uint8_t>& request, FaultPlan& faults);
-    std::optional<std::vector<uint8_t>> read(uint8_t code, const uint8_t* payload) const;
-    // Applies a write; returns the acknowledgement's status.
-    uint8_t write(uint8_t code, const uint8_t* payload);
+    std::optional<uint8_t> replyAddress(uint8_t target) override;
+    std::optional<std::vector<uint8_t>> read(uint8_t code, std::span<const uint8_t> payload) override;
+    uint8_t write(uint8_t code, std::span<const uint8_t> payload) override;
+    uint8_t& address() override { return state_.address; }
 
     Config config_;
     State state_;
-    RequestFramer framer_;
-    std::optional<uint8_t> nextAddress_;
-    std::optional<uint32_t> nextBaud_;
-    std::mutex mutex_;
 };
 
 int runLq20(Arguments& args);

@@ -15,9 +15,6 @@ constexpr uint8_t kStatusInvalidParameter = 2;
 // A password request: start, address, code, at most 32 typed bytes, checksum.
 constexpr size_t kMaxPasswordFrame = 36;
 
-
-
-
 uint8_t defaultTypeByte(const std::string& identity)
 {
     switch (sensor::familyOfIdentity(identity)) {
@@ -45,8 +42,9 @@ uint8_t defaultFirmware(const std::string& identity)
 }  // namespace
 
 SensorDevice::SensorDevice(Config config)
-    : config_(std::move(config)),
-      framer_([this](std::span<const uint8_t> pending) { return requestLength(pending); }, frameForm())
+    : FamilyDevice(config.baud, config.kLine ? sensor::FrameForm::KLine : sensor::FrameForm::Normal,
+                   [this](std::span<const uint8_t> pending) { return requestLength(pending); }),
+      config_(std::move(config))
 {
     state_.address = config_.address;
     sensor::ProbeReferenceBlock block;
@@ -65,58 +63,32 @@ sensor::PayloadForm SensorDevice::form() const
                                                                                    : sensor::PayloadForm::Short;
 }
 
-void SensorDevice::setBaud(uint32_t baud)
-{
-    std::lock_guard lock(mutex_);
-    config_.baud = baud;
-}
-
 void SensorDevice::setBroadcastIgnored(bool ignored)
 {
     std::lock_guard lock(mutex_);
     config_.broadcastIgnored = ignored;
 }
 
-std::vector<Reply> SensorDevice::receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults)
+std::optional<uint8_t> SensorDevice::replyAddress(uint8_t target)
 {
-    std::lock_guard lock(mutex_);
-    std::vector<Reply> replies;
-    if (programBaud != config_.baud) {
-        framer_.clear();  // at another speed the sensor sees only garbage
-        return replies;
-    }
-    for (const auto& frame : framer_.feed(bytes)) {
-        const uint8_t target = frame[1];
-        const bool forMe = target == state_.address || (target == sensor::kBroadcastAddress && !config_.broadcastIgnored);
-        if (!forMe)
-            continue;
-        if (auto r = handle(frame, faults))
-            replies.push_back(std::move(*r));
-    }
-    return replies;
+    const bool forMe = target == state_.address || (target == sensor::kBroadcastAddress && !config_.broadcastIgnored);
+    if (!forMe)
+        return std::nullopt;
+    return state_.address;
 }
 
-std::optional<Reply> SensorDevice::handle(const std::vector<uint8_t>& request, FaultPlan& faults)
+uint8_t SensorDevice::write(uint8_t code, std::span<const uint8_t> payload)
 {
-    const uint8_t code = request[2];
-    const uint8_t* payload = request.data() + 3;
-    if (sensor::isAcknowledgedWrite(code)) {
-        uint8_t status = sensor::kStatusDone;
-        if (const auto refusal = faults.takeKind(FaultKind::Refuse, code))
-            status = static_cast<uint8_t>(refusal->param);
-        else if (code == sensor::SET_SN && state_.serial != 0)
-            status = kStatusRefused;  // written once; RESET_SN clears it first
-        else if (code == sensor::RESET_SN && !resetIdentity(request))
-            status = kStatusRefused;
-        else if (!write(code, payload))
-            status = kStatusInvalidParameter;
-        return reply(code, {status});
+    if (code == sensor::SET_SN && state_.serial != 0)
+        return kStatusRefused;  // written once; RESET_SN clears it first
+    if (code == sensor::RESET_SN) {
+        if (std::string(payload.begin(), payload.end()) != config_.password)
+            return kStatusRefused;
+        state_.year = state_.month = state_.day = 0;
+        state_.serial = 0;
+        return sensor::kStatusDone;
     }
-    bool known = true;
-    std::vector<uint8_t> data = read(code, payload, known);
-    if (!known)
-        return std::nullopt;
-    return reply(code, data);
+    return store(code, payload) ? sensor::kStatusDone : kStatusInvalidParameter;
 }
 
 std::optional<size_t> SensorDevice::requestLength(std::span<const uint8_t> pending) const
@@ -135,21 +107,7 @@ std::optional<size_t> SensorDevice::requestLength(std::span<const uint8_t> pendi
     return 0u;
 }
 
-bool SensorDevice::resetIdentity(const std::vector<uint8_t>& request)
-{
-    if (std::string(request.begin() + 3, request.end() - 1) != config_.password)
-        return false;
-    state_.year = state_.month = state_.day = 0;
-    state_.serial = 0;
-    return true;
-}
-
-Reply SensorDevice::reply(uint8_t code, const std::vector<uint8_t>& data) const
-{
-    return {sensor::buildReply(state_.address, code, data, frameForm()), code};
-}
-
-std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bool& known)
+std::optional<std::vector<uint8_t>> SensorDevice::read(uint8_t code, std::span<const uint8_t> payload)
 {
     State& s = state_;
     std::vector<uint8_t> d;
@@ -160,10 +118,7 @@ std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bo
         append16(d, s.codeC);
         break;
     case sensor::READ_PARAM:
-        d = {s.year, s.month, s.day};
-        append24(d, s.serial);
-        d.push_back(config_.typeByte);
-        d.push_back(config_.firmware);
+        d = identityData(s.year, s.month, s.day, s.serial, config_.typeByte, config_.firmware);
         d.push_back(s.capDacA);
         d.push_back(s.deviceByte);
         append16(d, s.capOff);
@@ -175,10 +130,7 @@ std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bo
         d.push_back(s.reportModeA);
         break;
     case sensor::READ_SN:
-        d = {s.year, s.month, s.day};
-        append24(d, s.serial);
-        d.push_back(config_.typeByte);
-        d.push_back(config_.firmware);
+        d = identityData(s.year, s.month, s.day, s.serial, config_.typeByte, config_.firmware);
         break;
     case sensor::READ_CAPDAC_A:
         d.push_back(s.capDacA);
@@ -218,12 +170,7 @@ std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bo
         appendF32(d, 1.0f);
         break;
     case sensor::GET_HUB_DATA:
-        if (payload[0] >= sensor::HubDataV2::kChunkCount) {
-            known = false;
-            break;
-        }
-        d.assign(s.hubData.chunk(payload[0]), s.hubData.chunk(payload[0]) + sensor::HubDataV2::kChunkSize);
-        break;
+        return hubDataChunk(s.hubData, payload[0]);
     case sensor::GET_FSM_CALC_PARAM:
         d.assign(s.probeReference.begin(), s.probeReference.end());
         break;
@@ -244,8 +191,7 @@ std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bo
         append16(d, s.hubData.Version());
         break;
     case sensor::GET_DEVICE_TYPE:
-        d.assign(config_.identity.begin(), config_.identity.end());
-        d.resize(4, ' ');
+        d = deviceTypeData(config_.identity);
         break;
     case sensor::GET_INCL_LAN_ADR:
         d.push_back(s.inclinometerAddress);
@@ -254,14 +200,15 @@ std::vector<uint8_t> SensorDevice::read(uint8_t code, const uint8_t* payload, bo
         d.assign(s.thermoRecord.begin(), s.thermoRecord.end());
         break;
     default:
-        known = false;
+        return std::nullopt;
     }
     return d;
 }
 
-bool SensorDevice::write(uint8_t code, const uint8_t* p)
+bool SensorDevice::store(uint8_t code, std::span<const uint8_t> payload)
 {
     State& s = state_;
+    const uint8_t* p = payload.data();
     switch (code) {
     case sensor::SET_CAPDAC_A:
         s.capDacA = p[0];
@@ -288,9 +235,6 @@ bool SensorDevice::write(uint8_t code, const uint8_t* p)
     case sensor::SET_AUTO_MODE:
         s.reportModeA = p[0];
         break;
-    case sensor::SET_ADDR:
-        nextAddress_ = p[0];  // acknowledged from the old address first
-        break;
     case sensor::SET_KU:
         s.ku = p[0];
         break;
@@ -310,10 +254,7 @@ bool SensorDevice::write(uint8_t code, const uint8_t* p)
         s.timerAvanteg = p[0];
         break;
     case sensor::SET_HUB_DATA:
-        if (p[0] >= sensor::HubDataV2::kChunkCount)
-            return false;
-        std::copy(p + 1, p + 1 + sensor::HubDataV2::kChunkSize, s.hubData.chunk(p[0]));
-        break;
+        return storeHubDataChunk(s.hubData, payload);
     case sensor::SET_HUB_ON:
         if (p[0] > 1)
             return false;
@@ -347,25 +288,6 @@ bool SensorDevice::write(uint8_t code, const uint8_t* p)
         break;  // the rest are acknowledged without a state the tools read back
     }
     return true;
-}
-
-void SensorDevice::afterReply(const Reply&)
-{
-    std::lock_guard lock(mutex_);
-    if (nextAddress_) {
-        state_.address = *nextAddress_;
-        nextAddress_.reset();
-    }
-}
-
-void SensorDevice::corruptChecksum(std::vector<uint8_t>& frame)
-{
-    frame.back() ^= 0x5A;
-}
-
-void SensorDevice::reseal(std::vector<uint8_t>& frame)
-{
-    frame.back() = sensor::frameChecksum(frame.data(), frame.size(), frameForm());
 }
 
 int runSensor(Arguments& args)

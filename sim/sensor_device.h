@@ -1,15 +1,13 @@
 #pragma once
 
-#include "device.h"
-#include "request_framer.h"
 #include "devsim_options.h"
+#include "family_device.h"
 
 #include "src/link/command_family.h"
 #include "src/link/device_records.h"
 #include "src/link/hub_data.h"
 #include "src/link/sensor_frame.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -17,7 +15,7 @@ namespace sim {
 
 // A capacitive fuel-level sensor of the KT, KW or KM family (by its identity letters), answering
 // the command family at its own address and at 255, at one speed, in the normal or K-Line form.
-class SensorDevice : public Device {
+class SensorDevice : public FamilyDevice {
 public:
     struct Config {
         std::string identity = "LQ11";
@@ -68,11 +66,6 @@ public:
 
     explicit SensorDevice(Config config);
 
-    std::vector<Reply> receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults) override;
-    void corruptChecksum(std::vector<uint8_t>& frame) override;
-    void reseal(std::vector<uint8_t>& frame) override;
-    void afterReply(const Reply& reply) override;
-
     // The state under the device's lock: tests read and change it between exchanges.
     template <typename F>
     auto withState(F&& f)
@@ -80,27 +73,22 @@ public:
         std::lock_guard lock(mutex_);
         return f(state_);
     }
-    void setBaud(uint32_t baud);
     void setBroadcastIgnored(bool ignored);
 
     const Config& config() const { return config_; }
     sensor::PayloadForm form() const;
 
 private:
-    std::optional<Reply> handle(const std::vector<uint8_t>& request, FaultPlan& faults);
-    std::vector<uint8_t> read(uint8_t code, const uint8_t* payload, bool& known);
+    std::optional<uint8_t> replyAddress(uint8_t target) override;
+    std::optional<std::vector<uint8_t>> read(uint8_t code, std::span<const uint8_t> payload) override;
+    uint8_t write(uint8_t code, std::span<const uint8_t> payload) override;
+    uint8_t& address() override { return state_.address; }
     std::optional<size_t> requestLength(std::span<const uint8_t> pending) const;
-    bool resetIdentity(const std::vector<uint8_t>& request);
-    // Applies a write; false when the value is refused by the device itself.
-    bool write(uint8_t code, const uint8_t* payload);
-    Reply reply(uint8_t code, const std::vector<uint8_t>& data) const;
-    sensor::FrameForm frameForm() const { return config_.kLine ? sensor::FrameForm::KLine : sensor::FrameForm::Normal; }
+    // Applies a write the device itself may refuse as out of range.
+    bool store(uint8_t code, std::span<const uint8_t> payload);
 
     Config config_;
     State state_;
-    RequestFramer framer_;
-    std::optional<uint8_t> nextAddress_;
-    std::mutex mutex_;
 };
 
 int runSensor(Arguments& args);

@@ -92,4 +92,16 @@ UartSettings CmdMailbox::settings() const
     return settings_;
 }
 
+void LoadUartSettings(CmdMailbox& mailbox, const std::string& iniPath)
+{
+    mailbox.changeSettings([&](UartSettings& s) { s = ReadUartSettings(iniPath); });
+}
+
+bool SaveUartSettings(CmdMailbox& mailbox, const std::string& iniPath)
+{
+    bool written = false;
+    mailbox.changeSettings([&](UartSettings& s) { written = WriteUartSettings(iniPath, s); });
+    return written;
+}
+
 }  // namespace lqtool

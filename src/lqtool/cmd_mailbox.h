@@ -3,6 +3,7 @@
 #include "one_shot_timer.h"
 
 #include "platform/event.h"
+#include "src/lqtool/shared/uart_settings_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,13 +35,6 @@ enum CmdCode : int {
     CmdCodeWriteTankTable = 118,
     CmdCodePollTankPage = 119,
     CmdCodePollTareEditor = 120,
-};
-
-// The link settings (section UART of the tool's settings file); NUM holds the port's device path.
-struct UartSettings {
-    std::string NUM;
-    uint32_t BAUD = 19200;
-    uint32_t ADDR = 1;
 };
 
 // The one-slot mailbox between the windows and the command thread: the latest code wins, and a
@@ -87,5 +81,9 @@ private:
     uint64_t timersStarted_ = 0;
     UartSettings settings_;
 };
+
+// The settings file read into (or written from) the mailbox's settings under its lock.
+void LoadUartSettings(CmdMailbox& mailbox, const std::string& iniPath);
+bool SaveUartSettings(CmdMailbox& mailbox, const std::string& iniPath);
 
 }  // namespace lqtool

@@ -217,7 +217,7 @@ bool TCmdThread::VerifyDevice(uint8_t address)
 bool TCmdThread::CheckFirmware(uint8_t address)
 {
     UartVersion version;
-    if (!exchangeDone(links_.uart.UartReadVersion(address, version)))
+    if (!exchangeDone(UartReadVersion(links_.uart, address, version)))
         return false;
     firmwareVersion_ = version.firmware;
     if (version.firmware < links_.build.firmwareMin || version.firmware > links_.build.firmwareMax) {

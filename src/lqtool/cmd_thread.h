@@ -2,9 +2,10 @@
 
 #include "cmd_mailbox.h"
 #include "cmd_view.h"
+#include "lq20_exchanges.h"
 #include "lq_build.h"
-#include "uart_common.h"
-#include "uart_status.h"
+
+#include "src/lqtool/shared/uart_status.h"
 
 #include <atomic>
 #include <functional>

@@ -1,8 +1,9 @@
 #include "main_window.h"
-
-#include "device_texts.h"
 #include "probe_table.h"
+#include "probe_texts.h"
 #include "scale_arithmetic.h"
+
+#include "src/lqtool/shared/device_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,7 @@
 
 // The device pages of the main window: the display and collection steps the device routines
 // run, and the handlers of the settings and scale pages.
-namespace Unit_Main {
+namespace lqtool::Unit_Main {
 
 using lqtool::DeviceRecord;
 namespace flags_bits = lqtool::flags_bits;
@@ -292,4 +293,4 @@ void TForm1::ShowTareLevel(uint32_t, uint32_t, int)
     // The tank-table editor shows the live level; this window has none of its own to show.
 }
 
-}  // namespace Unit_Main
+}  // namespace lqtool::Unit_Main

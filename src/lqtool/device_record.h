@@ -1,20 +1,13 @@
 #pragma once
 
-#include "uart_status.h"
-
 #include "src/link/hub_data.h"
+#include "src/lqtool/shared/tare_table.h"
+#include "src/lqtool/shared/uart_status.h"
 
 #include <array>
 #include <cstdint>
 
 namespace lqtool {
-
-// One point of a tank table being edited; a table ends at the first point whose code and litres
-// are both 0.
-struct TarePoint {
-    uint16_t code = 0;
-    float litres = 0;
-};
 
 // Settings byte A (0x41 byte 20, written with 0x55).
 namespace flags_bits {

@@ -1,8 +1,7 @@
 #include "lq20_commands.h"
 
-#include "text_format.h"
-
 #include "src/link/command_family.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <chrono>
 #include <thread>
@@ -102,7 +101,7 @@ UartStatus Lq20Commands::readInfo(DeviceRecord& r, bool flagsOnly)
 UartStatus Lq20Commands::readState(DeviceRecord& r, StateFields fields)
 {
     UartState state {r.revision, r.flags2, r.scaleStart, r.scaleEnd, r.cpuTemperature, r.averaging};
-    const UartStatus status = links_.uart.UartReadState(address(), state);
+    const UartStatus status = UartReadState(links_.uart, address(), state);
     if (fields != StateFields::CpuTemperature)
         r.flags2 = static_cast<uint8_t>(state.flags2);
     if (fields != StateFields::Flags2)
@@ -354,7 +353,7 @@ bool Lq20Commands::CmdReadTankTable()
         if (done)
             r.hubActive = (r.flags2 & flags2_bits::TankTableActive) ? 1 : 0;
         for (uint8_t block = 0; done && block < sensor::HubDataV2::kChunkCount; ++block)
-            done = step(r, links_.uart.UartReadBlock(address(), block, r.hubData.bytes));
+            done = step(r, UartReadBlock(links_.uart, address(), block, r.hubData.bytes));
         if (done) {
             ShowRecordStatus(r);
             sync([&] { ShowTankTable(r); });
@@ -374,7 +373,7 @@ bool Lq20Commands::CmdWriteTankTable()
         if (valid) {
             bool done = step(r, write(sensor::SET_HUB_ON, 0));
             for (uint8_t block = 0; done && block < sensor::HubDataV2::kChunkCount; ++block)
-                done = step(r, links_.uart.UartWriteBlock(address(), block, r.hubData.bytes));
+                done = step(r, UartWriteBlock(links_.uart, address(), block, r.hubData.bytes));
             if (done && step(r, write(sensor::SET_HUB_ON, r.hubActive)))
                 ShowRecordStatus(r);
         }

@@ -1,6 +1,6 @@
 #include "lq20_texts.h"
 
-#include "lng_file.h"
+#include "src/lqtool/shared/lng_file.h"
 
 namespace lqtool {
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "cmd_view.h"
-#include "uart_status.h"
+
+#include "src/lqtool/shared/uart_status.h"
 
 #include <array>
 #include <string>

@@ -29,7 +29,7 @@ QString programFolder()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Unit_Main::TForm1 form(lqtool::LQ_PROGRAM, programFolder());
+    lqtool::Unit_Main::TForm1 form(lqtool::LQ_PROGRAM, programFolder());
     form.show();
     return QApplication::exec();
 }

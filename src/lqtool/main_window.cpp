@@ -1,12 +1,12 @@
 #include "main_window.h"
 
-#include "lng_file.h"
 #include "uart_common_tables.h"
-#include "uart_settings_file.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/sync_call.h"
 #include "platform/serial_port.h"
+#include "src/lqtool/shared/gui/lng_captions.h"
+#include "src/lqtool/shared/lng_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +27,7 @@
 #include <clocale>
 #include <thread>
 
-namespace Unit_Main {
+namespace lqtool::Unit_Main {
 
 namespace {
 
@@ -165,36 +165,9 @@ void TForm1::FormShow()
 
 void TForm1::LoadLngTexts()
 {
-    const lqtool::LngFile lng(lngPath().toStdString());
-    const std::string selected = lng.Selected();
-    {
-        const QSignalBlocker block(CmbLang);
-        CmbLang->clear();
-        for (const std::string& name : lng.Languages()) {
-            CmbLang->addItem(qs(name));
-            if (name == selected)
-                CmbLang->setCurrentIndex(CmbLang->count() - 1);
-        }
-        if (CmbLang->findText(qs(selected)) < 0)
-            CmbLang->setCurrentIndex(-1);
-    }
-
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const std::string name = w->objectName().toStdString();
-        if (name.empty())
-            continue;
-        const QString text = qs(lng.Text(name, ""));
-        if (text.isEmpty())
-            continue;
-        if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<QToolButton*>(w))
-            button->setText(text);
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
-            group->setTitle(text);
-        else if (const int page = PageControl1->indexOf(w); page >= 0)
-            PageControl1->setTabText(page, text);
-    }
+    const LngFile lng(lngPath().toStdString());
+    FillLanguageList(CmbLang, lng);
+    ApplyLngCaptions(this, lng);
 
     lqtool::LoadTexts(lng, texts_, statusTexts_);
     const auto refill = [](QComboBox* combo, const auto& items) {
@@ -377,4 +350,4 @@ void TForm1::ShowErrorBox(const std::string& text)
     platform::showMessage(this, QMessageBox::Critical, windowTitle(), qs(text));
 }
 
-}  // namespace Unit_Main
+}  // namespace lqtool::Unit_Main

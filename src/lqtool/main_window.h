@@ -3,7 +3,8 @@
 #include "cmd_thread.h"
 #include "lq20_commands.h"
 #include "lq_program.h"
-#include "uart_common.h"
+
+#include "src/lqtool/shared/uart_common.h"
 
 #include <QMainWindow>
 
@@ -22,10 +23,10 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
-namespace Unit_Main {
+namespace lqtool::Unit_Main {
 
-// The LQ20 (or LQ25) tool's window: the program page with the port, and six device pages shown
-// while an identified device is connected. It posts mailbox codes to the command thread and shows
+// TForm1: the LQ20 (or LQ25) tool's main window: the program page with the port, and six device
+// pages shown while an identified device is connected. It posts mailbox codes to the command thread and shows
 // what the device routines report.
 class TForm1 : public QMainWindow, public lqtool::Lq20View {
     Q_OBJECT
@@ -96,7 +97,7 @@ public:
     void EnableTankButtons() override;
     void ShowTareLevel(uint32_t maxLevel, uint32_t level, int barHeight) override;
 
-    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;  // PageControl1: the seven pages, in the order of Page
     std::array<QWidget*, PageCount> pages {};
     QWidget *TsProgram = nullptr, *TsLQ20_v100_Info = nullptr, *TsLQ20_v100_Params = nullptr, *TsLQ20_v100_Sond = nullptr,
             *TsLQ20_v100_FullScale = nullptr, *TsLQ20_v100_Protocol = nullptr, *TsLQ20_v100_Tare = nullptr;
@@ -106,7 +107,7 @@ public:
     QLabel *LabelCom = nullptr, *LabelBaud = nullptr, *LabelAddr = nullptr;
     QComboBox *CmbLang = nullptr, *CmbCom = nullptr, *CmbBaud = nullptr;
     QLineEdit* EditAddr = nullptr;
-    QWidget* SbAddr = nullptr;
+    QWidget* SbAddr = nullptr;  // SbAddr: the address's up/down button pair
     QToolButton *SbAddrUp = nullptr, *SbAddrDown = nullptr;
     QPushButton *BtnOpen = nullptr, *BtnClose = nullptr, *BtnSearch = nullptr;
 
@@ -212,4 +213,4 @@ private:
     uint32_t scaleStartRead_ = 0;
 };
 
-}  // namespace Unit_Main
+}  // namespace lqtool::Unit_Main

@@ -1,6 +1,5 @@
-#include "main_window.h"
-
 #include "device_record.h"
+#include "main_window.h"
 #include "scale_arithmetic.h"
 
 #include "platform/gui/named.h"
@@ -22,7 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace Unit_Main {
+namespace lqtool::Unit_Main {
 
 namespace {
 
@@ -363,4 +362,4 @@ QWidget* TForm1::buildTarePage()
     return page;
 }
 
-}  // namespace Unit_Main
+}  // namespace lqtool::Unit_Main

@@ -1,10 +1,9 @@
 #include "tank_table.h"
 
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 namespace lqtool {
@@ -12,14 +11,6 @@ namespace lqtool {
 namespace {
 
 constexpr uint16_t kMlPerBitItems[] = {1, 10, 100, 1000, 10000};
-
-uint16_t wordSum(const sensor::HubDataV2& hub, size_t words)
-{
-    uint16_t sum = 0;
-    for (size_t i = 0; i < words; ++i)
-        sum = static_cast<uint16_t>(sum + (hub.bytes[2 * i] | (hub.bytes[2 * i + 1] << 8)));
-    return sum;
-}
 
 }  // namespace
 
@@ -29,16 +20,9 @@ HubDataCheck CheckHubData(const sensor::HubDataV2& hub)
         return HubDataCheck::VersionWrong;
     if (hub.Length() > sensor::HubDataV2::kSize || hub.PointCount() > sensor::HubDataV2::kMaxPoints)
         return HubDataCheck::LengthWrong;
-    if (wordSum(hub, hub.Length() / 2) != 0)
+    if (WordSum(hub.bytes, hub.Length() / 2) != 0)
         return HubDataCheck::CrcWrong;
     return HubDataCheck::Ok;
-}
-
-std::string HubVersionText(uint16_t version)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%u.%02X", static_cast<unsigned>(version >> 8), static_cast<unsigned>(version & 0xFF));
-    return buf;
 }
 
 int MlPerBitIndex(uint16_t mlPerBit)

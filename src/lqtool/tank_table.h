@@ -2,6 +2,8 @@
 
 #include "device_record.h"
 
+#include "src/lqtool/shared/tare_table.h"
+
 #include <string>
 
 // The device's tank table (HUB_DATA version 2) as the tank page reads and builds it.
@@ -15,8 +17,6 @@ enum class HubDataCheck {
 };
 
 HubDataCheck CheckHubData(const sensor::HubDataV2& hub);
-// The version's high byte in decimal, ".", its low byte as two hexadecimal digits (0x0200: "2.00").
-std::string HubVersionText(uint16_t version);
 // The item of the millilitres-per-bit list: the whole part of log10(value), -1 (none) for 0.
 int MlPerBitIndex(uint16_t mlPerBit);
 // All 120 points cleared, then the structure's points with litres = fraction x volume / 65535.

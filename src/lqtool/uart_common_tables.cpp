@@ -1,11 +1,11 @@
 #include "uart_common_tables.h"
 
-#include "uart_common.h"
-#include "uart_decoders.h"
+#include "lq20_exchanges.h"
 
 #include "platform/byte_order.h"
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
+#include "src/lqtool/shared/uart_decoders.h"
 
 #include <algorithm>
 #include <array>
@@ -133,9 +133,9 @@ std::vector<uint8_t> UartBuildRequest(const UartPending& r)
         platform::putU32(data.data() + 8, r.value3);
         break;
     case RequestForm::Block:
-        data.assign(1 + UartLayer::kBlockSize, 0);
+        data.assign(1 + kUartBlockSize, 0);
         data[0] = static_cast<uint8_t>(r.value);
-        std::copy_n(r.payload.begin(), std::min(r.payload.size(), UartLayer::kBlockSize), data.begin() + 1);
+        std::copy_n(r.payload.begin(), std::min(r.payload.size(), kUartBlockSize), data.begin() + 1);
         break;
     }
     return sensor::buildRequest(r.address, r.command, data);

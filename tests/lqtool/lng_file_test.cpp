@@ -1,6 +1,6 @@
-#include "src/lqtool/lng_file.h"
 #include "src/lqtool/lq20_texts.h"
-#include "src/lqtool/uart_settings_file.h"
+#include "src/lqtool/shared/lng_file.h"
+#include "src/lqtool/shared/uart_settings_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sim/lq20_device.h"
-#include "src/lqtool/uart_common.h"
+#include "src/lqtool/lq20_exchanges.h"
 #include "src/lqtool/uart_common_tables.h"
 #include "tests/support/simulated_device.h"
 

@@ -50,7 +50,7 @@ TEST(Lq20Device, AddressChangesAfterItsAcknowledgement)
     EXPECT_EQ(bench.uart.UartReadLevel(42, level), 0u);
     EXPECT_EQ(bench.uart.UartWriteValue(0x6F, 42, 1), 0u);
     UartState state;
-    EXPECT_EQ(bench.uart.UartReadState(42, state), 0u);
+    EXPECT_EQ(UartReadState(bench.uart, 42, state), 0u);
     EXPECT_EQ(state.flags2 & sim::Lq20Device::kFlags2HubActive, sim::Lq20Device::kFlags2HubActive);
     EXPECT_EQ(bench.uart.UartWriteValue(0x6F, 42, 2), uart_status::InvalidParameter);
 }

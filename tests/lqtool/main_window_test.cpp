@@ -1,7 +1,7 @@
 #include "lq20_bench.h"
 
 #include "src/lqtool/main_window.h"
-#include "src/lqtool/uart_settings_file.h"
+#include "src/lqtool/shared/uart_settings_file.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,7 +22,7 @@
 
 #include <functional>
 
-using Unit_Main::TForm1;
+using lqtool::Unit_Main::TForm1;
 
 namespace {
 

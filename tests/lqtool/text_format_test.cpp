@@ -1,5 +1,6 @@
-#include "src/lqtool/device_texts.h"
-#include "src/lqtool/text_format.h"
+#include "src/lqtool/probe_texts.h"
+#include "src/lqtool/shared/device_texts.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <gtest/gtest.h>
 

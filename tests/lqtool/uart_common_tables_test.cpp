@@ -1,5 +1,5 @@
 #include "src/link/sensor_frame.h"
-#include "src/lqtool/uart_common.h"
+#include "src/lqtool/shared/uart_common.h"
 #include "src/lqtool/uart_common_tables.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace lqtool;
@@ -41,49 +42,67 @@ TEST(UartCommon, ReadsEveryReplyLayout)
         s.tableVersion = 0x02FF;
     });
     bench.open();
-    UartStatus status;
 
-    UartLevel level;
-    ASSERT_EQ(bench.uart.UartReadLevel(9, level), 0u);
-    EXPECT_EQ(level.temperature, 0xF6u);
-    EXPECT_EQ(level.levelN, 4095u);
-    EXPECT_EQ(level.codeC, 0xBEEFu);
-
-    UartInfo info;
-    ASSERT_EQ(bench.uart.UartReadInfo(9, info), 0u);
-    EXPECT_EQ(info.date, 0x0F0B03u);
-    EXPECT_EQ(info.serial, 0x123456u);
-    EXPECT_EQ(info.model, 4u);
-    EXPECT_EQ(info.version, 0x17u);
-    EXPECT_EQ(info.address, 9u);
-    EXPECT_EQ(info.interval, 30u);
-    EXPECT_EQ(info.flags, 0xA5u);
-
-    UartVersion version;
-    ASSERT_EQ(bench.uart.UartReadVersion(9, version), 0u);
-    EXPECT_EQ(version.value1, 0x0F0B03u);
-    EXPECT_EQ(version.value2, 0x123456u);
-    EXPECT_EQ(version.value3, 4u);
-    EXPECT_EQ(version.firmware, 0x17u);
-
-    UartState state;
-    ASSERT_EQ(bench.uart.UartReadState(9, state), 0u);
-    EXPECT_EQ(state.revision, 0x13u);
-    EXPECT_EQ(state.flags2, 0x42u);
-    EXPECT_EQ(state.scaleStart, 100u);
-    EXPECT_EQ(state.scaleEnd, 60000u);
-    EXPECT_EQ(state.cpuTemperature, 40u);
-    EXPECT_EQ(state.averaging, 128u);
-
-    const std::pair<uint8_t, uint32_t> values[] = {
-        {0x4D, 3950}, {0x50, 24123}, {0x57, 3}, {0x5A, 19}, {0x7F, 0x02FF},
-        {0x80, 'L' | 'Q' << 8 | '2' << 16 | static_cast<uint32_t>('0') << 24},
+    // Each exchange with the values it hands back, in the order of its result fields.
+    using Values = std::vector<uint32_t>;
+    struct Case {
+        const char* exchange;
+        std::function<UartStatus(Values&)> run;
+        Values expected;
     };
-    for (const auto& [command, expected] : values) {
-        uint32_t value = 0;
-        status = bench.uart.UartReadValue(command, 9, value);
-        EXPECT_EQ(status, 0u) << int(command);
-        EXPECT_EQ(value, expected) << int(command);
+    const auto value = [&](uint8_t command) {
+        return [&bench, command](Values& v) {
+            uint32_t x = 0;
+            const UartStatus status = bench.uart.UartReadValue(command, 9, x);
+            v = {x};
+            return status;
+        };
+    };
+    const Case cases[] = {
+        {"level",
+         [&](Values& v) {
+             UartLevel l;
+             const UartStatus status = bench.uart.UartReadLevel(9, l);
+             v = {l.temperature, l.levelN, l.codeC};
+             return status;
+         },
+         {0xF6, 4095, 0xBEEF}},
+        {"info",
+         [&](Values& v) {
+             UartInfo i;
+             const UartStatus status = bench.uart.UartReadInfo(9, i);
+             v = {i.date, i.serial, i.model, i.version, i.address, i.interval, i.flags};
+             return status;
+         },
+         {0x0F0B03, 0x123456, 4, 0x17, 9, 30, 0xA5}},
+        {"version",
+         [&](Values& v) {
+             UartVersion r;
+             const UartStatus status = UartReadVersion(bench.uart, 9, r);
+             v = {r.value1, r.value2, r.value3, r.firmware};
+             return status;
+         },
+         {0x0F0B03, 0x123456, 4, 0x17}},
+        {"state",
+         [&](Values& v) {
+             UartState r;
+             const UartStatus status = UartReadState(bench.uart, 9, r);
+             v = {r.revision, r.flags2, r.scaleStart, r.scaleEnd, r.cpuTemperature, r.averaging};
+             return status;
+         },
+         {0x13, 0x42, 100, 60000, 40, 128}},
+        {"0x4D", value(0x4D), {3950}},
+        {"0x50", value(0x50), {24123}},
+        {"0x57", value(0x57), {3}},
+        {"0x5A", value(0x5A), {19}},
+        {"0x7F", value(0x7F), {0x02FF}},
+        {"0x80", value(0x80), {'L' | 'Q' << 8 | '2' << 16 | static_cast<uint32_t>('0') << 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exchange);
+        Values got;
+        ASSERT_EQ(c.run(got), 0u);
+        EXPECT_EQ(got, c.expected);
     }
 }
 
@@ -109,7 +128,7 @@ TEST(UartCommon, BlocksMoveTheTankTableIn16Chunks)
     for (size_t i = 0; i < table.size(); ++i)
         table[i] = static_cast<uint8_t>(i * 7 + 1);
     for (uint8_t i = 0; i < 16; ++i)
-        ASSERT_EQ(bench.uart.UartWriteBlock(1, i, table), 0u) << int(i);
+        ASSERT_EQ(UartWriteBlock(bench.uart, 1, i, table), 0u) << int(i);
     bench.device().withState([&](sim::Lq20Device::State& s) { EXPECT_EQ(s.hubData.bytes, table); });
     EXPECT_EQ(bench.sim.traffic().requests().back(), UartBuildRequest([&] {
                   UartPending last = UartRequest(0x6E, 1, 15);
@@ -119,9 +138,9 @@ TEST(UartCommon, BlocksMoveTheTankTableIn16Chunks)
 
     std::array<uint8_t, 512> back {};
     for (uint8_t i = 0; i < 16; ++i)
-        ASSERT_EQ(bench.uart.UartReadBlock(1, i, back), 0u) << int(i);
+        ASSERT_EQ(UartReadBlock(bench.uart, 1, i, back), 0u) << int(i);
     EXPECT_EQ(back, table);
-    EXPECT_THROW(bench.uart.UartReadBlock(1, 16, back), std::out_of_range);
+    EXPECT_THROW(UartReadBlock(bench.uart, 1, 16, back), std::out_of_range);
 }
 
 TEST(UartCommon, EachStatusByInjection)
@@ -229,19 +248,31 @@ TEST(UartCommon, BroadcastAddressAcceptsAnyAddress)
 {
     Lq20Bench bench(Lq20Bench::config(115200, 5));
     bench.open();
-    UartLevel level;
-    EXPECT_EQ(bench.uart.UartReadLevel(255, level), 0u);
-    EXPECT_EQ(bench.lastEntry().frame[1], 5);
-    EXPECT_EQ(bench.uart.UartReadLevel(5, level), 0u);
-
-    bench.sim.faults().add({sim::FaultKind::WrongAddress, 0x06});
-    EXPECT_EQ(bench.uart.UartReadLevel(5, level), uart_status::InvalidReply);
-    EXPECT_EQ(bench.lastEntry().frame[1], 6);
-    bench.sim.faults().add({sim::FaultKind::WrongAddress, 0x06});
-    EXPECT_EQ(bench.uart.UartReadLevel(255, level), 0u);
-
-    // Another device, on another address, is not answered for.
-    EXPECT_EQ(bench.uart.UartReadLevel(7, level), uart_status::NoAnswer);
+    struct Case {
+        const char* what;
+        bool wrongAddress;  // the device answers from address 6
+        uint8_t target;
+        UartStatus result;
+        int replyAddress;  // -1: no reply to look at
+    };
+    const Case cases[] = {
+        {"broadcast", false, 255, 0, 5},
+        {"own address", false, 5, 0, 5},
+        {"answer from another address", true, 5, uart_status::InvalidReply, 6},
+        {"broadcast answered from another address", true, 255, 0, 6},
+        // Another device, on another address, is not answered for.
+        {"another device", false, 7, uart_status::NoAnswer, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.wrongAddress)
+            bench.sim.faults().add({sim::FaultKind::WrongAddress, 0x06});
+        UartLevel level;
+        EXPECT_EQ(bench.uart.UartReadLevel(c.target, level), c.result);
+        if (c.replyAddress >= 0) {
+            EXPECT_EQ(bench.lastEntry().frame[1], c.replyAddress);
+        }
+    }
 }
 
 TEST(UartCommon, SecondRequestLeavesOnlyAfterAQuietRead)

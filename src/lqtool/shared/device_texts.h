@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// How the device pages write the record's values.
+// How the device pages of both tools write the values a device reports about itself.
 namespace lqtool {
 
 // Day, month and year digits: (bits 16..23) + 1, (bits 8..15) + 1, bits 0..7, two digits each.
@@ -12,10 +12,6 @@ std::string DateText(uint32_t date);
 std::string SerialText(uint32_t serial);
 // Major in decimal, ".", the minor digit in hexadecimal followed by 0 (0x12: "1.20").
 std::string FirmwareText(uint32_t version);
-// The capacitance step, code x 0.5 + 0.5 fF, with one decimal.
-std::string FFBitText(uint32_t ffCode);
-// The supply in volts with three decimals.
-std::string SupplyText(uint32_t millivolts);
 // The tank volume with one decimal.
 std::string VolumeText(float litres);
 

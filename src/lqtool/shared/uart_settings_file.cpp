@@ -33,16 +33,4 @@ bool WriteUartSettings(const std::string& iniPath, const UartSettings& settings)
            ini.writeInteger(kSection, "ADDR", static_cast<int>(settings.ADDR));
 }
 
-void LoadUartSettings(CmdMailbox& mailbox, const std::string& iniPath)
-{
-    mailbox.changeSettings([&](UartSettings& s) { s = ReadUartSettings(iniPath); });
-}
-
-bool SaveUartSettings(CmdMailbox& mailbox, const std::string& iniPath)
-{
-    bool written = false;
-    mailbox.changeSettings([&](UartSettings& s) { written = WriteUartSettings(iniPath, s); });
-    return written;
-}
-
 }  // namespace lqtool

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <span>
 #include <string>
 #include <thread>
 
@@ -36,28 +35,12 @@ struct UartInfo {
     uint32_t flags = 0;
 };
 
-struct UartVersion {
-    uint32_t value1 = 0;
-    uint32_t value2 = 0;
-    uint32_t value3 = 0;
-    uint32_t firmware = 0;
-};
-
-struct UartState {
-    uint32_t revision = 0;
-    uint32_t flags2 = 0;
-    uint32_t scaleStart = 0;
-    uint32_t scaleEnd = 0;
-    uint32_t cpuTemperature = 0;
-    uint32_t averaging = 0;
-};
-
 // One serial port with its I/O thread, which writes the pending request and collects the reply
 // byte by byte; one blocking exchange at a time. The tables and waits come from the protocol.
+// The exchanges here are those every tool on the layer has; a tool's own (the LQ20 device's
+// blocks, the hub's chunks) are built on exchange().
 class UartLayer {
 public:
-    static constexpr size_t kBlockSize = 32;
-
     explicit UartLayer(const UartProtocol& protocol);
     ~UartLayer();
     UartLayer(const UartLayer&) = delete;
@@ -79,11 +62,6 @@ public:
     UartStatus UartWriteValue(uint8_t command, uint8_t address, uint32_t value);
     UartStatus UartReadLevel(uint8_t address, UartLevel& level);
     UartStatus UartReadInfo(uint8_t address, UartInfo& info);
-    UartStatus UartReadVersion(uint8_t address, UartVersion& version);
-    UartStatus UartReadState(uint8_t address, UartState& state);
-    // Block `index` of 32 bytes into (or from) buffer bytes 32 x index .. 32 x index + 31.
-    UartStatus UartReadBlock(uint8_t address, uint8_t index, std::span<uint8_t> buffer);
-    UartStatus UartWriteBlock(uint8_t address, uint8_t index, std::span<const uint8_t> buffer);
 
 private:
     void ioThread();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
 #include <system_error>
 
 namespace lqtool {
@@ -339,62 +338,6 @@ UartStatus UartLayer::UartReadInfo(uint8_t address, UartInfo& info)
         info = {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
     }
     return status;
-}
-
-UartStatus UartLayer::UartReadVersion(uint8_t address, UartVersion& version)
-{
-    UartReplyFields reply;
-    bool taken = false;
-    const UartStatus status = exchange(UartRequest(sensor::READ_SN, address), reply, taken);
-    if (taken)
-        version = {reply.values[0], reply.values[1], reply.values[2], reply.values[3]};
-    return status;
-}
-
-UartStatus UartLayer::UartReadState(uint8_t address, UartState& state)
-{
-    UartReplyFields reply;
-    bool taken = false;
-    const UartStatus status = exchange(UartRequest(sensor::GET_EXT_PARAM, address), reply, taken);
-    if (taken) {
-        const auto& v = reply.values;
-        state = {v[0], v[1], v[2], v[3], v[4], v[5]};
-    }
-    return status;
-}
-
-namespace {
-
-size_t blockOffset(uint8_t index, size_t bufferSize)
-{
-    const size_t at = size_t {index} * UartLayer::kBlockSize;
-    if (at + UartLayer::kBlockSize > bufferSize)
-        throw std::out_of_range("block index past the buffer");
-    return at;
-}
-
-}  // namespace
-
-UartStatus UartLayer::UartReadBlock(uint8_t address, uint8_t index, std::span<uint8_t> buffer)
-{
-    const size_t at = blockOffset(index, buffer.size());
-    UartReplyFields reply;
-    bool taken = false;
-    const UartStatus status = exchange(UartRequest(sensor::GET_HUB_DATA, address, index), reply, taken);
-    if (taken)
-        std::copy_n(reply.block.begin(), kBlockSize, buffer.begin() + static_cast<std::ptrdiff_t>(at));
-    return status;
-}
-
-UartStatus UartLayer::UartWriteBlock(uint8_t address, uint8_t index, std::span<const uint8_t> buffer)
-{
-    const size_t at = blockOffset(index, buffer.size());
-    UartPending request = UartRequest(sensor::SET_HUB_DATA, address, index);
-    request.payload.assign(buffer.begin() + static_cast<std::ptrdiff_t>(at),
-                           buffer.begin() + static_cast<std::ptrdiff_t>(at + kBlockSize));
-    UartReplyFields reply;
-    bool taken = false;
-    return exchange(request, reply, taken);
 }
 
 }  // namespace lqtool

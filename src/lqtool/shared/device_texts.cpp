@@ -27,10 +27,6 @@ std::string FirmwareText(uint32_t version)
     return buf;
 }
 
-std::string FFBitText(uint32_t ffCode) { return FormatFloat("%.1f", ffCode * 0.5 + 0.5); }
-
-std::string SupplyText(uint32_t millivolts) { return FormatFloat("%.3f", millivolts / 1000.0); }
-
 std::string VolumeText(float litres) { return FormatFloat("%.1f", litres); }
 
 }  // namespace lqtool

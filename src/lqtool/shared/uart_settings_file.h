@@ -1,10 +1,16 @@
 #pragma once
 
-#include "cmd_mailbox.h"
-
+#include <cstdint>
 #include <string>
 
 namespace lqtool {
+
+// The link settings (section UART of a tool's settings file); NUM holds the port's device path.
+struct UartSettings {
+    std::string NUM;
+    uint32_t BAUD = 19200;
+    uint32_t ADDR = 1;
+};
 
 // The port the settings name when they name none: the first serial port.
 inline constexpr const char* kDefaultPort = "/dev/ttyS0";
@@ -17,9 +23,5 @@ uint32_t ClampAddress(long long address);
 UartSettings ReadUartSettings(const std::string& iniPath);
 // False when the file cannot be written.
 bool WriteUartSettings(const std::string& iniPath, const UartSettings& settings);
-
-// LoadUartSettings and SaveUartSettings: the same, under the mailbox lock.
-void LoadUartSettings(CmdMailbox& mailbox, const std::string& iniPath);
-bool SaveUartSettings(CmdMailbox& mailbox, const std::string& iniPath);
 
 }  // namespace lqtool

@@ -1,0 +1,66 @@
+#include "lng_captions.h"
+
+#include "src/lqtool/shared/lng_file.h"
+
+#include "platform/gui/control_caption.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace lqtool {
+
+namespace {
+
+bool isTabPage(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget())
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(p))
+            return tabs->indexOf(const_cast<QWidget*>(w)) >= 0;
+    return false;
+}
+
+bool takesCaption(QObject* o)
+{
+    if (qobject_cast<QAction*>(o) || qobject_cast<QMenu*>(o) || qobject_cast<QLabel*>(o) ||
+        qobject_cast<QPushButton*>(o) || qobject_cast<QCheckBox*>(o) || qobject_cast<QGroupBox*>(o))
+        return true;
+    const auto* w = qobject_cast<QWidget*>(o);
+    return w != nullptr && isTabPage(w);
+}
+
+}  // namespace
+
+void ApplyLngCaptions(QWidget* form, const LngFile& lng)
+{
+    for (QObject* o : form->findChildren<QObject*>()) {
+        const std::string name = o->objectName().toStdString();
+        if (name.empty() || !takesCaption(o))
+            continue;
+        const QString text = QString::fromStdString(lng.Text(name, ""));
+        if (!text.isEmpty())
+            platform::setControlCaption(o, text);
+    }
+}
+
+void FillLanguageList(QComboBox* list, const LngFile& lng)
+{
+    const QSignalBlocker block(list);
+    const std::string selected = lng.Selected();
+    list->clear();
+    int chosen = -1;
+    for (const std::string& name : lng.Languages()) {
+        if (name == selected)
+            chosen = list->count();
+        list->addItem(QString::fromStdString(name));
+    }
+    list->setCurrentIndex(chosen);
+}
+
+}  // namespace lqtool

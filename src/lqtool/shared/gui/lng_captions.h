@@ -1,0 +1,20 @@
+#pragma once
+
+class QComboBox;
+class QWidget;
+
+namespace lqtool {
+
+class LngFile;
+
+// The captions of a form from the chosen language's section: every label, push button, check
+// box, group box, tab page, menu and menu item under `form` whose object name has a non-empty
+// text there takes it. Radio buttons, tool buttons, combo items and the form's own title keep
+// the form's texts.
+void ApplyLngCaptions(QWidget* form, const LngFile& lng);
+
+// The languages the file offers, the chosen one selected (none when it is not offered), without
+// running the list's change handler.
+void FillLanguageList(QComboBox* list, const LngFile& lng);
+
+}  // namespace lqtool

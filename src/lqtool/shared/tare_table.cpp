@@ -1,0 +1,24 @@
+#include "tare_table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace lqtool {
+
+uint16_t WordSum(std::span<const uint8_t> bytes, size_t words)
+{
+    words = std::min(words, bytes.size() / 2);
+    uint16_t sum = 0;
+    for (size_t i = 0; i < words; ++i)
+        sum = static_cast<uint16_t>(sum + (bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    return sum;
+}
+
+std::string HubVersionText(uint16_t version)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%u.%02X", static_cast<unsigned>(version >> 8), static_cast<unsigned>(version & 0xFF));
+    return buf;
+}
+
+}  // namespace lqtool

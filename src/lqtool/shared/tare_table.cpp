@@ -1,5 +1,7 @@
 #include "tare_table.h"
 
+#include "platform/byte_order.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,7 +12,7 @@ uint16_t WordSum(std::span<const uint8_t> bytes, size_t words)
     words = std::min(words, bytes.size() / 2);
     uint16_t sum = 0;
     for (size_t i = 0; i < words; ++i)
-        sum = static_cast<uint16_t>(sum + (bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+        sum = static_cast<uint16_t>(sum + platform::getU16(bytes.data() + 2 * i));
     return sum;
 }
 

@@ -1,20 +1,20 @@
 #include "about_box.h"
 
-#include "program_identity.h"
+#include "core/program_identity.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace Help_Progral {
+namespace brindor {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TAboutBox"));
     setModal(false);
-    ProductName = new QLabel(brindor::kProgramTitle + QLatin1Char(' '), this);
+    ProductName = new QLabel(kProgramTitle + QLatin1Char(' '), this);
     ProductName->setObjectName(QStringLiteral("ProductName"));
-    Version = new QLabel(brindor::kVersionText, this);
+    Version = new QLabel(kVersionText, this);
     Version->setObjectName(QStringLiteral("Version"));
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -26,4 +26,4 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-}  // namespace Help_Progral
+}  // namespace brindor

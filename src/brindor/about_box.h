@@ -5,7 +5,7 @@
 class QLabel;
 class QPushButton;
 
-namespace Help_Progral {
+namespace brindor {
 
 // The about box: product name and version; OK and closing only hide it.
 class TAboutBox : public QDialog {
@@ -18,4 +18,4 @@ public:
     QPushButton* OKButton = nullptr;
 };
 
-}  // namespace Help_Progral
+}  // namespace brindor

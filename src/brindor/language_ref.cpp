@@ -1,7 +1,8 @@
 #include "language_ref.h"
 
-#include "text_bindings.h"
-#include "ui_texts.h"
+#include "core/text_bindings.h"
+#include "core/ui_text_ids.h"
+#include "core/ui_texts.h"
 
 #include "platform/gui/control_caption.h"
 
@@ -15,17 +16,6 @@ namespace brindor {
 namespace {
 
 constexpr int kHintDurationMs = 30000;
-
-const char* const kProbeVariants[8][2] = {
-    {"710 (635мм < L < 725мм)", "710 (635mm < L < 725mm)"},
-    {"620 (545мм < L < 635мм)", "620 (545mm < L < 635mm)"},
-    {"530 (455мм < L < 545мм)", "530 (455mm < L < 545mm)"},
-    {"440 (365мм < L < 455мм)", "440 (365mm < L < 455mm)"},
-    {"350 (275мм < L < 365мм)", "350 (275mm < L < 365mm)"},
-    {"260 (185мм < L < 275мм)", "260 (185mm < L < 275mm)"},
-    {"Пользов H (L > 725 мм)", "User_H (L > 725 mm)"},
-    {"Пользов L (L < 185 мм)", "User_L (L < 185 mm)"},
-};
 
 void setLabel(const QString& form, const QString& name, const QString& text)
 {
@@ -68,21 +58,13 @@ void applyTexts(QWidget* form)
     }
 }
 
-QStringList probeVariantItems()
-{
-    QStringList items;
-    for (const auto& variant : kProbeVariants)
-        items << QString::fromUtf8(variant[LanguageIndex == 1 ? 0 : 1]);
-    return items;
-}
-
 QPixmap checkGlyph()
 {
     QPixmap glyph(60, 25);
     glyph.fill(Qt::white);
     QPainter painter(&glyph);
     painter.setPen(Qt::black);
-    painter.drawText(glyph.rect(), Qt::AlignCenter, uiText(26));
+    painter.drawText(glyph.rect(), Qt::AlignCenter, uiText(texts::CheckGlyph));
     return glyph;
 }
 
@@ -90,13 +72,13 @@ void Language_Ref()
 {
     for (QWidget* form : QApplication::topLevelWidgets())
         applyTexts(form);
-    const QString mm = uiText(184);
+    const QString mm = uiText(texts::Millimetres);
     setLabel(QStringLiteral("TForm1"), QStringLiteral("Label30"), QStringLiteral("10") + mm);
     setLabel(QStringLiteral("TForm9"), QStringLiteral("Label2"), QStringLiteral("pF/") + mm);
-    setLabel(QStringLiteral("TForm2"), QStringLiteral("lbSprob"), uiText(212) + QStringLiteral(" 1"));
+    setLabel(QStringLiteral("TForm2"), QStringLiteral("lbSprob"), uiText(texts::ZeroSearchStep) + QStringLiteral(" 1"));
     if (auto* types = findFormChild<QComboBox>(QStringLiteral("TForm1"), QStringLiteral("cbTypeMashine"))) {
         types->clear();
-        for (int n = 372; n <= 410; n += 2)
+        for (int n = texts::FirstVehicleType; n <= texts::LastVehicleType; n += 2)
             types->addItem(uiText(n));
     }
     if (auto* variants = findFormChild<QComboBox>(QStringLiteral("TForm1"), QStringLiteral("cbFlesh"))) {

@@ -25,9 +25,6 @@ void applyTexts(QWidget* form);
 // Every form, the vehicle-type and probe-variant lists and the check button's glyph.
 void Language_Ref();
 
-// The items of the probe-variant list in the current language.
-QStringList probeVariantItems();
-
 // The glyph of the check button: its word in black on white.
 QPixmap checkGlyph();
 

@@ -1,7 +1,7 @@
 #include "about_box.h"
 #include "language_ref.h"
 #include "main_form.h"
-#include "settings_store.h"
+#include "core/settings_store.h"
 #include "terminal_form.h"
 
 #include <QApplication>
@@ -19,9 +19,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     brindor::SettingsStore store;
-    Tuning_capa_sens_U::TForm1 form1(store, QDir::current().filePath(QLatin1String(brindor::kFmsParameterFile)));
-    Terminal_U::TForm3 form3(&form1);
-    Help_Progral::TAboutBox about(&form1);
+    brindor::TForm1 form1(store, QDir::current().filePath(QLatin1String(brindor::kFmsParameterFile)));
+    brindor::TForm3 form3(&form1);
+    brindor::TAboutBox about(&form1);
     form1.attachForms(&form3, &about);
     brindor::Language_Ref();
 
@@ -35,13 +35,13 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.process(app);
 
-    QObject::connect(&form1, &Tuning_capa_sens_U::TForm1::closed, &app, &QCoreApplication::quit);
+    QObject::connect(&form1, &brindor::TForm1::closed, &app, &QCoreApplication::quit);
     form1.show();
     if (parser.isSet(demo)) {
         form1.N5Click();
         const QString port = QString::fromLocal8Bit(std::getenv("SERIAL_EXTRA_PORTS")).section(QLatin1Char(':'), 0, 0);
         form1.cbComNum->setCurrentIndex(form1.cbComNum->findText(port));
-        QTimer::singleShot(0, &form1, &Tuning_capa_sens_U::TForm1::COM1Click);
+        QTimer::singleShot(0, &form1, &brindor::TForm1::COM1Click);
     }
     return QApplication::exec();
 }

@@ -1,32 +1,34 @@
 #pragma once
 
-#include "com_port.h"
-#include "request_machine.h"
-#include "settings_store.h"
+#include "core/com_port.h"
+#include "core/request_machine.h"
+#include "core/settings_store.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 
-namespace Terminal_U {
-class TForm3;
-}
-namespace Help_Progral {
-class TAboutBox;
-}
+namespace brindor {
 
-namespace Tuning_capa_sens_U {
+class CalibrationPage;
+class CoordinationPage;
+class FsmScalePage;
+class GeneralPage;
+class InformationPage;
+class ProtocolDataPage;
+class ScalePage;
+class TAboutBox;
+class TForm3;
 
 // The link indicator of the status bar: a rounded shape that blinks with every good reply.
 class LinkIndicator : public QWidget {
@@ -44,78 +46,71 @@ private:
     QColor color_;
 };
 
-// Brindor's main form: the port, the pages of the identified sensor, the menus and the timers.
-class TForm1 : public QMainWindow, public brindor::MachineView {
+// TForm1: Brindor's main form: the port, the pages of the identified sensor, the menus and the
+// timers.
+class TForm1 : public QMainWindow, public MachineView, public PagesView, public PageHooks {
     Q_OBJECT
 public:
-    TForm1(brindor::SettingsStore& store, const QString& fmsParameterPath, QWidget* parent = nullptr);
+    TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The forms created after the main form that its menu items show.
-    void attachForms(Terminal_U::TForm3* terminal, Help_Progral::TAboutBox* about);
+    void attachForms(TForm3* terminal, TAboutBox* about);
 
-    ComPort::TComPort FPort;
-    brindor::RequestMachine machine;
+    TComPort FPort;
     // The open calibration protocol's file; empty while none is open.
     QString ProtocolPath;
 
-    QMenu *N1 = nullptr, *N2 = nullptr, *N8 = nullptr, *N15 = nullptr, *N19 = nullptr, *HelpMenu = nullptr;
-    QAction *N14 = nullptr, *N6 = nullptr, *txt1 = nullptr, *N20 = nullptr, *WORD1 = nullptr, *N3 = nullptr;
-    QAction *COM1 = nullptr, *COM2 = nullptr, *N5 = nullptr, *N16 = nullptr, *N9 = nullptr;
-    QAction *English1 = nullptr, *Rus1 = nullptr, *N21 = nullptr, *N22 = nullptr, *N10 = nullptr, *N13 = nullptr;
+    QMenu* N1 = nullptr;         // File
+    QAction* N14 = nullptr;      // File > New protocol
+    QAction* N6 = nullptr;       // File > Export to a spreadsheet
+    QAction* txt1 = nullptr;     // File > Export for VIGIL
+    QAction* N20 = nullptr;      // File > Print current data
+    QAction* WORD1 = nullptr;    // File > Word-processor report (hidden, Ctrl+W)
+    QAction* N3 = nullptr;       // File > Exit
+    QMenu* N2 = nullptr;         // Options
+    QAction* COM1 = nullptr;     // Options > Open port
+    QAction* COM2 = nullptr;     // Options > Close port
+    QAction* N5 = nullptr;       // Options > Show/hide the terminal window
+    QMenu* N8 = nullptr;         // Options > Settings
+    QAction* N16 = nullptr;      // Options > Settings > Auto-save
+    QAction* N9 = nullptr;       // Options > Settings > Probe-length calculation
+    QMenu* N15 = nullptr;        // Options > Settings > Interface language
+    QAction* English1 = nullptr;
+    QAction* Rus1 = nullptr;
+    QMenu* N19 = nullptr;        // View
+    QAction* N21 = nullptr;      // View > Normal
+    QAction* N22 = nullptr;      // View > Engineering
+    QMenu* HelpMenu = nullptr;   // "?"
+    QAction* N10 = nullptr;      // ? > About
+    QAction* N13 = nullptr;      // ? > Help (F1)
 
-    QGroupBox* GroupBox5 = nullptr;
-    QLabel* Label1 = nullptr;
+    QGroupBox* GroupBox5 = nullptr;  // port settings ("Настройки порта")
+    QLabel* Label1 = nullptr;        // port-list label
     QComboBox* cbComNum = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLabel* Label34 = nullptr;
+    QPushButton* Button1 = nullptr;  // "Обновить": lists the ports again
+    QLabel* Label34 = nullptr;       // speed label
     QComboBox* cbSpeedCom = nullptr;
     QPushButton* bbDublComOpen = nullptr;
     QPushButton* bbDublComClose = nullptr;
     QCheckBox* cbRTS = nullptr;
     QCheckBox* cbDTR = nullptr;
-    QLabel* Image = nullptr;
-    QProgressBar* Animate = nullptr;
+    QLabel* Image = nullptr;           // the picture shown while no sensor answers
+    QProgressBar* Animate = nullptr;   // the search animation
     LinkIndicator* sInd = nullptr;
     QLabel* StatusPanels[4] = {};
 
     QTabWidget* PageControl = nullptr;
-    QWidget *TabSheet3 = nullptr, *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet5 = nullptr,
-            *TabSheet6 = nullptr, *TabSheet7 = nullptr, *TabSheet4 = nullptr;
+    InformationPage* TabSheet3 = nullptr;
+    GeneralPage* TabSheet1 = nullptr;
+    CalibrationPage* TabSheet2 = nullptr;
+    ScalePage* TabSheet5 = nullptr;
+    FsmScalePage* TabSheet6 = nullptr;
+    CoordinationPage* TabSheet7 = nullptr;
+    ProtocolDataPage* TabSheet4 = nullptr;
 
-    QGroupBox* GroupBox9 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLineEdit* meSN = nullptr;
-    QSpinBox* UpDown1 = nullptr;
-    QLabel* Label7 = nullptr;
-    QDateEdit* DateTimePicker = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* cbSetingAdres = nullptr;
-    QLabel* Label43 = nullptr;
-    QComboBox* cbDublSetingAdres = nullptr;
-    QLabel* lbTimeReset = nullptr;
-    QPushButton* bbNewAdres = nullptr;
-    QPushButton* bbReadAvtomod = nullptr;
-    QPushButton* bbConnect = nullptr;
-    QGroupBox* GroupBox20 = nullptr;
-    QLabel* Label39 = nullptr;
-    QGroupBox* GroupBox10 = nullptr;
-    QLabel* Label14 = nullptr;
-    QLineEdit* edC = nullptr;
-    QPushButton* BitBtn9 = nullptr;
-    QLabel* Label6 = nullptr;
-    QComboBox* cbFlesh = nullptr;
-    QLineEdit* meCAPDAC = nullptr;
-    QLineEdit* meCAPOFF = nullptr;
-    QPushButton* BitBtn10 = nullptr;
-    QComboBox* cbFMSCALCPARAM = nullptr;
-    QLabel* Label99 = nullptr;
-    QComboBox* cbVisableIncAdr = nullptr;
-    QComboBox* cbNameUser = nullptr;
-    QComboBox* cbNameMashine = nullptr;
-    QComboBox* cbYear = nullptr;
+    // Built after the pages, whose views it talks to.
+    std::unique_ptr<RequestMachine> machine;
 
     // Port list, open and close.
     void CreateComPort();
@@ -144,19 +139,17 @@ public:
 
     // MachineView
     void traceLine(const QString& line) override;
-    void toggleIndicator() override;
+    void showReplyAccepted() override;
     void showLinkAlive() override;
     void showSearching() override;
     void showMessage(const QString& text) override;
-    void setCountdownLabel(const QString& text) override;
-    int currentAddress() const override;
-    int newAddress() const override;
-    void setCurrentAddress(int address) override;
+
+    // PagesView
     int pagePosition() const override;
-    brindor::Page shownPage() const override;
+    Page shownPage() const override;
     void selectPosition(int position) override;
-    int probeVariantIndex() const override;
     bool protocolOpen() const override { return !ProtocolPath.isEmpty(); }
+    void askForProtocol() override {}
 
 signals:
     // The main form closed: the program ends.
@@ -166,18 +159,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildLayout();
+    void buildLayout(const QStringList& probeTypes);
     void buildMenus();
     QWidget* buildPortGroup();
-    void buildPages();
+    void buildPages(const QStringList& probeTypes);
     void connectHandlers();
-    void creationSteps(const QString& fmsParameterPath);
+    void creationSteps();
     void selectPage(QWidget* page);
     void showPageControl(bool on);
 
-    brindor::SettingsStore& store_;
-    Terminal_U::TForm3* terminal_ = nullptr;
-    Help_Progral::TAboutBox* about_ = nullptr;
+    SettingsStore& store_;
+    TForm3* terminal_ = nullptr;
+    TAboutBox* about_ = nullptr;
 };
 
-}  // namespace Tuning_capa_sens_U
+}  // namespace brindor

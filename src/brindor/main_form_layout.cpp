@@ -1,28 +1,32 @@
 #include "main_form.h"
 
+#include "pages/calibration_page.h"
+#include "pages/coordination_page.h"
+#include "pages/fsm_scale_page.h"
+#include "pages/general_page.h"
+#include "pages/information_page.h"
+#include "pages/protocol_data_page.h"
+#include "pages/scale_page.h"
+
 #include "platform/gui/named.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace Tuning_capa_sens_U {
+namespace brindor {
 
 namespace {
 
@@ -118,6 +122,8 @@ QWidget* TForm1::buildPortGroup()
     bbDublComClose->setEnabled(false);
     cbRTS = named(new QCheckBox(QStringLiteral("RTS")), "cbRTS");
     cbDTR = named(new QCheckBox(QStringLiteral("DTR")), "cbDTR");
+    Label1->setBuddy(cbComNum);
+    Label34->setBuddy(cbSpeedCom);
     auto* grid = new QGridLayout(GroupBox5);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(cbComNum, 0, 1);
@@ -131,120 +137,26 @@ QWidget* TForm1::buildPortGroup()
     return GroupBox5;
 }
 
-void TForm1::buildPages()
+void TForm1::buildPages(const QStringList& probeTypes)
 {
-    PageControl = named(new QTabWidget, "PageControl");
-    const auto page = [this](const char* name) {
-        QWidget* p = named(new QWidget, name);
-        PageControl->addTab(p, QString());
-        return p;
-    };
-    TabSheet3 = page("TabSheet3");
-    TabSheet1 = page("TabSheet1");
-    TabSheet2 = page("TabSheet2");
-    TabSheet5 = page("TabSheet5");
-    TabSheet6 = page("TabSheet6");
-    TabSheet7 = page("TabSheet7");
-    TabSheet4 = page("TabSheet4");
-
-    GroupBox9 = named(new QGroupBox, "GroupBox9");
-    auto* info = new QVBoxLayout(TabSheet3);
-    info->addWidget(GroupBox9, 1);
-
-    GroupBox1 = named(new QGroupBox, "GroupBox1");
-    Label8 = named(new QLabel, "Label8");
-    meSN = named(new QLineEdit, "meSN");
-    meSN->setInputMask(QStringLiteral("999999"));
-    UpDown1 = named(new QSpinBox, "UpDown1");
-    UpDown1->setRange(0, 999999);
-    Label7 = named(new QLabel, "Label7");
-    DateTimePicker = named(new QDateEdit, "DateTimePicker");
-    DateTimePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    auto* identity = new QGridLayout(GroupBox1);
-    identity->addWidget(Label8, 0, 0);
-    identity->addWidget(meSN, 0, 1);
-    identity->addWidget(UpDown1, 0, 2);
-    identity->addWidget(Label7, 1, 0);
-    identity->addWidget(DateTimePicker, 1, 1);
-
-    GroupBox3 = named(new QGroupBox, "GroupBox3");
-    Label2 = named(new QLabel, "Label2");
-    cbSetingAdres = named(new QComboBox, "cbSetingAdres");
-    Label43 = named(new QLabel, "Label43");
-    cbDublSetingAdres = named(new QComboBox, "cbDublSetingAdres");
-    lbTimeReset = named(new QLabel, "lbTimeReset");
-    bbNewAdres = named(new QPushButton, "bbNewAdres");
-    bbReadAvtomod = named(new QPushButton, "bbReadAvtomod");
-    bbConnect = named(new QPushButton(QString::fromUtf8("Авто поиск устройства")), "bbConnect");
-    auto* exchange = new QGridLayout(GroupBox3);
-    exchange->addWidget(Label2, 0, 0);
-    exchange->addWidget(cbSetingAdres, 0, 1);
-    exchange->addWidget(lbTimeReset, 0, 2);
-    exchange->addWidget(Label43, 1, 0);
-    exchange->addWidget(cbDublSetingAdres, 1, 1);
-    exchange->addWidget(bbNewAdres, 2, 0);
-    exchange->addWidget(bbReadAvtomod, 2, 1);
-    exchange->addWidget(bbConnect, 2, 2);
-
-    GroupBox20 = named(new QGroupBox, "GroupBox20");
-    Label39 = named(new QLabel, "Label39");
-    GroupBox10 = named(new QGroupBox, "GroupBox10");
-    Label14 = named(new QLabel, "Label14");
-    edC = named(new QLineEdit, "edC");
-    edC->setReadOnly(true);
-    auto* codes = new QHBoxLayout(GroupBox20);
-    codes->addWidget(Label39);
-    codes->addWidget(GroupBox10);
-    auto* codeC = new QHBoxLayout(GroupBox10);
-    codeC->addWidget(Label14);
-    codeC->addWidget(edC);
-    BitBtn9 = named(new QPushButton, "BitBtn9");
-    auto* general = new QVBoxLayout(TabSheet1);
-    general->addWidget(GroupBox1);
-    general->addWidget(GroupBox3);
-    general->addWidget(GroupBox20);
-    general->addStretch();
-    general->addWidget(BitBtn9, 0, Qt::AlignLeft);
-
-    Label6 = named(new QLabel, "Label6");
-    cbFlesh = named(new QComboBox, "cbFlesh");
-    meCAPDAC = named(new QLineEdit, "meCAPDAC");
-    meCAPDAC->setInputMask(QStringLiteral("99"));
-    meCAPOFF = named(new QLineEdit, "meCAPOFF");
-    meCAPOFF->setInputMask(QStringLiteral("99999"));
-    BitBtn10 = named(new QPushButton, "BitBtn10");
-    auto* calibration = new QFormLayout(TabSheet2);
-    calibration->addRow(Label6, cbFlesh);
-    calibration->addRow(QStringLiteral("CAPDAC"), meCAPDAC);
-    calibration->addRow(QStringLiteral("CAPOFF"), meCAPOFF);
-    calibration->addRow(BitBtn10);
-
-    cbFMSCALCPARAM = named(new QComboBox, "cbFMSCALCPARAM");
-    auto* scale = new QVBoxLayout(TabSheet6);
-    scale->addWidget(cbFMSCALCPARAM);
-    scale->addStretch();
-
-    Label99 = named(new QLabel, "Label99");
-    cbVisableIncAdr = named(new QComboBox, "cbVisableIncAdr");
-    auto* coordination = new QFormLayout(TabSheet7);
-    coordination->addRow(Label99, cbVisableIncAdr);
-
-    cbNameUser = named(new QComboBox, "cbNameUser");
-    cbNameMashine = named(new QComboBox, "cbNameMashine");
-    cbYear = named(new QComboBox, "cbYear");
-    for (QComboBox* box : {cbNameUser, cbNameMashine})
-        box->setEditable(true);
-    auto* protocol = new QFormLayout(TabSheet4);
-    protocol->addRow(cbNameUser);
-    protocol->addRow(cbNameMashine);
-    protocol->addRow(cbYear);
+    PageControl = named<QTabWidget>("PageControl");
+    TabSheet3 = new InformationPage;
+    TabSheet1 = new GeneralPage;
+    TabSheet2 = new CalibrationPage;
+    TabSheet5 = new ScalePage;
+    TabSheet6 = new FsmScalePage(probeTypes);
+    TabSheet7 = new CoordinationPage;
+    TabSheet4 = new ProtocolDataPage;
+    for (QWidget* page : std::initializer_list<QWidget*> {TabSheet3, TabSheet1, TabSheet2, TabSheet5, TabSheet6,
+                                                          TabSheet7, TabSheet4})
+        PageControl->addTab(page, QString());
 }
 
-void TForm1::buildLayout()
+void TForm1::buildLayout(const QStringList& probeTypes)
 {
     setObjectName(QStringLiteral("TForm1"));
     buildMenus();
-    buildPages();
+    buildPages(probeTypes);
 
     Image = named(new QLabel(QStringLiteral("Brindor")), "Image");
     Image->setAlignment(Qt::AlignCenter);
@@ -282,4 +194,4 @@ void TForm1::buildLayout()
     indicator->addWidget(sInd);
 }
 
-}  // namespace Tuning_capa_sens_U
+}  // namespace brindor

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace Terminal_U {
+namespace brindor {
 
 namespace {
 
@@ -64,4 +64,4 @@ void TForm3::closeEvent(QCloseEvent* event)
         onClosed();
 }
 
-}  // namespace Terminal_U
+}  // namespace brindor

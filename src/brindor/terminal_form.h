@@ -7,17 +7,17 @@
 class QPlainTextEdit;
 class QPushButton;
 
-// The terminal window: every frame Brindor sends or receives, in hexadecimal.
-namespace Terminal_U {
+namespace brindor {
 
+// TForm3: the terminal window: every frame Brindor sends or receives, in hexadecimal.
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* mainForm);
 
-    QPlainTextEdit* Memo1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;  // the trace
+    QWidget* Panel1 = nullptr;         // the bottom panel
+    QPushButton* Button2 = nullptr;    // "Clear"
 
     // Traced also while the window is hidden.
     void addLine(const QString& line);
@@ -36,4 +36,4 @@ private:
     QWidget* mainForm_;
 };
 
-}  // namespace Terminal_U
+}  // namespace brindor

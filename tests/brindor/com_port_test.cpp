@@ -1,6 +1,6 @@
 #include "machine_fixture.h"
 
-#include "src/brindor/comander.h"
+#include "src/brindor/core/comander.h"
 
 #include "src/link/sensor_frame.h"
 
@@ -13,13 +13,13 @@ using brindortest::waitUntil;
 
 struct PortOnSensor : ::testing::Test {
     Sensor sensor {sim::PtyServer::Options {}, brindortest::sensorConfig(0x54)};
-    ComPort::TComPort port;
+    brindor::TComPort port;
     std::vector<int> chunks;
     std::vector<uint8_t> received;
 
     void SetUp() override
     {
-        port.ComProp.BaudRate = ComPort::br19200;
+        port.ComProp.BaudRate = brindor::br19200;
         port.setComNumber(sensor.path());
         port.OnReadPacket = [this](const uint8_t* p, int n, uint32_t) {
             chunks.push_back(n);

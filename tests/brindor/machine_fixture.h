@@ -1,7 +1,7 @@
 #pragma once
 
-#include "src/brindor/com_port.h"
-#include "src/brindor/request_machine.h"
+#include "src/brindor/core/com_port.h"
+#include "src/brindor/core/request_machine.h"
 
 #include "sim/sensor_device.h"
 #include "tests/support/simulated_device.h"
@@ -37,8 +37,12 @@ inline void pump(int ms)
     waitUntil([] { return false; }, ms);
 }
 
-// The main form as the machine sees it, recording what the machine asks of it.
-struct FakeView : brindor::MachineView {
+// The main form and its pages as the machine sees them, recording what the machine asks of them.
+struct FakeView : brindor::MachineView,
+                  brindor::PagesView,
+                  brindor::GeneralView,
+                  brindor::CalibrationView,
+                  brindor::PageHooks {
     QElapsedTimer clock;
     QStringList trace;
     std::vector<qint64> requestTimes;  // ms since the fixture started, one per request traced
@@ -56,13 +60,15 @@ struct FakeView : brindor::MachineView {
 
     FakeView() { clock.start(); }
 
+    brindor::MachineViews views() { return {*this, *this, *this, *this, *this}; }
+
     void traceLine(const QString& line) override
     {
         trace << line;
         if (line.startsWith(QStringLiteral("<= ")))
             requestTimes.push_back(clock.elapsed());
     }
-    void toggleIndicator() override { ++indicatorToggles; }
+    void showReplyAccepted() override { ++indicatorToggles; }
     void showLinkAlive() override { ++aliveCount; }
     void showSearching() override { searchingTimes.push_back(clock.elapsed()); }
     void showMessage(const QString& text) override { messages << text; }
@@ -73,6 +79,9 @@ struct FakeView : brindor::MachineView {
     int pagePosition() const override { return position; }
     brindor::Page shownPage() const override { return page; }
     void selectPosition(int p) override { position = p; }
+    bool protocolOpen() const override { return false; }
+    void askForProtocol() override {}
+    int probeVariantIndex() const override { return 0; }
     std::optional<std::vector<uint8_t>> writeData(uint8_t command) override
     {
         const auto it = values.find(command);
@@ -119,14 +128,14 @@ inline sim::SensorDevice::Config sensorConfig(uint8_t firmware, uint8_t address 
 // A machine on a port opened to a simulated sensor, the way the open action leaves it.
 struct MachineOnSensor {
     Sensor sensor;
-    ComPort::TComPort port;
+    brindor::TComPort port;
     FakeView view;
-    brindor::RequestMachine machine {port, view};
+    brindor::RequestMachine machine {port, view.views()};
 
     explicit MachineOnSensor(const sim::SensorDevice::Config& config) : sensor(sim::PtyServer::Options {}, config)
     {
-        port.ComProp.BaudRate = ComPort::br19200;
-        port.ComProp.ByteSize = ComPort::bs8;
+        port.ComProp.BaudRate = brindor::br19200;
+        port.ComProp.ByteSize = brindor::bs8;
         port.setInBufSize(500);
         port.setComNumber(sensor.path());
         port.Open();

@@ -1,11 +1,16 @@
 #include "machine_fixture.h"
 
 #include "src/brindor/about_box.h"
-#include "src/brindor/comander.h"
+#include "src/brindor/core/comander.h"
 #include "src/brindor/language_ref.h"
 #include "src/brindor/main_form.h"
+#include "src/brindor/pages/calibration_page.h"
+#include "src/brindor/pages/coordination_page.h"
+#include "src/brindor/pages/fsm_scale_page.h"
+#include "src/brindor/pages/general_page.h"
+#include "src/brindor/pages/protocol_data_page.h"
 #include "src/brindor/terminal_form.h"
-#include "src/brindor/ui_texts.h"
+#include "src/brindor/core/ui_texts.h"
 
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
@@ -29,7 +34,7 @@ namespace {
 
 using brindortest::pump;
 using brindortest::waitUntil;
-using Tuning_capa_sens_U::TForm1;
+using brindor::TForm1;
 
 // Brindor's forms as the start-up creates them, on settings of their own.
 struct Forms {
@@ -37,14 +42,14 @@ struct Forms {
     QString settingsFile = QString::fromStdString(dir.file("Brindor.ini"));
     brindor::SettingsStore store {settingsFile};
     std::unique_ptr<TForm1> form1;
-    std::unique_ptr<Terminal_U::TForm3> form3;
-    std::unique_ptr<Help_Progral::TAboutBox> about;
+    std::unique_ptr<brindor::TForm3> form3;
+    std::unique_ptr<brindor::TAboutBox> about;
 
     void start()
     {
         form1 = std::make_unique<TForm1>(store, QString::fromStdString(dir.file("FMSParameter.ini")));
-        form3 = std::make_unique<Terminal_U::TForm3>(form1.get());
-        about = std::make_unique<Help_Progral::TAboutBox>(form1.get());
+        form3 = std::make_unique<brindor::TForm3>(form1.get());
+        about = std::make_unique<brindor::TAboutBox>(form1.get());
         form1->attachForms(form3.get(), about.get());
         brindor::Language_Ref();
     }
@@ -111,14 +116,14 @@ TEST(MainForm, CreationFillsTheListsAndHidesTheSensorPages)
     std::ofstream(f.dir.file("FMSParameter.ini")) << "[SET_FSN_PARAM]\nName3=abc\n";
     f.start();
     TForm1& m = *f.form1;
-    EXPECT_EQ(m.cbFMSCALCPARAM->itemText(3), QStringLiteral("abc"));
-    EXPECT_EQ(m.cbFMSCALCPARAM->itemText(7), QStringLiteral("7"));
-    EXPECT_EQ(m.cbSetingAdres->count(), 256);
-    EXPECT_EQ(m.cbSetingAdres->currentText(), QStringLiteral("255"));
-    EXPECT_EQ(m.cbVisableIncAdr->count(), 255);
-    EXPECT_EQ(m.cbYear->itemText(0), QStringLiteral("1960"));
-    EXPECT_EQ(m.cbYear->itemText(m.cbYear->count() - 1), QStringLiteral("2008"));
-    EXPECT_EQ(m.meSN->text(), QStringLiteral("000000"));
+    EXPECT_EQ(m.TabSheet6->cbFMSCALCPARAM->itemText(3), QStringLiteral("abc"));
+    EXPECT_EQ(m.TabSheet6->cbFMSCALCPARAM->itemText(7), QStringLiteral("7"));
+    EXPECT_EQ(m.TabSheet1->cbSetingAdres->count(), 256);
+    EXPECT_EQ(m.TabSheet1->cbSetingAdres->currentText(), QStringLiteral("255"));
+    EXPECT_EQ(m.TabSheet7->cbVisableIncAdr->count(), 255);
+    EXPECT_EQ(m.TabSheet4->cbYear->itemText(0), QStringLiteral("1960"));
+    EXPECT_EQ(m.TabSheet4->cbYear->itemText(m.TabSheet4->cbYear->count() - 1), QStringLiteral("2008"));
+    EXPECT_EQ(m.TabSheet1->meSN->text(), QStringLiteral("000000"));
     EXPECT_FALSE(m.COM2->isEnabled());
     for (int i = 1; i < m.PageControl->count(); ++i)
         EXPECT_FALSE(m.PageControl->isTabVisible(i)) << i;
@@ -130,7 +135,7 @@ TEST(MainForm, LanguageSwitchRelabelsEveryForm)
     Forms f;
     f.start();
     TForm1& m = *f.form1;
-    m.cbFlesh->setCurrentIndex(3);
+    m.TabSheet2->cbFlesh->setCurrentIndex(3);
     m.Rus1->trigger();
     EXPECT_EQ(m.PageControl->tabText(0), QString::fromUtf8("Информация"));
     EXPECT_EQ(m.GroupBox5->title(), QString::fromUtf8("  Настройки порта  "));
@@ -138,7 +143,7 @@ TEST(MainForm, LanguageSwitchRelabelsEveryForm)
     EXPECT_EQ(m.COM1->text(), QString::fromUtf8("Открыть COM порт"));
     EXPECT_EQ(f.form3->windowTitle(), QString::fromUtf8("Терминальное окно"));
     EXPECT_EQ(f.about->windowTitle(), QString::fromUtf8("О программе"));
-    EXPECT_EQ(m.cbFlesh->currentText(), QString::fromUtf8("440 (365мм < L < 455мм)"));
+    EXPECT_EQ(m.TabSheet2->cbFlesh->currentText(), QString::fromUtf8("440 (365мм < L < 455мм)"));
 
     m.English1->trigger();
     EXPECT_FALSE(m.Rus1->isChecked());
@@ -150,8 +155,8 @@ TEST(MainForm, LanguageSwitchRelabelsEveryForm)
     EXPECT_EQ(m.bbDublComOpen->text(), QStringLiteral("Open"));
     EXPECT_EQ(f.form3->windowTitle(), QStringLiteral("Terminal windows"));
     EXPECT_EQ(f.about->windowTitle(), QStringLiteral("About Brindor"));
-    EXPECT_EQ(m.cbFlesh->currentIndex(), 3);
-    EXPECT_EQ(m.cbFlesh->currentText(), QStringLiteral("440 (365mm < L < 455mm)"));
+    EXPECT_EQ(m.TabSheet2->cbFlesh->currentIndex(), 3);
+    EXPECT_EQ(m.TabSheet2->cbFlesh->currentText(), QStringLiteral("440 (365mm < L < 455mm)"));
 }
 
 TEST(MainForm, AProgrammaticAddressChoiceRunsNoHandlerButTheFittersDoes)
@@ -159,13 +164,13 @@ TEST(MainForm, AProgrammaticAddressChoiceRunsNoHandlerButTheFittersDoes)
     Forms f;
     f.start();
     TForm1& m = *f.form1;
-    m.setCurrentAddress(7);
-    EXPECT_EQ(m.currentAddress(), 7);
-    EXPECT_EQ(m.machine.TimerReset.interval(), 3000);
-    EXPECT_TRUE(m.lbTimeReset->text().isEmpty());
-    emit m.cbSetingAdres->activated(7);
-    EXPECT_EQ(m.machine.TimerReset.interval(), 5000);
-    EXPECT_EQ(m.lbTimeReset->text(), QStringLiteral("5 s."));
+    m.TabSheet1->setCurrentAddress(7);
+    EXPECT_EQ(m.TabSheet1->currentAddress(), 7);
+    EXPECT_EQ(m.machine->TimerReset.interval(), 3000);
+    EXPECT_TRUE(m.TabSheet1->lbTimeReset->text().isEmpty());
+    emit m.TabSheet1->cbSetingAdres->activated(7);
+    EXPECT_EQ(m.machine->TimerReset.interval(), 5000);
+    EXPECT_EQ(m.TabSheet1->lbTimeReset->text(), QStringLiteral("5 s."));
 }
 
 TEST(MainForm, StartCheckUnderAPointLocaleKeepsTheProgramOpen)
@@ -176,7 +181,7 @@ TEST(MainForm, StartCheckUnderAPointLocaleKeepsTheProgramOpen)
     f.start();
     f.form1->show();
     pump(300);
-    EXPECT_FALSE(f.form1->machine.TimerStartWindows.enabled());
+    EXPECT_FALSE(f.form1->machine->TimerStartWindows.enabled());
     EXPECT_TRUE(f.form1->isVisible());
     EXPECT_TRUE(dialogs.requests().empty());
     QLocale::setDefault(QLocale::c());
@@ -204,7 +209,7 @@ TEST(MainForm, OpensTheSimulatedSensorFindsItAndClosesAgain)
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<= 31  FF  41  ")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("=> 3E   01   41   ")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("<= 31  FF  06  ")));
-    EXPECT_FALSE(m.machine.TimerStart.enabled());
+    EXPECT_FALSE(m.machine->TimerStart.enabled());
     EXPECT_TRUE(m.PageControl->isVisibleTo(&m));
     EXPECT_FALSE(m.GroupBox5->isVisibleTo(&m));
 
@@ -212,7 +217,7 @@ TEST(MainForm, OpensTheSimulatedSensorFindsItAndClosesAgain)
     EXPECT_FALSE(m.FPort.Connected());
     EXPECT_TRUE(m.COM1->isEnabled());
     EXPECT_TRUE(m.GroupBox5->isVisibleTo(&m));
-    EXPECT_FALSE(m.machine.TimerReadData.enabled());
+    EXPECT_FALSE(m.machine->TimerReadData.enabled());
     EXPECT_EQ(m.StatusPanels[0]->text(), QStringLiteral("Port closed"));
 }
 

@@ -1,7 +1,7 @@
 #include "machine_fixture.h"
 
-#include "src/brindor/comander.h"
-#include "src/brindor/ui_texts.h"
+#include "src/brindor/core/comander.h"
+#include "src/brindor/core/ui_texts.h"
 
 #include <gtest/gtest.h>
 

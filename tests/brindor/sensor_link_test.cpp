@@ -1,5 +1,5 @@
-#include "src/brindor/comander.h"
-#include "src/brindor/sensor_link.h"
+#include "src/brindor/core/comander.h"
+#include "src/brindor/core/sensor_link.h"
 
 #include "src/link/sensor_frame.h"
 

@@ -1,8 +1,8 @@
-#include "src/brindor/number_format.h"
-#include "src/brindor/program_identity.h"
-#include "src/brindor/settings_store.h"
-#include "src/brindor/text_bindings.h"
-#include "src/brindor/ui_texts.h"
+#include "src/brindor/core/number_format.h"
+#include "src/brindor/core/program_identity.h"
+#include "src/brindor/core/settings_store.h"
+#include "src/brindor/core/text_bindings.h"
+#include "src/brindor/core/ui_texts.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -21,7 +21,7 @@ TEST(UiTexts, HoldsTheRussianAndEnglishPairsWithTheirOwnBlanks)
         if (*brindor::UiTexts[i] == '\0')
             empty.insert(i);
     EXPECT_EQ(empty, (std::set<size_t> {249, 592, 593}));
-    EXPECT_STREQ(brindor::UiTexts[2], "&Oпции");  // the letter O of the original is Latin
+    EXPECT_STREQ(brindor::UiTexts[2], "&Oпции");  // the table's letter O is Latin
     EXPECT_STREQ(brindor::UiTexts[6], "  Паспортные данные  ");
     EXPECT_STREQ(brindor::UiTexts[187], ",\"User L\" length parameter will be set");
     EXPECT_STREQ(brindor::UiTexts[453], "Data recording is completed successfully ");

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <vector>
 
-namespace ComPort {
+namespace brindor {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::optional<int> TComPort::GetModemState() const
     return *bits & (TIOCM_CTS | TIOCM_DSR | TIOCM_RNG | TIOCM_CAR);
 }
 
-}  // namespace ComPort
+}  // namespace brindor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "com_port.h"
+#include "page_views.h"
 #include "program_timer.h"
 #include "sensor_link.h"
 
@@ -16,9 +17,6 @@
 // and the dispatch that runs when the receiver has accepted a reply and starts the next step.
 namespace brindor {
 
-// The main form's pages, by name; their positions depend on the sensor.
-enum class Page { TabSheet3, TabSheet1, TabSheet2, TabSheet5, TabSheet6, TabSheet7, TabSheet4 };
-
 // The identified sensor, as the identification fills it.
 struct TParamKT {
     QString Model;
@@ -27,67 +25,12 @@ struct TParamKT {
     int Version_L = 0;  // firmware minor
 };
 
-// The scale page's edits after the extended parameters arrive; every value rounded down.
-struct ScaleEdits {
-    int upVal = 0, downVal = 0;
-    int upCode = 0, downCode = 0;
-    int upPercent = 0, downPercent = 0;
-    int upFreq = 0, downFreq = 0;
-};
 ScaleEdits scaleEditsFor(uint16_t fsmOffset, uint16_t fsmScale, bool width12);
-
-// What the machine needs of the main form. The pages that decode replies and hold the values of
-// the writes override the hooks with defaults; until a page exists its hook does nothing.
-class MachineView {
-public:
-    virtual ~MachineView() = default;
-
-    virtual void traceLine(const QString& line) = 0;
-    virtual void toggleIndicator() = 0;
-    // The sensor answers: animation stopped and hidden, pages shown, port group and picture hidden.
-    virtual void showLinkAlive() = 0;
-    // No reply: animation shown, information page selected, pages hidden, port group and picture
-    // shown, the zero-search progress closed.
-    virtual void showSearching() = 0;
-    // A message box; returns once it is closed.
-    virtual void showMessage(const QString& text) = 0;
-    virtual void setCountdownLabel(const QString& text) = 0;
-
-    // The address list (the current address) and the new-address list.
-    virtual int currentAddress() const = 0;
-    virtual int newAddress() const = 0;
-    // Selects the entry without running the list's own handler.
-    virtual void setCurrentAddress(int address) = 0;
-
-    virtual int pagePosition() const = 0;
-    virtual Page shownPage() const = 0;
-    virtual void selectPosition(int position) = 0;
-
-    // The data of a write, read from the page that holds the value; nothing sends nothing.
-    virtual std::optional<std::vector<uint8_t>> writeData(uint8_t) { return std::nullopt; }
-    // The pages' decoders of a good reply (ReplyBytes hold it).
-    virtual void decodeReply(uint8_t) {}
-    virtual void fillScaleEdits(const ScaleEdits&) {}
-    virtual bool scaleModeOn() const { return false; }
-    virtual bool fsmReferenceManual() const { return false; }  // rbFRMRef
-    virtual bool fsmReferenceAuto() const { return false; }    // rbFRMAutoRef
-    virtual bool width12() const { return false; }             // output width text "12"
-    virtual int probeVariantIndex() const { return 0; }        // cbFlesh
-    virtual bool monitorPlaying() const { return false; }
-    virtual bool monitorHidden() const { return true; }
-    virtual void enableProbeSetupControls(bool, bool /*withBitBtn1*/) {}
-    virtual bool protocolOpen() const { return false; }
-    // The warning that a protocol must be loaded: Yes opens the protocol selection, No selects the
-    // information page and hides the protocol page.
-    virtual void askForProtocol() {}
-    // Button10: stops the inclinometer poll.
-    virtual void clickButton10() {}
-};
 
 class RequestMachine : public QObject, private LinkObserver {
     Q_OBJECT
 public:
-    RequestMachine(ComPort::TComPort& port, MachineView& view, QObject* parent = nullptr);
+    RequestMachine(TComPort& port, const MachineViews& views, QObject* parent = nullptr);
 
     SensorLink link;
     TParamKT ParamKT;
@@ -132,6 +75,7 @@ public:
     ProgramTimer TimerSETCAPSET {QStringLiteral("TimerSETCAPSET"), 1000};
     ProgramTimer TimerWriteDataParam {QStringLiteral("TimerWriteDataParam"), 500};
     ProgramTimer TimerlbRuhProc {QStringLiteral("TimerlbRuhProc"), 500};
+    // Timer1: the caption, the protocol menu items and the carrier check.
     ProgramTimer Timer1 {QStringLiteral("Timer1"), 10};
     ProgramTimer TimerSystemTime {QStringLiteral("TimerSystemTime"), 1000};
     ProgramTimer TimerStartWindows {QStringLiteral("TimerStartWindows"), 100};
@@ -165,22 +109,51 @@ private:
     void sensorHeard() override;
     void dispatchReply(uint8_t command) override;
 
+    // One row of the reply dispatch: the command of a good reply and what it runs.
+    struct DispatchRow {
+        uint8_t command;
+        void (RequestMachine::*handler)(uint8_t command);
+    };
+    static const DispatchRow kDispatch[];
+
     void oneShotRequest(ProgramTimer& timer, uint8_t command);
     void oneShotWrite(ProgramTimer& timer, uint8_t command);
     void writeResult();
     void stopSearchAndPoll();
     int ackStatus() const { return link.replyValue(4); }
     bool firmware83() const { return ParamKT.Version_H == 8 && ParamKT.Version_L >= 3; }
-    void onAddressAck();
-    void onRepModeAck();
-    void onPeriodAck();
-    void onParamReply();
-    void onExtParamReply();
-    void onAxisReply();
+
+    // The handlers of the dispatch rows.
+    void decodeOnly(uint8_t command);
+    void onSerialIdSet(uint8_t command);
+    void onConfigRead(uint8_t command);
+    void onParamReply(uint8_t command);
+    void onSerialWriteAck(uint8_t command);
+    void onIdentityResetAck(uint8_t command);
+    void onOffsetAck(uint8_t command);
+    void onProbeLengthReply(uint8_t command);
+    void onProbeLengthAck(uint8_t command);
+    void onWriteResult(uint8_t command);
+    void onCalDataReply(uint8_t command);
+    void onEmptyDataAck(uint8_t command);
+    void onPeriodAck(uint8_t command);
+    void onAddressAck(uint8_t command);
+    void onExtParamReply(uint8_t command);
+    void onRepModeAck(uint8_t command);
+    void onFsmOffsetAck(uint8_t command);
+    void onFirmware8WriteAck(uint8_t command);
+    void onAveragingAck(uint8_t command);
+    void onAxisReply(uint8_t command);
+    void onFsmCalcReply(uint8_t command);
+    void onRepMode3Reply(uint8_t command);
+    void onRepMode3Ack(uint8_t command);
+    void onInclAddressAck(uint8_t command);
+    // A refused serial-number write or identity reset: the search stops for the message.
+    void showRefusal(const QString& text);
     void setCountdownLabel(const QString& text);
 
-    ComPort::TComPort& port_;
-    MachineView& view_;
+    TComPort& port_;
+    MachineViews views_;
 };
 
 }  // namespace brindor

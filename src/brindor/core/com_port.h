@@ -14,7 +14,7 @@
 // Brindor's serial-port component: opens a port with the line settings of its TComProp, writes
 // byte strings and hands every chunk it reads to the GUI thread as one OnReadPacket call. It knows
 // nothing of frames.
-namespace ComPort {
+namespace brindor {
 
 enum TBaudRate { br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400, br56000, br57600, br115200 };
 enum TByteSize { bs5, bs6, bs7, bs8 };
@@ -93,4 +93,4 @@ private:
     uint64_t generation_ = 0;
 };
 
-}  // namespace ComPort
+}  // namespace brindor

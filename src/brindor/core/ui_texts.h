@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -17,5 +18,8 @@ extern int LanguageIndex;
 
 // The text of the pair whose Russian entry is n, in the current language.
 QString uiText(int n);
+
+// The items of the probe-variant list in the current language (fixed texts, not pairs).
+QStringList probeVariantItems();
 
 }  // namespace brindor

@@ -1,6 +1,7 @@
 #include "request_machine.h"
 
 #include "comander.h"
+#include "ui_text_ids.h"
 #include "ui_texts.h"
 
 #include "src/link/sensor_frame.h"
@@ -27,14 +28,14 @@ ScaleEdits scaleEditsFor(uint16_t fsmOffset, uint16_t fsmScale, bool width12)
     return e;
 }
 
-RequestMachine::RequestMachine(ComPort::TComPort& port, MachineView& view, QObject* parent)
+RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObject* parent)
     : QObject(parent),
       link(*this,
            [&port](const std::vector<uint8_t>& frame) {
                return port.WriteBuffer(frame.data(), static_cast<int>(frame.size()));
            }),
       port_(port),
-      view_(view)
+      views_(views)
 {
     port_.OnReadPacket = [this](const uint8_t* packet, int size, uint32_t) { link.FPortReadPacket(packet, size); };
 
@@ -77,7 +78,7 @@ RequestMachine::RequestMachine(ComPort::TComPort& port, MachineView& view, QObje
 
 void RequestMachine::sendToCurrent(uint8_t command, std::span<const uint8_t> data)
 {
-    link.WriteComand(static_cast<uint8_t>(view_.currentAddress()), command, data);
+    link.WriteComand(static_cast<uint8_t>(views_.general.currentAddress()), command, data);
 }
 
 void RequestMachine::oneShotRequest(ProgramTimer& timer, uint8_t command)
@@ -89,7 +90,7 @@ void RequestMachine::oneShotRequest(ProgramTimer& timer, uint8_t command)
 void RequestMachine::oneShotWrite(ProgramTimer& timer, uint8_t command)
 {
     timer.stop();
-    if (const auto data = view_.writeData(command))
+    if (const auto data = views_.hooks.writeData(command))
         sendToCurrent(command, *data);
 }
 
@@ -102,12 +103,12 @@ void RequestMachine::TimerStartTimer()
 
 void RequestMachine::TimerResetTimer()
 {
-    view_.decodeReply(Comander.DATA_READ);
+    views_.hooks.decodeReply(Comander.DATA_READ);
     TimerErrorWrite.stop();
     TimerReset.setInterval(3000);
     TimerReadData.stop();
     TimerStart.start();
-    view_.showSearching();
+    views_.link.showSearching();
 }
 
 void RequestMachine::TimerReadDataTimer()
@@ -120,7 +121,7 @@ void RequestMachine::TimerReadDataTimer()
 void RequestMachine::TimerSetPeriodTimer()
 {
     TimerSetPeriod.stop();
-    if (const auto data = view_.writeData(Comander.SET_PERIOD))
+    if (const auto data = views_.hooks.writeData(Comander.SET_PERIOD))
         sendToCurrent(Comander.SET_PERIOD, *data);
 }
 
@@ -135,8 +136,8 @@ void RequestMachine::bbReadAvtomodClick()
 void RequestMachine::bbNewAdresClick()
 {
     TimerReset.start();
-    const int newAddress = view_.newAddress();
-    view_.setCurrentAddress(newAddress);
+    const int newAddress = views_.general.newAddress();
+    views_.general.setCurrentAddress(newAddress);
     TimerReadData.setInterval(2000);
     setCountdownLabel({});
     ResetCountdown = 6;
@@ -150,13 +151,13 @@ void RequestMachine::bbNewAdresClick()
 void RequestMachine::cbSetingAdresClick()
 {
     TimerReset.setInterval(5000);
-    setCountdownLabel(QStringLiteral("5") + uiText(348));
+    setCountdownLabel(QStringLiteral("5") + uiText(texts::Seconds));
 }
 
 void RequestMachine::setCountdownLabel(const QString& text)
 {
     countdownLabel = text;
-    view_.setCountdownLabel(text);
+    views_.general.setCountdownLabel(text);
 }
 
 void RequestMachine::countdownTick()
@@ -169,7 +170,7 @@ void RequestMachine::countdownTick()
         setCountdownLabel({});
         return;
     }
-    setCountdownLabel(QString::number(ResetCountdown - 1) + uiText(348));
+    setCountdownLabel(QString::number(ResetCountdown - 1) + uiText(texts::Seconds));
 }
 
 void RequestMachine::portClosed()
@@ -184,30 +185,30 @@ void RequestMachine::portClosed()
 
 void RequestMachine::NextTab()
 {
-    if (view_.pagePosition() == 1) {
+    if (views_.pages.pagePosition() == 1) {
         stopSearchAndPoll();
     } else {
         TimerReadData.start();
         TimerStartReadDate.start();
     }
     if (TimerReset.enabled())
-        view_.selectPosition(0);
-    const int position = view_.pagePosition();
+        views_.pages.selectPosition(0);
+    const int position = views_.pages.pagePosition();
     if (position == 0 || position == 2 || position == 3 || position == 4) {
         TimerReadData.setInterval(2000);
         sendToCurrent(Comander.READ_PARAM);
     }
-    const int variant = view_.probeVariantIndex();
+    const int variant = views_.calibration.probeVariantIndex();
     if (variant >= 0 && variant <= 5)
-        view_.enableProbeSetupControls(false, true);
-    else if ((variant == 6 || variant == 7) && !view_.monitorPlaying())
-        view_.enableProbeSetupControls(true, true);
+        views_.hooks.enableProbeSetupControls(false, true);
+    else if ((variant == 6 || variant == 7) && !views_.hooks.monitorPlaying())
+        views_.hooks.enableProbeSetupControls(true, true);
 }
 
 void RequestMachine::PageControlChange()
 {
-    int position = view_.pagePosition();
-    if (position == 1 && view_.monitorHidden()) {
+    int position = views_.pages.pagePosition();
+    if (position == 1 && views_.hooks.monitorHidden()) {
         TimerStart.stop();
         TimerReset.stop();
     }
@@ -218,21 +219,21 @@ void RequestMachine::PageControlChange()
     else if (ParamKT.Version_H == 8)
         protocolPage = position == 4;
     if (ParamKT.Version_H == 8)
-        view_.clickButton10();
-    if (protocolPage && !view_.protocolOpen())
-        view_.askForProtocol();
+        views_.hooks.clickButton10();
+    if (protocolPage && !views_.pages.protocolOpen())
+        views_.pages.askForProtocol();
     if (TimerReset.enabled())
-        view_.selectPosition(0);
-    position = view_.pagePosition();
+        views_.pages.selectPosition(0);
+    position = views_.pages.pagePosition();
     if (position == 0 || position == 2 || position == 3) {
         TimerReadData.setInterval(2000);
         sendToCurrent(Comander.READ_PARAM);
     }
-    const int variant = view_.probeVariantIndex();
+    const int variant = views_.calibration.probeVariantIndex();
     if (variant >= 0 && variant <= 5)
-        view_.enableProbeSetupControls(false, false);
-    else if ((variant == 6 || variant == 7) && !view_.monitorPlaying())
-        view_.enableProbeSetupControls(true, false);
+        views_.hooks.enableProbeSetupControls(false, false);
+    else if ((variant == 6 || variant == 7) && !views_.hooks.monitorPlaying())
+        views_.hooks.enableProbeSetupControls(true, false);
     TimerReadData.start();
     TimerStartReadDate.start();
 }
@@ -248,18 +249,18 @@ void RequestMachine::writeResult()
 {
     stopSearchAndPoll();
     // Only status 0 means the sensor took the values; every other status is a refusal.
-    view_.showMessage(ackStatus() == sensor::kStatusDone ? uiText(452) : uiText(358));
+    views_.link.showMessage(ackStatus() == sensor::kStatusDone ? uiText(texts::WriteDone) : uiText(texts::WriteFailed));
     TimerStart.start();
 }
 
-void RequestMachine::traceLine(const QString& line) { view_.traceLine(line); }
+void RequestMachine::traceLine(const QString& line) { views_.link.traceLine(line); }
 
-void RequestMachine::replyAccepted() { view_.toggleIndicator(); }
+void RequestMachine::replyAccepted() { views_.link.showReplyAccepted(); }
 
 void RequestMachine::sensorHeard()
 {
     TimerReset.stop();
-    view_.showLinkAlive();
+    views_.link.showLinkAlive();
 }
 
 }  // namespace brindor

@@ -1,0 +1,26 @@
+#pragma once
+
+// The text pairs of UiTexts that the code shows by number, named; each is the Russian entry of its
+// pair (uiText picks the entry of the current language). The control bindings keep their numbers
+// in their own table.
+namespace brindor::texts {
+
+inline constexpr int CheckGlyph = 26;          // "Контроль"
+inline constexpr int Attention = 130;          // "Внимание!!!"
+inline constexpr int ShowTerminal = 154;       // "&Показать терминальное окно"
+inline constexpr int Millimetres = 184;        // " мм "
+inline constexpr int NoPortChosen = 206;       // "Необходимо выбрать COM порт."
+inline constexpr int ZeroSearchStep = 212;     // the zero-search step label
+inline constexpr int PortOpened = 300;         // "COM Порт №"
+inline constexpr int PortOpenedTail = 302;     // " успешно открыт"
+inline constexpr int PortOpenFailed = 304;     // "Ошибка открытия порта №"
+inline constexpr int PortClosed = 306;         // "Порт закрыт"
+inline constexpr int HideTerminal = 308;       // "&Скрыть терминальное окно"
+inline constexpr int Seconds = 348;            // " c."
+inline constexpr int WriteFailed = 358;        // "Ошибка записи."
+inline constexpr int FirstVehicleType = 372;   // the vehicle types run in pairs up to 410
+inline constexpr int LastVehicleType = 410;
+inline constexpr int LoadProtocolFirst = 444;  // "Необходимо загрузить протокол тарирования"
+inline constexpr int WriteDone = 452;          // "Запись данных закончена успешно"
+
+}  // namespace brindor::texts

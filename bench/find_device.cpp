@@ -64,8 +64,8 @@ int main(int argc, char** argv)
     config.broadcastIgnored = true;
     testsupport::SimulatedDevice<sim::SensorDevice> sensor({.wireTime = true}, config);
 
-    QuarvelObjects objects;
-    TForm1 window(objects);
+    quarvel::QuarvelObjects objects;
+    quarvel::TForm1 window(objects);
     window.show();
     window.cbComPort->setEditText(QString::fromStdString(sensor.path()));
     window.cbSpeedCOMPort->setCurrentIndex(3);
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     for (int run = 1; run <= kRuns; ++run) {
         const auto start = Clock::now();
         window.lbOpenComClick();
-        while (window.DeviceWindowOf(DeviceWindowKind::TForm2) == nullptr) {
+        while (window.DeviceWindowOf(quarvel::DeviceWindowKind::TForm2) == nullptr) {
             if (Clock::now() - start > std::chrono::seconds(30)) {
                 std::printf("  run %d: no window after 30 s\n", run);
                 return 1;

@@ -71,7 +71,7 @@ double linkRate()
     sim::SensorDevice device(sim::SensorDevice::Config {});
     sim::PtyServer server(device);
     server.start();
-    TComPort port;
+    quarvel::TComPort port;
     port.SetComName(server.programPath());
     port.SetComEnabled(true);
     int answered = 0;
@@ -107,7 +107,7 @@ TableWriteFigures tableWrite()
     sim::SensorDevice device(config);
     sim::PtyServer server(device, {.wireTime = true});
     server.start();
-    THandlerCommand1 link;
+    quarvel::THandlerCommand1 link;
     link.SpeedPort = kBaud;
     link.SetComName(server.programPath());
     link.SetComEnabled(true);

@@ -1,5 +1,6 @@
 #include "translation_editor.h"
 
+#include "src/lang/caption_numbers.h"
 #include "src/lang/ini_file_work.h"
 #include "src/lang/translation_file.h"
 
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+
+namespace quarvel {
 
 namespace {
 
@@ -80,12 +83,12 @@ int TForm9::selectedEntry() const
 void TForm9::FormShow()
 {
     const lang::CaptionTable& table = lang::captionTable();
-    setWindowTitle(table.Caption(96));
-    lbItemLanguage->setText(table.Caption(167));
-    lbTransleite1->setText(table.Caption(168));
-    lbTranslite2->setText(table.Caption(169));
-    bbSave->setText(table.Caption(170));
-    bbClose->setText(table.Caption(171));
+    setWindowTitle(table.Caption(caption::kEditorTitle));
+    lbItemLanguage->setText(table.Caption(caption::kEditorList));
+    lbTransleite1->setText(table.Caption(caption::kEditorLanguage1));
+    lbTranslite2->setText(table.Caption(caption::kEditorLanguage2));
+    bbSave->setText(table.Caption(caption::kEditorSave));
+    bbClose->setText(table.Caption(caption::kEditorCancel));
     for (QLabel* label : {lbItemLanguage, lbTransleite1, lbTranslite2})
         label->adjustSize();
 
@@ -145,3 +148,5 @@ void TForm9::closeEvent(QCloseEvent* event)
     FormClose();
     QWidget::closeEvent(event);
 }
+
+}  // namespace quarvel

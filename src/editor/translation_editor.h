@@ -12,6 +12,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace quarvel {
+
 // What the translation editor needs of the main window.
 class TranslationEditorHost {
 public:
@@ -68,3 +70,5 @@ private:
 
     TranslationEditorHost& host_;
 };
+
+}  // namespace quarvel

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-namespace lang {
+namespace quarvel::lang {
 
 const std::array<CaptionAssignment, 39> kMainWindowCaptions {{
     {"bbLanguage", 0}, {"bbLanguage1", 1}, {"bbLanguage2", 2}, {"bbLanguage3", 3},
@@ -54,4 +54,4 @@ void FillCaptionTable(std::optional<Language> language, const std::string& start
         captionTable().Fill(readCaptionTexts(*language, translatorFilePath(startupFolder)));
 }
 
-}  // namespace lang
+}  // namespace quarvel::lang

@@ -10,7 +10,7 @@
 class QObject;
 class QWidget;
 
-namespace lang {
+namespace quarvel::lang {
 
 // A control of a window (by object name) and the message-table entry that becomes its caption.
 struct CaptionAssignment {
@@ -32,4 +32,4 @@ extern const std::array<CaptionAssignment, 39> kMainWindowCaptions;
 // what it holds.
 void FillCaptionTable(std::optional<Language> language, const std::string& startupFolder);
 
-}  // namespace lang
+}  // namespace quarvel::lang

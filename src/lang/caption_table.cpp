@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace lang {
+namespace quarvel::lang {
 
 QString builtinCaption(int entry, Language language)
 {
@@ -43,4 +43,4 @@ CaptionTable& captionTable()
     return table;
 }
 
-}  // namespace lang
+}  // namespace quarvel::lang

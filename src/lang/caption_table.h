@@ -7,7 +7,7 @@
 #include <array>
 #include <mutex>
 
-namespace lang {
+namespace quarvel::lang {
 
 enum class Language { Russian, English, Ukrainian };
 
@@ -34,4 +34,11 @@ private:
 // The one table of the program.
 CaptionTable& captionTable();
 
-}  // namespace lang
+}  // namespace quarvel::lang
+
+namespace quarvel {
+
+// The text of a message-table entry in the language in effect.
+inline QString CaptionText(int entry) { return lang::captionTable().Caption(entry); }
+
+}  // namespace quarvel

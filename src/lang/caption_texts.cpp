@@ -1,6 +1,6 @@
 #include "caption_texts.h"
 
-namespace lang {
+namespace quarvel::lang {
 
 // Entry by entry: English, Russian, Ukrainian. Some texts mix Latin and Cyrillic letters that look
 // alike (C and С, i and і, COM and СОМ); they stay letter for letter as the program has always shown them.
@@ -229,4 +229,4 @@ const std::array<BuiltinCaption, kCaptionCount> kBuiltinCaptions = {{
     {"Export to TXT", "Экспортировать в TXT", "Експортувати у формат .txt"},  // 221
 }};
 
-}  // namespace lang
+}  // namespace quarvel::lang

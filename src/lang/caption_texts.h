@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace lang {
+namespace quarvel::lang {
 
 constexpr int kCaptionCount = 222;
 
@@ -15,4 +15,4 @@ struct BuiltinCaption {
 
 extern const std::array<BuiltinCaption, kCaptionCount> kBuiltinCaptions;
 
-}  // namespace lang
+}  // namespace quarvel::lang

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace lang {
+namespace quarvel::lang {
 
 namespace {
 
@@ -67,4 +67,4 @@ QString TIniFileWork::ReadUnicodeString(const QString& section, const QString& i
     return text.isEmpty() ? def : text;
 }
 
-}  // namespace lang
+}  // namespace quarvel::lang

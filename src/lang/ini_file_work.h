@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lang {
+namespace quarvel::lang {
 
 // The ini layer's write error, raised where a file cannot be written.
 class EIniFileException : public std::runtime_error {
@@ -37,4 +37,4 @@ public:
     QString ReadUnicodeString(const QString& section, const QString& ident, const QString& def) const;
 };
 
-}  // namespace lang
+}  // namespace quarvel::lang

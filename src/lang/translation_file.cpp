@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace lang {
+namespace quarvel::lang {
 
 std::string translatorFilePath(const std::string& startupFolder)
 {
@@ -31,4 +31,4 @@ CaptionTable::Texts readCaptionTexts(Language language, const std::string& trans
     return texts;
 }
 
-}  // namespace lang
+}  // namespace quarvel::lang

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace lang {
+namespace quarvel::lang {
 
 // "Translator.ini" in the start-up folder overrides the Russian ("Language1") and English
 // ("Language2") texts of the message table under the keys Caption0 to Caption221; Ukrainian has no
@@ -22,4 +22,4 @@ QString captionKey(int entry);
 // falling back to the built-in text; for Ukrainian the built-in texts, without reading the file.
 CaptionTable::Texts readCaptionTexts(Language language, const std::string& translatorPath);
 
-}  // namespace lang
+}  // namespace quarvel::lang

@@ -3,6 +3,8 @@
 #include "reading_thread.h"
 #include "sensor_frame.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr int kWriteWaitMs = 200;
@@ -76,3 +78,5 @@ bool TComPort::SendCommand(uint8_t address, uint8_t code, std::span<const uint8_
 }
 
 bool TComPort::ProbePort(const std::string& name) { return platform::canOpenPort(name); }
+
+}  // namespace quarvel

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 class TReadingThread;
 
 // TComPort: Quarvel's serial port. Opens a device path at SpeedPort (8N1, DTR and RTS off), runs
@@ -63,3 +65,5 @@ private:
     platform::SerialPort port_;
     std::unique_ptr<TReadingThread> readingThread_;
 };
+
+}  // namespace quarvel

@@ -3,6 +3,7 @@
 #include "handler_command.h"
 
 #include "platform/gui/sync_call.h"
+#include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,7 @@
 
 #include <chrono>
 
-namespace {
-
-constexpr int kLinkErrorCaption = 139;
-
-}  // namespace
+namespace quarvel {
 
 TErrorConnectDev::TErrorConnectDev(THandlerCommand1& link, QObject* gui, LinkErrorDisplay& display)
     : link_(link), gui_(gui), display_(display), thread_([this] { Execute(); })
@@ -46,8 +43,10 @@ void TErrorConnectDev::Execute()
             break;
         platform::callOnThreadOf(gui_, [this] {
             if (!terminated_)
-                display_.ShowLinkError(lang::captionTable().Caption(kLinkErrorCaption));
+                display_.ShowLinkError(CaptionText(caption::kReadWriteError));
         });
     }
     finished_ = true;
 }
+
+}  // namespace quarvel

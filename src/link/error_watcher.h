@@ -6,6 +6,9 @@
 #include <thread>
 
 class QObject;
+
+namespace quarvel {
+
 class THandlerCommand1;
 
 // What the link watcher needs of the GUI: show the read/write-error message and return once the
@@ -40,3 +43,5 @@ private:
     std::atomic<bool> finished_ {false};
     std::thread thread_;
 };
+
+}  // namespace quarvel

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 
+namespace quarvel {
+
 namespace {
 
 constexpr double kVccPerBit = 0.0002142336861048031;
@@ -84,7 +86,7 @@ std::optional<THandlerCommand1::LevelFrame> THandlerCommand1::RequestLevelData()
     const auto data = sensor::decodeLevelData(frame.data());
     Temperature = data.temperature;
     CodeN = data.codeN;
-    CodeС = data.codeC;
+    CodeC = data.codeC;
     return frame;
 }
 
@@ -95,7 +97,7 @@ uint16_t THandlerCommand1::GetCodeN()
 
 uint16_t THandlerCommand1::GetCodeC()
 {
-    return RequestLevelData() ? CodeС : 0;
+    return RequestLevelData() ? CodeC : 0;
 }
 
 uint8_t THandlerCommand1::GetTemperature()
@@ -383,3 +385,5 @@ bool THandlerCommand1::WriteTarTabl(sensor::HubDataV2& table)
     }
     return true;
 }
+
+}  // namespace quarvel

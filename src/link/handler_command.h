@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace quarvel {
+
 // THandlerCommand1: Quarvel's sensor command layer, one object for the program. Every accessor is
 // one request to the sensor at NetAddres and the wait for its reply (at most DeleyTimeMs); the caller
 // then looks at ErrorRead (a reply came) and, after a write, ErrorWrite (acknowledged with status 0).
@@ -45,7 +47,7 @@ public:
 
     // The values of the last good data frame (writing them sends nothing).
     uint16_t CodeN = 0;
-    uint16_t CodeС = 0;  // the last letter is the Cyrillic С
+    uint16_t CodeC = 0;
     uint8_t Temperature = 0;
     std::string IdentDevise;
     float Vcc = 0;
@@ -113,7 +115,7 @@ public:
     void SetfFPerBitID(uint8_t value);
 
     // The data frame into the record and the last measurement; without a reply both, and CodeN,
-    // CodeС and Temperature, keep what they held (ErrorRead false) and the link watcher is told once
+    // CodeC and Temperature, keep what they held (ErrorRead false) and the link watcher is told once
     // per series of failed polls.
     void ReadLevelData(LevelFrame& record);
     LevelFrame LastMeasurement() const { return lastMeasurement_; }
@@ -162,3 +164,5 @@ private:
     // The link watcher has been told of the current series of failed polls.
     std::atomic<bool> errorShown_ {false};
 };
+
+}  // namespace quarvel

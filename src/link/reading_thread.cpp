@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace quarvel {
+
 TReadingThread::TReadingThread(platform::SerialPort& port, THandlerCommandToRead& assembler)
     : port_(port), assembler_(assembler), thread_([this] { Execute(); })
 {
@@ -35,3 +37,5 @@ void TReadingThread::Execute()
             std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a failing port: don't spin
     }
 }
+
+}  // namespace quarvel

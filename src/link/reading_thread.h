@@ -6,6 +6,9 @@
 namespace platform {
 class SerialPort;
 }
+
+namespace quarvel {
+
 class THandlerCommandToRead;
 
 // TReadingThread: while a port is open it alone reads it, handing every read (at most 256 bytes) to
@@ -27,3 +30,5 @@ private:
     std::atomic<bool> terminated_ {false};
     std::thread thread_;
 };
+
+}  // namespace quarvel

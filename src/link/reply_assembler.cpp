@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace quarvel {
+
 THandlerCommandToRead::THandlerCommandToRead(ReplySlots& slots, platform::Event& replyEvent,
                                              const std::atomic<bool>& kLine)
     : slots_(slots), replyEvent_(replyEvent), kLine_(kLine)
@@ -82,3 +84,5 @@ void THandlerCommandToRead::SetLongForm(bool longForm)
     std::lock_guard lock(mutex_);
     longForm_ = longForm;
 }
+
+}  // namespace quarvel

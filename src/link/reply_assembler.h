@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <mutex>
 
+namespace quarvel {
+
 // THandlerCommandToRead: collects the bytes the reading thread reads until a whole reply of the
 // length its code calls for is there, checks it (restoring the K-Line form), stores it in its slot
 // and sets ReplyEvent.
@@ -41,3 +43,5 @@ private:
     size_t count_ = 0;
     bool longForm_ = false;
 };
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace quarvel {
+
 namespace {
 
 // Slot 0 is the acknowledgement shared by every write; each read code has its own; 0x4D two.
@@ -89,3 +91,5 @@ std::vector<uint8_t> ReplySlots::read(uint8_t code, bool longForm) const
     const auto& s = slots_[*slot];
     return std::vector<uint8_t>(s.begin(), s.begin() + *length);
 }
+
+}  // namespace quarvel

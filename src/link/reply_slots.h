@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace quarvel {
+
 // Quarvel's reply buffers: one per reply kind, each holding the last frame stored for it since the
 // requester cleared them. Writes share one acknowledgement slot; 0x4D has a short and a long slot.
 class ReplySlots {
@@ -29,3 +31,5 @@ private:
     mutable std::mutex mutex_;
     std::array<std::array<uint8_t, kMaxFrame>, 24> slots_ {};
 };
+
+}  // namespace quarvel

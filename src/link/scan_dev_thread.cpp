@@ -2,6 +2,8 @@
 
 #include "handler_command.h"
 
+namespace quarvel {
+
 namespace {
 
 constexpr uint8_t kBroadcastAddress = 255;
@@ -17,8 +19,9 @@ TScanDevThread::~TScanDevThread()
     WaitFor();
 }
 
-void TScanDevThread::Start()
+void TScanDevThread::Start(ScanProcedure procedure)
 {
+    procedure_ = std::move(procedure);
     thread_ = std::thread([this] {
         Execute();
         finished_ = true;
@@ -45,13 +48,10 @@ void TScanDevThread::StoreIdentity(std::string text)
 
 void TScanDevThread::Execute()
 {
-    switch (ScanMode) {
-    case 1:
+    if (Mode == ScanMode::ScanBus)
         ScanBus();
-        break;
-    default:
-        break;
-    }
+    else if (procedure_)
+        procedure_(*this);
 }
 
 void TScanDevThread::ScanBus()
@@ -78,3 +78,5 @@ void TScanDevThread::ScanBus()
     // The target stays at the address that answered, so identification talks to the found sensor.
     link_.DeleyTimeMs = 500;
 }
+
+}  // namespace quarvel

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "scan_mode.h"
+
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
-class THandlerCommand1;
+namespace quarvel {
 
-// TScanDevThread: one background run against the connected sensor: the address scan (ScanMode 1)
-// or one of the probe procedures of the device windows (ScanMode 2 to 8). The object stays readable
-// after the run ended, so the main window reads the scan's result from it.
+class THandlerCommand1;
+class TScanDevThread;
+
+// A probe procedure, run on the scan thread; it may look at the thread's stop request.
+using ScanProcedure = std::function<void(TScanDevThread&)>;
+
+// TScanDevThread: one background run against the connected sensor: its own address scan
+// (ScanMode::ScanBus) or a probe procedure handed in by the device windows, which own them. The
+// object stays readable after the run ended, so the main window reads the scan's result from it.
 class TScanDevThread {
 public:
     explicit TScanDevThread(THandlerCommand1& link);
@@ -20,9 +29,10 @@ public:
     TScanDevThread& operator=(const TScanDevThread&) = delete;
 
     // Set before Start.
-    uint8_t ScanMode = 0;
+    ScanMode Mode = ScanMode::None;
 
-    void Start();
+    // Runs the address scan for ScanMode::ScanBus; for any other mode the procedure, if one is given.
+    void Start(ScanProcedure procedure = {});
     // The stop request: the run ends before its next request to the sensor, so a thread of a closed
     // port never talks on a port opened after it.
     void Terminate() { terminated_ = true; }
@@ -44,6 +54,7 @@ private:
     void StoreIdentity(std::string text);
 
     THandlerCommand1& link_;
+    ScanProcedure procedure_;
     std::atomic<bool> terminated_ {false};
     std::atomic<bool> finished_ {false};
     std::atomic<uint16_t> addressesTried_ {0};
@@ -54,3 +65,5 @@ private:
     std::string identityText_;
     std::thread thread_;
 };
+
+}  // namespace quarvel

@@ -4,6 +4,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace quarvel {
+
 namespace {
 
 constexpr int kTitleHeight = 20;
@@ -47,3 +49,5 @@ void CategoryPanel::resizeEvent(QResizeEvent* event)
     QGroupBox::resizeEvent(event);
     arrow_->move(width() - arrow_->width() - 2, 1);
 }
+
+}  // namespace quarvel

@@ -5,6 +5,8 @@
 class QToolButton;
 class QVBoxLayout;
 
+namespace quarvel {
+
 // A panel of the main window's left column: a titled box whose contents fold away under its title
 // (the arrow at the top right, or a click on the title, folds and unfolds it).
 class CategoryPanel : public QGroupBox {
@@ -28,3 +30,5 @@ private:
     QToolButton* arrow_;
     bool collapsed_ = false;
 };
+
+}  // namespace quarvel

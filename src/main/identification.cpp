@@ -1,42 +1,16 @@
 #include "main_window.h"
 
 #include "category_panel.h"
-#include "message_boxes.h"
 
-#include "src/devices/km_engineering_window.h"
-#include "src/devices/km_normal_window.h"
-#include "src/devices/kt800_engineering_window.h"
-#include "src/devices/kt800_normal_window.h"
-#include "src/devices/ktxxl_engineering_window.h"
-#include "src/devices/ktxxl_normal_window.h"
-#include "src/devices/kw_engineering_window.h"
-#include "src/devices/kw_normal_window.h"
+#include "src/devices/device_windows.h"
+#include "src/lang/caption_numbers.h"
+#include "src/lang/caption_table.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace {
-
-constexpr int kUnknownModelCaption = 103;
-constexpr int kLinkErrorCaption = 139;
-
-DeviceWindow* createDeviceWindow(DeviceWindowKind kind)
-{
-    switch (kind) {
-    case DeviceWindowKind::TForm2: return new TForm2;
-    case DeviceWindowKind::TForm3: return new TForm3;
-    case DeviceWindowKind::TForm4: return new TForm4;
-    case DeviceWindowKind::TForm5: return new TForm5;
-    case DeviceWindowKind::TForm6: return new TForm6;
-    case DeviceWindowKind::TForm7: return new TForm7;
-    case DeviceWindowKind::TForm10: return new TForm10;
-    case DeviceWindowKind::TForm12: break;
-    }
-    return new TForm12;
-}
-
-}  // namespace
+namespace quarvel {
 
 void TForm1::IdentifyDevice(const std::string& identity)
 {
@@ -44,7 +18,7 @@ void TForm1::IdentifyDevice(const std::string& identity)
     if (!link.ErrorRead)
         return;
     if (!isServedIdentity(identity)) {
-        RefuseDevice(kUnknownModelCaption);
+        RefuseDevice(caption::kUnknownDeviceModel);
         return;
     }
     sensor::DeviceInfo info;
@@ -52,12 +26,12 @@ void TForm1::IdentifyDevice(const std::string& identity)
     if (!link.ErrorRead || !link.Conected()) {
         // Without its device information the sensor's model and settings are unknown (a closed
         // port skips the request and leaves ErrorRead as it was).
-        RefuseDevice(kLinkErrorCaption);
+        RefuseDevice(caption::kReadWriteError);
         return;
     }
     const std::optional<sensor::SensorModel> model = modelForIdentity(identity, info.typeByte());
     if (!model) {
-        RefuseDevice(kUnknownModelCaption);
+        RefuseDevice(caption::kUnknownDeviceModel);
         return;
     }
     DeviceState& state = State();
@@ -72,21 +46,20 @@ void TForm1::IdentifyDevice(const std::string& identity)
     state.PeriodAuto = info.periodAuto();
     state.ModeA = info.reportModeA();
     MakeDeviceWindow(*model);
-    const WindowChoice normal = windowFor(*model, View::Normal);
-    const WindowChoice engineering = windowFor(*model, View::Engineering);
-    if (DeviceWindowOf(normal.kind) != nullptr || DeviceWindowOf(engineering.kind) != nullptr)
+    if (DeviceWindowOf(windowFor(*model, View::Normal).kind) != nullptr
+        || DeviceWindowOf(windowFor(*model, View::Engineering).kind) != nullptr)
         cpRefCOMPort->SetCollapsed(true);
 }
 
 void TForm1::RefuseDevice(int captionEntry)
 {
     lbCloseComClick();
-    ShowMessageText(this, CaptionText(captionEntry));
+    dialogs_.ShowMessageText(CaptionText(captionEntry));
 }
 
 void TForm1::MakeDeviceWindow(sensor::SensorModel model)
 {
-    const WindowChoice choice = windowFor(model, N5->isChecked() ? View::Engineering : View::Normal);
+    const DeviceWindowRow& choice = windowFor(model, N5->isChecked() ? View::Engineering : View::Normal);
     if (DeviceWindowOf(choice.kind) != nullptr)
         return;
     FreeDeviceWindows();
@@ -94,7 +67,7 @@ void TForm1::MakeDeviceWindow(sensor::SensorModel model)
     window->setWindowTitle(QString::fromLatin1(choice.caption));
     // No border icons: the fitter cannot close or shrink a device window.
     QMdiSubWindow* frame = MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    frame->setObjectName(QString::fromLatin1(className(choice.kind)) + QStringLiteral("Frame"));
+    frame->setObjectName(QString::fromLatin1(choice.className) + QStringLiteral("Frame"));
     frame->showMaximized();
     deviceWindows_[static_cast<size_t>(choice.kind)] = window;
     ApplyLanguage();
@@ -130,3 +103,5 @@ bool TForm1::ApplyReportMode3()
     HandlerCommand1().SetReportMode3(State().ModeC);
     return HandlerCommand1().ErrorWrite;
 }
+
+}  // namespace quarvel

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QMdiArea>
 
+namespace quarvel {
+
 std::optional<lang::Language> TForm1::CheckedLanguage() const
 {
     if (bbLanguage1->isChecked())
@@ -22,8 +24,10 @@ void TForm1::ApplyLanguage()
     CategoryPanelGroup1->hide();
     lang::FillCaptionTable(CheckedLanguage(), StartupFolder());
     lang::SetCaptions(this, lang::kMainWindowCaptions, MdiArea);
-    for (DeviceWindowKind kind : kAllDeviceWindows)
-        if (DeviceWindow* window = DeviceWindowOf(kind))
+    for (const DeviceWindowRow& row : kDeviceWindows)
+        if (DeviceWindow* window = DeviceWindowOf(row.kind))
             lang::SetCaptions(window, window->CaptionAssignments());
     CategoryPanelGroup1->show();
 }
+
+}  // namespace quarvel

@@ -1,12 +1,11 @@
 #include "main_window.h"
 
 #include "category_panel.h"
-#include "message_boxes.h"
-#include "protocol_save.h"
-#include "spreadsheet_export.h"
-#include "text_export.h"
 
 #include "src/devices/device_window.h"
+#include "src/main/core/protocol_save.h"
+#include "src/main/core/spreadsheet_export.h"
+#include "src/main/core/text_export.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +17,8 @@
 #include <QTimer>
 
 #include <filesystem>
+
+namespace quarvel {
 
 TForm1::TForm1(QuarvelObjects& objects) : objects_(objects)
 {
@@ -76,8 +77,8 @@ DeviceWindow* TForm1::DeviceWindowOf(DeviceWindowKind kind) const
 
 CalibrationView* TForm1::OpenCalibrationView()
 {
-    for (DeviceWindowKind kind : kAllDeviceWindows)
-        if (DeviceWindow* window = DeviceWindowOf(kind))
+    for (const DeviceWindowRow& row : kDeviceWindows)
+        if (DeviceWindow* window = DeviceWindowOf(row.kind))
             return window->Calibration();
     return nullptr;
 }
@@ -138,14 +139,16 @@ void TForm1::cbKLIneONClick() { HandlerCommand1().SetK_Line(cbKLIneON->isChecked
 
 void TForm1::TimerLoadCCodeTimer() { edCodeCLoad->setText(QString::number(State().CodeC())); }
 
-void TForm1::ShowLinkError(const QString& text) { ShowMessageText(this, text); }
+void TForm1::ShowLinkError(const QString& text) { dialogs_.ShowMessageText(text); }
 
-void TForm1::bbSaveProtocoleClick() { SaveProtocolUnderName(Protocol(), this); }
+void TForm1::bbSaveProtocoleClick() { SaveProtocolUnderName(Protocol(), dialogs_); }
 
 void TForm1::bbLoadProtocleClick() { LoadProtocolInteractively(*this); }
 
-void TForm1::bbExportToTxtClick() { ExportProtocolText(Protocol(), this); }
+void TForm1::bbExportToTxtClick() { ExportProtocolText(Protocol(), dialogs_); }
 
-void TForm1::bbExportToExelClick() { ExportProtocolToSpreadsheet(Protocol(), SpreadsheetExportFolder(), this); }
+void TForm1::bbExportToExelClick() { ExportProtocolToSpreadsheet(Protocol(), SpreadsheetExportFolder(), dialogs_); }
 
-void TForm1::bdx2txt1Click() { ExportProtocolFileText(this); }
+void TForm1::bdx2txt1Click() { ExportProtocolFileText(dialogs_); }
+
+}  // namespace quarvel

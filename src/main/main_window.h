@@ -1,13 +1,14 @@
 #pragma once
 
-#include "program_objects.h"
-#include "protocol_load.h"
-#include "speed_cycle.h"
-#include "window_choice.h"
+#include "main_window_dialogs.h"
 
+#include "src/devices/core/window_table.h"
 #include "src/editor/translation_editor.h"
 #include "src/link/error_watcher.h"
 #include "src/link/scan_dev_thread.h"
+#include "src/main/core/program_objects.h"
+#include "src/main/core/protocol_load.h"
+#include "src/main/core/speed_cycle.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -17,8 +18,6 @@
 #include <optional>
 #include <string>
 
-class CategoryPanel;
-class DeviceWindow;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -30,6 +29,11 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+
+namespace quarvel {
+
+class CategoryPanel;
+class DeviceWindow;
 
 // TForm1: Quarvel's main window, a multiple-document frame. Its left column holds the port
 // controls, the search progress, the identified device's data and the calibration-file buttons; its
@@ -50,7 +54,7 @@ public:
     DeviceState& State() override { return objects_.State; }
     CalibrationProtocol& Protocol() override { return objects_.Protocol; }
     CalibrationView* OpenCalibrationView() override;
-    QWidget* DialogParent() override { return this; }
+    MainView& View() override { return dialogs_; }
     ProfileTable& Profiles() { return objects_.Profiles; }
     void SetTranslationEditor(TForm9* editor) { Form9 = editor; }
 
@@ -70,7 +74,9 @@ public:
     void lbOpenComClick();
     void lbCloseComClick();
     void TimerSelectDeviseTimer();
-    void StartScanDevThread(uint8_t mode);
+    // Starts a run of the scan thread once the previous run has ended; a probe procedure comes
+    // with its mode from the device window that starts it.
+    void StartScanDevThread(ScanMode mode, ScanProcedure procedure = {});
     void StartErrorWatcher();
 
     // Identification and the report-mode writes (these touch no control: the scan thread uses them).
@@ -130,22 +136,22 @@ public:
     QLineEdit* edTypeDev;
     QLineEdit* edCodeCLoad;
     CategoryPanel* cpRefLitrToBit;
-    QLabel* Label2;
+    QLabel* Label2;  // Label2: the KM panel's hint on scale stretching
     QCheckBox* cbFullScale1;
     QCheckBox* cbLiterToBit;
     QLabel* lbOffSetScaleBegin;
     QLineEdit* edOffSetReal;
     QPushButton* bbResetOffSet;
     CategoryPanel* cpHelpFMSScale;
-    QLabel* Label1;
+    QLabel* Label1;  // Label1: the hint that the page's settings need scale stretching off
     QCheckBox* cbFMSScale;
     CategoryPanel* cpImegProbe;
     QLabel* ImUpper;
     QLabel* ImLower;
     CategoryPanel* cpFindDevise;
     QLabel* lbFondDev;
-    QProgressBar* ProgressBar1;
-    QProgressBar* ProgressBar2;
+    QProgressBar* ProgressBar1;  // ProgressBar1: addresses tried by the search
+    QProgressBar* ProgressBar2;  // ProgressBar2: speeds tried by the automatic cycle
     CategoryPanel* cpControlFileTar;
     QPushButton* bbSaveProtocole;
     QPushButton* bbLoadProtocle;
@@ -156,14 +162,14 @@ public:
     QTimer* TimerSelectDevise;
     QTimer* TimerLoadCCode;
 
-    QMenu* N1;
+    QMenu* N1;       // N1: the File menu
     QAction* bdx2txt1;
-    QMenu* N3;
-    QAction* N8;
-    QAction* N9;
-    QMenu* N4;
-    QAction* N5;
-    QAction* N6;
+    QMenu* N3;       // N3: the Port menu
+    QAction* N8;     // N8: Port > Open
+    QAction* N9;     // N9: Port > Close
+    QMenu* N4;       // N4: the View menu
+    QAction* N5;     // N5: View > Engineering
+    QAction* N6;     // N6: View > Normal
     QMenu* bbLanguage;
     QAction* bbLanguage1;
     QAction* bbLanguage2;
@@ -183,7 +189,7 @@ private:
     void FreeDeviceWindows();
     // Makes the window of the model for the marked view, unless it exists already.
     void MakeDeviceWindow(sensor::SensorModel model);
-    // Closes the port as "Close port" does and tells the fitter why.
+    // Closes the port as "Close port" does and tells the fitter why (a message-table entry).
     void RefuseDevice(int captionEntry);
     // Waits for the scan thread to end while serving its synchronised calls; the search timer does
     // nothing meanwhile.
@@ -192,10 +198,13 @@ private:
     void SetPortControlsForOpenPort(bool open);
 
     QuarvelObjects& objects_;
+    MainWindowDialogs dialogs_ {this};
     TForm9* Form9 = nullptr;
     std::unique_ptr<TScanDevThread> scanThread_;
     std::unique_ptr<TErrorConnectDev> linkWatcher_;
     AutoSpeedState autoSpeed_;
     bool waitingForScanThread_ = false;
-    std::array<QPointer<DeviceWindow>, kAllDeviceWindows.size()> deviceWindows_;
+    std::array<QPointer<DeviceWindow>, kDeviceWindows.size()> deviceWindows_;
 };
+
+}  // namespace quarvel

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace quarvel {
+
 namespace {
 
 using platform::named;
@@ -238,3 +240,5 @@ void TForm1::ConnectHandlers()
     connect(bbExportToTxt, &QPushButton::clicked, this, [this] { bbExportToTxtClick(); });
     connect(bbExportToExel, &QPushButton::clicked, this, [this] { bbExportToExelClick(); });
 }
+
+}  // namespace quarvel

@@ -1,9 +1,10 @@
 #include "main_window.h"
 
 #include "category_panel.h"
-#include "message_boxes.h"
 
 #include "platform/serial_port.h"
+#include "src/lang/caption_numbers.h"
+#include "src/lang/caption_table.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 
 #include <chrono>
 #include <thread>
+
+namespace quarvel {
 
 namespace {
 
@@ -39,7 +42,7 @@ void TForm1::FillSpeedList()
     cbSpeedCOMPort->clear();
     for (uint32_t baud : kSpeedListBauds)
         cbSpeedCOMPort->addItem(QString::number(baud));
-    cbSpeedCOMPort->addItem(CaptionText(97));
+    cbSpeedCOMPort->addItem(CaptionText(caption::kAutoSpeedItem));
     cbSpeedCOMPort->setCurrentIndex(kDefaultSpeedIndex);
 }
 
@@ -88,17 +91,17 @@ void TForm1::lbOpenComClick()
     OpenComPort();
     link.DeleyTimeMs = 500;
     if (link.Conected()) {
-        StatusPanel0->setText(CaptionText(100));
+        StatusPanel0->setText(CaptionText(caption::kPortOpened));
         FreeDeviceWindows();
         SetPortControlsForOpenPort(true);
         TimerSelectDevise->start();
-        StartScanDevThread(1);
+        StartScanDevThread(ScanMode::ScanBus);
     } else {
-        StatusPanel0->setText(CaptionText(101));
+        StatusPanel0->setText(CaptionText(caption::kPortNotOpened));
         // Lack of rights is the one failure the fitter can mend himself: name the fix.
         if (link.LastOpenResult() == platform::OpenResult::NoPermission)
-            ShowMessageText(this, QString::fromStdString(
-                                      platform::describeOpenResult(link.LastOpenResult(), link.GetComName())));
+            dialogs_.ShowMessageText(
+                QString::fromStdString(platform::describeOpenResult(link.LastOpenResult(), link.GetComName())));
     }
     StartErrorWatcher();
 }
@@ -107,7 +110,7 @@ void TForm1::lbCloseComClick()
 {
     if (HandlerCommand1().Conected()) {
         CloseComPort();
-        StatusPanel0->setText(CaptionText(102));
+        StatusPanel0->setText(CaptionText(caption::kPortClosed));
         cpRefCOMPort->SetCollapsed(false);
         SetPortControlsForOpenPort(false);
     }
@@ -148,7 +151,7 @@ void TForm1::TimerSelectDeviseTimer()
             CloseComPort();
             OpenComPort();
         }
-        StartScanDevThread(1);
+        StartScanDevThread(ScanMode::ScanBus);
     }
 }
 
@@ -163,15 +166,15 @@ void TForm1::WaitForScanThread()
     waitingForScanThread_ = false;
 }
 
-void TForm1::StartScanDevThread(uint8_t mode)
+void TForm1::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
 {
     if (scanThread_) {
         WaitForScanThread();
         scanThread_.reset();
     }
     scanThread_ = std::make_unique<TScanDevThread>(HandlerCommand1());
-    scanThread_->ScanMode = mode;
-    scanThread_->Start();
+    scanThread_->Mode = mode;
+    scanThread_->Start(std::move(procedure));
 }
 
 void TForm1::StartErrorWatcher()
@@ -179,3 +182,5 @@ void TForm1::StartErrorWatcher()
     if (!linkWatcher_)
         linkWatcher_ = std::make_unique<TErrorConnectDev>(HandlerCommand1(), this, *this);
 }
+
+}  // namespace quarvel

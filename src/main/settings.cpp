@@ -1,7 +1,6 @@
 #include "settings.h"
 
 #include "main_window.h"
-#include "message_boxes.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -10,6 +9,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+
+namespace quarvel {
 
 QString SettingsFilePath()
 {
@@ -92,7 +93,7 @@ void TForm1::SaveSettings()
         store.setValue(kProfiles + QString::number(i), profiles.Names[i]);
     store.sync();
     if (store.status() != QSettings::NoError)
-        ShowMessageText(this, QStringLiteral("The settings could not be written to %1.").arg(store.fileName()));
+        dialogs_.ShowMessageText(QStringLiteral("The settings could not be written to %1.").arg(store.fileName()));
 }
 
 void TForm1::LoadSettings()
@@ -123,3 +124,5 @@ void TForm1::LoadSettings()
             profiles.Bytes[i] = static_cast<uint8_t>(bytes[static_cast<qsizetype>(i)]);
     }
 }
+
+}  // namespace quarvel

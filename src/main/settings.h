@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+namespace quarvel {
+
 // Quarvel's registry store: ~/.config/Norvik/Quarvel.ini (XDG_CONFIG_HOME honoured at every call).
 QString SettingsFilePath();
 
@@ -30,3 +32,5 @@ std::array<bool, N> RadioMarksAfterLoad(std::array<bool, N> marks, const std::ar
         marks[fallback] = true;
     return marks;
 }
+
+}  // namespace quarvel

@@ -1,6 +1,6 @@
 #include "src/editor/translation_editor.h"
+#include "src/main/core/program_objects.h"
 #include "src/main/main_window.h"
-#include "src/main/program_objects.h"
 
 #include "platform/gui/dialogs.h"
 
@@ -37,14 +37,14 @@ public:
 
 int main(int argc, char** argv)
 {
-    QuarvelObjects objects;
+    quarvel::QuarvelObjects objects;
     QuarvelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quarvel"));
     QApplication::setOrganizationName(QStringLiteral("Norvik"));
     try {
-        TForm1 form1(objects);
-        TForm9 form9(form1);
+        quarvel::TForm1 form1(objects);
+        quarvel::TForm9 form9(form1);
         form1.SetTranslationEditor(&form9);
         form1.show();
         return QApplication::exec();

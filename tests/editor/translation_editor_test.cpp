@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+using namespace quarvel;
+
 namespace {
 
 // The main window as the editor sees it, recording what the editor asks of it.

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace quarvel;
+
 namespace {
 
 using lang::TIniFileWork;

@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+using namespace quarvel;
+
 namespace {
 
 using lang::Language;

@@ -7,6 +7,8 @@
 
 #include <thread>
 
+using namespace quarvel;
+
 using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+
 using namespace sensor;
 
 TEST(DeviceRecords, ManufactureDates)

@@ -13,6 +13,8 @@
 
 #include <chrono>
 
+using namespace quarvel;
+
 namespace {
 
 using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+using namespace quarvel;
+
 namespace {
 
 using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
@@ -117,7 +119,7 @@ TEST_F(HandlerCommandTest, ReadsSendTheirRequestAndDecodeTheReply)
     EXPECT_EQ(link.IdentDevise, "LQ11");
     EXPECT_EQ(lastRequest(), Bytes({0x31, 3, 0x80, sensor::crc8Maxim(Bytes({0x31, 3, 0x80}).data(), 3)}));
     EXPECT_EQ(link.CodeN, 512);
-    EXPECT_EQ(link.CodeС, 30000);
+    EXPECT_EQ(link.CodeC, 30000);
 }
 
 TEST_F(HandlerCommandTest, WritesSendTheValueAndReportTheAcknowledgement)
@@ -301,24 +303,31 @@ TEST_F(HandlerCommandTest, TheTargetAddressFollowsOnlyAnAcknowledgedChange)
 TEST_F(HandlerCommandTest, NoReplyGivesZeroAndFailedResults)
 {
     start();
-    fault(sim::FaultKind::Silence, sensor::READ_CAPOFF);
-    EXPECT_EQ(link.GetCapOff(), 0);
-    EXPECT_FALSE(link.ErrorRead);
-
-    fault(sim::FaultKind::CorruptChecksum, sensor::SET_KU);
-    link.ErrorWrite = true;
-    link.SetKU(1);
-    EXPECT_FALSE(link.ErrorRead);
-    EXPECT_FALSE(link.ErrorWrite);
-
-    fault(sim::FaultKind::Silence, sensor::GET_INCLINOMETER_DATA);
-    link.ErrorWrite = true;
-    const auto angles = link.GetInclinometrAngles();
-    EXPECT_EQ(angles.x, 0);
-    EXPECT_FALSE(link.ErrorWrite);
-
-    fault(sim::FaultKind::Silence, sensor::GET_DEVICE_TYPE);
-    EXPECT_EQ(link.GetIdentDevise(), "");
+    struct Case {
+        const char* name;
+        sim::FaultKind fault;
+        uint8_t code;
+        std::function<double(THandlerCommand1&)> request;  // the value it gives, or 0 for a write
+        bool clearsErrorWrite;
+    };
+    const Case cases[] = {
+        {"CapOff", sim::FaultKind::Silence, sensor::READ_CAPOFF, [](auto& l) { return l.GetCapOff(); }, false},
+        {"KU", sim::FaultKind::CorruptChecksum, sensor::SET_KU, [](auto& l) { l.SetKU(1); return 0; }, true},
+        {"InclinometrAngles", sim::FaultKind::Silence, sensor::GET_INCLINOMETER_DATA,
+         [](auto& l) { return l.GetInclinometrAngles().x; }, true},
+        {"IdentDevise", sim::FaultKind::Silence, sensor::GET_DEVICE_TYPE,
+         [](auto& l) { return static_cast<double>(l.GetIdentDevise().size()); }, false},
+    };
+    for (const Case& c : cases) {
+        fault(c.fault, c.code);
+        link.ErrorRead = true;
+        link.ErrorWrite = true;
+        EXPECT_EQ(c.request(link), 0) << c.name;
+        EXPECT_FALSE(link.ErrorRead) << c.name;
+        if (c.clearsErrorWrite) {
+            EXPECT_FALSE(link.ErrorWrite) << c.name;
+        }
+    }
 }
 
 TEST_F(HandlerCommandTest, AFailedPollOrInfoReadKeepsWhatWasHeld)
@@ -350,7 +359,7 @@ TEST_F(HandlerCommandTest, AFailedPollOrInfoReadKeepsWhatWasHeld)
     EXPECT_EQ(level, goodLevel);
     EXPECT_EQ(link.LastMeasurement(), goodLevel);
     EXPECT_EQ(link.CodeN, 512);
-    EXPECT_EQ(link.CodeС, 30000);
+    EXPECT_EQ(link.CodeC, 30000);
     EXPECT_EQ(link.Temperature, 22);
 
     link.SetScanNetAddres(255);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quarvel;
+
 using sensor::buildReply;
 
 namespace {

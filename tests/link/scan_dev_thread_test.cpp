@@ -10,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+using namespace quarvel;
+
 namespace {
 
 using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
@@ -53,10 +55,10 @@ protected:
         link.DeleyTimeMs = 500;
     }
 
-    void runScan(uint8_t mode = 1)
+    void runScan(ScanMode mode = ScanMode::ScanBus)
     {
         thread = std::make_unique<TScanDevThread>(link);
-        thread->ScanMode = mode;
+        thread->Mode = mode;
         thread->Start();
         thread->WaitFor();
     }
@@ -108,7 +110,7 @@ TEST_F(ScanDevThreadTest, AStopRequestEndsTheScanBeforeItsNextRequest)
 {
     open(sensorAt(200, true));
     thread = std::make_unique<TScanDevThread>(link);
-    thread->ScanMode = 1;
+    thread->Mode = ScanMode::ScanBus;
     thread->Start();
     while (thread->AddressesTried() < 2)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -124,7 +126,7 @@ TEST_F(ScanDevThreadTest, AStopRequestEndsTheScanBeforeItsNextRequest)
 TEST_F(ScanDevThreadTest, AModeWithoutAProcedureSendsNothing)
 {
     open(sensorAt(1, false));
-    runScan(0);
+    runScan(ScanMode::None);
     EXPECT_TRUE(thread->Finished());
     EXPECT_FALSE(thread->Found());
     EXPECT_TRUE(requestsOf(sensor_->traffic()).empty());

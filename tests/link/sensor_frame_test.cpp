@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+
 using namespace sensor;
 
 TEST(SensorFrame, KnownChecksums)

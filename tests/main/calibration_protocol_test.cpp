@@ -1,10 +1,12 @@
 #include "protocol_fixture.h"
 
-#include "src/main/calibration_protocol.h"
+#include "src/main/core/calibration_protocol.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+
+using namespace quarvel;
 
 namespace {
 

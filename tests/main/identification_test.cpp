@@ -9,60 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <set>
+
+using namespace quarvel;
 
 namespace {
 
 using IdentificationTest = MainWindowTest;
-
-struct ChoiceCase {
-    const char* identity;
-    uint8_t typeByte;
-    View view;
-    DeviceWindowKind kind;
-    const char* caption;
-};
-
-TEST(WindowChoice, EachServedIdentityAndTypeByteSelectsItsFamilysWindowForTheView)
-{
-    const ChoiceCase cases[] = {
-        {"LQ11", 1, View::Normal, DeviceWindowKind::TForm2, "KT 0800"},
-        {"LQ33", 2, View::Engineering, DeviceWindowKind::TForm3, "KT 0800"},
-        {"LQ13", 17, View::Normal, DeviceWindowKind::TForm4, "KT XXL"},
-        {"LQ31", 146, View::Engineering, DeviceWindowKind::TForm5, "KT XXL"},
-        {"LQ16", 176, View::Normal, DeviceWindowKind::TForm6, "KW"},
-        {"LQ16", 183, View::Engineering, DeviceWindowKind::TForm7, "KW"},
-        {"LQ20", 0, View::Engineering, DeviceWindowKind::TForm10, "KM 30"},
-        {"LQ25", 7, View::Normal, DeviceWindowKind::TForm12, "KM 30"},
-        {"LQ21", 3, View::Normal, DeviceWindowKind::TForm12, "KM 30"},
-    };
-    for (const ChoiceCase& c : cases) {
-        SCOPED_TRACE(std::string(c.identity) + " type " + std::to_string(c.typeByte));
-        const auto model = modelForIdentity(c.identity, c.typeByte);
-        ASSERT_TRUE(model);
-        const WindowChoice choice = windowFor(*model, c.view);
-        EXPECT_EQ(choice.kind, c.kind);
-        EXPECT_STREQ(choice.caption, c.caption);
-    }
-}
-
-TEST(WindowChoice, TypeBytesOutsideTheFamilysRangesAndUnknownIdentitiesSelectNothing)
-{
-    std::set<int> ktServed;
-    for (int type = 0; type <= 255; ++type)
-        if (modelForIdentity("LQ11", static_cast<uint8_t>(type)))
-            ktServed.insert(type);
-    std::set<int> expected {1, 2};
-    for (int k = 1; k <= 9; ++k)
-        expected.insert({16 * k + 1, 16 * k + 2});
-    EXPECT_EQ(ktServed, expected);
-
-    const std::pair<const char*, uint8_t> refused[] = {
-        {"LQ16", 175}, {"LQ16", 184}, {"LQ20", 8}, {"HRM2", 0}, {"LQ99", 1}, {"", 1}, {"LQ1", 1},
-    };
-    for (const auto& [identity, type] : refused)
-        EXPECT_FALSE(modelForIdentity(identity, type)) << identity << " type " << int(type);
-}
 
 struct WindowCase {
     const char* identity;
@@ -86,7 +38,7 @@ TEST_P(IdentifiedWindowTest, TheFoundSensorGetsTheWindowOfItsFamilyAndView)
     ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(c.kind) != nullptr; }));
     DeviceWindow* device = w.DeviceWindowOf(c.kind);
     EXPECT_EQ(device->windowTitle(), QString::fromLatin1(c.caption));
-    EXPECT_EQ(device->objectName(), QString::fromLatin1(className(c.kind)));
+    EXPECT_EQ(device->objectName(), QString::fromLatin1(deviceWindowRow(c.kind).className));
     ASSERT_EQ(w.MdiArea->subWindowList().size(), 1);
     EXPECT_TRUE(w.MdiArea->subWindowList().front()->isMaximized());
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <thread>
 
+using namespace quarvel;
+
 MainWindowTest::MainWindowTest()
 {
     setenv("XDG_CONFIG_HOME", temp.file("config").c_str(), 1);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+
 // A main window with a registry store and a start-up folder of its own, its dialogs answered by
 // the test, and a simulated sensor on a pty when the test starts one.
 class MainWindowTest : public ::testing::Test {
@@ -22,7 +23,7 @@ protected:
     MainWindowTest();
     ~MainWindowTest() override;
 
-    TForm1& makeWindow();
+    quarvel::TForm1& makeWindow();
     void destroyWindow();
     Sensor& startSensor(const sim::SensorDevice::Config& config);
     static sim::SensorDevice::Config sensorConfig(const std::string& identity, uint8_t typeByte,
@@ -36,12 +37,12 @@ protected:
     static void runDeferredDeletes();
     static QString caption(int entry);
 
-    THandlerCommand1& link() { return objects->HandlerCommand1; }
+    quarvel::THandlerCommand1& link() { return objects->HandlerCommand1; }
 
     testsupport::TempDir temp;
     testsupport::ScriptedDialogs dialogs;
     std::filesystem::path previousFolder;
-    std::unique_ptr<QuarvelObjects> objects = std::make_unique<QuarvelObjects>();
+    std::unique_ptr<quarvel::QuarvelObjects> objects = std::make_unique<quarvel::QuarvelObjects>();
     std::unique_ptr<Sensor> sensor;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<quarvel::TForm1> window;
 };

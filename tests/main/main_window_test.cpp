@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 
 #include <cstdlib>
+
+using namespace quarvel;
 
 namespace {
 
@@ -98,6 +101,37 @@ TEST_F(MainWindowStartTest, KLineSwitchAndCodeDisplay)
     w.State().DataFrame[7] = 0x04;
     w.TimerLoadCCodeTimer();
     EXPECT_EQ(w.edCodeCLoad->text(), QStringLiteral("1234"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowStartTest, TheCoresFileQuestionsAreTheMainWindowsDialogs)
+{
+    TForm1& w = makeWindow();
+    using Kind = platform::DialogRequest::Kind;
+    struct Case {
+        QString (MainView::*ask)();
+        Kind kind;
+        const char* filter;
+        const char* proposed;  // the file name the dialog proposes in the home folder, if any
+    };
+    const Case cases[] = {
+        {&MainView::AskProtocolToOpen, Kind::OpenFile, "*.qvrn", ""},
+        {&MainView::AskProtocolToSave, Kind::SaveFile, "*.qvrn", ""},
+        {&MainView::AskTextToSave, Kind::SaveFile, "*.txt", "Protocol"},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        dialogs.pushText(QStringLiteral("chosen"));
+        EXPECT_EQ((w.View().*c.ask)(), QStringLiteral("chosen"));
+        ASSERT_EQ(dialogs.requests().size(), 1u);
+        EXPECT_EQ(dialogs.requests()[0].kind, c.kind);
+        EXPECT_EQ(dialogs.requests()[0].filter, QString::fromLatin1(c.filter));
+        const QString home = QDir::homePath();
+        EXPECT_EQ(dialogs.requests()[0].initial, *c.proposed ? QDir(home).filePath(c.proposed) : home);
+    }
 }
 
 }  // namespace

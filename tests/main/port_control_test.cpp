@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using namespace quarvel;
+
 namespace {
 
 using PortControlTest = MainWindowTest;

@@ -1,7 +1,7 @@
 #include "protocol_fixture.h"
 
-#include "src/main/protocol_file.h"
-#include "tests/support/scripted_dialogs.h"
+#include "src/main/core/protocol_file.h"
+#include "recording_main_view.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <filesystem>
+
+using namespace quarvel;
 
 namespace {
 
@@ -18,14 +20,14 @@ class ProtocolFile : public ::testing::Test {
 protected:
     void SetUp() override { fixture::useEnglishCaptions(); }
     testsupport::TempDir dir;
-    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingMainView dialogs;
 };
 
 TEST_F(ProtocolFile, SavedRecordLoadsBackByteForByte)
 {
     auto saved = fixture::threePoints();
     saved->RowCount = 2;  // the file form
-    ASSERT_TRUE(SaveProtocolFile(*saved, q(dir.file("p.qvrn")), {}, nullptr));
+    ASSERT_TRUE(SaveProtocolFile(*saved, q(dir.file("p.qvrn")), {}, dialogs));
     EXPECT_EQ(fixture::readBytes(dir.file("p.qvrn")), saved->encode());
 
     auto loaded = std::make_unique<CalibrationProtocol>();
@@ -38,7 +40,7 @@ TEST_F(ProtocolFile, AnEmptyNameIsTheAutosaveInTheStartupFolder)
 {
     auto saved = fixture::points(500);
     saved->RowCount = 500;  // as a finish leaves it
-    ASSERT_TRUE(SaveProtocolFile(*saved, {}, q(dir.path().string()), nullptr));
+    ASSERT_TRUE(SaveProtocolFile(*saved, {}, q(dir.path().string()), dialogs));
     EXPECT_TRUE(std::filesystem::exists(dir.file("Temp.qvrn")));
 
     auto loaded = std::make_unique<CalibrationProtocol>();
@@ -103,13 +105,13 @@ TEST_F(ProtocolFile, ARefusedFileLeavesTheRecordExactlyAsItWas)
 TEST_F(ProtocolFile, AFailedSaveSaysSoAndKeepsTheOldFile)
 {
     auto record = fixture::threePoints();
-    EXPECT_FALSE(SaveProtocolFile(*record, q(dir.file("no/such/folder/p.qvrn")), {}, nullptr));
+    EXPECT_FALSE(SaveProtocolFile(*record, q(dir.file("no/such/folder/p.qvrn")), {}, dialogs));
     EXPECT_EQ(dialogs.messages(), QStringList {"It is not possible to create a calibration file"});
 
     const std::vector<uint8_t> old(CalibrationProtocol::kSize, 0x55);
     fixture::writeBytes(dir.file("Temp.qvrn"), old);
     std::filesystem::permissions(dir.file("Temp.qvrn"), std::filesystem::perms::owner_read);
-    EXPECT_FALSE(SaveProtocolFile(*record, {}, q(dir.path().string()), nullptr));
+    EXPECT_FALSE(SaveProtocolFile(*record, {}, q(dir.path().string()), dialogs));
     EXPECT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(fixture::readBytes(dir.file("Temp.qvrn")), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace quarvel;
+
 namespace fixture {
 
 void useEnglishCaptions()

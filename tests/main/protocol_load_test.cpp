@@ -3,10 +3,10 @@
 #include "sim/sensor_device.h"
 #include "src/link/command_family.h"
 #include "src/link/handler_command.h"
-#include "src/main/message_boxes.h"
-#include "src/main/protocol_file.h"
-#include "src/main/protocol_load.h"
-#include "tests/support/scripted_dialogs.h"
+#include "src/lang/caption_table.h"
+#include "src/main/core/protocol_file.h"
+#include "src/main/core/protocol_load.h"
+#include "recording_main_view.h"
 #include "tests/support/simulated_device.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <functional>
+
+using namespace quarvel;
 
 namespace {
 
@@ -71,13 +73,14 @@ public:
         return link.ErrorWrite;
     }
     CalibrationView* OpenCalibrationView() override { return view; }
-    QWidget* DialogParent() override { return nullptr; }
+    MainView& View() override { return dialogs; }
 
     THandlerCommand1 link;
     DeviceState state;
     std::unique_ptr<CalibrationProtocol> record = std::make_unique<CalibrationProtocol>();
     std::string folder;
     CalibrationView* view = nullptr;
+    testsupport::RecordingMainView dialogs;
 };
 
 class ProtocolLoad : public ::testing::Test {
@@ -128,7 +131,7 @@ protected:
             change(*file);
         file->RowCount = static_cast<uint16_t>(n - 1);
         const std::string path = dir.file("saved.qvrn");
-        EXPECT_TRUE(SaveProtocolFile(*file, q(path), {}, nullptr));
+        EXPECT_TRUE(SaveProtocolFile(*file, q(path), {}, window.dialogs));
         saved = std::move(file);
         return path;
     }
@@ -151,8 +154,8 @@ protected:
     std::vector<uint8_t> tempFile() { return fixture::readBytes(dir.file("Temp.qvrn")); }
 
     testsupport::TempDir dir;
-    testsupport::ScriptedDialogs dialogs;
     FakeMainWindow window;
+    testsupport::RecordingMainView& dialogs = window.dialogs;
     RecordingView view {CalibrationView::Family::KT};
     std::unique_ptr<Sensor> sensor_;
     std::unique_ptr<CalibrationProtocol> saved;
@@ -186,7 +189,7 @@ TEST_F(ProtocolLoad, DifferentSettingsAreWrittenBackOnlyWhenTheFitterAgrees)
     connect("LQ11", 1);
     const std::string path = saveProtocol(2, [](CalibrationProtocol& p) { p.Device.FMSOffSet = 1000; p.Device.FMSScale = 6000; });
     dialogs.pushText(q(path));
-    dialogs.pushButton(QMessageBox::No);
+    dialogs.pushAnswer(false);
     LoadProtocolInteractively(window);
     EXPECT_EQ(dialogs.messages(), QStringList {CaptionText(160)});
     EXPECT_TRUE(writtenCodes().empty());
@@ -210,7 +213,7 @@ TEST_F(ProtocolLoad, AKWSensorTakesTheRecordsDataClassStretchingAndCodes)
         p.Device.FMSScale = 4800;
     });
     dialogs.pushText(q(path));
-    dialogs.pushButton(QMessageBox::Yes);
+    dialogs.pushAnswer(true);
     LoadProtocolInteractively(window);
 
     EXPECT_EQ(dialogs.messages(), (QStringList {CaptionText(160), CaptionText(138)}));
@@ -239,7 +242,7 @@ TEST_F(ProtocolLoad, AKTSensorKeepsItsDataClassHighBitAndReportsAnyRefusedWrite)
     });
     sensor_->faults().add({sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 1, 0});
     dialogs.pushText(q(path));
-    dialogs.pushButton(QMessageBox::Yes);
+    dialogs.pushAnswer(true);
     LoadProtocolInteractively(window);
 
     // Only the first write was refused; saying "saved" would claim a write that did not happen.

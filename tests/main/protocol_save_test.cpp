@@ -1,13 +1,15 @@
 #include "protocol_fixture.h"
 
-#include "src/main/protocol_file.h"
-#include "src/main/protocol_save.h"
-#include "tests/support/scripted_dialogs.h"
+#include "src/main/core/protocol_file.h"
+#include "src/main/core/protocol_save.h"
+#include "recording_main_view.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+using namespace quarvel;
 
 namespace {
 
@@ -24,7 +26,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingMainView dialogs;
 };
 
 TEST(ProtocolFileName, AppendsTheExtensionUnlessItEndsInItExactly)
@@ -47,7 +49,7 @@ TEST_F(ProtocolSave, StoresTheLastRowIndexAndKeepsTheRowCount)
         auto record = fixture::points(rows);
         const std::string name = dir.file("rows" + std::to_string(rows));
         dialogs.pushText(q(name));
-        SaveProtocolUnderName(*record, nullptr);
+        SaveProtocolUnderName(*record, dialogs);
         EXPECT_EQ(record->RowCount, rows);
         EXPECT_EQ(storedRowCount(name + ".qvrn"), static_cast<uint16_t>(rows - 1)) << rows;
 
@@ -62,23 +64,23 @@ TEST_F(ProtocolSave, CancelledOrDeclinedWritesNothing)
 {
     auto record = fixture::threePoints();
     dialogs.pushCancel();
-    SaveProtocolUnderName(*record, nullptr);
+    SaveProtocolUnderName(*record, dialogs);
     EXPECT_EQ(record->RowCount, 3);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
     const std::vector<uint8_t> old(CalibrationProtocol::kSize, 0x11);
     fixture::writeBytes(dir.file("tank.qvrn"), old);
     dialogs.pushText(q(dir.file("tank")));
-    dialogs.pushButton(QMessageBox::No);
-    SaveProtocolUnderName(*record, nullptr);
+    dialogs.pushAnswer(false);
+    SaveProtocolUnderName(*record, dialogs);
     EXPECT_EQ(dialogs.messages(), QStringList {"A file with that name exists. Replace it?"});
     EXPECT_EQ(fixture::readBytes(dir.file("tank.qvrn")), old);
     EXPECT_EQ(record->RowCount, 3);
 
     dialogs.clear();
     dialogs.pushText(q(dir.file("tank.qvrn")));
-    dialogs.pushButton(QMessageBox::Yes);
-    SaveProtocolUnderName(*record, nullptr);
+    dialogs.pushAnswer(true);
+    SaveProtocolUnderName(*record, dialogs);
     EXPECT_EQ(storedRowCount(dir.file("tank.qvrn")), 2);
 }
 
@@ -87,7 +89,7 @@ TEST_F(ProtocolSave, AsksAboutTheFinalNameOnly)
     fixture::writeBytes(dir.file("tank"), {1, 2, 3});
     auto record = fixture::threePoints();
     dialogs.pushText(q(dir.file("tank")));
-    SaveProtocolUnderName(*record, nullptr);
+    SaveProtocolUnderName(*record, dialogs);
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(storedRowCount(dir.file("tank.qvrn")), 2);
     EXPECT_EQ(fixture::readBytes(dir.file("tank")), (std::vector<uint8_t> {1, 2, 3}));

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSettings>
 
+using namespace quarvel;
+
 namespace {
 
 using SettingsTest = MainWindowTest;

@@ -1,15 +1,16 @@
 #include "protocol_fixture.h"
 #include "zip_entry.h"
 
-#include "platform/gui/open_document.h"
-#include "src/main/spreadsheet_export.h"
-#include "tests/support/scripted_dialogs.h"
+#include "src/main/core/spreadsheet_export.h"
+#include "recording_main_view.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QRegularExpression>
+
+using namespace quarvel;
 
 namespace {
 
@@ -18,17 +19,16 @@ protected:
     void SetUp() override
     {
         fixture::useEnglishCaptions();
-        platform::setDocumentOpener([this](const QString& path) {
+        dialogs.opener = [this](const QString& path) {
             opened << path;
             return openerAnswer;
-        });
+        };
     }
-    void TearDown() override { platform::setDocumentOpener({}); }
 
     // Exports and returns the first sheet's XML.
     QString exportSheet(const CalibrationProtocol& record)
     {
-        ExportProtocolToSpreadsheet(record, QString::fromStdString(dir.path().string()), nullptr);
+        ExportProtocolToSpreadsheet(record, QString::fromStdString(dir.path().string()), dialogs);
         if (opened.isEmpty())
             return {};
         styles = zipEntry(opened.last(), "xl/styles.xml");
@@ -56,7 +56,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingMainView dialogs;
     QStringList opened;
     bool openerAnswer = true;
     QString styles;
@@ -138,7 +138,7 @@ TEST_F(SpreadsheetExport, FailuresAreShown)
 
     dialogs.clear();
     opened.clear();
-    ExportProtocolToSpreadsheet(*fixture::points(1), QString::fromStdString(dir.file("missing")), nullptr);
+    ExportProtocolToSpreadsheet(*fixture::points(1), QString::fromStdString(dir.file("missing")), dialogs);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(dialogs.messages().size(), 1);
 }

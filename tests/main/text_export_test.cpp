@@ -1,8 +1,8 @@
 #include "protocol_fixture.h"
 
-#include "src/main/protocol_file.h"
-#include "src/main/text_export.h"
-#include "tests/support/scripted_dialogs.h"
+#include "src/main/core/protocol_file.h"
+#include "src/main/core/text_export.h"
+#include "recording_main_view.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <QLocale>
 
 #include <filesystem>
+
+using namespace quarvel;
 
 namespace {
 
@@ -26,7 +28,7 @@ protected:
     void SetUp() override { fixture::useEnglishCaptions(); }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
     testsupport::TempDir dir;
-    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingMainView dialogs;
 };
 
 TEST(CalibrationTextTable, OneLinePerPointInEitherDecimalSeparator)
@@ -68,15 +70,15 @@ TEST_F(TextExport, FromMemoryAppendsTxtAlwaysAndUsesTheUsersSeparator)
     QLocale::setDefault(QLocale(QLocale::German));
     auto record = fixture::threePoints();
     dialogs.pushText(q(dir.file("out")));
-    ExportProtocolText(*record, nullptr);
+    ExportProtocolText(*record, dialogs);
     dialogs.pushText(q(dir.file("again.txt")));
-    ExportProtocolText(*record, nullptr);
+    ExportProtocolText(*record, dialogs);
 
     EXPECT_EQ(fileBytes(dir.file("out.txt")), CalibrationTextTable(*record, 3, kMemoryTextHeader, ","));
     EXPECT_TRUE(std::filesystem::exists(dir.file("again.txt.txt")));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     ASSERT_FALSE(dialogs.requests().empty());
-    EXPECT_EQ(dialogs.requests()[0].filter, "*.txt");
+    EXPECT_EQ(dialogs.requests()[0].text, "*.txt");
 }
 
 TEST_F(TextExport, FromMemoryNeverReadsPastTheTables)
@@ -84,7 +86,7 @@ TEST_F(TextExport, FromMemoryNeverReadsPastTheTables)
     auto record = fixture::points(500);
     record->RowCount = 501;
     dialogs.pushText(q(dir.file("all")));
-    ExportProtocolText(*record, nullptr);
+    ExportProtocolText(*record, dialogs);
     EXPECT_EQ(fileBytes(dir.file("all.txt")), CalibrationTextTable(*record, 500, kMemoryTextHeader, "."));
 }
 
@@ -94,10 +96,10 @@ TEST_F(TextExport, FromFileWritesRowsUpToTheStoredIndex)
     const std::pair<uint16_t, size_t> cases[] = {{2, 3}, {0, 1}, {65535, 0}};
     for (const auto& [stored, lines] : cases) {
         record->RowCount = stored;
-        SaveProtocolFile(*record, q(dir.file("p.qvrn")), {}, nullptr);
+        SaveProtocolFile(*record, q(dir.file("p.qvrn")), {}, dialogs);
         dialogs.pushText(q(dir.file("p.qvrn")));
         dialogs.pushText(q(dir.file("p")));
-        ExportProtocolFileText(nullptr);
+        ExportProtocolFileText(dialogs);
         EXPECT_EQ(fileBytes(dir.file("p.txt")), CalibrationTextTable(*record, lines, kFileTextHeader, "."))
             << stored;
     }
@@ -108,7 +110,7 @@ TEST_F(TextExport, FromAForeignFileExportsNothing)
 {
     fixture::writeBytes(dir.file("notes.qvrn"), {'h', 'e', 'l', 'l', 'o'});
     dialogs.pushText(q(dir.file("notes.qvrn")));
-    ExportProtocolFileText(nullptr);
+    ExportProtocolFileText(dialogs);
     ASSERT_EQ(dialogs.requests().size(), 2u) << "the open dialog and the message, no save dialog";
     EXPECT_TRUE(dialogs.messages()[0].startsWith("Incorrect file name"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -118,7 +120,7 @@ TEST_F(TextExport, AnOutputThatCannotBeCreatedSaysSo)
 {
     auto record = fixture::threePoints();
     dialogs.pushText(q(dir.file("missing/out")));
-    ExportProtocolText(*record, nullptr);
+    ExportProtocolText(*record, dialogs);
     EXPECT_EQ(dialogs.messages(), QStringList {"It is not possible to create a calibration file"});
 }
 

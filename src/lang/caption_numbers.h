@@ -1,0 +1,36 @@
+#pragma once
+
+// The message-table entries Quarvel's code shows by number (the caption lists of ApplyLanguage keep
+// theirs beside the control names). One place, so a reader sees what an entry says.
+namespace quarvel::caption {
+
+inline constexpr int kEditorTitle = 96;            // "Editor language"
+inline constexpr int kAutoSpeedItem = 97;          // the automatic entry of the speed list
+inline constexpr int kVolumeAxisTitle = 98;        // "Volume in liters"
+inline constexpr int kCodeNAxisTitle = 99;         // "Code N"
+inline constexpr int kPortOpened = 100;            // "Port successfully opened"
+inline constexpr int kPortNotOpened = 101;         // "Failed to open port"
+inline constexpr int kPortClosed = 102;            // "Port closed"
+inline constexpr int kUnknownDeviceModel = 103;    // "Unknown device model"
+inline constexpr int kSecondsSuffix = 104;         // " s." after the interval and averaging items
+inline constexpr int kDataClass10Bit = 105;        // "10 bit"; 106 to 108 follow for 12, 14, 16 bit
+inline constexpr int kFileNotCreated = 130;        // "It is not possible to create a calibration file"
+inline constexpr int kParametersSaved = 138;       // "Parameters saved succesfully"
+inline constexpr int kReadWriteError = 139;        // "Read / write error !!! Check the connection ..."
+inline constexpr int kProfileNoData = 142;         // "<No Data>"; 143 to 146 name the other fixed profiles
+inline constexpr int kProfileNamePrompt = 155;     // "Enter the profile name"
+inline constexpr int kProfileNameIncorrect = 156;  // "Incorrect profile name"
+inline constexpr int kProfileNotDeletable = 157;   // "This profile can not be deleted"
+inline constexpr int kProfilesFull = 158;          // "To create a new profile, you must remove one ..."
+inline constexpr int kProtocolOtherModel = 159;    // "The protocol does not match the device model"
+inline constexpr int kProtocolSettingsDiffer = 160;  // "Protocol settings do not match ... configure?"
+inline constexpr int kIncorrectFileName = 161;     // "Incorrect file name"
+inline constexpr int kReplaceFile = 162;           // "A file with that name exists. Replace it?"
+inline constexpr int kExportColumnTitles = 163;    // the four column titles 163 to 166 of a workbook
+inline constexpr int kEditorList = 167;            // "List of titles"
+inline constexpr int kEditorLanguage1 = 168;       // "Title Language 1"
+inline constexpr int kEditorLanguage2 = 169;       // "Title Language 2"
+inline constexpr int kEditorSave = 170;            // "Save"
+inline constexpr int kEditorCancel = 171;          // "Cancel"
+
+}  // namespace quarvel::caption

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "calibration_protocol.h"
+#include "device_state.h"
+#include "profile_table.h"
+
+#include "src/link/handler_command.h"
+
+#include <string>
+
+namespace quarvel {
+
+// Quarvel's program-wide objects, made in this order before any window and kept until the
+// program ends. The message table is lang::captionTable().
+struct QuarvelObjects {
+    THandlerCommand1 HandlerCommand1;
+    DeviceState State;
+    std::string StartupFolder;  // the folder of "Temp.qvrn" and "Translator.ini"
+    CalibrationProtocol Protocol;
+    ProfileTable Profiles;
+};
+
+}  // namespace quarvel

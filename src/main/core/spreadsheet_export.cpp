@@ -1,0 +1,85 @@
+#include "spreadsheet_export.h"
+
+#include "src/lang/caption_numbers.h"
+#include "src/lang/caption_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cmath>
+
+namespace quarvel {
+
+namespace {
+
+// The spreadsheet program's own date and time form in the reader's locale, as it shows a date
+// value handed over by automation.
+constexpr int kLocaleDateTimeFormat = 22;
+
+void setNumberOrText(platform::Worksheet& sheet, int row, int column, double value,
+                     const platform::CellFormat& format = {})
+{
+    if (std::isfinite(value))
+        sheet.setNumber(row, column, value, format);
+    else
+        sheet.setText(row, column, QString::number(value).toStdString());
+}
+
+}  // namespace
+
+platform::Workbook ProtocolWorkbook(const CalibrationProtocol& record)
+{
+    platform::Workbook book;
+    platform::Worksheet& sheet = book.addSheet();
+    const double widths[] = {20, 12, 20, 15};
+    for (int column = 1; column <= 4; ++column) {
+        sheet.setText(1, column, CaptionText(caption::kExportColumnTitles + column - 1).toStdString());
+        sheet.setColumnWidth(column, widths[column - 1]);
+    }
+
+    platform::CellFormat oneDecimal;
+    oneDecimal.numberFormat = "0.0";
+    platform::CellFormat dateTime;
+    dateTime.builtinNumberFormat = kLocaleDateTimeFormat;
+    const auto& table = record.ExportTable();
+    for (size_t i = 0; i < record.Rows(); ++i) {
+        const CalibrationRow& point = table[i];
+        const int row = static_cast<int>(i) + 2;
+        // The litres went over as the text "0.0", which the spreadsheet took as a number.
+        const double litres = QString::number(static_cast<double>(point.Litres), 'f', 1).toDouble();
+        setNumberOrText(sheet, row, 1, std::isfinite(point.Litres) ? litres : point.Litres, oneDecimal);
+        sheet.setNumber(row, 2, point.LevelCode);
+        setNumberOrText(sheet, row, 3, point.TakenAt, dateTime);
+        sheet.setNumber(row, 4, static_cast<int8_t>(point.Temperature));
+    }
+    return book;
+}
+
+QString SpreadsheetExportFolder() { return QStandardPaths::writableLocation(QStandardPaths::TempLocation); }
+
+void ExportProtocolToSpreadsheet(const CalibrationProtocol& record, const QString& folder, MainView& view)
+{
+    // A name of its own for every export, so a workbook still open in the spreadsheet program
+    // is never overwritten.
+    QTemporaryFile reserved(QDir(folder).filePath(QStringLiteral("Protocol-XXXXXX.xlsx")));
+    reserved.setAutoRemove(false);
+    if (!reserved.open()) {
+        view.ShowMessageText(reserved.errorString());
+        return;
+    }
+    const QString path = reserved.fileName();
+    reserved.close();
+
+    std::string error;
+    if (!ProtocolWorkbook(record).save(QFile::encodeName(path).toStdString(), &error)) {
+        QFile::remove(path);
+        view.ShowMessageText(QString::fromStdString(error));
+        return;
+    }
+    if (!view.OpenDocument(path))
+        view.ShowMessageText(QStringLiteral("No application could open %1").arg(QDir::toNativeSeparators(path)));
+}
+
+}  // namespace quarvel

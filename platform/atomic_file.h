@@ -1,13 +1,23 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// Writes the whole file beside its target and renames it into place, so a crash or a full disk
-// never leaves a half-written file. Refuses a file that exists without any write permission (the
-// read-only attribute of the original platform), even for root. Keeps the old file's mode.
+// Writes the contents of a new file through its descriptor; false with the reason in error.
+using FileFiller = std::function<bool(int fd, std::string& error)>;
+
+// Replaces the file at path whole: a new file is created beside it under an unpredictable name
+// (exclusively, so never through a link planted there), filled, synced and renamed into place, so
+// a crash, a full disk or a failed fill never leaves a half-written file, and every failure removes
+// it again. Temporary files of the same target that a killed program left behind go with the next
+// successful save. Refuses a file that exists without any write permission (the read-only
+// attribute of the Windows file systems), even for root, and keeps an existing file's mode.
+// False with the reason in error (in English).
+bool replaceFile(const std::string& path, const FileFiller& fill, std::string* error = nullptr);
+
 bool writeFileAtomically(const std::string& path, std::string_view contents);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "open_document.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QUrl>
 
 #include <mutex>
@@ -30,6 +31,12 @@ bool openDocument(const QString& path)
     if (o)
         return o(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+SaveAndOpenResult saveAndOpen(const QString& target, const FileFiller& fill)
+{
+    return saveAndOpen(QFile::encodeName(target).toStdString(), fill,
+                       [](const std::string& path) { return openDocument(QFile::decodeName(path.c_str())); });
 }
 
 }  // namespace platform

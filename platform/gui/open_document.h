@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/save_and_open.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,5 +15,8 @@ bool openDocument(const QString& path);
 // Replaces the desktop with a test's opener; an empty opener restores it.
 using DocumentOpener = std::function<bool(const QString& path)>;
 void setDocumentOpener(DocumentOpener opener);
+
+// saveAndOpen with the desktop (or the test's opener) opening the file.
+SaveAndOpenResult saveAndOpen(const QString& target, const FileFiller& fill);
 
 }  // namespace platform

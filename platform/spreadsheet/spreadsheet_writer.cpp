@@ -2,14 +2,9 @@
 
 #include <xlsxwriter.h>
 
-#include <atomic>
 #include <clocale>
-#include <cstdio>
-#include <fcntl.h>
 #include <locale.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -162,19 +157,17 @@ void Worksheet::setFormula(int row, int column, std::string formula, double valu
 
 Worksheet& Workbook::addSheet(std::string name) { return sheets_.emplace_back(std::move(name)); }
 
-bool Workbook::save(const std::string& path, std::string* error) const
+bool Workbook::save(const std::string& path, std::string* error) const { return replaceFile(path, asXlsx(*this), error); }
+
+bool Workbook::writeTo(int fd, std::string& error) const
 {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
-        return fail(error, "The file " + path + " is read-only.");
-
-    static std::atomic<unsigned> serial {0};
-    const std::string temp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-
+    // The library opens its output by name; the descriptor's own name makes it write into the
+    // file replaceFile created, whatever may since have appeared under the temporary name.
+    const std::string output = "/proc/self/fd/" + std::to_string(fd);
     const CNumericLocale cLocale;
-    lxw_workbook* workbook = workbook_new(temp.c_str());
+    lxw_workbook* workbook = workbook_new(output.c_str());
     if (!workbook)
-        return fail(error, "The workbook could not be created.");
+        return fail(&error, "The workbook could not be created.");
     FormatTable formats(workbook);
     lxw_error result = LXW_NO_ERROR;
     std::string problem;
@@ -194,19 +187,14 @@ bool Workbook::save(const std::string& path, std::string* error) const
     const lxw_error closed = workbook_close(workbook);
     if (problem.empty() && result == LXW_NO_ERROR)
         result = closed;
-    if (!problem.empty() || result != LXW_NO_ERROR) {
-        std::remove(temp.c_str());
-        return fail(error, problem.empty() ? std::string(lxw_strerror(result)) : problem);
-    }
-    if (const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-        fsync(fd);
-        ::close(fd);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return fail(error, "The file " + path + " could not be written.");
-    }
+    if (!problem.empty() || result != LXW_NO_ERROR)
+        return fail(&error, problem.empty() ? std::string(lxw_strerror(result)) : problem);
     return true;
+}
+
+FileFiller asXlsx(const Workbook& book)
+{
+    return [&book](int fd, std::string& error) { return book.writeTo(fd, error); };
 }
 
 }  // namespace platform

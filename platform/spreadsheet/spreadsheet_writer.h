@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/atomic_file.h"
+
 #include <deque>
 #include <map>
 #include <string>
@@ -63,9 +65,14 @@ public:
     // Writes the file beside the target and renames it into place, so a failed save leaves
     // whatever was there. False with the reason in error (in English, the library's own words).
     bool save(const std::string& path, std::string* error = nullptr) const;
+    // Writes the .xlsx through a descriptor of a new, empty file.
+    bool writeTo(int fd, std::string& error) const;
 
 private:
     std::deque<Worksheet> sheets_;
 };
+
+// The workbook as the contents of a file for replaceFile or saveAndOpen.
+FileFiller asXlsx(const Workbook& book);
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "protocol_fixture.h"
-#include "zip_entry.h"
 
 #include "src/main/core/spreadsheet_export.h"
 #include "recording_main_view.h"
+#include "tests/support/document_text.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 using namespace quarvel;
 
 namespace {
+
+using testsupport::zipEntry;
 
 class SpreadsheetExport : public ::testing::Test {
 protected:

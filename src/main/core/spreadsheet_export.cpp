@@ -3,6 +3,8 @@
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 
+#include "platform/save_and_open.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -72,14 +74,14 @@ void ExportProtocolToSpreadsheet(const CalibrationProtocol& record, const QStrin
     const QString path = reserved.fileName();
     reserved.close();
 
-    std::string error;
-    if (!ProtocolWorkbook(record).save(QFile::encodeName(path).toStdString(), &error)) {
+    const platform::Workbook book = ProtocolWorkbook(record);
+    const platform::SaveAndOpenResult done =
+        platform::saveAndOpen(QFile::encodeName(path).toStdString(), platform::asXlsx(book),
+                              [&view](const std::string& saved) { return view.OpenDocument(QFile::decodeName(saved.c_str())); });
+    if (done.failure == platform::SaveAndOpenResult::Failure::NotSaved)
         QFile::remove(path);
-        view.ShowMessageText(QString::fromStdString(error));
-        return;
-    }
-    if (!view.OpenDocument(path))
-        view.ShowMessageText(QStringLiteral("No application could open %1").arg(QDir::toNativeSeparators(path)));
+    if (!done)
+        view.ShowMessageText(QString::fromStdString(done.reason));
 }
 
 }  // namespace quarvel

@@ -1,6 +1,6 @@
-#include "zip_entry.h"
-
 #include "platform/spreadsheet/spreadsheet_writer.h"
+
+#include "tests/support/document_text.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include <fstream>
 
 namespace {
+
+using testsupport::zipEntry;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/atomic_file.h"
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+// Reports as files, on Qt GUI without widgets, so a program's core can build and write them.
+namespace platform {
+
+// The document as OpenDocument text (.odt), for replaceFile or saveAndOpen: the paragraphs,
+// tables and character formats of the QTextDocument.
+FileFiller asOdt(const QTextDocument& document);
+
+// An A4 PDF of what paint draws onto the device (a document's print(), a form painted onto the
+// page). Text stays text, so the file can be searched and read back.
+FileFiller asPdf(const std::function<void(QPagedPaintDevice& page)>& paint);
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "spreadsheet_reader.h"
+
+#include "sheet_import.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace platform {
+
+const SheetCell* SheetData::at(int row, int column) const
+{
+    const auto it = cells.find({row, column});
+    return it == cells.end() ? nullptr : &it->second;
+}
+
+namespace sheet_import {
+
+double dayCount(std::chrono::sys_days date, double secondsIntoDay)
+{
+    constexpr std::chrono::sys_days kDayZero = std::chrono::year(1899) / 12 / 30;
+    return static_cast<double>((date - kDayZero).count()) + secondsIntoDay / 86400.0;
+}
+
+void putCell(SheetData& sheet, int row, int column, SheetCell cell)
+{
+    auto [at, added] = sheet.cells.try_emplace({row, column}, std::move(cell));
+    if (!added)
+        return;  // a cell arrives once; a later copy (a repeated range) does not replace it
+    if (sheet.cells.size() > kMaxCells)
+        throw std::runtime_error("The worksheet holds more cells than this program reads.");
+    sheet.lastRow = std::max(sheet.lastRow, row);
+    sheet.lastColumn = std::max(sheet.lastColumn, column);
+}
+
+}  // namespace sheet_import
+
+std::optional<SheetData> readFirstSheet(const std::string& path, std::string* error)
+{
+    auto fail = [error](const std::string& text) -> std::optional<SheetData> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return fail("The file " + path + " cannot be read.");
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad())
+        return fail("The file " + path + " cannot be read.");
+    // The compound-file signature of .xls; .xlsx and .ods are zip archives.
+    static constexpr char kCompoundFile[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    try {
+        if (bytes.starts_with(std::string_view(kCompoundFile, 8)))
+            return sheet_import::readXls(path);
+        return sheet_import::readZipWorkbook(bytes);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+}  // namespace platform

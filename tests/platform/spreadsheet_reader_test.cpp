@@ -1,0 +1,111 @@
+#include "platform/spreadsheet/spreadsheet_reader.h"
+
+#include "platform/spreadsheet/spreadsheet_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = platform::SheetCell::Kind;
+
+constexpr double kMarch1st2024 = 45352;  // the spreadsheet's day count
+
+// The first sheet every format of this test holds (the fixtures were made with the same cells):
+// two texts, two numbers, a formula whose stored result is 21, a date in C4; a second sheet that
+// must not be read.
+platform::Workbook sameCellsAsTheFixtures()
+{
+    platform::Workbook book;
+    platform::Worksheet& points = book.addSheet("Points");
+    points.setText(1, 1, "Litres");
+    points.setText(1, 2, "Код");
+    points.setNumber(2, 1, 10.5);
+    points.setNumber(2, 2, 1234);
+    points.setFormula(3, 1, "=A2*2", 21);
+    platform::CellFormat date;
+    date.numberFormat = "yyyy-mm-dd";
+    points.setNumber(4, 3, kMarch1st2024, date);
+    book.addSheet("Other").setText(99, 26, "ignored");
+    return book;
+}
+
+std::string readFailure(const std::string& path)
+{
+    std::string error;
+    EXPECT_FALSE(platform::readFirstSheet(path, &error).has_value()) << path;
+    return error;
+}
+
+}  // namespace
+
+TEST(SpreadsheetReader, ReadsTheFirstSheetOfEachFormatAlike)
+{
+    testsupport::TempDir dir;
+    const std::string xlsx = dir.file("sheet.xlsx");
+    ASSERT_TRUE(sameCellsAsTheFixtures().save(xlsx));
+
+    for (const std::string& path : {xlsx, std::string(FIXTURES "/sheet.ods"), std::string(FIXTURES "/sheet.xls")}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        const auto sheet = platform::readFirstSheet(path, &error);
+        ASSERT_TRUE(sheet) << error;
+        // libfreexl does not read the stored result of a formula: in .xls such a cell is empty.
+        const bool xls = path.ends_with(".xls");
+        EXPECT_EQ(sheet->cells.size(), xls ? 5u : 6u);
+        EXPECT_EQ(sheet->lastRow, 4);
+        EXPECT_EQ(sheet->lastColumn, 3);
+        struct Expected {
+            int row, column;
+            Kind kind;
+            std::string text;
+            double number;
+        };
+        for (const Expected& e : {Expected {1, 1, Kind::Text, "Litres", 0}, Expected {1, 2, Kind::Text, "Код", 0},
+                                  Expected {2, 1, Kind::Number, "", 10.5}, Expected {2, 2, Kind::Number, "", 1234},
+                                  Expected {3, 1, Kind::Number, "", 21}, Expected {4, 3, Kind::Number, "", kMarch1st2024}}) {
+            const platform::SheetCell* cell = sheet->at(e.row, e.column);
+            if (xls && e.row == 3) {
+                EXPECT_EQ(cell, nullptr);
+                continue;
+            }
+            ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
+            EXPECT_EQ(cell->kind, e.kind);
+            EXPECT_EQ(cell->text, e.text);
+            EXPECT_EQ(cell->number, e.number);
+        }
+        EXPECT_TRUE(sheet->at(1, 1)->formula.empty());
+        if (!xls) {
+            EXPECT_NE(sheet->at(3, 1)->formula.find("A2"), std::string::npos) << sheet->at(3, 1)->formula;
+        }
+    }
+}
+
+TEST(SpreadsheetReader, AnEmptySheetHasNoLastCell)
+{
+    testsupport::TempDir dir;
+    platform::Workbook book;
+    book.addSheet();
+    ASSERT_TRUE(book.save(dir.file("empty.xlsx")));
+    const auto sheet = platform::readFirstSheet(dir.file("empty.xlsx"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->cells.empty());
+    EXPECT_EQ(sheet->lastRow, 0);
+    EXPECT_EQ(sheet->lastColumn, 0);
+}
+
+TEST(SpreadsheetReader, ABrokenOrForeignFileGivesAReason)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(sameCellsAsTheFixtures().save(dir.file("whole.xlsx")));
+    const std::string sources[] = {dir.file("whole.xlsx"), FIXTURES "/sheet.ods", FIXTURES "/sheet.xls"};
+    for (const std::string& source : sources) {
+        const std::string bytes = testsupport::readFile(source);
+        const std::string cut = dir.file("cut-" + source.substr(source.rfind('/') + 1));
+        testsupport::writeFile(cut, bytes.substr(0, bytes.size() / 2));
+        EXPECT_FALSE(readFailure(cut).empty());
+    }
+    testsupport::writeFile(dir.file("notes.xlsx"), "Litres;Code\n10,5;1234\n");
+    EXPECT_FALSE(readFailure(dir.file("notes.xlsx")).empty());
+    EXPECT_NE(readFailure(dir.file("missing.xlsx")).find("missing.xlsx"), std::string::npos);
+}

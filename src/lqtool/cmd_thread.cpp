@@ -13,7 +13,6 @@ namespace {
 constexpr int kIdleWaitMs = 10;
 constexpr int kCheckLinkReArmMs = 250;
 constexpr auto kSettleTime = std::chrono::milliseconds(200);
-constexpr uint32_t kSearchBauds[] = {115200, 57600, 38400, 19200, 9600, 4800, 2400};
 
 }  // namespace
 
@@ -96,9 +95,8 @@ bool TCmdThread::CmdConnect()
 {
     const UartSettings settings = links_.mailbox.settings();
     if (links_.uart.UartOpen(settings.NUM, settings.BAUD) != 0) {
-        std::string text = links_.texts.msg_error_open_port + settings.NUM;
-        if (links_.uart.lastOpenResult() == platform::OpenResult::NoPermission)
-            text += '\n' + platform::describeOpenResult(platform::OpenResult::NoPermission, settings.NUM);
+        const std::string text =
+            PortOpenErrorText(links_.texts.msg_error_open_port + settings.NUM, settings.NUM, links_.uart.lastOpenResult());
         SyncCall([&] { links_.view.ShowErrorBox(text); });
         setPortState(PortError);
         return false;

@@ -75,9 +75,6 @@ int ResolutionShift(uint8_t code);
 // The largest level N at the resolution: 65535 shifted right by its shift.
 uint32_t LargestLevel(uint8_t code);
 
-// The speeds of the settings byte's baud index 1..7 (the items of the settings page's list).
-inline constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
-
 // Height in pixels of a level bar: a 16-bit value over 200.
 inline int BarHeight(uint32_t value16) { return static_cast<int>(value16 / 200); }
 

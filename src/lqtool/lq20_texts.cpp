@@ -1,12 +1,10 @@
 #include "lq20_texts.h"
 
-#include "src/lqtool/shared/lng_file.h"
-
 namespace lqtool {
 
-std::vector<Lq20Texts::Field> Lq20Texts::fields()
+std::vector<LngText> Lq20Texts::fields()
 {
-    std::vector<Field> f = {
+    std::vector<LngText> f = {
         {"msg_change_language", &msg_change_language},
         {"msg_error_open_port", &cmd.msg_error_open_port},
         {"msg_firmware_version_wrong", &cmd.msg_firmware_version_wrong},
@@ -37,10 +35,8 @@ std::vector<Lq20Texts::Field> Lq20Texts::fields()
 
 void LoadTexts(const LngFile& lng, Lq20Texts& texts, StatusTexts& statusTexts)
 {
-    for (const Lq20Texts::Field& f : texts.fields())
-        *f.text = lng.Text(f.key, *f.text);
-    for (const StatusTexts::Key& k : StatusTexts::keys())
-        statusTexts.set(k.index, lng.Text(k.key, statusTexts[k.index]));
+    ReadLngTexts(lng, texts.fields());
+    ReadStatusTexts(lng, statusTexts);
 }
 
 }  // namespace lqtool

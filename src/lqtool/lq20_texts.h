@@ -2,6 +2,7 @@
 
 #include "cmd_view.h"
 
+#include "src/lqtool/shared/lng_file.h"
 #include "src/lqtool/shared/uart_status.h"
 
 #include <array>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace lqtool {
-
-class LngFile;
 
 // The main window's message and text keys, each with its built-in Russian default.
 struct Lq20Texts {
@@ -32,12 +31,8 @@ struct Lq20Texts {
     std::array<std::string, 4> str_CmbBits = {"10 бит", "12 бит", "14 бит", "16 бит"};
     std::array<std::string, 5> str_CmbMlPerBit = {"1 мл/бит", "10 мл/бит", "100 мл/бит", "1л/бит", "10л/бит"};
 
-    struct Field {
-        std::string key;
-        std::string* text;
-    };
     // Every text with its key, in the order the window reads them.
-    std::vector<Field> fields();
+    std::vector<LngText> fields();
 };
 
 // Every text of the table and every status text from the language file, each keeping its

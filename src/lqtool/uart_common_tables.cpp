@@ -2,62 +2,53 @@
 
 #include "lq20_exchanges.h"
 
-#include "platform/byte_order.h"
 #include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
 #include "src/lqtool/shared/uart_decoders.h"
+#include "src/lqtool/shared/uart_tables.h"
 
-#include <algorithm>
 #include <array>
 
 namespace lqtool {
 
 namespace {
 
-enum class RequestForm { NoData, OneByte, TwoBytes, FourBytes, SerialNumber, Calibration, Block };
-
-struct RequestEntry {
-    uint8_t command;
-    RequestForm form;
-};
-
 using namespace sensor;
 
 // 0x65 is left out: it needs a guard value no part of the tool has, and nothing sends it.
 constexpr std::array kRequests = {
-    RequestEntry {DATA_READ, RequestForm::NoData},
-    RequestEntry {READ_PARAM, RequestForm::NoData},
-    RequestEntry {READ_SN, RequestForm::NoData},
-    RequestEntry {READ_SOND_LEN, RequestForm::NoData},
-    RequestEntry {READ_VCC, RequestForm::NoData},
-    RequestEntry {READ_CAL_DATA, RequestForm::NoData},
-    RequestEntry {GET_KU, RequestForm::NoData},
-    RequestEntry {0x59, RequestForm::NoData},
-    RequestEntry {GET_FF_PER_BIT, RequestForm::NoData},
-    RequestEntry {GET_EXT_PARAM, RequestForm::NoData},
-    RequestEntry {GET_TERMO_FLAGS, RequestForm::NoData},
-    RequestEntry {0x79, RequestForm::NoData},
-    RequestEntry {GET_HUB_DATA_VER, RequestForm::NoData},
-    RequestEntry {GET_DEVICE_TYPE, RequestForm::NoData},
-    RequestEntry {0x84, RequestForm::NoData},
-    RequestEntry {SET_EMPTY_DATA, RequestForm::OneByte},
-    RequestEntry {SET_PERIOD, RequestForm::OneByte},
-    RequestEntry {SET_AUTO_MODE, RequestForm::OneByte},
-    RequestEntry {SET_ADDR, RequestForm::OneByte},
-    RequestEntry {SET_KU, RequestForm::OneByte},
-    RequestEntry {SET_FF_PER_BIT, RequestForm::OneByte},
-    RequestEntry {SET_REP_MODE, RequestForm::OneByte},
-    RequestEntry {SET_AVRG_TIME, RequestForm::OneByte},
-    RequestEntry {GET_HUB_DATA, RequestForm::OneByte},
-    RequestEntry {SET_HUB_ON, RequestForm::OneByte},
-    RequestEntry {SET_TERMO_FLAGS, RequestForm::OneByte},
-    RequestEntry {SET_SOND_LEN, RequestForm::TwoBytes},
-    RequestEntry {SET_FSM_OFFSET, RequestForm::TwoBytes},
-    RequestEntry {SET_FSM_SCALE, RequestForm::TwoBytes},
-    RequestEntry {RESET_SN, RequestForm::FourBytes},
-    RequestEntry {SET_SN, RequestForm::SerialNumber},
-    RequestEntry {SET_CAL_DATA, RequestForm::Calibration},
-    RequestEntry {SET_HUB_DATA, RequestForm::Block},
+    UartRequestEntry {DATA_READ, RequestForm::NoData},
+    UartRequestEntry {READ_PARAM, RequestForm::NoData},
+    UartRequestEntry {READ_SN, RequestForm::NoData},
+    UartRequestEntry {READ_SOND_LEN, RequestForm::NoData},
+    UartRequestEntry {READ_VCC, RequestForm::NoData},
+    UartRequestEntry {READ_CAL_DATA, RequestForm::NoData},
+    UartRequestEntry {GET_KU, RequestForm::NoData},
+    UartRequestEntry {0x59, RequestForm::NoData},
+    UartRequestEntry {GET_FF_PER_BIT, RequestForm::NoData},
+    UartRequestEntry {GET_EXT_PARAM, RequestForm::NoData},
+    UartRequestEntry {GET_TERMO_FLAGS, RequestForm::NoData},
+    UartRequestEntry {0x79, RequestForm::NoData},
+    UartRequestEntry {GET_HUB_DATA_VER, RequestForm::NoData},
+    UartRequestEntry {GET_DEVICE_TYPE, RequestForm::NoData},
+    UartRequestEntry {0x84, RequestForm::NoData},
+    UartRequestEntry {SET_EMPTY_DATA, RequestForm::Value, 1},
+    UartRequestEntry {SET_PERIOD, RequestForm::Value, 1},
+    UartRequestEntry {SET_AUTO_MODE, RequestForm::Value, 1},
+    UartRequestEntry {SET_ADDR, RequestForm::Value, 1},
+    UartRequestEntry {SET_KU, RequestForm::Value, 1},
+    UartRequestEntry {SET_FF_PER_BIT, RequestForm::Value, 1},
+    UartRequestEntry {SET_REP_MODE, RequestForm::Value, 1},
+    UartRequestEntry {SET_AVRG_TIME, RequestForm::Value, 1},
+    UartRequestEntry {GET_HUB_DATA, RequestForm::Value, 1},
+    UartRequestEntry {SET_HUB_ON, RequestForm::Value, 1},
+    UartRequestEntry {SET_TERMO_FLAGS, RequestForm::Value, 1},
+    UartRequestEntry {SET_SOND_LEN, RequestForm::Value, 2},
+    UartRequestEntry {SET_FSM_OFFSET, RequestForm::Value, 2},
+    UartRequestEntry {SET_FSM_SCALE, RequestForm::Value, 2},
+    UartRequestEntry {RESET_SN, RequestForm::Value, 4},
+    UartRequestEntry {SET_SN, RequestForm::SerialNumber},
+    UartRequestEntry {SET_CAL_DATA, RequestForm::Calibration},
+    UartRequestEntry {SET_HUB_DATA, RequestForm::IndexAndPayload, kUartBlockSize},
 };
 
 constexpr size_t kAck = sensor::kAckLength;
@@ -99,54 +90,9 @@ constexpr std::array kReplies = {
 
 }  // namespace
 
-std::vector<uint8_t> UartBuildRequest(const UartPending& r)
-{
-    const auto entry = std::find_if(kRequests.begin(), kRequests.end(),
-                                    [&](const RequestEntry& e) { return e.command == r.command; });
-    if (entry == kRequests.end())
-        return {};
-    std::vector<uint8_t> data;
-    switch (entry->form) {
-    case RequestForm::NoData:
-        break;
-    case RequestForm::OneByte:
-        data = {static_cast<uint8_t>(r.value)};
-        break;
-    case RequestForm::TwoBytes:
-        data.resize(2);
-        platform::putU16(data.data(), static_cast<uint16_t>(r.value));
-        break;
-    case RequestForm::FourBytes:
-        data.resize(4);
-        platform::putU32(data.data(), r.value);
-        break;
-    case RequestForm::SerialNumber:
-        data.resize(7);
-        platform::putU24(data.data(), r.value);
-        platform::putU24(data.data() + 3, r.value2);
-        data[6] = static_cast<uint8_t>(r.value3);
-        break;
-    case RequestForm::Calibration:
-        data.resize(13);
-        platform::putU32(data.data(), r.value);
-        platform::putU32(data.data() + 4, r.value2);
-        platform::putU32(data.data() + 8, r.value3);
-        break;
-    case RequestForm::Block:
-        data.assign(1 + kUartBlockSize, 0);
-        data[0] = static_cast<uint8_t>(r.value);
-        std::copy_n(r.payload.begin(), std::min(r.payload.size(), kUartBlockSize), data.begin() + 1);
-        break;
-    }
-    return sensor::buildRequest(r.address, r.command, data);
-}
+std::vector<uint8_t> UartBuildRequest(const UartPending& request) { return UartBuildRequestFrom(kRequests, request); }
 
-const UartReplyEntry* UartFindReply(uint8_t command)
-{
-    const auto entry = std::find_if(kReplies.begin(), kReplies.end(),
-                                    [&](const UartReplyEntry& e) { return e.command == command; });
-    return entry == kReplies.end() ? nullptr : &*entry;
-}
+const UartReplyEntry* UartFindReply(uint8_t command) { return UartFindReplyIn(kReplies, command); }
 
 UartWaits UartCommonWaits(uint32_t baud)
 {

@@ -14,6 +14,9 @@ TEST(FormatText, SubstitutesOnlyItsPlaceholdersInOrder)
     // Anything else stays as written, also a placeholder without a value.
     EXPECT_EQ(FormatText("%s %n %x %d %d", {5}), "%s %n %x 5 %d");
     EXPECT_EQ(FormatText("100%", {}), "100%");
+    // A port's path stands where a port number stood.
+    EXPECT_EQ(FormatText("Ошибка открытия порта COM%d", {std::string("/dev/ttyUSB0")}),
+              "Ошибка открытия порта COM/dev/ttyUSB0");
 }
 
 TEST(ParseFloat, AcceptsOnlyWholeFiniteNumbers)

@@ -1,6 +1,6 @@
-#include "src/link/sensor_frame.h"
 #include "src/lqtool/shared/uart_common.h"
 #include "src/lqtool/uart_common_tables.h"
+#include "tests/support/request_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +48,7 @@ TEST(UartCommonTables, RequestFramesByGroup)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
-        const std::vector<uint8_t> frame = UartBuildRequest(c.request);
-        ASSERT_EQ(frame.size(), c.data.size() + 4);
-        EXPECT_EQ(frame[0], 0x31);
-        EXPECT_EQ(frame[1], 0x07);
-        EXPECT_EQ(frame[2], c.request.command);
-        EXPECT_EQ(std::vector<uint8_t>(frame.begin() + 3, frame.end() - 1), c.data);
-        EXPECT_EQ(frame.back(), sensor::crc8Maxim(frame.data(), frame.size() - 1));
+        EXPECT_EQ(testsupport::requestData(UartBuildRequest(c.request), 0x07, c.request.command), c.data);
     }
 }
 

@@ -34,4 +34,10 @@ bool LngFile::WriteSelected(const std::string& language)
     return ini_.writeString(kLangSection, "SELECTED", language);
 }
 
+void ReadLngTexts(const LngFile& lng, const std::vector<LngText>& texts)
+{
+    for (const LngText& t : texts)
+        *t.text = lng.Text(t.key, *t.text);
+}
+
 }  // namespace lqtool

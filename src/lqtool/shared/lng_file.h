@@ -30,4 +30,14 @@ private:
     std::string language_;
 };
 
+// One text a tool reads from its language file, by key, into its place.
+struct LngText {
+    std::string key;
+    std::string* text;
+};
+
+// Each text from the chosen language's section, keeping what it holds (its built-in default)
+// when the key is missing; an empty value present in the file gives an empty text.
+void ReadLngTexts(const LngFile& lng, const std::vector<LngText>& texts);
+
 }  // namespace lqtool

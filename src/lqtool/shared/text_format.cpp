@@ -19,7 +19,9 @@ std::string FormatText(std::string_view text, std::initializer_list<TextArg> arg
             out += '%';
             ++i;
         } else if (ch == '%' && (letter == 'd' || letter == 'c') && next != args.end()) {
-            if (letter == 'c')
+            if (next->isText)
+                out += next->text;
+            else if (letter == 'c')
                 out += static_cast<char>(next->number);
             else
                 out += std::to_string(next->number);

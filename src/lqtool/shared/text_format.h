@@ -14,13 +14,17 @@ struct TextArg {
     TextArg(long long v) : number(v) {}
     TextArg(unsigned v) : number(v) {}
     TextArg(char c) : number(static_cast<unsigned char>(c)), isChar(true) {}
-    long long number;
+    // Where a number stood in the text, a text stands here (a port's device path).
+    TextArg(const std::string& t) : text(t), isText(true) {}
+    long long number = 0;
     bool isChar = false;
+    std::string_view text;
+    bool isText = false;
 };
 
-// Fills the placeholders of a language-file text: %d and %c take the next value in order, %% is a
-// percent sign; anything else (and a placeholder without a value) stays as written, since a text
-// from the file is never a format.
+// Fills the placeholders of a language-file text: %d and %c take the next value in order (a text
+// value as it is), %% is a percent sign; anything else (and a placeholder without a value) stays
+// as written, since a text from the file is never a format.
 std::string FormatText(std::string_view text, std::initializer_list<TextArg> args);
 
 // printf with one floating value in the C run time's current locale (the user's decimal

@@ -44,6 +44,13 @@ int UartReadTimeoutMs(uint32_t baud)
     }
 }
 
+std::string PortOpenErrorText(const std::string& text, const std::string& port, platform::OpenResult result)
+{
+    if (result != platform::OpenResult::NoPermission)
+        return text;
+    return text + '\n' + platform::describeOpenResult(result, port);
+}
+
 UartLayer::UartLayer(const UartProtocol& protocol) : protocol_(protocol) {}
 
 UartLayer::~UartLayer() { UartClose(); }
@@ -159,6 +166,8 @@ void UartLayer::sendStep()
             return;
         request = pending_;
         pending_.command = 0;
+        if (!protocol_.sendAfterQuietLine)
+            port_.clearInterrupt();
         // Whatever arrived before this request is not its reply.
         reply_.command = 0;
         deadlineMs = waits_.requestSentMs;
@@ -197,6 +206,8 @@ void UartLayer::receiveStep()
             } else {
                 std::lock_guard lock(lock_);
                 lastReceive_ = uart_status::NoAnswer;
+                if (!protocol_.sendAfterQuietLine)
+                    port_.clearInterrupt();
             }
             return;
         }
@@ -259,6 +270,10 @@ UartStatus UartLayer::exchange(const UartPending& request, UartReplyFields& repl
         pending_ = request;
         // A reply that came after its exchange gave up must not pass for this one's.
         reply_.command = 0;
+        // Without the wait for a quiet line the request goes out at once: the I/O thread's read
+        // is cut short rather than left to run out.
+        if (!protocol_.sendAfterQuietLine)
+            port_.interrupt();
     }
     bool sent = requestSent_.wait(waits.requestSentMs);
     if (!sent) {

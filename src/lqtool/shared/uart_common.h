@@ -5,6 +5,7 @@
 #include "platform/event.h"
 #include "platform/serial_port.h"
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -12,12 +13,22 @@
 
 namespace lqtool {
 
+// The speeds of a device's settings byte, baud index 1..7 (bits 2..4 of the byte the 0x41 reply
+// carries at offset 20 and 0x55 writes), which are also the items of the tools' speed lists.
+inline constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
+// The order in which a search tries them: fastest first.
+inline constexpr std::array<uint32_t, 7> kSearchBauds = {115200, 57600, 38400, 19200, 9600, 4800, 2400};
+
 // The speeds the layer knows; any other (0 from a damaged settings file) opens at 19200.
 uint32_t UartEffectiveBaud(uint32_t baud);
 // 230400 / baud + 1500000 / baud (integer divisions): the base of every reply wait.
 int UartFrameTimeMs(uint32_t baud);
 // The silence that ends a frame and marks the line quiet, by speed.
 int UartReadTimeoutMs(uint32_t baud);
+
+// The open error a tool shows: its text (which names the port already), followed by the fix when
+// the rights to the port were missing.
+std::string PortOpenErrorText(const std::string& text, const std::string& port, platform::OpenResult result);
 
 struct UartLevel {
     uint32_t temperature = 0;

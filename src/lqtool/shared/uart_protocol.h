@@ -59,7 +59,8 @@ struct UartProtocol {
     // The reply entry of a command, or null for a command without one.
     const UartReplyEntry* (*findReply)(uint8_t command);
     UartWaits (*waits)(uint32_t baud);
-    // Send only once the receiver has seen the line quiet (or a frame with a wrong start byte).
+    // Send only once the receiver has seen the line quiet (or a frame with a wrong start byte);
+    // otherwise a request goes out as soon as it is posted.
     bool sendAfterQuietLine = true;
     bool purgeBeforeWrite = true;
 };

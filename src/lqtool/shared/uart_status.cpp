@@ -1,5 +1,7 @@
 #include "uart_status.h"
 
+#include "lng_file.h"
+
 namespace lqtool {
 
 namespace {
@@ -45,6 +47,12 @@ void StatusTexts::set(size_t index, std::string text)
 {
     if (index < kCount)
         texts_[index] = std::move(text);
+}
+
+void ReadStatusTexts(const LngFile& lng, StatusTexts& texts)
+{
+    for (const StatusTexts::Key& k : StatusTexts::keys())
+        texts.set(k.index, lng.Text(k.key, texts[k.index]));
 }
 
 }  // namespace lqtool

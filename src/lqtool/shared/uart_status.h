@@ -8,6 +8,8 @@
 
 namespace lqtool {
 
+class LngFile;
+
 // The result of every exchange: 0 done, the device's acknowledgement byte passed on unchanged
 // (1, 2, 224..229 have texts), or one of the link's own outcomes below.
 using UartStatus = uint32_t;
@@ -57,5 +59,8 @@ public:
 private:
     std::array<std::string, kCount> texts_;
 };
+
+// Every entry that has a key from the language file, keeping what it holds when the key is missing.
+void ReadStatusTexts(const LngFile& lng, StatusTexts& texts);
 
 }  // namespace lqtool

@@ -1,5 +1,6 @@
 #include "boot_device.h"
 #include "devsim_options.h"
+#include "hrm2_device.h"
 #include "lq20_device.h"
 #include "sensor_device.h"
 
@@ -24,6 +25,9 @@ const Kind kKinds[] = {
      "[--bad-escape CODE[:TIMES[:SKIP]]]  |  boot --make-module FILE [--records N]"},
     {"lq20", sim::runLq20, "lq20 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N]"},
     {"lq25", sim::runLq25, "lq25 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N]"},
+    {"hrm2", sim::runHrm2,
+     "hrm2 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N] "
+     "[--sensor ADDR[:BITS[:GROUP]]]..."},
 };
 
 void usage()

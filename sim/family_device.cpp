@@ -4,6 +4,9 @@
 
 #include "src/link/command_family.h"
 
+#include <algorithm>
+#include <array>
+
 namespace sim {
 
 FamilyDevice::FamilyDevice(uint32_t baud, sensor::FrameForm form, RequestFramer::LengthOf lengthOf)
@@ -45,7 +48,7 @@ std::optional<Reply> FamilyDevice::handle(const std::vector<uint8_t>& request, F
     const uint8_t code = request[2];
     const std::span<const uint8_t> payload(request.data() + 3, request.size() - 4);
     std::vector<uint8_t> data;
-    if (sensor::isAcknowledgedWrite(code)) {
+    if (acknowledges(code)) {
         uint8_t status = sensor::kStatusDone;
         if (const auto refusal = faults.takeKind(FaultKind::Refuse, code)) {
             status = static_cast<uint8_t>(refusal->param);
@@ -85,6 +88,27 @@ void FamilyDevice::reseal(std::vector<uint8_t>& frame)
     frame.back() = sensor::frameChecksum(frame.data(), frame.size(), form_);
 }
 
+bool FamilyDevice::acknowledges(uint8_t code) const { return sensor::isAcknowledgedWrite(code); }
+
+namespace {
+
+constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+}  // namespace
+
+std::optional<uint32_t> FamilyDevice::baudOfIndex(uint8_t index)
+{
+    if (index < 1 || index > kIndexBauds.size())
+        return std::nullopt;
+    return kIndexBauds[index - 1u];
+}
+
+uint8_t FamilyDevice::indexOfBaud(uint32_t baud)
+{
+    const auto at = std::find(kIndexBauds.begin(), kIndexBauds.end(), baud);
+    return at == kIndexBauds.end() ? 0 : static_cast<uint8_t>(at - kIndexBauds.begin() + 1);
+}
+
 std::vector<uint8_t> FamilyDevice::identityData(uint8_t year, uint8_t month, uint8_t day, uint32_t serial,
                                                 uint8_t typeByte, uint8_t firmware)
 {
@@ -93,6 +117,14 @@ std::vector<uint8_t> FamilyDevice::identityData(uint8_t year, uint8_t month, uin
     d.push_back(typeByte);
     d.push_back(firmware);
     return d;
+}
+
+std::vector<uint8_t> FamilyDevice::paramData(std::vector<uint8_t> identity, uint8_t address, uint8_t interval,
+                                              uint8_t flags)
+{
+    identity.insert(identity.end(), 6, 0);
+    identity.insert(identity.end(), {address, 0, interval, flags});
+    return identity;
 }
 
 std::vector<uint8_t> FamilyDevice::deviceTypeData(const std::string& identity)

@@ -41,14 +41,26 @@ protected:
     virtual uint8_t write(uint8_t code, std::span<const uint8_t> payload) = 0;
     // The device's address in its state, changed by an acknowledged address write.
     virtual uint8_t& address() = 0;
+    // Whether the code is a write the device answers with an acknowledgement; by default the
+    // command family's writes. A device that has other writes, or none, says so here.
+    virtual bool acknowledges(uint8_t code) const;
 
     // A speed the write of `code` asks for, taken up once that write's acknowledgement went out.
     void changeBaudAfterAck(uint8_t code, uint32_t baud) { pendingBaud_ = {code, baud}; }
     sensor::FrameForm frameForm() const { return form_; }
 
+    // The speed of a settings byte's baud index 1..7 (bits 2..4), nothing for another index.
+    static std::optional<uint32_t> baudOfIndex(uint8_t index);
+    // The index of a speed, 0 for one that has none.
+    static uint8_t indexOfBaud(uint32_t baud);
+
     // The identity every read of the date and serial number starts with.
     static std::vector<uint8_t> identityData(uint8_t year, uint8_t month, uint8_t day, uint32_t serial,
                                              uint8_t typeByte, uint8_t firmware);
+    // The 0x41 reply's data of a device that keeps nothing in bytes 11 to 16: the identity, six
+    // zeros, the address, a zero, the output interval and the settings byte.
+    static std::vector<uint8_t> paramData(std::vector<uint8_t> identity, uint8_t address, uint8_t interval,
+                                          uint8_t flags);
     // The four identity letters, padded with spaces.
     static std::vector<uint8_t> deviceTypeData(const std::string& identity);
     // One chunk of the table, or nothing for an index past its end.

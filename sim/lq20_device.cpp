@@ -15,16 +15,8 @@ namespace {
 constexpr uint8_t kStatusNotExecuted = 1;
 constexpr uint8_t kStatusInvalidParameter = 2;
 constexpr uint8_t kMaxGain = 4;
-constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
 }  // namespace
-
-std::optional<uint32_t> Lq20Device::baudOfIndex(uint8_t index)
-{
-    if (index < 1 || index > kIndexBauds.size())
-        return std::nullopt;
-    return kIndexBauds[index - 1u];
-}
 
 Lq20Device::Lq20Device(Config config)
     : FamilyDevice(config.baud, sensor::FrameForm::Normal, RequestFramer::familyLengths(sensor::PayloadForm::KM)),
@@ -32,9 +24,7 @@ Lq20Device::Lq20Device(Config config)
 {
     state_.address = config_.address;
     state_.tableVersion = config_.tableVersion;
-    const auto at = std::find(kIndexBauds.begin(), kIndexBauds.end(), config_.baud);
-    if (at != kIndexBauds.end())
-        state_.flags |= static_cast<uint8_t>((at - kIndexBauds.begin() + 1) << kFlagsBaudShift);
+    state_.flags |= static_cast<uint8_t>(indexOfBaud(config_.baud) << kFlagsBaudShift);
     state_.hubData.setLength(sensor::HubDataV2::kSize);
     state_.hubData.seal();
 }
@@ -68,12 +58,8 @@ std::optional<std::vector<uint8_t>> Lq20Device::read(uint8_t code, std::span<con
         append16(d, s.codeC);
         break;
     case sensor::READ_PARAM:
-        d = identityData(s.year, s.month, s.day, s.serial, s.model, config_.firmware);
-        d.insert(d.end(), 6, 0);
-        d.push_back(s.address);
-        d.push_back(0);
-        d.push_back(s.interval);
-        d.push_back(s.flags);
+        d = paramData(identityData(s.year, s.month, s.day, s.serial, s.model, config_.firmware), s.address,
+                      s.interval, s.flags);
         break;
     case sensor::READ_SN:
         d = identityData(s.year, s.month, s.day, s.serial, s.model, config_.firmware);

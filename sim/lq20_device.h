@@ -56,9 +56,6 @@ public:
         sensor::HubDataV2 hubData {};
     };
 
-    // The speeds of the settings byte's baud index 1..7.
-    static std::optional<uint32_t> baudOfIndex(uint8_t index);
-
     explicit Lq20Device(Config config);
 
     // The state under the device's lock: tests read and change it between exchanges.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "hub_blocks.h"
+#include "hub_texts.h"
+
+#include <string>
+#include <variant>
+
+// HbdFile: the hub's two blocks and its hub-active flag as one byte image (".hbd").
+namespace hrm2 {
+
+inline constexpr size_t kHbdFileSize = 4156;
+inline constexpr uint32_t kHbdFileVersion = 256;
+
+// magic "HRM2", version 256, the settings block, the whole 4,032-byte table buffer, HubActive.
+std::string HbdFileBytes(const HubBlocks& blocks);
+
+// The blocks a file holds, or the message that refuses it: too short (read error), another
+// magic, another version, a table length past 4,000, checked in this order.
+std::variant<HubBlocks, std::string> ParseHbdFile(const std::string& bytes, const Hrm2Texts& texts);
+
+// The name a chosen file is saved under: ".hbd" appended when it has no extension.
+std::string HbdFileName(const std::string& chosen);
+
+}  // namespace hrm2

@@ -1,0 +1,48 @@
+#include "hub_texts.h"
+
+namespace hrm2 {
+
+std::vector<lqtool::LngText> Hrm2Texts::fields()
+{
+    std::vector<lqtool::LngText> f = {
+        {"msg_error_open_port", &msg_error_open_port},
+        {"msg_firmware_version_wrong", &msg_firmware_version_wrong},
+        {"msg_hub_data_version_wrong", &msg_hub_data_version_wrong},
+        {"msg_hub_data_crc_wrong", &msg_hub_data_crc_wrong},
+        {"msg_hub_data_len_wrong", &msg_hub_data_len_wrong},
+        {"msg_device_wrong", &msg_device_wrong},
+        {"msg_update_program", &msg_update_program},
+        {"msg_max_devices_in_group", &msg_max_devices_in_group},
+        {"msg_wrong_device_addr", &msg_wrong_device_addr},
+        {"msg_tare_table_too_big", &msg_tare_table_too_big},
+        {"msg_code_too_big", &msg_code_too_big},
+        {"msg_tank_volume_undefinded", &msg_tank_volume_undefinded},
+        {"msg_liters_bigger_than_tank", &msg_liters_bigger_than_tank},
+        {"msg_file_open_error", &msg_file_open_error},
+        {"msg_file_write_error", &msg_file_write_error},
+        {"msg_file_read_error", &msg_file_read_error},
+        {"msg_file_format_wrong", &msg_file_format_wrong},
+        {"msg_file_version_wrong", &msg_file_version_wrong},
+        {"msg_settings_changed", &msg_settings_changed},
+    };
+    for (size_t i = 0; i < msg_wrong_tank_volume_dev.size(); ++i)
+        f.push_back({"msg_wrong_tank_volume_dev" + std::to_string(i), &msg_wrong_tank_volume_dev[i]});
+    return f;
+}
+
+lqtool::StatusTexts HubStatusTexts()
+{
+    lqtool::StatusTexts texts;
+    texts.set(lqtool::StatusTexts::kPortOpened, "Статус порта: Порт открыт");
+    texts.set(lqtool::StatusTexts::kPortClosed, "Статус порта: Порт закрыт");
+    texts.set(lqtool::StatusTexts::kPortError, "Статус порта: Ошибка открытия");
+    return texts;
+}
+
+void LoadHubTexts(const lqtool::LngFile& lng, Hrm2Texts& texts, lqtool::StatusTexts& statusTexts)
+{
+    lqtool::ReadLngTexts(lng, texts.fields());
+    lqtool::ReadStatusTexts(lng, statusTexts);
+}
+
+}  // namespace hrm2

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "src/lqtool/shared/lng_file.h"
+#include "src/lqtool/shared/uart_status.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace hrm2 {
+
+// The messages of the connection, the hub blocks and the hub file, each with its built-in
+// Russian default; "HRM2_Install.lng" replaces them by key.
+struct Hrm2Texts {
+    std::string msg_error_open_port = "Ошибка открытия порта COM%d";
+    std::string msg_firmware_version_wrong = "Версия встроенного ПО не поддерживается программой";
+    std::string msg_hub_data_version_wrong = "Версия структуры HUB_DATA не поддерживается программой";
+    std::string msg_hub_data_crc_wrong = "Неверная CRC структуры HUB_DATA";
+    std::string msg_hub_data_len_wrong = "Неверная длина структуры HUB_DATA";
+    std::string msg_device_wrong = "Устройство не поддерживается программой";
+    std::string msg_update_program = "Пожалуйста, обновите программу";
+    std::string msg_max_devices_in_group = "Превышено максимальное кол-во устройств в группе";
+    std::array<std::string, 8> msg_wrong_tank_volume_dev = {
+        "Неверный объем бака%cУстройство 0", "Неверный объем бака%cУстройство 1", "Неверный объем бака%cУстройство 2",
+        "Неверный объем бака%cУстройство 3", "Неверный объем бака%cУстройство 4", "Неверный объем бака%cУстройство 5",
+        "Неверный объем бака%cУстройство 6", "Неверный объем бака%cУстройство 7"};
+    std::string msg_wrong_device_addr = "Адрес устройства %d совпадает с адресом индикатора";
+    std::string msg_tare_table_too_big = "Размер тарировочной таблицы превышает %d записей";
+    std::string msg_code_too_big = "Значение кода превышает максимально допустимое%cУстройство %d , строка %d";
+    std::string msg_tank_volume_undefinded = "Не введен объем бака%cУстройство %d";
+    std::string msg_liters_bigger_than_tank = "Значение в литрах превышает объем бака%cУстройство %d, строка %d";
+    std::string msg_file_open_error = "Ошибка открытия файла";
+    std::string msg_file_write_error = "Ошибка записи в файл";
+    std::string msg_file_read_error = "Ошибка чтения файла";
+    std::string msg_file_format_wrong = "Неверный формат файла";
+    std::string msg_file_version_wrong = "Версия файла не поддерживается программой";
+    std::string msg_settings_changed = "Настройки изменены, сохранить?";
+
+    // Every text with its key.
+    std::vector<lqtool::LngText> fields();
+};
+
+// The status texts with this tool's port-state defaults ("Статус порта: ...").
+lqtool::StatusTexts HubStatusTexts();
+
+// Every message and status text from the language file, each keeping its default when its key
+// is missing.
+void LoadHubTexts(const lqtool::LngFile& lng, Hrm2Texts& texts, lqtool::StatusTexts& statusTexts);
+
+}  // namespace hrm2

@@ -1,0 +1,101 @@
+#include "hub_session.h"
+
+#include "src/link/command_family.h"
+
+namespace hrm2 {
+
+bool HubSession::transferStep(UartStatus status, Progress& progress)
+{
+    view_.ShowLinkStatus(statusTexts_[status]);
+    view_.SetProgress(++progress.position, progress.maximum);
+    if (status == lqtool::uart_status::Done)
+        return true;
+    view_.ShowErrorBox(statusTexts_[status]);
+    return false;
+}
+
+bool HubSession::HubRead()
+{
+    if (busyCount_ != 0)
+        return false;
+    Busy busy(busyCount_);
+    Progress progress;
+    view_.SetProgress(progress.position, progress.maximum);
+    wakeHub();
+    // Read into a candidate: the live blocks change only once all of it came and decodes.
+    HubBlocks candidate = blocks_;
+    if (!readBlocks(candidate, progress) || !acceptBlocks(candidate))
+        return false;
+    settingsModified_ = false;
+    view_.SetProgress(0, progress.maximum);
+    return true;
+}
+
+bool HubSession::readBlocks(HubBlocks& candidate, Progress& progress)
+{
+    uint8_t revision = 0;
+    uint8_t flags = 0;
+    if (!transferStep(UartReadHubState(uart_, HubAddress(), revision, flags), progress))
+        return false;
+    candidate.active = (flags >> 3) & 1;
+    view_.ProcessMessages();
+    if (!transferStep(UartReadSettings(uart_, HubAddress(), candidate.settings.bytes), progress))
+        return false;
+    view_.ProcessMessages();
+    if (!transferStep(UartReadChunk(uart_, HubAddress(), 0, candidate.data.bytes), progress))
+        return false;
+    if (candidate.data.Length() > HubData::kMaxLength) {
+        view_.ShowErrorBox(texts_.msg_hub_data_len_wrong);
+        return false;
+    }
+    const size_t chunks = candidate.data.ChunkCount();
+    progress.maximum = static_cast<int>(chunks) + 2;
+    view_.SetProgress(progress.position, progress.maximum);
+    for (size_t i = 1; i < chunks; ++i) {
+        view_.ProcessMessages();
+        if (!transferStep(UartReadChunk(uart_, HubAddress(), static_cast<uint8_t>(i), candidate.data.bytes), progress))
+            return false;
+    }
+    return true;
+}
+
+bool HubSession::HubWrite()
+{
+    if (busyCount_ != 0)
+        return false;
+    Busy busy(busyCount_);
+    if (const auto refusal = EncodeHubData(view_.CollectHubPage(), *tables_, HubAddress(), texts_, blocks_)) {
+        view_.ShowErrorBox(*refusal);
+        return false;
+    }
+    Progress progress;
+    view_.SetProgress(progress.position, progress.maximum);
+    wakeHub();
+    const bool written = writeBlocks(progress);
+    view_.SetProgress(0, progress.maximum);
+    if (written)
+        settingsModified_ = false;
+    return written;
+}
+
+bool HubSession::writeBlocks(Progress& progress)
+{
+    // The hub refuses the blocks while its active mode is on.
+    if (!transferStep(uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0), progress))
+        return false;
+    view_.ProcessMessages();
+    if (!transferStep(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes), progress))
+        return false;
+    const size_t chunks = blocks_.data.ChunkCount();
+    progress.maximum = static_cast<int>(chunks) + 2;
+    view_.SetProgress(progress.position, progress.maximum);
+    for (size_t i = 0; i < chunks; ++i) {
+        view_.ProcessMessages();
+        if (!transferStep(UartWriteChunk(uart_, HubAddress(), static_cast<uint8_t>(i), blocks_.data.bytes), progress))
+            return false;
+    }
+    view_.ProcessMessages();
+    return transferStep(uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), blocks_.active), progress);
+}
+
+}  // namespace hrm2

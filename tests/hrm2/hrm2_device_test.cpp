@@ -1,0 +1,76 @@
+#include "hub_bench.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+using namespace hrm2;
+namespace uart_status = lqtool::uart_status;
+
+namespace {
+
+// The simulator takes a new speed just after its acknowledgement has gone out.
+bool hubBaudBecomes(sim::Hrm2Hub& hub, uint32_t baud)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (hub.baud() != baud && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return hub.baud() == baud;
+}
+
+}  // namespace
+
+TEST(Hrm2Device, AddressAndSpeedChangeAfterTheirAcknowledgement)
+{
+    HubBench bench(HubBench::config(19200));
+    bench.open(19200);
+    EXPECT_EQ(bench.uart.UartWriteValue(0x56, 1, 42), 0u);
+    uint8_t revision = 0, flags = 0;
+    EXPECT_EQ(UartReadHubState(bench.uart, 42, revision, flags), 0u);
+
+    bench.sim.faults().add({sim::FaultKind::Refuse, 0x55, 1, 225});
+    EXPECT_EQ(bench.uart.UartWriteValue(0x55, 42, 7 << 2), 225u);
+    EXPECT_EQ(bench.hub().baud(), 19200u);
+    EXPECT_EQ(bench.uart.UartWriteValue(0x55, 42, 7 << 2), 0u);
+    EXPECT_TRUE(hubBaudBecomes(bench.hub(), 115200));
+    bench.open(115200);
+    EXPECT_EQ(UartReadHubState(bench.uart, 42, revision, flags), 0u);
+}
+
+TEST(Hrm2Device, ActiveModeRefusesTheBlockWrites)
+{
+    HubBench bench;
+    bench.open();
+    std::array<uint8_t, kSettingsSize> settings {};
+    std::array<uint8_t, kDataBufferSize> data {};
+    EXPECT_EQ(bench.uart.UartWriteValue(0x6F, 1, 1), 0u);
+    EXPECT_EQ(UartWriteSettings(bench.uart, 1, settings), uart_status::HubActive);
+    EXPECT_EQ(UartWriteChunk(bench.uart, 1, 0, data), uart_status::HubActive);
+    EXPECT_EQ(bench.uart.UartWriteValue(0x6F, 1, 2), uart_status::InvalidParameter);
+    EXPECT_EQ(bench.uart.UartWriteValue(0x6F, 1, 0), 0u);
+    EXPECT_EQ(UartWriteSettings(bench.uart, 1, settings), 0u);
+    bench.hub().withState([](sim::Hrm2Hub::State& s) { EXPECT_EQ(s.settings, decltype(s.settings) {}); });
+}
+
+TEST(Hrm2Device, AttachedSensorsAnswerTheirLevelAtTheirOwnAddressOnly)
+{
+    HubBench bench(HubBench::config(115200, 1, {{5, 10, 0}, {6, 16, 2}}));
+    bench.open();
+    bench.sim.device().sensor(0).setLevel(1000);
+    lqtool::UartLevel level;
+    ASSERT_EQ(bench.uart.UartReadLevel(5, level), 0u);
+    EXPECT_EQ(level.levelN, 1000u);
+    EXPECT_EQ(level.codeC, 1000u << 6);
+    bench.sim.device().sensor(0).setLevel(5000);  // past its 10 bits
+    ASSERT_EQ(bench.uart.UartReadLevel(5, level), 0u);
+    EXPECT_EQ(level.levelN, 1023u);
+    // Nothing else: not its identity, not a write.
+    uint32_t type = 0;
+    EXPECT_EQ(bench.uart.UartReadValue(0x80, 6, type), uart_status::NoAnswer);
+    EXPECT_EQ(bench.uart.UartWriteValue(0x56, 6, 9), uart_status::NoAnswer);
+    // 255 reaches the hub alone.
+    ASSERT_EQ(bench.uart.UartReadLevel(255, level), 0u);
+    EXPECT_EQ(bench.loggedFrame()[1], 1);
+}

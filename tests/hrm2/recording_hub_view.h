@@ -1,0 +1,76 @@
+#pragma once
+
+#include "src/hrm2/core/hub_view.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hrm2 {
+
+// Records what the hub routines show, in order, and answers their questions as scripted.
+class RecordingHubView : public HubView {
+public:
+    struct Call {
+        std::string what;
+        std::string text;
+    };
+
+    void ShowPortState(const std::string& text) override { add("port", text); }
+    void ShowLinkStatus(const std::string& text) override { add("status", text); }
+    void ShowErrorBox(const std::string& text) override { add("error", text); }
+    bool AskYesNo(const std::string& text) override
+    {
+        add("ask", text);
+        return yes;
+    }
+    void ProcessMessages() override
+    {
+        if (onProcessMessages)
+            onProcessMessages();
+    }
+    void SetCursorHourglass() override { add("hourglass"); }
+    void SetCursorDefault() override { add("cursor"); }
+    void ShowLinkSettings(const lqtool::UartSettings& s) override
+    {
+        add("link settings", std::to_string(s.BAUD) + " " + std::to_string(s.ADDR));
+    }
+    void SetProgress(int position, int maximum) override
+    {
+        progress = position;
+        progressMaximum = maximum;
+    }
+    void TurnToHubPage() override { add("hub page"); }
+    void ShowHubPage(const HubPage& p) override
+    {
+        add("show page");
+        page = p;
+    }
+    HubPage CollectHubPage() override { return page; }
+    std::string AskHubFileToSave() override { return fileToSave; }
+    std::string AskHubFileToOpen() override { return fileToOpen; }
+
+    std::vector<std::string> texts(const std::string& what) const
+    {
+        std::vector<std::string> out;
+        for (const Call& c : calls)
+            if (c.what == what)
+                out.push_back(c.text);
+        return out;
+    }
+    std::vector<std::string> errors() const { return texts("error"); }
+
+    std::vector<Call> calls;
+    HubPage page;  // what the page shows, and so what the hub write collects
+    int progress = -1;
+    int progressMaximum = -1;
+    bool yes = false;
+    std::string fileToSave;
+    std::string fileToOpen;
+    std::function<void()> onProcessMessages;
+
+private:
+    void add(std::string what, std::string text = {}) { calls.push_back({std::move(what), std::move(text)}); }
+};
+
+}  // namespace hrm2

@@ -4,7 +4,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
+
+#include <sys/wait.h>
 
 using namespace hrm2;
 namespace uart_status = lqtool::uart_status;
@@ -73,4 +77,14 @@ TEST(Hrm2Device, AttachedSensorsAnswerTheirLevelAtTheirOwnAddressOnly)
     // 255 reaches the hub alone.
     ASSERT_EQ(bench.uart.UartReadLevel(255, level), 0u);
     EXPECT_EQ(bench.loggedFrame()[1], 1);
+}
+
+TEST(Hrm2Device, DevsimRefusesSensorsItCannotAttach)
+{
+    for (const char* sensor : {"5:13", "5:12:4", "1", "5:12:1:0", "x", "5:", "300"}) {
+        const std::string command = std::string(DEVSIM_PATH " hrm2 --sensor ") + sensor + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << sensor;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << sensor;
+    }
 }

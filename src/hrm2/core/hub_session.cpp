@@ -21,8 +21,6 @@ HubSession::HubSession(HubView& view, std::string iniPath)
 {
 }
 
-HubSession::~HubSession() { uart_.UartClose(); }
-
 void HubSession::LoadSettings() { settings_ = lqtool::ReadUartSettings(iniPath_); }
 
 void HubSession::saveSettings() { lqtool::WriteUartSettings(iniPath_, settings_); }

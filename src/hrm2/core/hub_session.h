@@ -21,7 +21,6 @@ namespace hrm2 {
 class HubSession {
 public:
     HubSession(HubView& view, std::string iniPath);
-    ~HubSession();
     HubSession(const HubSession&) = delete;
     HubSession& operator=(const HubSession&) = delete;
 

@@ -32,7 +32,12 @@ std::string baseOf(const std::string& path)
 
 // Temporary files of a target are named ".<name>.XXXXXX.tmp" in its folder: hidden from the
 // fitter's file dialogs, and recognisable as leftovers of this target alone.
-std::string tempPrefix(const std::string& path) { return "." + baseOf(path) + "."; }
+std::string tempPrefix(const std::string& path)
+{
+    std::string prefix(1, '.');  // built by appends: g++ 12 warns falsely on "." + string in Release
+    prefix.append(baseOf(path)).push_back('.');
+    return prefix;
+}
 
 bool isTempOf(const std::string& entry, const std::string& prefix)
 {

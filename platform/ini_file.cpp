@@ -1,14 +1,12 @@
 #include "ini_file.h"
 
 #include "atomic_file.h"
-#include "text_codec.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -23,53 +21,8 @@ std::string trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
-bool sameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// The section name when the line is a section header.
-std::optional<std::string> sectionOf(const std::string& line)
-{
-    const std::string t = trim(line);
-    if (t.size() < 2 || t.front() != '[')
-        return std::nullopt;
-    const auto close = t.find(']');
-    if (close == std::string::npos)
-        return std::nullopt;
-    return trim(t.substr(1, close - 1));
-}
-
-std::optional<std::pair<std::string, std::string>> entryOf(const std::string& line)
-{
-    const std::string t = trim(line);
-    if (t.empty() || t.front() == ';' || t.front() == '[')
-        return std::nullopt;
-    const auto eq = t.find('=');
-    if (eq == std::string::npos)
-        return std::nullopt;
-    return std::make_pair(trim(t.substr(0, eq)), trim(t.substr(eq + 1)));
-}
-
-// The range [begin, end) of the section's lines after its header; begin == npos when absent.
-std::pair<size_t, size_t> findSection(const std::vector<std::string>& lines, const std::string& section)
-{
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto name = sectionOf(lines[i]);
-        if (!name || !sameName(*name, section))
-            continue;
-        size_t end = i + 1;
-        while (end < lines.size() && !sectionOf(lines[end]))
-            ++end;
-        return {i + 1, end};
-    }
-    return {std::string::npos, std::string::npos};
-}
-
 // Cuts a UTF-8 text to at most n characters.
-std::string limitChars(const std::string& s, size_t n)
+std::string_view limitChars(std::string_view s, size_t n)
 {
     size_t chars = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -79,65 +32,58 @@ std::string limitChars(const std::string& s, size_t n)
     return s;
 }
 
+// The whole file in one read; empty when it cannot be read.
+std::string readBytes(const std::string& path)
+{
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    struct stat st {};
+    // One byte more than the file holds tells whether it grew since.
+    bytes.resize(fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096);
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 
-std::vector<std::string> IniFile::load() const
+const IniText& IniFile::load() const
 {
     Stamp stamp;
     struct stat st {};
     if (stat(path_.c_str(), &st) == 0)
         stamp = {true, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                  static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_ino)};
-    if (cachedStamp_ == stamp)
-        return cachedLines_;
-    cachedStamp_ = stamp;
-    cachedLines_.clear();
-    std::ifstream in(path_, std::ios::binary);
-    std::vector<std::string>& lines = cachedLines_;
-    if (!in)
-        return lines;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::istringstream text(decodeTextFile(buffer.str()));
-    std::string line;
-    while (std::getline(text, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+    if (cachedStamp_ != stamp) {
+        cachedStamp_ = stamp;
+        cached_ = IniText(stamp.exists ? readBytes(path_) : std::string());
     }
-    return lines;
+    return cached_;
 }
 
-bool IniFile::save(const std::vector<std::string>& lines) const
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return writeFileAtomically(path_, text);
-}
-
-std::optional<std::string> IniFile::rawValue(const std::string& section, const std::string& key) const
-{
-    const auto lines = load();
-    const auto [begin, end] = findSection(lines, section);
-    if (begin == std::string::npos)
-        return std::nullopt;
-    for (size_t i = begin; i < end; ++i) {
-        const auto entry = entryOf(lines[i]);
-        if (entry && sameName(entry->first, key))
-            return entry->second;
-    }
-    return std::nullopt;
-}
+bool IniFile::save(const std::string& bytes) const { return writeFileAtomically(path_, bytes); }
 
 std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    std::string value = rawValue(section, key).value_or(def);
+    std::string_view value = load().value(section, key).value_or(def);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return limitChars(value, kMaxValueChars);
+    return std::string(limitChars(value, kMaxValueChars));
 }
 
 int IniFile::readInteger(const std::string& section, const std::string& key, int def) const
@@ -172,28 +118,7 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
 
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
 {
-    auto lines = load();
-    const std::string line = key + "=" + value;
-    const auto [begin, end] = findSection(lines, section);
-    if (begin == std::string::npos) {
-        if (!lines.empty() && !trim(lines.back()).empty())
-            lines.emplace_back();
-        lines.push_back("[" + section + "]");
-        lines.push_back(line);
-        return save(lines);
-    }
-    size_t insertAt = begin;
-    for (size_t i = begin; i < end; ++i) {
-        const auto entry = entryOf(lines[i]);
-        if (entry && sameName(entry->first, key)) {
-            lines[i] = line;
-            return save(lines);
-        }
-        if (!trim(lines[i]).empty())
-            insertAt = i + 1;
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
-    return save(lines);
+    return save(load().withValue(section, key, value));
 }
 
 bool IniFile::writeInteger(const std::string& section, const std::string& key, int value)
@@ -206,62 +131,27 @@ bool IniFile::writeBool(const std::string& section, const std::string& key, bool
     return writeString(section, key, value ? "1" : "0");
 }
 
-bool IniFile::sectionExists(const std::string& section) const
-{
-    return findSection(load(), section).first != std::string::npos;
-}
+bool IniFile::sectionExists(const std::string& section) const { return load().hasSection(section); }
 
 bool IniFile::valueExists(const std::string& section, const std::string& key) const
 {
-    return rawValue(section, key).has_value();
+    return load().value(section, key).has_value();
 }
 
-std::vector<std::string> IniFile::readSections() const
-{
-    std::vector<std::string> names;
-    for (const auto& line : load())
-        if (const auto name = sectionOf(line))
-            names.push_back(*name);
-    return names;
-}
+std::vector<std::string> IniFile::readSections() const { return load().sections(); }
 
-std::vector<std::string> IniFile::readSection(const std::string& section) const
-{
-    const auto lines = load();
-    const auto [begin, end] = findSection(lines, section);
-    std::vector<std::string> keys;
-    if (begin == std::string::npos)
-        return keys;
-    for (size_t i = begin; i < end; ++i)
-        if (const auto entry = entryOf(lines[i]))
-            keys.push_back(entry->first);
-    return keys;
-}
+std::vector<std::string> IniFile::readSection(const std::string& section) const { return load().keys(section); }
 
 bool IniFile::eraseSection(const std::string& section)
 {
-    auto lines = load();
-    const auto [begin, end] = findSection(lines, section);
-    if (begin == std::string::npos)
-        return true;
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(begin - 1), lines.begin() + static_cast<std::ptrdiff_t>(end));
-    return save(lines);
+    const auto bytes = load().withoutSection(section);
+    return !bytes || save(*bytes);
 }
 
 bool IniFile::deleteKey(const std::string& section, const std::string& key)
 {
-    auto lines = load();
-    const auto [begin, end] = findSection(lines, section);
-    if (begin == std::string::npos)
-        return true;
-    for (size_t i = begin; i < end; ++i) {
-        const auto entry = entryOf(lines[i]);
-        if (entry && sameName(entry->first, key)) {
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-            return save(lines);
-        }
-    }
-    return true;
+    const auto bytes = load().withoutKey(section, key);
+    return !bytes || save(*bytes);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ini_text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,10 +12,10 @@ namespace platform {
 // An ini file read and written the way the Windows profile-string functions do it: every call
 // reads the file afresh; sections and keys match without regard to case; values are trimmed and
 // lose one pair of enclosing quotes; a value reads back at most kMaxValueChars characters; a write
-// updates the key's line in place and keeps the rest of the file. Files are written in UTF-8
-// (replaced whole, so a failed write leaves the old file); a file that is not UTF-8 reads as
-// Windows-1251. The parsed file is kept while the file on disk is unchanged. One object serves
-// one thread.
+// updates the key's line in place and keeps the rest of the file byte for byte, in the encoding it
+// was read in (UTF-8, Windows-1251 or UTF-16 with its mark; a new file is UTF-8), replaced whole
+// so a failed write leaves the old file. The file is decoded and indexed once per change on disk,
+// so a lookup costs the same in a large file as in a small one. One object serves one thread.
 class IniFile {
 public:
     static constexpr size_t kMaxValueChars = 2047;
@@ -39,9 +41,8 @@ public:
     bool deleteKey(const std::string& section, const std::string& key);
 
 private:
-    std::vector<std::string> load() const;
-    bool save(const std::vector<std::string>& lines) const;
-    std::optional<std::string> rawValue(const std::string& section, const std::string& key) const;
+    const IniText& load() const;
+    bool save(const std::string& bytes) const;
 
     std::string path_;
     struct Stamp {
@@ -52,7 +53,7 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     mutable std::optional<Stamp> cachedStamp_;
-    mutable std::vector<std::string> cachedLines_;
+    mutable IniText cached_;
 };
 
 }  // namespace platform

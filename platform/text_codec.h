@@ -6,11 +6,30 @@
 namespace platform {
 
 bool isValidUtf8(std::string_view bytes);
-// Windows-1251 stands for "the ANSI code page" of the original programs.
+// Windows-1251 stands for "the ANSI code page" of the Windows programs.
 std::string cp1251ToUtf8(std::string_view bytes);
 // Characters without a Windows-1251 form become '?'.
 std::string utf8ToCp1251(std::string_view text);
-// Text files are written in UTF-8; one that is not valid UTF-8 was written by an older tool in 1251.
-std::string decodeTextFile(std::string_view bytes);
+
+// How a text file of the programs' own formats is stored. Files are written in UTF-8; one that is
+// not UTF-8 was written by an older tool in Windows-1251, or by a Windows editor in UTF-16 with a
+// byte-order mark. A UTF-8 file with a stray byte or two stays UTF-8: it has far more valid
+// multi-byte characters than bytes that fit none, where a Windows-1251 text has hardly any.
+enum class TextEncoding { Utf8, Cp1251, Utf16LE, Utf16BE };
+
+struct TextForm {
+    TextEncoding encoding = TextEncoding::Utf8;
+    size_t bomLength = 0;        // the byte-order mark the file starts with, kept when it is written again
+    bool needsDecoding = false;  // false: the bytes after the mark are the UTF-8 text itself
+};
+
+TextForm textFormOf(std::string_view bytes);
+
+// The whole file as UTF-8; a byte of a UTF-8 file that fits no character reads as U+FFFD. Every
+// line feed of the file is one line feed of the text, so the lines of both correspond one to one.
+std::string decodeTextFile(std::string_view bytes, const TextForm& form);
+
+// UTF-8 text in the file's encoding (no byte-order mark).
+std::string encodeText(std::string_view text, TextEncoding encoding);
 
 }  // namespace platform

@@ -13,6 +13,17 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
+// The bytes of a UTF-16LE text, spelled out here rather than by the codec under test.
+std::string utf16le(std::u16string_view text)
+{
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
 }  // namespace
 
 TEST(IniFile, ReadsLikeTheProfileFunctions)
@@ -76,4 +87,59 @@ TEST(IniFile, RefusesWritesItCannotMakeAndKeepsTheFile)
     EXPECT_EQ(readOnly.readString("A", "x", ""), "1");
     EXPECT_FALSE(IniFile(dir.file("missing/folder.ini")).writeString("A", "x", "1"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no stray temp file
+}
+
+TEST(IniFile, AWriteKeepsTheFilesEncodingAndEveryByteItDoesNotChange)
+{
+    // Three copies of one language file (CRLF line endings, no line ending after the last line):
+    // UTF-8 with one stray 1251 byte in the Hint line, Windows-1251, and UTF-16 with its mark.
+    struct Case {
+        const char* fixture;
+        std::string selectedLine;  // the line the write replaces, as stored
+        std::string newSelectedLine;
+        std::string newline;
+        std::string hint;  // how the Hint line reads
+    };
+    const Case cases[] = {
+        {"utf8_stray_byte.lng", "SELECTED=Русский", "SELECTED=English", "\r\n", "Порт \xEF\xBF\xBD занят"},
+        {"cp1251.lng", "SELECTED=\xD0\xF3\xF1\xF1\xEA\xE8\xE9", "SELECTED=English", "\r\n", "Порт занят"},
+        {"utf16le_bom.lng", utf16le(u"SELECTED=Русский"), utf16le(u"SELECTED=English"), utf16le(u"\r\n"),
+         "Порт занят"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        testsupport::TempDir dir;
+        const std::string path = dir.file(c.fixture);
+        const std::string original = readFile(std::string(FIXTURES "/") + c.fixture);
+        writeFile(path, original);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("LANG", "SELECTED", ""), "Русский");
+        EXPECT_EQ(ini.readString("TEXTS", "BtnOpen", ""), "Открыть");
+        EXPECT_EQ(ini.readString("TEXTS", "Hint", ""), c.hint);
+
+        ASSERT_TRUE(ini.writeString("LANG", "SELECTED", "English"));
+        std::string expected = original;
+        expected.replace(expected.find(c.selectedLine), c.selectedLine.size(), c.newSelectedLine);
+        EXPECT_EQ(readFile(path), expected);
+
+        // A new section follows the last line, which gets its line ending first.
+        ASSERT_TRUE(ini.writeString("New", "k", "v"));
+        const std::string added = c.fixture == std::string("utf16le_bom.lng") ? utf16le(u"[New]") + c.newline + utf16le(u"k=v")
+                                                                               : "[New]" + c.newline + "k=v";
+        EXPECT_EQ(readFile(path), expected + c.newline + c.newline + added + c.newline);
+        EXPECT_EQ(ini.readString("TEXTS", "Last", ""), "конец");
+    }
+}
+
+TEST(IniFile, TheFirstOfTwoEqualNamesCountsAndAChangeOnDiskIsSeen)
+{
+    testsupport::TempDir dir;
+    const auto path = dir.file("e.ini");
+    writeFile(path, "[A]\nk=1\nK=2\n[a]\nk=3\nm=4\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("a", "k", ""), "1");
+    EXPECT_EQ(ini.readString("A", "m", "none"), "none");  // only the first [A] is searched
+    EXPECT_EQ(ini.readSection("A"), (std::vector<std::string> {"k", "K"}));
+    writeFile(path, "[A]\nk=changed elsewhere\n");
+    EXPECT_EQ(ini.readString("A", "k", ""), "changed elsewhere");
 }

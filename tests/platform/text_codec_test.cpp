@@ -24,6 +24,7 @@ TEST(TextCodec, Windows1251RoundTrip)
 
 TEST(TextCodec, TextFileDecoding)
 {
-    EXPECT_EQ(decodeTextFile("\xEF\xBB\xBFkey=1"), "key=1");
-    EXPECT_EQ(decodeTextFile("k=\xCF"), "k=\xD0\x9F");
+    const auto decode = [](std::string_view bytes) { return decodeTextFile(bytes, textFormOf(bytes)); };
+    EXPECT_EQ(decode("\xEF\xBB\xBFkey=1"), "key=1");
+    EXPECT_EQ(decode("k=\xCF"), "k=\xD0\x9F");
 }

@@ -1,0 +1,230 @@
+#include "ini_text.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+std::string_view trim(std::string_view s)
+{
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// The section name when the line is a section header.
+std::optional<std::string_view> sectionOf(std::string_view line)
+{
+    const std::string_view t = trim(line);
+    if (t.size() < 2 || t.front() != '[')
+        return std::nullopt;
+    const auto close = t.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trim(t.substr(1, close - 1));
+}
+
+struct Entry {
+    std::string_view key, value;
+};
+
+std::optional<Entry> entryOf(std::string_view line)
+{
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '[')
+        return std::nullopt;
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    return Entry {trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
+}
+
+// Where each line of the file ends, line ending included: after each line feed's code unit.
+std::vector<size_t> rawLineEnds(std::string_view body, TextEncoding encoding)
+{
+    std::vector<size_t> ends;
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        const char lineFeed[2] = {encoding == TextEncoding::Utf16LE ? '\n' : '\0', encoding == TextEncoding::Utf16LE ? '\0' : '\n'};
+        for (size_t i = 0; i + 1 < body.size(); i += 2)
+            if (body[i] == lineFeed[0] && body[i + 1] == lineFeed[1])
+                ends.push_back(i + 2);
+    } else {
+        for (size_t at = body.find('\n'); at != std::string_view::npos; at = body.find('\n', at + 1))
+            ends.push_back(at + 1);
+    }
+    if (ends.empty() ? !body.empty() : ends.back() < body.size())
+        ends.push_back(body.size());  // a last line without a line ending
+    return ends;
+}
+
+}  // namespace
+
+size_t IniText::NoCaseHash::operator()(std::string_view s) const
+{
+    size_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char c : s)
+        h = (h ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ull;
+    return h;
+}
+
+bool IniText::NoCaseEqual::operator()(std::string_view a, std::string_view b) const
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+IniText::IniText(std::string bytes) : bytes_(std::move(bytes)), form_(textFormOf(bytes_))
+{
+    if (form_.needsDecoding)
+        decoded_ = decodeTextFile(bytes_, form_);
+    const std::string_view text = this->text();
+    const std::vector<size_t> rawEnds = rawLineEnds(std::string_view(bytes_).substr(form_.bomLength), form_.encoding);
+    const std::vector<size_t> textEnds = form_.needsDecoding ? rawLineEnds(text, TextEncoding::Utf8) : rawEnds;
+    lines_.reserve(rawEnds.size());
+    size_t rawBegin = 0;
+    size_t textBegin = 0;
+    for (size_t i = 0; i < rawEnds.size(); ++i) {
+        size_t textEnd = textEnds[i];
+        if (textEnd > textBegin && text[textEnd - 1] == '\n')
+            --textEnd;
+        if (textEnd > textBegin && text[textEnd - 1] == '\r')
+            --textEnd;
+        lines_.push_back({form_.bomLength + rawBegin, form_.bomLength + rawEnds[i], textBegin, textEnd});
+        rawBegin = rawEnds[i];
+        textBegin = textEnds[i];
+    }
+    if (const size_t feed = text.find('\n'); feed != std::string_view::npos && feed > 0 && text[feed - 1] == '\r')
+        newline_ = "\r\n";
+    lastLineOpen_ = !text.empty() && text.back() != '\n';
+
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const std::string_view line = textOf(i);
+        if (const auto name = sectionOf(line)) {
+            if (!sections_.empty())
+                sections_.back().end = i;
+            sections_.push_back({std::string(*name), i, lines_.size(), {}});
+            sectionIndex_.try_emplace(std::string(*name), sections_.size() - 1);
+        } else if (!sections_.empty()) {
+            if (const auto entry = entryOf(line))
+                sections_.back().keys.try_emplace(std::string(entry->key), i);
+        }
+    }
+}
+
+std::string_view IniText::text() const
+{
+    return form_.needsDecoding ? std::string_view(decoded_) : std::string_view(bytes_).substr(form_.bomLength);
+}
+
+std::string_view IniText::textOf(size_t line) const
+{
+    const Line& l = lines_[line];
+    return text().substr(l.textBegin, l.textEnd - l.textBegin);
+}
+
+const IniText::Section* IniText::findSection(std::string_view name) const
+{
+    const auto it = sectionIndex_.find(name);
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+std::optional<size_t> IniText::findKey(const Section& section, std::string_view key) const
+{
+    const auto it = section.keys.find(key);
+    if (it == section.keys.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string_view> IniText::value(std::string_view section, std::string_view key) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return std::nullopt;
+    const auto line = findKey(*s, key);
+    if (!line)
+        return std::nullopt;
+    return entryOf(textOf(*line))->value;
+}
+
+std::vector<std::string> IniText::sections() const
+{
+    std::vector<std::string> names;
+    for (const Section& s : sections_)
+        names.push_back(s.name);
+    return names;
+}
+
+std::vector<std::string> IniText::keys(std::string_view section) const
+{
+    std::vector<std::string> keys;
+    if (const Section* s = findSection(section))
+        for (size_t i = s->header + 1; i < s->end; ++i)
+            if (const auto entry = entryOf(textOf(i)))
+                keys.emplace_back(entry->key);
+    return keys;
+}
+
+std::string IniText::withValue(std::string_view section, std::string_view key, std::string_view value) const
+{
+    const std::string line = std::string(key) + "=" + std::string(value);
+    const Section* s = findSection(section);
+    if (!s) {
+        std::vector<std::string> added;
+        if (!lines_.empty() && !trim(textOf(lines_.size() - 1)).empty())
+            added.emplace_back();
+        std::string header(1, '[');  // built by appends: g++ 12 warns falsely on "[" + string in Release
+        header.append(section).push_back(']');
+        added.push_back(std::move(header));
+        added.push_back(line);
+        return spliced(lines_.size(), lines_.size(), added);
+    }
+    if (const auto at = findKey(*s, key))
+        return spliced(*at, *at + 1, {line});
+    // After the section's last non-blank line, so blank lines stay between sections.
+    size_t insertAt = s->header + 1;
+    for (size_t i = s->header + 1; i < s->end; ++i)
+        if (!trim(textOf(i)).empty())
+            insertAt = i + 1;
+    return spliced(insertAt, insertAt, {line});
+}
+
+std::optional<std::string> IniText::withoutKey(std::string_view section, std::string_view key) const
+{
+    const Section* s = findSection(section);
+    const auto at = s ? findKey(*s, key) : std::nullopt;
+    if (!at)
+        return std::nullopt;
+    return spliced(*at, *at + 1, {});
+}
+
+std::optional<std::string> IniText::withoutSection(std::string_view section) const
+{
+    const Section* s = findSection(section);
+    if (!s)
+        return std::nullopt;
+    return spliced(s->header, s->end, {});
+}
+
+std::string IniText::spliced(size_t first, size_t last, const std::vector<std::string>& texts) const
+{
+    std::string out;
+    out.reserve(bytes_.size() + 64 * texts.size());
+    const std::string_view bytes = bytes_;
+    out.append(bytes.substr(0, first < lines_.size() ? lines_[first].rawBegin : bytes_.size()));
+    // A last line without a line ending gets one before lines follow it.
+    if (first == lines_.size() && lastLineOpen_ && !texts.empty())
+        out.append(encodeText(newline_, form_.encoding));
+    for (const std::string& text : texts)
+        out.append(encodeText(text + newline_, form_.encoding));
+    if (last < lines_.size())
+        out.append(bytes.substr(lines_[last].rawBegin));
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "text_codec.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// The contents of an ini file, decoded and indexed once: lookups find a section and a key without
+// a pass over the file, and an edit gives the new file, in the encoding the file was read in, with
+// every line it does not touch kept byte for byte (line endings included). Names match without
+// regard to (ASCII) case; the first of two equal sections or keys is the one that counts.
+class IniText {
+public:
+    IniText() = default;
+    explicit IniText(std::string bytes);
+
+    // The key's trimmed value (UTF-8), quotes still on.
+    std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
+    bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(std::string_view section) const;
+
+    // The whole new file after an edit; nothing when the edit changes nothing.
+    std::string withValue(std::string_view section, std::string_view key, std::string_view value) const;
+    std::optional<std::string> withoutKey(std::string_view section, std::string_view key) const;
+    std::optional<std::string> withoutSection(std::string_view section) const;
+
+private:
+    struct Line {
+        size_t rawBegin = 0, rawEnd = 0;    // the line's bytes in the file, its line ending included
+        size_t textBegin = 0, textEnd = 0;  // its text, without the line ending
+    };
+    // Names compared without regard to ASCII case, looked up by string_view without a copy.
+    struct NoCaseHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using NameIndex = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
+
+    struct Section {
+        std::string name;
+        size_t header = 0;  // the line of "[name]"
+        size_t end = 0;     // the line after its last
+        NameIndex keys;     // key -> its line
+    };
+
+    std::string_view text() const;
+    std::string_view textOf(size_t line) const;
+    const Section* findSection(std::string_view name) const;
+    std::optional<size_t> findKey(const Section& section, std::string_view key) const;
+    // The file with lines [first, last) replaced by the given texts.
+    std::string spliced(size_t first, size_t last, const std::vector<std::string>& texts) const;
+
+    std::string bytes_;
+    TextForm form_;
+    std::string decoded_;  // the text, when it is not the bytes themselves
+    std::string newline_ = "\n";  // what new lines end with: the file's own line ending
+    bool lastLineOpen_ = false;   // the file's last line has no line ending
+    std::vector<Line> lines_;
+    std::vector<Section> sections_;
+    NameIndex sectionIndex_;  // name -> the first such section
+};
+
+}  // namespace platform

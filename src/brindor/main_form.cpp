@@ -17,6 +17,7 @@
 #include "pages/scale_page.h"
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/window_placement.h"
 #include "platform/serial_port.h"
 
 #include <QAction>
@@ -114,7 +115,7 @@ void TForm1::creationSteps()
         cbComNum->setCurrentIndex(0);
 
     const MainFormSettings stored = store_.readMainForm();
-    move(stored.Form1_Left, stored.Form1_Top);
+    platform::placeWindow(*this, stored.Form1_Left, stored.Form1_Top, width(), height());
     {
         const QSignalBlocker quietRts(cbRTS);
         const QSignalBlocker quietDtr(cbDTR);

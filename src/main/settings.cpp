@@ -2,6 +2,8 @@
 
 #include "main_window.h"
 
+#include "platform/gui/window_placement.h"
+
 #include <QAction>
 #include <QByteArray>
 #include <QDir>
@@ -99,10 +101,8 @@ void TForm1::SaveSettings()
 void TForm1::LoadSettings()
 {
     QSettings store(SettingsFilePath(), QSettings::IniFormat);
-    move(x(), readInteger(store, kTop, y()));
-    move(readInteger(store, kLeft, x()), y());
-    resize(width(), readInteger(store, kHeight, height()));
-    resize(readInteger(store, kWidth, width()), height());
+    platform::placeWindow(*this, readInteger(store, kLeft, x()), readInteger(store, kTop, y()),
+                          readInteger(store, kWidth, width()), readInteger(store, kHeight, height()));
     const int current = isMaximized() ? kMaximised : kNormal;
     if (readInteger(store, kWindowState, current) == kMaximised)
         setWindowState(windowState() | Qt::WindowMaximized);

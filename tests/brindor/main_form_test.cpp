@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <fstream>
@@ -90,6 +91,18 @@ TEST(MainForm, StartsFromItsSettingsAndStoresThemOnClosing)
     EXPECT_TRUE(s.RTS);
     EXPECT_TRUE(s.DTR);
     EXPECT_EQ(s.vallatguage, 0);
+}
+
+TEST(MainForm, AStoredPositionBeyondTheScreensIsFittedToThem)
+{
+    Forms f;
+    brindor::MainFormSettings stored;
+    stored.Form1_Left = 2147483647;
+    stored.Form1_Top = -2147483647;
+    f.store.writeMainForm(stored);
+    f.start();
+    const QRect screen = f.form1->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(f.form1->pos())) << f.form1->x() << "," << f.form1->y();
 }
 
 TEST(MainForm, LanguageAndViewDefaultsAndOutOfRangeValues)

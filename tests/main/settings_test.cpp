@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 
 using namespace quarvel;
@@ -84,6 +85,23 @@ TEST_F(SettingsTest, StoredValuesThatLeaveNoChoiceOrAMinimisedWindowAreMended)
     EXPECT_EQ(w.Profiles().Bytes[0], 1);
     EXPECT_EQ(w.Profiles().Bytes[2], 3);
     EXPECT_EQ(w.Profiles().Bytes[3], 0xAA);  // a short value fills the table from its start
+}
+
+TEST_F(SettingsTest, AStoredGeometryBeyondTheScreensIsFittedToThem)
+{
+    {
+        QSettings s = store();
+        s.setValue("FormPosition/Left", 2147483647);
+        s.setValue("FormPosition/Top", 2147483647);
+        s.setValue("FormSize/Width", 2147483647);
+        s.setValue("FormSize/Height", -20);
+    }
+    TForm1& w = makeWindow();
+    const QRect screen = w.screen()->availableGeometry();
+    EXPECT_LE(w.width(), screen.width());
+    EXPECT_GT(w.height(), 0);
+    EXPECT_TRUE(screen.contains(w.pos())) << w.x() << "," << w.y();
+    EXPECT_FALSE(w.grab().isNull());  // the first paint allocates for the window's size
 }
 
 TEST(RadioMarksAfterLoad, StoredMarksActAsRadioItemsInTheirOrder)

@@ -2,7 +2,6 @@
 
 #include "platform/byte_order.h"
 
-#include <algorithm>
 
 namespace sensor {
 
@@ -24,8 +23,8 @@ void HubDataV2::setTankVolume(float litres) { platform::putF32(bytes.data() + 8,
 
 void HubDataV2::setPoint(size_t point, uint16_t levelCode, uint16_t volumeFraction)
 {
-    put16(32 + 4 * point, levelCode);
-    put16(34 + 4 * point, volumeFraction);
+    put16(kHeaderSize + kPointSize * point, levelCode);
+    put16(kHeaderSize + kPointSize * point + 2, volumeFraction);
 }
 
 void HubDataV2::seal()
@@ -37,10 +36,7 @@ void HubDataV2::seal()
 
 bool HubDataV2::isValid() const
 {
-    if ((Version() >> 8) != 2)
-        return false;
-    const size_t words = std::min<size_t>(Length() / 2, kSize / 2);
-    return wordSum(bytes, words) == 0;
+    return (Version() >> 8) == 2 && lengthCoversPoints() && wordSum(bytes, Length() / 2) == 0;
 }
 
 }  // namespace sensor

@@ -14,6 +14,8 @@ public:
     static constexpr size_t kChunkSize = 32;
     static constexpr size_t kChunkCount = kSize / kChunkSize;
     static constexpr size_t kMaxPoints = 120;
+    static constexpr size_t kHeaderSize = 32;  // the fields before the first point
+    static constexpr size_t kPointSize = 4;
     static constexpr uint16_t kVersion = 0x0200;
     static constexpr uint8_t kFlagLitresOutput = 0x04;
 
@@ -26,8 +28,8 @@ public:
     float TankVolume() const;
     uint16_t MlPerBit() const { return u16(12); }
     uint8_t Flags() const { return bytes[14]; }
-    uint16_t LevelCode(size_t point) const { return u16(32 + 4 * point); }
-    uint16_t VolumeFraction(size_t point) const { return u16(34 + 4 * point); }
+    uint16_t LevelCode(size_t point) const { return u16(kHeaderSize + kPointSize * point); }
+    uint16_t VolumeFraction(size_t point) const { return u16(kHeaderSize + kPointSize * point + 2); }
 
     void setLength(uint16_t v) { put16(0, v); }
     void setPointCount(uint16_t v) { put16(6, v); }
@@ -38,8 +40,11 @@ public:
 
     // Version := 0x0200 and CheckWord := the two's complement of the sum of all 256 words.
     void seal();
-    // Major version 2 and the 16-bit sum of the first Length/2 words is 0; the sum never reaches
-    // past the 512 bytes, whatever Length says.
+    // Length covers the header and PointCount points and stays within the 512 bytes; a table
+    // shorter than that (an empty one of Length 0 among them) holds nothing to decode.
+    bool lengthCoversPoints() const { return kHeaderSize + kPointSize * PointCount() <= Length() && Length() <= kSize; }
+    // Major version 2, a length that covers the points, and the 16-bit sum of the first Length/2
+    // words is 0.
     bool isValid() const;
 
     const uint8_t* chunk(size_t index) const { return bytes.data() + kChunkSize * index; }

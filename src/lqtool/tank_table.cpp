@@ -18,7 +18,7 @@ HubDataCheck CheckHubData(const sensor::HubDataV2& hub)
 {
     if ((hub.Version() >> 8) != 2)
         return HubDataCheck::VersionWrong;
-    if (hub.Length() > sensor::HubDataV2::kSize || hub.PointCount() > sensor::HubDataV2::kMaxPoints)
+    if (!hub.lengthCoversPoints())
         return HubDataCheck::LengthWrong;
     if (WordSum(hub.bytes, hub.Length() / 2) != 0)
         return HubDataCheck::CrcWrong;

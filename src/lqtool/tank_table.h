@@ -12,7 +12,7 @@ namespace lqtool {
 enum class HubDataCheck {
     Ok,
     VersionWrong,  // the version's high byte is not 2
-    LengthWrong,   // a length past 512 bytes or more than 120 points
+    LengthWrong,   // a length past 512 bytes, or short of the header and the points
     CrcWrong,      // the 16-bit sum of the first length / 2 words is not 0
 };
 

@@ -141,8 +141,9 @@ TEST(CheckHubData, RefusesWrongVersionLengthCountAndSum)
         c.spoil(h);
         EXPECT_EQ(CheckHubData(h), c.result);
     }
-    // A shorter length sums only its own words.
+    // A shorter length sums only its own words (a table of the header alone holds no points).
     sensor::HubDataV2 shortLength = good;
+    shortLength.setPointCount(0);
     shortLength.setLength(32);
     shortLength.bytes[2] = 0;
     shortLength.bytes[3] = 0;
@@ -152,6 +153,41 @@ TEST(CheckHubData, RefusesWrongVersionLengthCountAndSum)
     shortLength.bytes[2] = static_cast<uint8_t>(-sum);
     shortLength.bytes[3] = static_cast<uint8_t>(static_cast<uint16_t>(-sum) >> 8);
     EXPECT_EQ(CheckHubData(shortLength), HubDataCheck::Ok);
+}
+
+TEST(CheckHubData, ALengthThatDoesNotCoverTheHeaderAndPointsIsWrong)
+{
+    struct Case {
+        const char* what;
+        uint16_t length;
+        uint16_t points;
+        HubDataCheck result;
+    };
+    const Case cases[] = {
+        {"empty, whatever it holds", 0, 0, HubDataCheck::LengthWrong},
+        {"empty with points", 0, 3, HubDataCheck::LengthWrong},
+        {"shorter than its points", 32 + 4 * 3 - 2, 3, HubDataCheck::LengthWrong},
+        {"exact", 32 + 4 * 3, 3, HubDataCheck::Ok},
+        {"the header alone", 32, 0, HubDataCheck::Ok},
+        {"513", 513, 3, HubDataCheck::LengthWrong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sensor::HubDataV2 h;
+        h.setPointCount(c.points);
+        h.setTankVolume(-50.0f);  // what an unchecked decode would turn into negative litres
+        for (uint16_t i = 0; i < 4; ++i)
+            h.setPoint(i, static_cast<uint16_t>(100 * i), 65535);
+        h.setLength(c.length);
+        // Sealed over its own length, so only the length rule can refuse it.
+        h.bytes[4] = 0x00;
+        h.bytes[5] = 0x02;
+        const uint16_t sum = WordSum(h.bytes, c.length / 2u);
+        h.bytes[2] = static_cast<uint8_t>(-sum);
+        h.bytes[3] = static_cast<uint8_t>(static_cast<uint16_t>(-sum) >> 8);
+        EXPECT_EQ(CheckHubData(h), c.result);
+        EXPECT_EQ(h.isValid(), c.result == HubDataCheck::Ok);
+    }
 }
 
 TEST(TankTable, VersionTextItemIndexAndDecode)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds, starts a simulated device on a pseudo-terminal and the program against it.
-#   ./run.sh [PROGRAM]     PROGRAM: Quarvel (default), Brindor, LQ20_Install, LQ25_Install,
-#                          HRM2_Install, LQ25_AppLoader
+#   ./run.sh [PROGRAM [SIMULATOR OPTIONS]]
+#                          PROGRAM: Quarvel (default), Brindor, LQ20_Install, LQ25_Install,
+#                          HRM2_Install, LQ25_AppLoader; options after it replace the simulator's
+#                          defaults (./run.sh Brindor --type 176 --firmware 0x83)
 # Without a display the program runs under Xvfb; a screenshot is written after a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,6 +13,8 @@ install_packages
 build_project >/dev/null
 
 program="${1:-Quarvel}"
+shift || true
+sim_options=("$@")
 program_args=()
 case "$program" in
   Quarvel) sim_args=(sensor --identity LQ11 --type 1); connect_steps=quarvel_open_port ;;
@@ -21,6 +25,19 @@ case "$program" in
                   program_args=("$PWD/build/LQ25_demo.q25") ;;
   *) echo "unknown program: $program" >&2; exit 2 ;;
 esac
+
+# The fitter's options replace the defaults of the same name; the rest are added.
+with_options() {
+  local kind="$1"; shift
+  local out=("$kind") i=0 defaults=("$@")
+  while [ $i -lt ${#defaults[@]} ]; do
+    local name="${defaults[$i]}" value="${defaults[$((i + 1))]}"
+    [[ " ${sim_options[*]} " == *" $name "* ]] || out+=("$name" "$value")
+    i=$((i + 2))
+  done
+  sim_args=("${out[@]}" "${sim_options[@]}")
+}
+if [ ${#sim_options[@]} -gt 0 ]; then with_options "${sim_args[0]}" "${sim_args[@]:1}"; fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 sim_out=$(mktemp)

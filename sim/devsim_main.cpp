@@ -19,7 +19,7 @@ struct Kind {
 const Kind kKinds[] = {
     {"sensor", sim::runSensor,
      "sensor [--identity LQ11|LQ33|LQ16|LQ20|LQ21|LQ25] [--type N] [--firmware 0xNN] [--address N] "
-     "[--baud N] [--kline] [--no-broadcast] [--password TEXT]"},
+     "[--baud N] [--kline] [--no-broadcast] [--password TEXT] [--serial N] [--date YYYY-MM-DD]"},
     {"boot", sim::runBoot,
      "boot [--address N] [--serial N] [--type LQ25] [--boot-version 0xMMmm] [--stale CODE[:TIMES[:SKIP]]] "
      "[--bad-escape CODE[:TIMES[:SKIP]]]  |  boot --make-module FILE [--records N]"},

@@ -4,6 +4,7 @@
 #include "src/link/command_family.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 namespace sim {
@@ -39,6 +40,28 @@ uint8_t defaultFirmware(const std::string& identity)
     }
 }
 
+// A triangle of +-4/16 degree (in 1/256 degree) over 16 reads, starting at 0.
+int inclinometerSway(unsigned read)
+{
+    const int step = static_cast<int>(read % 16);
+    const int triangle = step <= 4 ? step : step <= 12 ? 8 - step : step - 16;
+    return triangle * 16;
+}
+
+// YYYY-MM-DD into the wire's bytes (year - 2000, month - 1, day - 1).
+bool parseDate(const std::string& text, SensorDevice::Config& config)
+{
+    int year = 0, month = 0, day = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) != 3 || year < 2000 || year > 2255 ||
+        month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    config.year = static_cast<uint8_t>(year - 2000);
+    config.month = static_cast<uint8_t>(month - 1);
+    config.day = static_cast<uint8_t>(day - 1);
+    return true;
+}
+
 }  // namespace
 
 SensorDevice::SensorDevice(Config config)
@@ -47,6 +70,10 @@ SensorDevice::SensorDevice(Config config)
       config_(std::move(config))
 {
     state_.address = config_.address;
+    state_.serial = config_.serial;
+    state_.year = config_.year;
+    state_.month = config_.month;
+    state_.day = config_.day;
     sensor::ProbeReferenceBlock block;
     block.ProbeType = 1;
     block.Permittivity = 2.1f;
@@ -177,10 +204,12 @@ std::optional<std::vector<uint8_t>> SensorDevice::read(uint8_t code, std::span<c
     case sensor::GET_AZIMUTH:
         appendF32(d, s.azimuth);
         break;
-    case sensor::GET_INCLINOMETER_DATA:
-        append16(d, static_cast<uint16_t>(s.angleX));
-        append16(d, static_cast<uint16_t>(s.angleY));
+    case sensor::GET_INCLINOMETER_DATA: {
+        const int sway = inclinometerSway(inclinometerReads_++);
+        append16(d, static_cast<uint16_t>(s.angleX + sway));
+        append16(d, static_cast<uint16_t>(s.angleY - sway));
         break;
+    }
     case sensor::GET_TERMO_FLAGS:
         d.push_back(s.thermoFlags);
         break;
@@ -305,6 +334,11 @@ int runSensor(Arguments& args)
     config.kLine = args.flag("--kline");
     config.broadcastIgnored = args.flag("--no-broadcast");
     config.password = args.value("--password").value_or(config.password);
+    config.serial = static_cast<uint32_t>(args.number("--serial").value_or(config.serial));
+    if (const auto date = args.value("--date"); date && !parseDate(*date, config)) {
+        std::cerr << "devsim sensor: --date takes YYYY-MM-DD between 2000 and 2255\n";
+        return 2;
+    }
     const CommonOptions common = args.common();
     args.expectEmpty("sensor");
     SensorDevice device(config);

@@ -26,6 +26,8 @@ public:
         bool kLine = false;
         bool broadcastIgnored = false;
         std::string password = "7777";  // what RESET_SN must carry to clear the identity
+        uint32_t serial = 123456;        // 0: not written yet, so SET_SN is taken
+        uint8_t year = 16, month = 0, day = 0;  // the manufacture date as the wire carries it
     };
 
     // What the sensor keeps; a test may read or preset it through state().
@@ -59,8 +61,8 @@ public:
         uint16_t codeN = 512;
         uint16_t codeC = 30000;
         uint16_t vcc = 56000;
-        uint8_t year = 16, month = 0, day = 0;  // as the wire carries them (year - 2000, month - 1, day - 1)
-        uint32_t serial = 123456;
+        uint8_t year = 0, month = 0, day = 0;  // as the wire carries them (year - 2000, month - 1, day - 1)
+        uint32_t serial = 0;
         uint8_t deviceByte = 0;
     };
 
@@ -89,6 +91,8 @@ private:
 
     Config config_;
     State state_;
+    // The inclinometer's reads so far: its angles sway a little from one read to the next.
+    unsigned inclinometerReads_ = 0;
 };
 
 int runSensor(Arguments& args);

@@ -68,15 +68,16 @@ QString askDirectory(QWidget* parent, const QString& title, const QString& initi
     return QFileDialog::getExistingDirectory(parent, title, initial);
 }
 
-bool askText(QWidget* parent, const QString& title, const QString& label, QString& text)
+bool askText(QWidget* parent, const QString& title, const QString& label, QString& text, QLineEdit::EchoMode echo)
 {
-    if (const auto a = scripted({DialogRequest::Kind::InputText, QMessageBox::NoIcon, title, label, text, {}})) {
+    const bool hidden = echo != QLineEdit::Normal;
+    if (const auto a = scripted({DialogRequest::Kind::InputText, QMessageBox::NoIcon, title, label, text, {}, hidden})) {
         if (a->accepted)
             text = a->text;
         return a->accepted;
     }
     bool ok = false;
-    const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    const QString typed = QInputDialog::getText(parent, title, label, echo, text, &ok);
     if (ok)
         text = typed;
     return ok;

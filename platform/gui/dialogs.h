@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 
@@ -19,6 +20,7 @@ struct DialogRequest {
     QString text;     // the message, or the input's label
     QString initial;  // the folder or file proposed, or the input's text
     QString filter;
+    bool hidden = false;  // an input that hides what is typed (a password)
 };
 
 struct DialogAnswer {
@@ -41,6 +43,8 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
 QString askDirectory(QWidget* parent, const QString& title, const QString& initial);
-bool askText(QWidget* parent, const QString& title, const QString& label, QString& text);
+// echo Password hides what is typed.
+bool askText(QWidget* parent, const QString& title, const QString& label, QString& text,
+             QLineEdit::EchoMode echo = QLineEdit::Normal);
 
 }  // namespace platform

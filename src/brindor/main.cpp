@@ -30,7 +30,8 @@ int main(int argc, char** argv)
                                  QStringLiteral("[protocol]"));
     // A developer aid for ./run.sh: the simulator's port is the first of SERIAL_EXTRA_PORTS.
     const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Show the terminal window and open the first port of SERIAL_EXTRA_PORTS."));
+                                  QStringLiteral("Show the terminal window, open the first port of SERIAL_EXTRA_PORTS "
+                                                 "and go on to the general parameters once a sensor answers."));
     parser.addOption(demo);
     parser.addHelpOption();
     parser.process(app);
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
         const QString port = QString::fromLocal8Bit(std::getenv("SERIAL_EXTRA_PORTS")).section(QLatin1Char(':'), 0, 0);
         form1.cbComNum->setCurrentIndex(form1.cbComNum->findText(port));
         QTimer::singleShot(0, &form1, &brindor::TForm1::COM1Click);
+        QTimer::singleShot(2000, &form1, [&form1] {
+            if (!form1.machine->ParamKT.Model.isEmpty())
+                form1.machine->walk.press(brindor::WalkButton::BitBtn5);
+        });
     }
     return QApplication::exec();
 }

@@ -20,6 +20,7 @@
 #include "platform/gui/window_placement.h"
 #include "platform/serial_port.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QUrl>
@@ -58,7 +60,8 @@ TForm1::TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* p
     FPort.WaitFullBuffer = false;
 
     buildLayout(readFmsCalcParamItems(fmsParameterPath.toStdString()));
-    machine = std::make_unique<RequestMachine>(FPort, MachineViews {*this, *this, *TabSheet1, *TabSheet2, *this});
+    machine = std::make_unique<RequestMachine>(
+        FPort, MachineViews {*this, *this, *TabSheet1, *TabSheet2, *TabSheet5, *TabSheet6, *TabSheet7});
     connectHandlers();
     creationSteps();
     machine->Timer1.start();
@@ -94,14 +97,14 @@ void TForm1::connectHandlers()
     connect(N13, &QAction::triggered, this, &TForm1::N13Click);
     connect(English1, &QAction::triggered, this, &TForm1::English1Click);
     connect(Rus1, &QAction::triggered, this, &TForm1::Rus1Click);
-    connect(TabSheet1->BitBtn9, &QPushButton::clicked, this, &TForm1::BitBtn9Click);
-    connect(TabSheet2->BitBtn10, &QPushButton::clicked, this, &TForm1::BitBtn10Click);
     connect(PageControl, &QTabWidget::currentChanged, this, &TForm1::PageControlChange);
-    // A choice of the fitter's only: the decoders select entries without running it.
-    connect(TabSheet1->cbSetingAdres, &QComboBox::activated, this, [this] { machine->cbSetingAdresClick(); });
-    connect(TabSheet1->bbConnect, &QPushButton::clicked, this, [this] { machine->bbConnectClick(); });
-    connect(TabSheet1->bbReadAvtomod, &QPushButton::clicked, this, [this] { machine->bbReadAvtomodClick(); });
-    connect(TabSheet1->bbNewAdres, &QPushButton::clicked, this, [this] { machine->bbNewAdresClick(); });
+    TabSheet3->attach(*machine);
+    TabSheet1->attach(*machine);
+    TabSheet2->attach(*machine);
+    TabSheet5->attach(*machine);
+    TabSheet6->attach(*machine);
+    TabSheet7->attach(*machine);
+    TabSheet4->attach(*machine);
     machine->Timer1.setHandler([this] { Timer1Timer(); });
     machine->TimerSystemTime.setHandler([this] { TimerSystemTimeTimer(); });
     machine->TimerStartWindows.setHandler([this] { TimerStartWindowsTimer(); });
@@ -142,7 +145,6 @@ void TForm1::creationSteps()
     TabSheet1->bbConnect->setEnabled(false);
 
     machine->TimerStartWindows.start();
-    machine->TimerSetProtocol.start();
 
     {
         const QSignalBlocker quiet(PageControl);
@@ -232,7 +234,7 @@ void TForm1::COM1Click()
 
 void TForm1::COM2Click()
 {
-    clickButton10();
+    machine->extended.Button10Click();
     PortStop();
     sInd->hide();
     selectPosition(0);
@@ -344,18 +346,6 @@ void TForm1::N13Click()
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
 }
 
-void TForm1::BitBtn9Click()
-{
-    selectPage(TabSheet3);
-    machine->NextTab();
-}
-
-void TForm1::BitBtn10Click()
-{
-    selectPage(TabSheet1);
-    machine->NextTab();
-}
-
 void TForm1::English1Click()
 {
     LanguageIndex = 0;
@@ -388,14 +378,6 @@ void TForm1::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-void TForm1::selectPage(QWidget* page)
-{
-    const QSignalBlocker quiet(PageControl);
-    const int index = PageControl->indexOf(page);
-    PageControl->setTabVisible(index, true);
-    PageControl->setCurrentIndex(index);
-}
-
 void TForm1::showPageControl(bool on) { PageControl->setVisible(on); }
 
 void TForm1::traceLine(const QString& line)
@@ -417,7 +399,7 @@ void TForm1::showLinkAlive()
 void TForm1::showSearching()
 {
     Animate->show();
-    selectPage(TabSheet3);
+    selectPage(Page::TabSheet3);
     showPageControl(false);
     GroupBox5->show();
     if (QWidget* progress = findForm(QStringLiteral("TForm2")); progress && progress->isVisible())
@@ -439,17 +421,118 @@ int TForm1::pagePosition() const
     return position;
 }
 
+QWidget* TForm1::pageWidget(Page page) const
+{
+    switch (page) {
+    case Page::TabSheet3:
+        return TabSheet3;
+    case Page::TabSheet1:
+        return TabSheet1;
+    case Page::TabSheet2:
+        return TabSheet2;
+    case Page::TabSheet5:
+        return TabSheet5;
+    case Page::TabSheet6:
+        return TabSheet6;
+    case Page::TabSheet7:
+        return TabSheet7;
+    case Page::TabSheet4:
+        return TabSheet4;
+    }
+    return TabSheet3;
+}
+
 Page TForm1::shownPage() const
 {
-    const QWidget* page = PageControl->currentWidget();
-    const std::pair<const QWidget*, Page> pages[] = {
-        {TabSheet3, Page::TabSheet3}, {TabSheet1, Page::TabSheet1}, {TabSheet2, Page::TabSheet2},
-        {TabSheet5, Page::TabSheet5}, {TabSheet6, Page::TabSheet6}, {TabSheet7, Page::TabSheet7},
-        {TabSheet4, Page::TabSheet4}};
-    for (const auto& [widget, name] : pages)
-        if (widget == page)
-            return name;
+    for (const Page page : {Page::TabSheet3, Page::TabSheet1, Page::TabSheet2, Page::TabSheet5, Page::TabSheet6,
+                            Page::TabSheet7, Page::TabSheet4})
+        if (pageWidget(page) == PageControl->currentWidget())
+            return page;
     return Page::TabSheet3;
+}
+
+void TForm1::selectPage(Page page)
+{
+    const QSignalBlocker quiet(PageControl);
+    const int index = PageControl->indexOf(pageWidget(page));
+    PageControl->setTabVisible(index, true);
+    PageControl->setCurrentIndex(index);
+}
+
+void TForm1::setPageVisible(Page page, bool visible)
+{
+    const QSignalBlocker quiet(PageControl);
+    PageControl->setTabVisible(PageControl->indexOf(pageWidget(page)), visible);
+}
+
+void TForm1::applyPageOrder(const std::vector<Page>& order)
+{
+    // Moving tabs may move the current one: no page-change handler runs for it.
+    const QSignalBlocker quiet(PageControl);
+    for (int position = 0; position < static_cast<int>(order.size()); ++position) {
+        const int from = PageControl->indexOf(pageWidget(order[static_cast<size_t>(position)]));
+        if (from != position)
+            PageControl->tabBar()->moveTab(from, position);
+    }
+}
+
+void TForm1::applyControlStates(const ControlStates& states)
+{
+    for (const ControlState& state : states) {
+        const QString name = QLatin1String(state.name);
+        if (auto* page = PageControl->findChild<QWidget*>(name); page && PageControl->indexOf(page) >= 0) {
+            if (state.visible) {
+                const QSignalBlocker quiet(PageControl);
+                PageControl->setTabVisible(PageControl->indexOf(page), *state.visible);
+            }
+            continue;
+        }
+        if (auto* action = findChild<QAction*>(name)) {
+            if (state.enabled)
+                action->setEnabled(*state.enabled);
+            if (state.visible)
+                action->setVisible(*state.visible);
+            continue;
+        }
+        QWidget* control = findChild<QWidget*>(name);
+        if (!control)
+            continue;
+        if (state.enabled)
+            control->setEnabled(*state.enabled);
+        if (state.visible)
+            control->setVisible(*state.visible);
+        if (auto* box = qobject_cast<QAbstractButton*>(control); box && state.checked) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(*state.checked);
+        }
+    }
+}
+
+bool TForm1::askProtocolQuestion()
+{
+    const QString text = uiText(texts::Attention) + QLatin1Char('\n') + uiText(texts::LoadProtocolFirst);
+    return platform::showMessage(this, QMessageBox::Warning, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void TForm1::openProtocolSelection()
+{
+    if (QWidget* selection = findForm(QStringLiteral("TForm6"))) {
+        selection->show();
+        setEnabled(false);
+    }
+}
+
+bool TForm1::monitorPlaying() const
+{
+    const auto* play = findFormChild<QAbstractButton>(QStringLiteral("TForm5"), QStringLiteral("sbPlay"));
+    return play && play->isChecked();
+}
+
+bool TForm1::monitorHidden() const
+{
+    const QWidget* monitor = findForm(QStringLiteral("TForm5"));
+    return !monitor || !monitor->isVisible();
 }
 
 void TForm1::selectPosition(int position)

@@ -48,7 +48,7 @@ private:
 
 // TForm1: Brindor's main form: the port, the pages of the identified sensor, the menus and the
 // timers.
-class TForm1 : public QMainWindow, public MachineView, public PagesView, public PageHooks {
+class TForm1 : public QMainWindow, public MachineView, public PagesView {
     Q_OBJECT
 public:
     TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* parent = nullptr);
@@ -131,8 +131,6 @@ public:
     void N22Click();
     void N10Click();
     void N13Click();
-    void BitBtn9Click();
-    void BitBtn10Click();
     void English1Click();
     void Rus1Click();
     void PageControlChange();
@@ -147,9 +145,17 @@ public:
     // PagesView
     int pagePosition() const override;
     Page shownPage() const override;
+    void selectPage(Page page) override;
     void selectPosition(int position) override;
+    void setPageVisible(Page page, bool visible) override;
+    void applyPageOrder(const std::vector<Page>& order) override;
+    void applyControlStates(const ControlStates& states) override;
     bool protocolOpen() const override { return !ProtocolPath.isEmpty(); }
-    void askForProtocol() override {}
+    void closeProtocol() override { ProtocolPath.clear(); }
+    bool askProtocolQuestion() override;
+    void openProtocolSelection() override;
+    bool monitorPlaying() const override;
+    bool monitorHidden() const override;
 
 signals:
     // The main form closed: the program ends.
@@ -165,7 +171,7 @@ private:
     void buildPages(const QStringList& probeTypes);
     void connectHandlers();
     void creationSteps();
-    void selectPage(QWidget* page);
+    QWidget* pageWidget(Page page) const;
     void showPageControl(bool on);
 
     SettingsStore& store_;

@@ -8,12 +8,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDate>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace brindortest {
@@ -37,31 +41,80 @@ inline void pump(int ms)
     waitUntil([] { return false; }, ms);
 }
 
-// The main form and its pages as the machine sees them, recording what the machine asks of them.
+// The main form and its pages as the core sees them: each view keeps what it was shown, and a
+// test sets what the fitter entered.
 struct FakeView : brindor::MachineView,
                   brindor::PagesView,
                   brindor::GeneralView,
                   brindor::CalibrationView,
-                  brindor::PageHooks {
+                  brindor::ScaleView,
+                  brindor::FsmScaleView,
+                  brindor::CoordinationView {
     QElapsedTimer clock;
     QStringList trace;
     std::vector<qint64> requestTimes;  // ms since the fixture started, one per request traced
     std::vector<qint64> searchingTimes;
     QStringList messages;
-    QString countdown;
     int indicatorToggles = 0;
     int aliveCount = 0;
+
+    // The page control: the pages in their order, the visible ones, the selected one.
+    std::vector<brindor::Page> order {brindor::Page::TabSheet3, brindor::Page::TabSheet1, brindor::Page::TabSheet2,
+                                      brindor::Page::TabSheet5, brindor::Page::TabSheet6, brindor::Page::TabSheet7,
+                                      brindor::Page::TabSheet4};
+    std::set<brindor::Page> visible {brindor::Page::TabSheet3};
+    brindor::Page page = brindor::Page::TabSheet3;
+    std::map<std::string, brindor::ControlState> controls;
+    bool protocol = false;
+    std::deque<bool> protocolAnswers;  // Yes (true) or No to the protocol question, default No
+    int protocolQuestions = 0;
+    int protocolSelections = 0;
+
+    // The general-parameters page.
     int current = 255;
     int fresh = 255;
-    int position = 0;
-    brindor::Page page = brindor::Page::TabSheet3;
-    std::map<uint8_t, std::vector<uint8_t>> values;
-    std::vector<uint8_t> decoded;
+    QString countdown;
+    QDate date;
+    int serial = -1;
+    QString version, model;
+    QString typedSerial = QStringLiteral("000000");
+    std::optional<QString> password;  // the fitter's answer; nothing cancels
+    brindor::ModeSettings mode;
+    bool wide = false;
+    int period = 1;
+    int averaging = 0;
+    bool freqOut = false, errMode = false, network = false;
+    int ports = 0;
+    bool inclOutput = false;
+    int inclAddress = 0;
+    QString supply;
+
+    // The calibration, scale and coordination pages.
+    int variant = 0;
+    int capDac = -1, capOff = -1;
+    bool fullScaleProbe = false, fullScale5 = false;
+    brindor::ScaleBound up, down;
+    int fsmOffsetValue = 0, fsmScaleValue = 0;
+    bool fsmMode = false, hubOn = false, autoRef = false;
+    int probeTypeIndex = 0, permittivity = 0;
+    brindor::TFsmCalcParams fsmCalcShown;
+    int azimuth = 0;
+    float azimuthShown = 0;
+    QString angleX, angleY;
+    bool pollRunning = false;
 
     FakeView() { clock.start(); }
 
-    brindor::MachineViews views() { return {*this, *this, *this, *this, *this}; }
+    // The pages the fitter has walked to, and the one shown.
+    void onPages(std::initializer_list<brindor::Page> shown, brindor::Page selected)
+    {
+        visible = shown;
+        page = selected;
+    }
 
+    brindor::MachineViews views() { return {*this, *this, *this, *this, *this, *this, *this}; }
+
+    // MachineView
     void traceLine(const QString& line) override
     {
         trace << line;
@@ -72,24 +125,175 @@ struct FakeView : brindor::MachineView,
     void showLinkAlive() override { ++aliveCount; }
     void showSearching() override { searchingTimes.push_back(clock.elapsed()); }
     void showMessage(const QString& text) override { messages << text; }
-    void setCountdownLabel(const QString& text) override { countdown = text; }
+
+    // PagesView
+    std::vector<brindor::Page> visiblePages() const
+    {
+        std::vector<brindor::Page> shown;
+        for (brindor::Page p : order)
+            if (visible.count(p))
+                shown.push_back(p);
+        return shown;
+    }
+    int pagePosition() const override
+    {
+        const auto shown = visiblePages();
+        return static_cast<int>(std::find(shown.begin(), shown.end(), page) - shown.begin());
+    }
+    brindor::Page shownPage() const override { return page; }
+    void selectPage(brindor::Page p) override
+    {
+        visible.insert(p);
+        page = p;
+    }
+    void selectPosition(int position) override
+    {
+        const auto shown = visiblePages();
+        if (position >= 0 && position < static_cast<int>(shown.size()))
+            page = shown[static_cast<size_t>(position)];
+    }
+    void setPageVisible(brindor::Page p, bool on) override
+    {
+        if (on)
+            visible.insert(p);
+        else
+            visible.erase(p);
+    }
+    void applyPageOrder(const std::vector<brindor::Page>& first) override
+    {
+        std::vector<brindor::Page> rest;
+        for (brindor::Page p : order)
+            if (std::find(first.begin(), first.end(), p) == first.end())
+                rest.push_back(p);
+        order = first;
+        order.insert(order.end(), rest.begin(), rest.end());
+    }
+    void applyControlStates(const brindor::ControlStates& states) override
+    {
+        for (const brindor::ControlState& s : states) {
+            brindor::ControlState& c = controls.try_emplace(s.name, brindor::ControlState {s.name}).first->second;
+            if (s.enabled)
+                c.enabled = s.enabled;
+            if (s.visible)
+                c.visible = s.visible;
+            if (s.checked)
+                c.checked = s.checked;
+        }
+    }
+    bool protocolOpen() const override { return protocol; }
+    void closeProtocol() override { protocol = false; }
+    bool askProtocolQuestion() override
+    {
+        ++protocolQuestions;
+        if (protocolAnswers.empty())
+            return false;
+        const bool yes = protocolAnswers.front();
+        protocolAnswers.pop_front();
+        return yes;
+    }
+    void openProtocolSelection() override { ++protocolSelections; }
+    bool monitorPlaying() const override { return false; }
+    bool monitorHidden() const override { return true; }
+
+    // GeneralView
     int currentAddress() const override { return current; }
     int newAddress() const override { return fresh; }
     void setCurrentAddress(int address) override { current = address; }
-    int pagePosition() const override { return position; }
-    brindor::Page shownPage() const override { return page; }
-    void selectPosition(int p) override { position = p; }
-    bool protocolOpen() const override { return false; }
-    void askForProtocol() override {}
-    int probeVariantIndex() const override { return 0; }
-    std::optional<std::vector<uint8_t>> writeData(uint8_t command) override
+    void setNewAddress(int address) override { fresh = address; }
+    void setCountdownLabel(const QString& text) override { countdown = text; }
+    void showIdentity(const QDate& d, int s) override
     {
-        const auto it = values.find(command);
-        if (it == values.end())
-            return std::nullopt;
-        return it->second;
+        date = d;
+        serial = s;
     }
-    void decodeReply(uint8_t command) override { decoded.push_back(command); }
+    void showVersion(const QString& text) override { version = text; }
+    void showModel(const QString& text) override { model = text; }
+    QDate manufactureDate() const override { return date; }
+    QString serialText() const override { return typedSerial; }
+    bool askPassword(QString& typed) override
+    {
+        if (!password)
+            return false;
+        typed = *password;
+        return true;
+    }
+    brindor::ModeSettings modeSettings() const override { return mode; }
+    void showModeSettings(const brindor::ModeSettings& s) override { mode = s; }
+    void setWideOutput(bool on) override { wide = on; }
+    void showWidthItem(int item) override { mode.widthIndex = item; }
+    int periodPosition() const override { return period; }
+    void showPeriodPosition(int position) override { period = position; }
+    int averagingTime() const override { return averaging; }
+    void showAveragingTime(int value) override { averaging = value; }
+    bool freqOutput() const override { return freqOut; }
+    bool errorMode() const override { return errMode; }
+    bool networkMode() const override { return network; }
+    int portAssignment() const override { return ports; }
+    void showExtendedSwitches(bool f, bool e, bool n, int p) override
+    {
+        freqOut = f;
+        errMode = e;
+        network = n;
+        ports = p;
+    }
+    bool inclinometerOutput() const override { return inclOutput; }
+    void showInclinometerOutput(bool on) override { inclOutput = on; }
+    int inclinometerAddress() const override { return inclAddress; }
+    void showInclinometerAddress(int address) override { inclAddress = address; }
+    void showSupplyVoltage(const QString& volts) override { supply = volts; }
+
+    // CalibrationView
+    int probeVariantIndex() const override { return variant; }
+    void showOffsets(int dac, int off) override
+    {
+        capDac = dac;
+        capOff = off;
+    }
+    bool sbModeFSMDown() const override { return fullScaleProbe; }
+    void showSbModeFSM(bool down) override { fullScaleProbe = down; }
+
+    // ScaleView
+    void showBound(brindor::ScaleEnd end, const brindor::ScaleBound& bound) override
+    {
+        (end == brindor::ScaleEnd::Start ? up : down) = bound;
+    }
+    int boundValue(brindor::ScaleEnd end) const override { return (end == brindor::ScaleEnd::Start ? up : down).value; }
+    bool speedButton1Down() const override { return fullScale5; }
+    void showSpeedButton1(bool down) override { fullScale5 = down; }
+
+    // FsmScaleView
+    void showFsmBounds(int offset, int scale) override
+    {
+        fsmOffsetValue = offset;
+        fsmScaleValue = scale;
+    }
+    int fsmOffset() const override { return fsmOffsetValue; }
+    int fsmScale() const override { return fsmScaleValue; }
+    bool modeFsm() const override { return fsmMode; }
+    void showModeFsm(bool on) override { fsmMode = on; }
+    bool hub() const override { return hubOn; }
+    void showHub(bool on) override { hubOn = on; }
+    bool autoReference() const override { return autoRef; }
+    bool manualReference() const override { return !autoRef; }
+    void showAutoReference(bool on) override { autoRef = on; }
+    int probeType() const override { return probeTypeIndex; }
+    int permittivityPosition() const override { return permittivity; }
+    void showFsmCalc(const brindor::TFsmCalcParams& params) override
+    {
+        fsmCalcShown = params;
+        probeTypeIndex = params.CalcIndex;
+        permittivity = static_cast<int>(params.Permittivity * 100.0f);
+    }
+
+    // CoordinationView
+    int azimuthPosition() const override { return azimuth; }
+    void showAzimuth(float degrees) override { azimuthShown = degrees; }
+    void showAngles(const QString& x, const QString& y) override
+    {
+        angleX = x;
+        angleY = y;
+    }
+    void showPollRunning(bool running) override { pollRunning = running; }
 
     // The command bytes of the requests traced so far, from the first one at index `from`.
     std::vector<uint8_t> requestCodes(int from = 0) const

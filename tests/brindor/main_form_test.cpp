@@ -133,7 +133,7 @@ TEST(MainForm, CreationFillsTheListsAndHidesTheSensorPages)
     EXPECT_EQ(m.TabSheet6->cbFMSCALCPARAM->itemText(7), QStringLiteral("7"));
     EXPECT_EQ(m.TabSheet1->cbSetingAdres->count(), 256);
     EXPECT_EQ(m.TabSheet1->cbSetingAdres->currentText(), QStringLiteral("255"));
-    EXPECT_EQ(m.TabSheet7->cbVisableIncAdr->count(), 255);
+    EXPECT_EQ(m.TabSheet1->cbVisableIncAdr->count(), 255);
     EXPECT_EQ(m.TabSheet4->cbYear->itemText(0), QStringLiteral("1960"));
     EXPECT_EQ(m.TabSheet4->cbYear->itemText(m.TabSheet4->cbYear->count() - 1), QStringLiteral("2008"));
     EXPECT_EQ(m.TabSheet1->meSN->text(), QStringLiteral("000000"));
@@ -217,11 +217,12 @@ TEST(MainForm, OpensTheSimulatedSensorFindsItAndClosesAgain)
     EXPECT_EQ(m.StatusPanels[0]->text(), QStringLiteral("COM port #") + QString::fromStdString(sensor.path()) +
                                              QStringLiteral(" successfully opened"));
     EXPECT_FALSE(m.COM1->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return f.form3->Memo1->blockCount() >= 4; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return f.form3->Memo1->blockCount() >= 6; }, 3000));
     const QStringList lines = f.form3->Memo1->toPlainText().split(QLatin1Char('\n'));
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<= 31  FF  41  ")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("=> 3E   01   41   ")));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("<= 31  FF  06  ")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("<= 31  01  4D  ")));  // the probe variant of a KT 0800
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("<= 31  01  06  ")));  // polled at its own address
     EXPECT_FALSE(m.machine->TimerStart.enabled());
     EXPECT_TRUE(m.PageControl->isVisibleTo(&m));
     EXPECT_FALSE(m.GroupBox5->isVisibleTo(&m));

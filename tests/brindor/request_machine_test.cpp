@@ -86,46 +86,61 @@ TEST(RequestMachine, AListChoiceWaitsFiveSecondsOnceWithACountdown)
     m.machine.portClosed();
 }
 
-TEST(RequestMachine, FindsTheSensorThenPollsItsAddress)
+TEST(RequestMachine, FindsTheSensorSelectsItsAddressAndPollsIt)
 {
     MachineOnSensor m(sensorConfig(0x45, 9));
-    m.view.current = 9;
     m.startSearch();
-    ASSERT_TRUE(waitUntil([&] { return m.view.requestCodes().size() >= 3; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return m.view.requestCodes().size() >= 4; }, 3000));
     const auto codes = m.view.requestCodes();
     EXPECT_EQ(codes[0], Comander.READ_PARAM);
-    EXPECT_EQ(codes[1], Comander.DATA_READ);
+    EXPECT_EQ(codes[1], Comander.READ_SOND_LEN);  // a KT 0800 reads its probe variant
     EXPECT_EQ(codes[2], Comander.DATA_READ);
+    EXPECT_EQ(codes[3], Comander.DATA_READ);
+    EXPECT_EQ(m.view.current, 9);
     EXPECT_EQ(m.view.lastAddressOf(Comander.DATA_READ), 9);
+    EXPECT_EQ(m.view.model, QStringLiteral("KT4-0800"));
+    EXPECT_EQ(m.view.version, QStringLiteral("v.4.5"));
     EXPECT_FALSE(m.machine.TimerStart.enabled());
     EXPECT_EQ(m.machine.SensorAddress, std::optional<uint8_t>(9));
     EXPECT_GE(m.view.indicatorToggles, 2);
     EXPECT_GE(m.view.aliveCount, 2);
     EXPECT_TRUE(m.view.searchingTimes.empty());
-    ASSERT_GE(m.view.decoded.size(), 2u);
-    EXPECT_EQ(m.view.decoded[0], Comander.READ_PARAM);
-    EXPECT_EQ(m.view.decoded[1], Comander.DATA_READ);
     m.machine.portClosed();
 }
 
-TEST(RequestMachine, ExtendedSensorIsReadOnAfterItsParameters)
+TEST(RequestMachine, ReadChainFollowsTheIdentifiedFirmware)
 {
-    MachineOnSensor m(sensorConfig(0x54));
-    m.view.current = 1;
-    m.view.page = brindor::Page::TabSheet1;  // no poll on the general page
-    m.machine.ParamKT.Version_H = 5;
-    m.startSearch();
-    ASSERT_TRUE(waitUntil([&] { return m.view.requestCodes().size() >= 4; }, 3000));
-    pump(300);
-    const std::vector<uint8_t> expected = {Comander.READ_PARAM, Comander.GET_EXT_PARAM, Comander.GET_FSM_CALC_PARAM,
-                                           Comander.GET_AXIS_K};
-    EXPECT_EQ(m.view.requestCodes(), expected);
-    m.machine.portClosed();
+    using brindor::Page;
+    struct Case {
+        const char* name;
+        uint8_t type, firmware;
+        std::vector<uint8_t> chain;
+    };
+    const Case cases[] = {
+        {"KT4-0800 on 5.4", 1, 0x54,
+         {Comander.READ_PARAM, Comander.READ_SOND_LEN, Comander.GET_EXT_PARAM, Comander.GET_FSM_CALC_PARAM,
+          Comander.GET_AXIS_K}},
+        {"KW2 on 8.3", 176, 0x83,
+         {Comander.READ_PARAM, Comander.GET_EXT_PARAM, Comander.GET_FSM_CALC_PARAM, Comander.GET_AXIS_K,
+          Comander.GET_REP_MODE_3, Comander.GET_INCL_LAN_ADR}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = sensorConfig(c.firmware);
+        config.typeByte = c.type;
+        MachineOnSensor m(config);
+        m.view.onPages({Page::TabSheet3, Page::TabSheet1}, Page::TabSheet1);  // no poll on the general page
+        m.startSearch();
+        ASSERT_TRUE(waitUntil([&] { return m.view.requestCodes().size() >= c.chain.size(); }, 3000));
+        pump(300);
+        EXPECT_EQ(m.view.requestCodes(), c.chain);
+        m.machine.portClosed();
+    }
 }
 
 struct ChainCase {
     const char* name;
-    uint8_t firmware;
+    uint8_t type, firmware;
     std::vector<uint8_t> sequence;
 };
 
@@ -133,19 +148,30 @@ class WriteChain : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(WriteChain, AppliesTheGeneralParametersInOrderAndReportsTheResult)
 {
+    using brindor::Page;
     const ChainCase& c = GetParam();
-    MachineOnSensor m(sensorConfig(c.firmware, 1));
-    m.view.current = 1;
-    m.view.position = 1;
-    m.view.page = brindor::Page::TabSheet1;
-    m.view.values = {{Comander.SET_PERIOD, {4}},     {Comander.SET_AUTO_MODE, {0x91}}, {Comander.SET_REP_MODE, {0x48}},
-                     {Comander.SET_AVRG_TIME, {8}}, {Comander.SET_REP_MODE_3, {0x40}}, {Comander.SET_INCL_LAN_ADR, {3}}};
+    auto config = sensorConfig(c.firmware, 1);
+    config.typeByte = c.type;
+    MachineOnSensor m(config);
+    m.sensor.device().withState([](sim::SensorDevice::State& s) {
+        s.periodAuto = 4;
+        s.reportModeA = 0x91;  // periodic, averaging, 19200, 12 bit
+        s.reportMode2 = 0x48;  // hub, automatic FSM reference
+        s.timerAvanteg = 2;
+        s.reportMode3 = 0x41;  // 14/16 bit, inclinometer output off
+        s.inclinometerAddress = 3;
+    });
+    m.view.onPages({Page::TabSheet3, Page::TabSheet1}, Page::TabSheet1);
     m.startSearch();
-    ASSERT_TRUE(waitUntil([&] { return m.machine.SensorAddress.has_value(); }, 2000));
-    m.machine.ParamKT.Version_H = c.firmware >> 4;  // as the identification stores them
-    m.machine.ParamKT.Version_L = c.firmware & 0x0F;
+    const bool extended = c.firmware >= 0x50;
+    ASSERT_TRUE(waitUntil([&] { return extended ? m.machine.reads.inclAddress : m.machine.SensorAddress.has_value(); },
+                          3000));
+    pump(200);
     const int before = static_cast<int>(m.view.requestCodes().size());
 
+    // The fitter changes the period and the averaging time; everything else is written back as read.
+    m.view.period = 10;
+    m.view.averaging = 16;
     m.view.fresh = 5;
     m.machine.bbNewAdresClick();
     ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 3000));
@@ -156,44 +182,58 @@ TEST_P(WriteChain, AppliesTheGeneralParametersInOrderAndReportsTheResult)
     EXPECT_EQ(m.view.messages, QStringList {brindor::uiText(452)});
     EXPECT_TRUE(m.machine.TimerStart.enabled());
     EXPECT_TRUE(m.view.searchingTimes.empty());
-    m.sensor.device().withState([](sim::SensorDevice::State& s) {
+    m.sensor.device().withState([&](sim::SensorDevice::State& s) {
         EXPECT_EQ(s.address, 5);
-        EXPECT_EQ(s.periodAuto, 4);
+        EXPECT_EQ(s.periodAuto, 9);
         EXPECT_EQ(s.reportModeA, 0x91);
+        EXPECT_EQ(s.reportMode2, 0x48);
+        EXPECT_EQ(s.timerAvanteg, extended ? 16 : 2);
+        EXPECT_EQ(s.reportMode3, 0x41);
+        EXPECT_EQ(s.inclinometerAddress, 3);
     });
     m.machine.portClosed();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Firmware, WriteChain,
-    ::testing::Values(ChainCase {"firmware 4.5", 0x45, {Comander.SET_ADDR, Comander.SET_PERIOD, Comander.SET_AUTO_MODE}},
-                      ChainCase {"firmware 8.3", 0x83,
+    ::testing::Values(ChainCase {"firmware 4.5", 1, 0x45, {Comander.SET_ADDR, Comander.SET_PERIOD, Comander.SET_AUTO_MODE}},
+                      ChainCase {"firmware 8.3", 176, 0x83,
                                  {Comander.SET_ADDR, Comander.SET_REP_MODE, Comander.SET_AVRG_TIME, Comander.SET_PERIOD,
                                   Comander.SET_REP_MODE_3, Comander.SET_INCL_LAN_ADR, Comander.SET_AUTO_MODE}}),
     [](const auto& info) { return info.param.firmware == 0x45 ? std::string("Firmware4") : std::string("Firmware83"); });
 
-TEST(RequestMachine, AnyNonZeroAcknowledgementIsARefusal)
+TEST(RequestMachine, TheFirstRefusalEndsTheChainWithTheWriteError)
 {
-    for (int status : {1, 2, 226}) {
-        SCOPED_TRACE(status);
+    struct Case {
+        uint8_t refused;
+        int status;
+        std::vector<uint8_t> sent;
+    };
+    const Case cases[] = {
+        {Comander.SET_ADDR, 1, {Comander.SET_ADDR}},
+        {Comander.SET_PERIOD, 2, {Comander.SET_ADDR, Comander.SET_PERIOD}},
+        {Comander.SET_AUTO_MODE, 226, {Comander.SET_ADDR, Comander.SET_PERIOD, Comander.SET_AUTO_MODE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.refused));
         MachineOnSensor m(sensorConfig(0x45, 1));
         m.view.current = 1;
-        m.view.values = {{Comander.SET_PERIOD, {4}}, {Comander.SET_AUTO_MODE, {0x91}}};
-        m.sensor.faults().add(sim::Fault {sim::FaultKind::Refuse, Comander.SET_AUTO_MODE, 1, status, 0});
+        m.sensor.faults().add(sim::Fault {sim::FaultKind::Refuse, c.refused, 1, c.status, 0});
         m.machine.bbNewAdresClick();
         ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 3000));
+        pump(300);
         EXPECT_EQ(m.view.messages, QStringList {brindor::uiText(358)});
+        EXPECT_EQ(m.view.requestCodes(), c.sent);
         EXPECT_EQ(m.view.lastAddressOf(Comander.SET_ADDR), 255);  // not identified yet
+        EXPECT_TRUE(m.view.searchingTimes.empty());  // the no-reply wait of the chain is off
         m.machine.portClosed();
     }
 }
 
 TEST(RequestMachine, WriteChainWithoutAnswerFallsBackToTheSearch)
 {
-    auto config = sensorConfig(0x45, 1);
-    MachineOnSensor m(config);
+    MachineOnSensor m(sensorConfig(0x45, 1));
     m.view.current = 1;
-    m.view.values = {{Comander.SET_PERIOD, {4}}};
     m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.SET_ADDR, 1, 0, 0});
     m.view.clock.restart();
     m.machine.bbNewAdresClick();
@@ -204,62 +244,44 @@ TEST(RequestMachine, WriteChainWithoutAnswerFallsBackToTheSearch)
     m.machine.portClosed();
 }
 
-TEST(RequestMachine, SerialNumberAndIdentityResetFollowTheSensorsStatus)
+TEST(RequestMachine, SensorAnswersBrindorsCommandsWithTheLengthsOfTheCommandTable)
 {
-    MachineOnSensor m(sensorConfig(0x45, 1));
-    m.view.current = 1;
-    const std::vector<uint8_t> serial = {20, 1, 2, 0x39, 0x30, 0x00};
-    const auto send = [&](uint8_t code, std::vector<uint8_t> data) {
-        const size_t replies = static_cast<size_t>(m.view.trace.filter(QStringLiteral("=> ")).size());
-        m.machine.sendToCurrent(code, data);
-        EXPECT_TRUE(waitUntil(
-            [&] { return static_cast<size_t>(m.view.trace.filter(QStringLiteral("=> ")).size()) > replies; }, 1000));
-        pump(150);
-    };
-    send(Comander.SET_SN, serial);
-    EXPECT_EQ(m.view.messages.value(0),
-              QString::fromUtf8("Команда записи серийного номера прошла с ошибкой\nВозможно серийный номер уже записан"));
-    send(Comander.RESET_SN, {'0', '0', '0', '0'});
-    EXPECT_EQ(m.view.messages.value(1), QString::fromUtf8("Пароль введен неверно"));
-    EXPECT_EQ(m.view.requestCodes().back(), Comander.READ_SN);
-    send(Comander.RESET_SN, {'7', '7', '7', '7'});
-    EXPECT_EQ(m.view.messages.size(), 2);
-    send(Comander.SET_SN, serial);
-    EXPECT_EQ(m.view.messages.size(), 2);
-    m.sensor.device().withState([](sim::SensorDevice::State& s) { EXPECT_EQ(s.serial, 12345u); });
-    m.machine.portClosed();
-}
-
-TEST(RequestMachine, SensorAnswersBrindorsCommandsWithTheLengthsItWaitsFor)
-{
-    auto config = sensorConfig(0x54, 1);
-    config.identity = "LQ16";
-    config.typeByte = 179;  // KQ6
-    MachineOnSensor m(config);
-    m.view.current = 1;
+    // Whole reply lengths as Brindor's command table gives them.
     const struct {
         uint8_t code;
         std::vector<uint8_t> data;
+        int length;
     } cases[] = {
-        {Comander.READ_PARAM, {}},     {Comander.READ_SN, {}},        {Comander.SET_TEMP_OFFSET, {2}},
-        {Comander.READ_CAL_DATA, {}},  {Comander.SET_CAL_DATA, {}},   {Comander.SET_EMPTY_DATA, {}},
-        {Comander.GET_AXIS_K, {}},     {Comander.GET_EXT_PARAM, {}},  {Comander.READ_VCC, {}},
-        {Comander.GET_AZIMUTH, {}},    {Comander.GET_REP_MODE_3, {}}, {Comander.GET_INCL_LAN_ADR, {}},
+        {Comander.READ_PARAM, {}, 22},       {Comander.READ_SN, {}, 12},        {Comander.SET_TEMP_OFFSET, {2}, 5},
+        {Comander.READ_CAL_DATA, {}, 12},    {Comander.SET_CAL_DATA, {}, 5},    {Comander.SET_EMPTY_DATA, {}, 5},
+        {Comander.GET_AXIS_K, {}, 16},       {Comander.GET_EXT_PARAM, {}, 12},  {Comander.READ_VCC, {}, 6},
+        {Comander.GET_AZIMUTH, {}, 8},       {Comander.GET_REP_MODE_3, {}, 5},  {Comander.GET_INCL_LAN_ADR, {}, 5},
+        {Comander.GET_FSM_CALC_PARAM, {}, 41}, {Comander.GET_INCLINOMETER_DATA, {}, 8}, {Comander.DATA_READ, {}, 9},
+        {Comander.READ_SOND_LEN, {}, 5},     {Comander.SET_AVRG_TIME, {8}, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.code));
-        m.machine.portClosed();
-        m.view.trace.clear();
+        auto config = sensorConfig(0x54, 1);
+        config.identity = "LQ16";
+        config.typeByte = 179;  // KQ6
+        MachineOnSensor m(config);
+        m.view.current = 1;
+        EXPECT_EQ(brindor::expectedReplyLength(c.code), std::optional<int>(c.length));
         m.machine.sendToCurrent(c.code, c.data);
-        ASSERT_TRUE(waitUntil([&] { return m.view.trace.size() >= 2; }, 1000));
-        EXPECT_EQ(m.view.trace[1].mid(3).split(QStringLiteral("   ")).value(2).toInt(nullptr, 16), c.code);
-        EXPECT_EQ(m.view.trace[1].count(QStringLiteral("   ")), brindor::expectedReplyLength(c.code).value_or(-1));
+        const auto reply = [&]() -> QString {
+            for (const QString& line : m.view.trace)
+                if (line.startsWith(QStringLiteral("=> ")) &&
+                    line.mid(3).split(QStringLiteral("   ")).value(2).toInt(nullptr, 16) == c.code)
+                    return line;
+            return {};
+        };
+        ASSERT_TRUE(waitUntil([&] { return !reply().isEmpty(); }, 1000));
+        EXPECT_EQ(reply().count(QStringLiteral("   ")), c.length);
         if (c.code == Comander.READ_PARAM || c.code == Comander.READ_SN) {
-            EXPECT_EQ(m.machine.link.ReplyBytes[10], QStringLiteral("B3"));
+            EXPECT_EQ(m.view.model, QStringLiteral("KQ6"));
         }
-        pump(120);
+        m.machine.portClosed();
     }
-    m.machine.portClosed();
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 
 namespace brindor {
 
-QString formatNumber(double value, int decimals)
+QString formatNumber(double value, int decimals, int width)
 {
     QString text = QLocale::c().toString(value, 'f', decimals);
     text.replace(QLatin1Char('.'), kDecimalSeparator);
-    return text;
+    return text.rightJustified(width, QLatin1Char(' '));
 }
 
 std::optional<double> parseNumber(const QString& text)

@@ -11,7 +11,8 @@ namespace brindor {
 
 inline constexpr QChar kDecimalSeparator = QLatin1Char(',');
 
-QString formatNumber(double value, int decimals);
+// At least `width` characters, blanks in front, as the printf-style widths of the texts give.
+QString formatNumber(double value, int decimals, int width = 0);
 // Digits with an optional sign and at most one "," (surrounding blanks ignored); nothing otherwise.
 std::optional<double> parseNumber(const QString& text);
 

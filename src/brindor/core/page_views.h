@@ -1,99 +1,162 @@
 #pragma once
 
+#include "control_state.h"
+#include "extended_params.h"
+#include "identification.h"
 #include "machine_view.h"
+#include "page.h"
 
+#include <QDate>
 #include <QString>
 
-#include <cstdint>
-#include <optional>
 #include <vector>
 
-// The views of the main form's pages, as the request machine sees them. Each page implements its
-// own; the main form implements the page control's.
+// The views of the main form's pages, as the core sees them. Each page implements its own; the
+// main form implements the page control's. Setting a control from here never runs its handler.
 namespace brindor {
 
-// The main form's pages by name; their positions depend on the sensor.
-enum class Page {
-    TabSheet3,  // information
-    TabSheet1,  // general parameters
-    TabSheet2,  // calibration (probe)
-    TabSheet5,  // scale setting, firmware 5
-    TabSheet6,  // scale setting, firmware 8
-    TabSheet7,  // coordination (inclinometer)
-    TabSheet4,  // general data of the protocol
-};
-
-// The page control of the main form.
+// The page control of the main form, and what reaches across its pages.
 class PagesView {
 public:
     virtual ~PagesView() = default;
     // The position of the shown page among the visible pages, from 0.
     virtual int pagePosition() const = 0;
     virtual Page shownPage() const = 0;
+    // Shows and selects a page without running the page-change handler.
+    virtual void selectPage(Page page) = 0;
     // Selects the visible page at this position without running the page-change handler.
     virtual void selectPosition(int position) = 0;
+    virtual void setPageVisible(Page page, bool visible) = 0;
+    // Puts these pages first, in this order; the others follow.
+    virtual void applyPageOrder(const std::vector<Page>& order) = 0;
+    // Sets controls anywhere on the main form by name.
+    virtual void applyControlStates(const ControlStates& states) = 0;
+
     virtual bool protocolOpen() const = 0;
-    // The warning that a protocol must be loaded: Yes opens the protocol selection, No selects the
-    // information page and hides the protocol page.
-    virtual void askForProtocol() = 0;
+    virtual void closeProtocol() = 0;
+    // "Внимание!!! Необходимо загрузить протокол тарирования": true for Yes.
+    virtual bool askProtocolQuestion() = 0;
+    // BitBtn3: the protocol selection.
+    virtual void openProtocolSelection() = 0;
+
+    // The calibration monitor's state.
+    virtual bool monitorPlaying() const = 0;
+    virtual bool monitorHidden() const = 0;
 };
 
-// The general-parameters page (TabSheet1): the address lists and the no-reply countdown.
+// TabSheet1: the general-parameters page.
 class GeneralView {
 public:
     virtual ~GeneralView() = default;
+
     // The address list's entry: the current address.
     virtual int currentAddress() const = 0;
     // The new-address list's entry.
     virtual int newAddress() const = 0;
-    // Selects the entry without running the list's own handler.
     virtual void setCurrentAddress(int address) = 0;
+    virtual void setNewAddress(int address) = 0;
     virtual void setCountdownLabel(const QString& text) = 0;
+
+    // Identity group.
+    virtual void showIdentity(const QDate& date, int serial) = 0;
+    virtual void showVersion(const QString& text) = 0;  // edVersionPo
+    virtual void showModel(const QString& text) = 0;    // edType
+    virtual QDate manufactureDate() const = 0;          // DateTimePicker
+    virtual QString serialText() const = 0;             // meSN
+    // The password for the identity reset, typed hidden; false when cancelled.
+    virtual bool askPassword(QString& typed) = 0;
+
+    // The mode byte's controls; showing them also enables the period with the periodic output.
+    virtual ModeSettings modeSettings() const = 0;
+    virtual void showModeSettings(const ModeSettings& settings) = 0;
+    // RadioGroup: four items (10, 12, 14, 16 bit) in two columns, or two in one.
+    virtual void setWideOutput(bool wide) = 0;
+    virtual void showWidthItem(int item) = 0;
+    virtual int periodPosition() const = 0;  // UpDown3, 1 .. 256
+    virtual void showPeriodPosition(int position) = 0;
+    virtual int averagingTime() const = 0;   // SpinEdit1, 0 .. 128
+    virtual void showAveragingTime(int value) = 0;
+
+    // The extended switches of the page (flags2 and report-mode byte 3).
+    virtual bool freqOutput() const = 0;     // cbModeFreqOut
+    virtual bool errorMode() const = 0;      // cbErrMode
+    virtual bool networkMode() const = 0;    // cbSetingProperty
+    virtual int portAssignment() const = 0;  // cbConfigPort item, -1 when none
+    virtual void showExtendedSwitches(bool freqOutput, bool errorMode, bool networkMode, int portAssignment) = 0;
+    virtual bool inclinometerOutput() const = 0;  // cbModeIncl
+    virtual void showInclinometerOutput(bool on) = 0;
+    virtual int inclinometerAddress() const = 0;  // cbVisableIncAdr item
+    virtual void showInclinometerAddress(int address) = 0;
+
+    virtual void showSupplyVoltage(const QString& volts) = 0;  // edDC
 };
 
-// The calibration page (TabSheet2).
+// TabSheet2: the calibration page.
 class CalibrationView {
 public:
     virtual ~CalibrationView() = default;
     // cbFlesh: the probe variant chosen.
     virtual int probeVariantIndex() const = 0;
+    virtual void showOffsets(int capDac, int capOff) = 0;  // meCAPDAC, meCAPOFF
+    // sbModeFSM: the full-scale switch of the page.
+    virtual bool sbModeFSMDown() const = 0;
+    virtual void showSbModeFSM(bool down) = 0;
 };
 
-// The scale pages' edits after the extended parameters arrive; every value rounded down.
-struct ScaleEdits {
-    int upVal = 0, downVal = 0;
-    int upCode = 0, downCode = 0;
-    int upPercent = 0, downPercent = 0;
-    int upFreq = 0, downFreq = 0;
-};
+// The two bounds of the scale.
+enum class ScaleEnd { Start, End };
 
-// What the pages still to be built plug into the machine; until a page exists its hook does nothing.
-class PageHooks {
+// TabSheet5: the scale page of firmware 5.
+class ScaleView {
 public:
-    virtual ~PageHooks() = default;
-    // The data of a write, read from the page that holds the value; nothing sends nothing.
-    virtual std::optional<std::vector<uint8_t>> writeData(uint8_t) { return std::nullopt; }
-    // The pages' decoders of a good reply (ReplyBytes hold it).
-    virtual void decodeReply(uint8_t) {}
-    virtual void fillScaleEdits(const ScaleEdits&) {}
-    virtual bool scaleModeOn() const { return false; }
-    virtual bool fsmReferenceManual() const { return false; }  // rbFRMRef
-    virtual bool fsmReferenceAuto() const { return false; }    // rbFRMAutoRef
-    virtual bool width12() const { return false; }             // output width text "12"
-    virtual bool monitorPlaying() const { return false; }
-    virtual bool monitorHidden() const { return true; }
-    virtual void enableProbeSetupControls(bool, bool /*withBitBtn1*/) {}
-    // Button10: stops the inclinometer poll.
-    virtual void clickButton10() {}
+    virtual ~ScaleView() = default;
+    // The bound's four edits and its track bar.
+    virtual void showBound(ScaleEnd end, const ScaleBound& bound) = 0;
+    virtual int boundValue(ScaleEnd end) const = 0;  // seUpVal, seDownVal
+    // SpeedButton1: the full-scale switch of the page.
+    virtual bool speedButton1Down() const = 0;
+    virtual void showSpeedButton1(bool down) = 0;
 };
 
-// Every view the machine talks to.
+// TabSheet6: the scale page of firmware 8, with the FSM calculation parameters.
+class FsmScaleView {
+public:
+    virtual ~FsmScaleView() = default;
+    virtual void showFsmBounds(int offset, int scale) = 0;
+    virtual int fsmOffset() const = 0;  // seFSMOffset
+    virtual int fsmScale() const = 0;   // seFSMScale
+    virtual bool modeFsm() const = 0;   // cbModeFSM
+    virtual void showModeFsm(bool on) = 0;
+    virtual bool hub() const = 0;       // cbHUBonOff
+    virtual void showHub(bool on) = 0;
+    virtual bool autoReference() const = 0;    // rbFRMAutoRef
+    virtual bool manualReference() const = 0;  // rbFRMRef
+    virtual void showAutoReference(bool autoReference) = 0;
+    virtual int probeType() const = 0;            // cbFMSCALCPARAM item
+    virtual int permittivityPosition() const = 0;  // udOrsana
+    virtual void showFsmCalc(const TFsmCalcParams& params) = 0;
+};
+
+// TabSheet7: the coordination page.
+class CoordinationView {
+public:
+    virtual ~CoordinationView() = default;
+    virtual int azimuthPosition() const = 0;  // udAzz, tenths of a degree
+    virtual void showAzimuth(float degrees) = 0;
+    virtual void showAngles(const QString& x, const QString& y) = 0;  // Label92, Label93
+    // Button9 and Button10 follow the inclinometer poll.
+    virtual void showPollRunning(bool running) = 0;
+};
+
+// Every view the core talks to.
 struct MachineViews {
     MachineView& link;
     PagesView& pages;
     GeneralView& general;
     CalibrationView& calibration;
-    PageHooks& hooks;
+    ScaleView& scale;
+    FsmScaleView& fsm;
+    CoordinationView& coordination;
 };
 
 }  // namespace brindor

@@ -12,26 +12,29 @@ const char* const kSerialWriteFailed =
     "Команда записи серийного номера прошла с ошибкой\nВозможно серийный номер уже записан";
 const char* const kWrongPassword = "Пароль введен неверно";
 
+constexpr int kAddressByte = 18;
+
 }  // namespace
 
-// What a good reply runs, by its command byte; a command without a row runs nothing.
+// What a good reply runs, by its command byte; a command without a row runs nothing. Every write
+// of a chain goes on only when the sensor acknowledged it with status 0.
 const RequestMachine::DispatchRow RequestMachine::kDispatch[] = {
     {Comander.SET_ID, &RequestMachine::onSerialIdSet},
     {Comander.CONFIG_READ, &RequestMachine::onConfigRead},
-    {Comander.DATA_READ, &RequestMachine::decodeOnly},
+    {Comander.DATA_READ, &RequestMachine::onDataRead},
     {Comander.READ_PARAM, &RequestMachine::onParamReply},
-    {Comander.READ_SN, &RequestMachine::decodeOnly},
+    {Comander.READ_SN, &RequestMachine::onSerialReply},
     {Comander.SET_SN, &RequestMachine::onSerialWriteAck},
     {Comander.SET_CAPDAC_A, &RequestMachine::onOffsetAck},
     {Comander.SET_CAPOFF, &RequestMachine::onOffsetAck},
     {Comander.READ_SOND_LEN, &RequestMachine::onProbeLengthReply},
     {Comander.SET_SOND_LEN, &RequestMachine::onProbeLengthAck},
-    {Comander.SET_SOND_PAR, &RequestMachine::onWriteResult},
-    {Comander.READ_VCC, &RequestMachine::decodeOnly},
+    {Comander.SET_SOND_PAR, &RequestMachine::onProbeParamAck},
+    {Comander.READ_VCC, &RequestMachine::onSupplyReply},
     {Comander.READ_CAL_DATA, &RequestMachine::onCalDataReply},
     {Comander.SET_EMPTY_DATA, &RequestMachine::onEmptyDataAck},
     {Comander.SET_PERIOD, &RequestMachine::onPeriodAck},
-    {Comander.SET_AUTO_MODE, &RequestMachine::onWriteResult},
+    {Comander.SET_AUTO_MODE, &RequestMachine::onAutoModeAck},
     {Comander.SET_ADDR, &RequestMachine::onAddressAck},
     {Comander.RESET_SN, &RequestMachine::onIdentityResetAck},
     {Comander.GET_EXT_PARAM, &RequestMachine::onExtParamReply},
@@ -42,12 +45,12 @@ const RequestMachine::DispatchRow RequestMachine::kDispatch[] = {
     {Comander.GET_AXIS_K, &RequestMachine::onAxisReply},
     {Comander.GET_FSM_CALC_PARAM, &RequestMachine::onFsmCalcReply},
     {Comander.SET_FSM_CALC_PARAM, &RequestMachine::onFirmware8WriteAck},
-    {Comander.GET_AZIMUTH, &RequestMachine::decodeOnly},
+    {Comander.GET_AZIMUTH, &RequestMachine::onAzimuthReply},
     {Comander.SET_AZIMUTH, &RequestMachine::onFirmware8WriteAck},
-    {Comander.GET_INCLINOMETER_DATA, &RequestMachine::decodeOnly},
+    {Comander.GET_INCLINOMETER_DATA, &RequestMachine::onInclinometerReply},
     {Comander.GET_REP_MODE_3, &RequestMachine::onRepMode3Reply},
     {Comander.SET_REP_MODE_3, &RequestMachine::onRepMode3Ack},
-    {Comander.GET_INCL_LAN_ADR, &RequestMachine::decodeOnly},
+    {Comander.GET_INCL_LAN_ADR, &RequestMachine::onInclAddressReply},
     {Comander.SET_INCL_LAN_ADR, &RequestMachine::onInclAddressAck},
 };
 
@@ -55,26 +58,32 @@ void RequestMachine::dispatchReply(uint8_t command)
 {
     for (const DispatchRow& row : kDispatch)
         if (row.command == command) {
-            (this->*row.handler)(command);
+            (this->*row.handler)();
             return;
         }
 }
 
-void RequestMachine::decodeOnly(uint8_t command) { views_.hooks.decodeReply(command); }
+void RequestMachine::onSerialIdSet() { general.bbReadSNClick(); }
 
-void RequestMachine::onSerialIdSet(uint8_t) { sendToCurrent(Comander.READ_SN); }
-
-void RequestMachine::onConfigRead(uint8_t command)
+void RequestMachine::onConfigRead()
 {
-    views_.hooks.decodeReply(command);
+    general.Connect();
+    general.ReadCAPSET();
     TimerStart.stop();
     TimerReadData.start();
 }
 
-void RequestMachine::onParamReply(uint8_t command)
+void RequestMachine::onDataRead() { measurement.ReadData(); }
+
+void RequestMachine::onParamReply()
 {
-    views_.hooks.decodeReply(command);
-    SensorAddress = static_cast<uint8_t>(link.replyValue(18));
+    if (general.identityChanged())
+        reads = {};
+    if (!AvtoCalibration)
+        general.Connect();
+    general.ReadCAPSET();
+    general.ReadSN();
+    SensorAddress = static_cast<uint8_t>(link.replyValue(kAddressByte));
     if (!AvtoCalibration) {
         if (ParamKT.Model == QLatin1String("KT4-0800") || ParamKT.Model == QLatin1String("KT2-0800"))
             sendToCurrent(Comander.READ_SOND_LEN);
@@ -88,6 +97,8 @@ void RequestMachine::onParamReply(uint8_t command)
         TimerReadData.start();
 }
 
+void RequestMachine::onSerialReply() { general.ReadSN(); }
+
 void RequestMachine::showRefusal(const QString& text)
 {
     stopSearchAndPoll();
@@ -95,67 +106,77 @@ void RequestMachine::showRefusal(const QString& text)
     TimerStart.start();
 }
 
-void RequestMachine::onSerialWriteAck(uint8_t)
+void RequestMachine::onSerialWriteAck()
 {
-    if (ackStatus() != sensor::kStatusDone)
+    if (!acknowledged())
         showRefusal(QString::fromUtf8(kSerialWriteFailed));
 }
 
-void RequestMachine::onIdentityResetAck(uint8_t)
+void RequestMachine::onIdentityResetAck()
 {
-    if (ackStatus() != sensor::kStatusDone)
+    if (!acknowledged())
         showRefusal(QString::fromUtf8(kWrongPassword));
-    sendToCurrent(Comander.READ_SN);
+    general.bbReadSNClick();
 }
 
-void RequestMachine::onOffsetAck(uint8_t) { sendToCurrent(Comander.READ_PARAM); }
+void RequestMachine::onOffsetAck() { sendToCurrent(Comander.READ_PARAM); }
 
-void RequestMachine::onProbeLengthReply(uint8_t command)
+void RequestMachine::onProbeLengthReply()
 {
-    views_.hooks.decodeReply(command);
     if (ParamKT.Version_H >= 5)
         TimerGETEXTPARAM.start();
 }
 
-void RequestMachine::onProbeLengthAck(uint8_t) { link.WriteComand(sensor::kBroadcastAddress, Comander.READ_PARAM); }
+void RequestMachine::onProbeLengthAck() { link.WriteComand(sensor::kBroadcastAddress, Comander.READ_PARAM); }
 
-void RequestMachine::onWriteResult(uint8_t) { writeResult(); }
+void RequestMachine::onProbeParamAck() { writeResult(acknowledged()); }
 
-void RequestMachine::onCalDataReply(uint8_t command)
+void RequestMachine::onSupplyReply() { measurement.ReadDC(); }
+
+void RequestMachine::onCalDataReply()
 {
-    views_.hooks.decodeReply(command);
     if (ParamKT.Version_H != 8) {
         const uint8_t refCapDacZL[] = {static_cast<uint8_t>(link.replyValue(4))};
         sendToCurrent(Comander.SET_CAPDAC_A, refCapDacZL);
-        TimerContZL.start();
     }
 }
 
-void RequestMachine::onEmptyDataAck(uint8_t) { sendToCurrent(Comander.READ_CAL_DATA); }
+void RequestMachine::onEmptyDataAck() { sendToCurrent(Comander.READ_CAL_DATA); }
 
-void RequestMachine::onAddressAck(uint8_t)
+void RequestMachine::onAddressAck()
 {
+    if (!acknowledged())
+        return refuseWrite();
     if (ParamKT.Version_H >= 5)
         TimerSetRepMode.start();
     else
         TimerSetPeriod.start();
 }
 
-void RequestMachine::onRepModeAck(uint8_t command)
+void RequestMachine::onRepModeAck()
 {
-    if (ackStatus() != sensor::kStatusDone)
-        return;
-    views_.hooks.decodeReply(command);
+    if (!acknowledged())
+        return refuseWrite();
+    extended.storeRepModeSwitches();
     const int position = views_.pages.pagePosition();
     const bool scalePage = position == 3 || (position == 2 && ParamKT.IntModel > 2);
-    if (views_.hooks.scaleModeOn() && scalePage)
+    if (extended.scaleModeOn() && scalePage)
         TimerSETFSMOffset.start();
     else if (position == 1)
         TimerSETAVRGTimer.start();
 }
 
-void RequestMachine::onPeriodAck(uint8_t)
+void RequestMachine::onAveragingAck()
 {
+    if (!acknowledged())
+        return refuseWrite();
+    TimerSetPeriod.start();
+}
+
+void RequestMachine::onPeriodAck()
+{
+    if (!acknowledged())
+        return refuseWrite();
     TimerErrorWrite.stop();
     if (firmware83())
         TimerSET_REP_MODE_3.start();
@@ -163,39 +184,54 @@ void RequestMachine::onPeriodAck(uint8_t)
         TimerNewAddres.start();
 }
 
-void RequestMachine::onExtParamReply(uint8_t command)
+void RequestMachine::onRepMode3Ack()
 {
-    views_.hooks.decodeReply(command);
+    if (!acknowledged())
+        return refuseWrite();
+    TimerSET_INCL_LAN_ADR.start();
+}
+
+void RequestMachine::onInclAddressAck()
+{
+    if (!acknowledged())
+        return refuseWrite();
+    TimerNewAddres.start();
+}
+
+void RequestMachine::onAutoModeAck() { writeResult(acknowledged()); }
+
+void RequestMachine::onFsmOffsetAck()
+{
+    if (!acknowledged())
+        return refuseWrite();
+    if (views_.fsm.manualReference())
+        TimerSETFSMScale.start();
+    else if (views_.fsm.autoReference())
+        TimerWriteSetFSMCalcParam.start();
+}
+
+void RequestMachine::onFirmware8WriteAck()
+{
+    if (!acknowledged())
+        return refuseWrite();
+    if (firmware8())
+        writeResult(true);
+}
+
+void RequestMachine::onExtParamReply()
+{
+    extended.ReadExtParam();
     if (ProbeDetectActive)
         TimerReadDateLenthZond.start();
     else if (!TimerReadData.enabled() && views_.pages.shownPage() != Page::TabSheet1)
         TimerReadData.start();
-    const auto word = [this](size_t low) {
-        return static_cast<uint16_t>(link.replyValue(low) | (link.replyValue(low + 1) << 8));
-    };
-    views_.hooks.fillScaleEdits(scaleEditsFor(word(6), word(8), views_.hooks.width12()));
+    extended.fillScaleEdits();
     TimerReadFSM_CALC_PARAM.start();
 }
 
-void RequestMachine::onFsmOffsetAck(uint8_t)
+void RequestMachine::onAxisReply()
 {
-    if (views_.hooks.fsmReferenceManual())
-        TimerSETFSMScale.start();
-    else if (views_.hooks.fsmReferenceAuto())
-        TimerWriteSetFSMCalcParam.start();
-}
-
-void RequestMachine::onFirmware8WriteAck(uint8_t)
-{
-    if (ParamKT.Version_H == 8)
-        writeResult();
-}
-
-void RequestMachine::onAveragingAck(uint8_t) { TimerSetPeriod.start(); }
-
-void RequestMachine::onAxisReply(uint8_t command)
-{
-    views_.hooks.decodeReply(command);
+    extended.ReadAxisK();
     const Page page = views_.pages.shownPage();
     if (firmware83() && (page == Page::TabSheet3 || page == Page::TabSheet1))
         TimerGET_REP_MODE_3.start();
@@ -205,20 +241,22 @@ void RequestMachine::onAxisReply(uint8_t command)
         TimerReadAzimuth.start();
 }
 
-void RequestMachine::onFsmCalcReply(uint8_t command)
+void RequestMachine::onFsmCalcReply()
 {
-    views_.hooks.decodeReply(command);
+    extended.ReadFSMCalcParam();
     TimerReadAxsK.start();
 }
 
-void RequestMachine::onRepMode3Reply(uint8_t command)
+void RequestMachine::onAzimuthReply() { extended.ReadAzimuth(); }
+
+void RequestMachine::onInclinometerReply() { extended.ReadInclinometerData(); }
+
+void RequestMachine::onRepMode3Reply()
 {
-    views_.hooks.decodeReply(command);
+    extended.ReadREPMODE3();
     TimerGET_INCL_LAN_ADR.start();
 }
 
-void RequestMachine::onRepMode3Ack(uint8_t) { TimerSET_INCL_LAN_ADR.start(); }
-
-void RequestMachine::onInclAddressAck(uint8_t) { TimerNewAddres.start(); }
+void RequestMachine::onInclAddressReply() { extended.ReadINCLLANADR(); }
 
 }  // namespace brindor

@@ -6,27 +6,13 @@
 
 #include "src/link/sensor_frame.h"
 
-#include <cmath>
-
 namespace brindor {
 
-ScaleEdits scaleEditsFor(uint16_t fsmOffset, uint16_t fsmScale, bool width12)
-{
-    const double codeRange = width12 ? 4095.0 : 1023.0;
-    const auto code = [&](double v) { return static_cast<int>(std::floor(v / 65535.0 * codeRange)); };
-    const auto percent = [](double v) { return static_cast<int>(std::floor(v / 65535.0 * 100.0)); };
-    const auto freq = [](double v) { return static_cast<int>(std::floor(v / 65.535 + 500.0)); };
-    ScaleEdits e;
-    e.upVal = fsmOffset;
-    e.downVal = fsmScale;
-    e.upCode = code(fsmOffset);
-    e.downCode = code(fsmScale);
-    e.upPercent = percent(fsmOffset);
-    e.downPercent = percent(fsmScale);
-    e.upFreq = freq(fsmOffset);
-    e.downFreq = freq(fsmScale);
-    return e;
-}
+namespace {
+
+constexpr int kPagePollMs = 2000;
+
+}  // namespace
 
 RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObject* parent)
     : QObject(parent),
@@ -34,6 +20,10 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
            [&port](const std::vector<uint8_t>& frame) {
                return port.WriteBuffer(frame.data(), static_cast<int>(frame.size()));
            }),
+      general(*this, views),
+      measurement(*this, views),
+      extended(*this, views),
+      walk(*this, views),
       port_(port),
       views_(views)
 {
@@ -43,20 +33,33 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
     TimerReset.setHandler([this] { TimerResetTimer(); });
     TimerErrorWrite.setHandler([this] { TimerResetTimer(); });
     TimerReadData.setHandler([this] { TimerReadDataTimer(); });
-    TimerSetPeriod.setHandler([this] { TimerSetPeriodTimer(); });
 
-    TimerNewAddres.setHandler([this] { oneShotWrite(TimerNewAddres, Comander.SET_AUTO_MODE); });
-    TimerSetRepMode.setHandler([this] { oneShotWrite(TimerSetRepMode, Comander.SET_REP_MODE); });
-    TimerSETAVRGTimer.setHandler([this] { oneShotWrite(TimerSETAVRGTimer, Comander.SET_AVRG_TIME); });
-    TimerSETFSMOffset.setHandler([this] { oneShotWrite(TimerSETFSMOffset, Comander.SET_FSM_OFFSET); });
-    TimerSETFSMScale.setHandler([this] { oneShotWrite(TimerSETFSMScale, Comander.SET_FSM_SCALE); });
-    TimerWriteSetFSMCalcParam.setHandler(
-        [this] { oneShotWrite(TimerWriteSetFSMCalcParam, Comander.SET_FSM_CALC_PARAM); });
+    TimerSetPeriod.setHandler(
+        [this] { oneShotWrite(TimerSetPeriod, Comander.SET_PERIOD, [this] { return general.periodData(); }); });
+    TimerNewAddres.setHandler([this] { general.bbPeriodClick(); });
+    TimerSetRepMode.setHandler(
+        [this] { oneShotWrite(TimerSetRepMode, Comander.SET_REP_MODE, [this] { return extended.repModeData(); }); });
+    TimerSETAVRGTimer.setHandler([this] {
+        oneShotWrite(TimerSETAVRGTimer, Comander.SET_AVRG_TIME, [this] { return extended.averagingData(); });
+    });
+    TimerSETFSMOffset.setHandler([this] {
+        oneShotWrite(TimerSETFSMOffset, Comander.SET_FSM_OFFSET, [this] { return extended.fsmOffsetData(); });
+    });
+    TimerSETFSMScale.setHandler([this] {
+        oneShotWrite(TimerSETFSMScale, Comander.SET_FSM_SCALE, [this] { return extended.fsmScaleData(); });
+    });
+    TimerWriteSetFSMCalcParam.setHandler([this] {
+        oneShotWrite(TimerWriteSetFSMCalcParam, Comander.SET_FSM_CALC_PARAM,
+                     [this] { return extended.fsmCalcParamData(); });
+    });
     TimerSET_REP_MODE_3.setHandler([this] {
         TimerSetRepMode.stop();
-        oneShotWrite(TimerSET_REP_MODE_3, Comander.SET_REP_MODE_3);
+        oneShotWrite(TimerSET_REP_MODE_3, Comander.SET_REP_MODE_3, [this] { return extended.repMode3Data(); });
     });
-    TimerSET_INCL_LAN_ADR.setHandler([this] { oneShotWrite(TimerSET_INCL_LAN_ADR, Comander.SET_INCL_LAN_ADR); });
+    TimerSET_INCL_LAN_ADR.setHandler([this] {
+        oneShotWrite(TimerSET_INCL_LAN_ADR, Comander.SET_INCL_LAN_ADR,
+                     [this] { return extended.inclinometerAddressData(); });
+    });
 
     TimerGETEXTPARAM.setHandler([this] { oneShotRequest(TimerGETEXTPARAM, Comander.GET_EXT_PARAM); });
     TimerReadFSM_CALC_PARAM.setHandler(
@@ -67,7 +70,10 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
     TimerGET_REP_MODE_3.setHandler([this] { oneShotRequest(TimerGET_REP_MODE_3, Comander.GET_REP_MODE_3); });
     TimerGET_INCL_LAN_ADR.setHandler([this] { oneShotRequest(TimerGET_INCL_LAN_ADR, Comander.GET_INCL_LAN_ADR); });
     TimerReadDateLenthZond.setHandler([this] { oneShotRequest(TimerReadDateLenthZond, Comander.DATA_READ); });
-    TimerReadInclinometerData.setHandler([this] { sendToCurrent(Comander.GET_INCLINOMETER_DATA); });
+    TimerReadInclinometerData.setHandler([this] {
+        sendToCurrent(Comander.GET_INCLINOMETER_DATA);
+        TimerReset.start();
+    });
     TimerStartReadDate.setHandler([this] {
         TimerStartReadDate.stop();
         TimerReadData.setInterval(1000);
@@ -87,11 +93,19 @@ void RequestMachine::oneShotRequest(ProgramTimer& timer, uint8_t command)
     sendToCurrent(command);
 }
 
-void RequestMachine::oneShotWrite(ProgramTimer& timer, uint8_t command)
+void RequestMachine::oneShotWrite(ProgramTimer& timer, uint8_t command, const WriteData& data)
 {
     timer.stop();
-    if (const auto data = views_.hooks.writeData(command))
-        sendToCurrent(command, *data);
+    if (const auto bytes = data())
+        sendToCurrent(command, *bytes);
+    else
+        refuseWrite();
+}
+
+void RequestMachine::stopPollFor(int intervalMs)
+{
+    TimerReadData.setInterval(intervalMs);
+    TimerReadData.stop();
 }
 
 void RequestMachine::TimerStartTimer()
@@ -103,11 +117,14 @@ void RequestMachine::TimerStartTimer()
 
 void RequestMachine::TimerResetTimer()
 {
-    views_.hooks.decodeReply(Comander.DATA_READ);
+    measurement.ReadData();
     TimerErrorWrite.stop();
     TimerReset.setInterval(3000);
     TimerReadData.stop();
     TimerStart.start();
+    // The sensor may be another one when the link comes back.
+    reads = {};
+    general.forgetSensor();
     views_.link.showSearching();
 }
 
@@ -118,13 +135,6 @@ void RequestMachine::TimerReadDataTimer()
     link.clearReplyBytes();
 }
 
-void RequestMachine::TimerSetPeriodTimer()
-{
-    TimerSetPeriod.stop();
-    if (const auto data = views_.hooks.writeData(Comander.SET_PERIOD))
-        sendToCurrent(Comander.SET_PERIOD, *data);
-}
-
 void RequestMachine::bbConnectClick() { link.WriteComand(sensor::kBroadcastAddress, Comander.READ_PARAM); }
 
 void RequestMachine::bbReadAvtomodClick()
@@ -133,12 +143,25 @@ void RequestMachine::bbReadAvtomodClick()
     link.WriteComand(sensor::kBroadcastAddress, Comander.READ_PARAM);
 }
 
+bool RequestMachine::chainValuesRead() const
+{
+    if (ParamKT.Version_H >= 5 && !reads.extParam)
+        return false;
+    return !firmware83() || (reads.repMode3 && reads.inclAddress);
+}
+
 void RequestMachine::bbNewAdresClick()
 {
+    // The chain writes back flags2, report-mode byte 3 and the inclinometer address: all of them
+    // must come from this sensor, or nothing goes out.
+    if (!chainValuesRead()) {
+        refuseWrite();
+        return;
+    }
     TimerReset.start();
     const int newAddress = views_.general.newAddress();
     views_.general.setCurrentAddress(newAddress);
-    TimerReadData.setInterval(2000);
+    TimerReadData.setInterval(kPagePollMs);
     setCountdownLabel({});
     ResetCountdown = 6;
     TimerErrorWrite.start();
@@ -180,7 +203,27 @@ void RequestMachine::portClosed()
     TimerReadData.stop();
     TimerReset.stop();
     TimerErrorWrite.stop();
+    TimerReadInclinometerData.stop();
     SensorAddress.reset();
+    reads = {};
+    general.forgetSensor();
+}
+
+void RequestMachine::enableProbeSetupControls(bool withBitBtn1)
+{
+    const int variant = views_.calibration.probeVariantIndex();
+    std::optional<bool> on;
+    if (variant >= 0 && variant <= 5)
+        on = false;
+    else if ((variant == 6 || variant == 7) && !views_.pages.monitorPlaying())
+        on = true;
+    if (!on)
+        return;
+    ControlStates states = {enable("bbCalibration", *on), enable("UpDownCAPDAC", *on), enable("UpDownCAPOFF", *on),
+                            enable("bbSetSOND", *on)};
+    if (withBitBtn1)
+        states.push_back(enable("BitBtn1", *on));
+    views_.pages.applyControlStates(states);
 }
 
 void RequestMachine::NextTab()
@@ -195,20 +238,16 @@ void RequestMachine::NextTab()
         views_.pages.selectPosition(0);
     const int position = views_.pages.pagePosition();
     if (position == 0 || position == 2 || position == 3 || position == 4) {
-        TimerReadData.setInterval(2000);
+        TimerReadData.setInterval(kPagePollMs);
         sendToCurrent(Comander.READ_PARAM);
     }
-    const int variant = views_.calibration.probeVariantIndex();
-    if (variant >= 0 && variant <= 5)
-        views_.hooks.enableProbeSetupControls(false, true);
-    else if ((variant == 6 || variant == 7) && !views_.hooks.monitorPlaying())
-        views_.hooks.enableProbeSetupControls(true, true);
+    enableProbeSetupControls(true);
 }
 
 void RequestMachine::PageControlChange()
 {
     int position = views_.pages.pagePosition();
-    if (position == 1 && views_.hooks.monitorHidden()) {
+    if (position == 1 && views_.pages.monitorHidden()) {
         TimerStart.stop();
         TimerReset.stop();
     }
@@ -218,22 +257,18 @@ void RequestMachine::PageControlChange()
         protocolPage = position == (probeModel ? 4 : 3);
     else if (ParamKT.Version_H == 8)
         protocolPage = position == 4;
-    if (ParamKT.Version_H == 8)
-        views_.hooks.clickButton10();
+    if (firmware8())
+        extended.Button10Click();
     if (protocolPage && !views_.pages.protocolOpen())
-        views_.pages.askForProtocol();
+        walk.askForProtocol(ProtocolQuestion::Ask);
     if (TimerReset.enabled())
         views_.pages.selectPosition(0);
     position = views_.pages.pagePosition();
     if (position == 0 || position == 2 || position == 3) {
-        TimerReadData.setInterval(2000);
+        TimerReadData.setInterval(kPagePollMs);
         sendToCurrent(Comander.READ_PARAM);
     }
-    const int variant = views_.calibration.probeVariantIndex();
-    if (variant >= 0 && variant <= 5)
-        views_.hooks.enableProbeSetupControls(false, false);
-    else if ((variant == 6 || variant == 7) && !views_.hooks.monitorPlaying())
-        views_.hooks.enableProbeSetupControls(true, false);
+    enableProbeSetupControls(false);
     TimerReadData.start();
     TimerStartReadDate.start();
 }
@@ -245,13 +280,15 @@ void RequestMachine::stopSearchAndPoll()
     TimerReset.stop();
 }
 
-void RequestMachine::writeResult()
+void RequestMachine::writeResult(bool acknowledged)
 {
     stopSearchAndPoll();
-    // Only status 0 means the sensor took the values; every other status is a refusal.
-    views_.link.showMessage(ackStatus() == sensor::kStatusDone ? uiText(texts::WriteDone) : uiText(texts::WriteFailed));
+    TimerErrorWrite.stop();
+    views_.link.showMessage(uiText(acknowledged ? texts::WriteDone : texts::WriteFailed));
     TimerStart.start();
 }
+
+void RequestMachine::refuseWrite() { writeResult(false); }
 
 void RequestMachine::traceLine(const QString& line) { views_.link.traceLine(line); }
 

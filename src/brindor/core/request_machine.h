@@ -1,14 +1,20 @@
 #pragma once
 
 #include "com_port.h"
+#include "extended_parameters.h"
+#include "general_parameters.h"
+#include "live_measurement.h"
 #include "page_views.h"
+#include "page_walk.h"
 #include "program_timer.h"
 #include "sensor_link.h"
+#include "sensor_records.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -17,16 +23,6 @@
 // and the dispatch that runs when the receiver has accepted a reply and starts the next step.
 namespace brindor {
 
-// The identified sensor, as the identification fills it.
-struct TParamKT {
-    QString Model;
-    int IntModel = 0;
-    int Version_H = 0;  // firmware major
-    int Version_L = 0;  // firmware minor
-};
-
-ScaleEdits scaleEditsFor(uint16_t fsmOffset, uint16_t fsmScale, bool width12);
-
 class RequestMachine : public QObject, private LinkObserver {
     Q_OBJECT
 public:
@@ -34,9 +30,16 @@ public:
 
     SensorLink link;
     TParamKT ParamKT;
+    TParametrSDA ParametrSDA;
+    TFsmCalcParams FsmCalcParams;
+    TInclinometerValues InclinometerValues;
+    CapReference Reference;
+    // C of the last genuine measurement.
+    int MeasuredC = 0;
+    ReadsSinceIdentified reads;
     // The address the sensor reported in its last parameter reply; address writes go there.
     std::optional<uint8_t> SensorAddress;
-    bool AvtoCalibration = false;   // cbAvtoCalibration
+    bool AvtoCalibration = false;  // cbAvtoCalibration, the zero search's hidden switch
     bool ProbeDetectActive = false;
     uint8_t ResetCountdown = 6;
     QString countdownLabel;
@@ -82,14 +85,19 @@ public:
     ProgramTimer TimerSetProtocol {QStringLiteral("TimerSetProtocol"), 1000};
     ProgramTimer TimerReadSN {QStringLiteral("TimerReadSN"), 200};
 
+    GeneralParameters general;
+    LiveMeasurement measurement;
+    ExtendedParameters extended;
+    PageWalk walk;
+
     // Handlers of the search, the poll and the no-reply wait.
     void TimerStartTimer();
     void TimerResetTimer();
     void TimerReadDataTimer();
-    void TimerSetPeriodTimer();
 
     void bbConnectClick();
     void bbReadAvtomodClick();
+    // "Применить": the write chain of the general parameters.
     void bbNewAdresClick();
     void cbSetingAdresClick();
     void NextTab();
@@ -102,8 +110,20 @@ public:
 
     // Sends to the address of the address list.
     void sendToCurrent(uint8_t command, std::span<const uint8_t> data = {});
+    // The poll stopped for a write, at this interval once it starts again.
+    void stopPollFor(int intervalMs);
+    // A write that cannot go (a value this sensor never sent, or out of range) or that the sensor
+    // refused ends its chain with "Ошибка записи."; nothing more is sent.
+    void refuseWrite();
+    // The end of a write chain: the message of its result, then the search reads the sensor again.
+    void writeResult(bool acknowledged);
+
+    bool firmware8() const { return ParamKT.Version_H == 8; }
+    bool firmware83() const { return ParamKT.Version_H == 8 && ParamKT.Version_L >= 3; }
 
 private:
+    using WriteData = std::function<std::optional<std::vector<uint8_t>>()>;
+
     void traceLine(const QString& line) override;
     void replyAccepted() override;
     void sensorHeard() override;
@@ -112,42 +132,50 @@ private:
     // One row of the reply dispatch: the command of a good reply and what it runs.
     struct DispatchRow {
         uint8_t command;
-        void (RequestMachine::*handler)(uint8_t command);
+        void (RequestMachine::*handler)();
     };
     static const DispatchRow kDispatch[];
 
     void oneShotRequest(ProgramTimer& timer, uint8_t command);
-    void oneShotWrite(ProgramTimer& timer, uint8_t command);
-    void writeResult();
+    void oneShotWrite(ProgramTimer& timer, uint8_t command, const WriteData& data);
     void stopSearchAndPoll();
-    int ackStatus() const { return link.replyValue(4); }
-    bool firmware83() const { return ParamKT.Version_H == 8 && ParamKT.Version_L >= 3; }
+    bool acknowledged() const { return link.replyValue(4) == 0; }
+    // The reads the general write chain writes back, for this sensor's firmware.
+    bool chainValuesRead() const;
+    // The probe set-up controls follow the probe variant unless the monitor is playing.
+    void enableProbeSetupControls(bool withBitBtn1);
 
     // The handlers of the dispatch rows.
-    void decodeOnly(uint8_t command);
-    void onSerialIdSet(uint8_t command);
-    void onConfigRead(uint8_t command);
-    void onParamReply(uint8_t command);
-    void onSerialWriteAck(uint8_t command);
-    void onIdentityResetAck(uint8_t command);
-    void onOffsetAck(uint8_t command);
-    void onProbeLengthReply(uint8_t command);
-    void onProbeLengthAck(uint8_t command);
-    void onWriteResult(uint8_t command);
-    void onCalDataReply(uint8_t command);
-    void onEmptyDataAck(uint8_t command);
-    void onPeriodAck(uint8_t command);
-    void onAddressAck(uint8_t command);
-    void onExtParamReply(uint8_t command);
-    void onRepModeAck(uint8_t command);
-    void onFsmOffsetAck(uint8_t command);
-    void onFirmware8WriteAck(uint8_t command);
-    void onAveragingAck(uint8_t command);
-    void onAxisReply(uint8_t command);
-    void onFsmCalcReply(uint8_t command);
-    void onRepMode3Reply(uint8_t command);
-    void onRepMode3Ack(uint8_t command);
-    void onInclAddressAck(uint8_t command);
+    void onSerialIdSet();
+    void onConfigRead();
+    void onDataRead();
+    void onParamReply();
+    void onSerialReply();
+    void onSerialWriteAck();
+    void onIdentityResetAck();
+    void onOffsetAck();
+    void onProbeLengthReply();
+    void onProbeLengthAck();
+    void onProbeParamAck();
+    void onSupplyReply();
+    void onCalDataReply();
+    void onEmptyDataAck();
+    void onPeriodAck();
+    void onAutoModeAck();
+    void onAddressAck();
+    void onExtParamReply();
+    void onRepModeAck();
+    void onFsmOffsetAck();
+    void onFirmware8WriteAck();
+    void onAveragingAck();
+    void onAxisReply();
+    void onFsmCalcReply();
+    void onAzimuthReply();
+    void onInclinometerReply();
+    void onRepMode3Reply();
+    void onRepMode3Ack();
+    void onInclAddressReply();
+    void onInclAddressAck();
     // A refused serial-number write or identity reset: the search stops for the message.
     void showRefusal(const QString& text);
     void setCountdownLabel(const QString& text);

@@ -25,6 +25,14 @@ QString SensorLink::requestTrace(std::span<const uint8_t> frame)
     return line;
 }
 
+QString SensorLink::maskedTrace(std::span<const uint8_t> frame)
+{
+    QString line = requestTrace(frame.first(std::min<size_t>(frame.size(), 3)));
+    for (size_t i = 3; i < frame.size(); ++i)
+        line += QStringLiteral("  **");
+    return line;
+}
+
 QString SensorLink::replyTrace(std::span<const uint8_t> frame)
 {
     QString line = QStringLiteral("=> ");
@@ -40,7 +48,7 @@ void SensorLink::WriteComand(uint8_t SetingAdres, uint8_t Comand, std::span<cons
     if (ProbeSetupLocked && isProbeSetupCommand(Comand))
         return;
     const std::vector<uint8_t> frame = sensor::buildRequest(SetingAdres, Comand, Index);
-    observer_.traceLine(requestTrace(frame));
+    observer_.traceLine(Comand == Comander.RESET_SN ? maskedTrace(frame) : requestTrace(frame));
     sender_(frame);
 }
 
@@ -80,6 +88,18 @@ int SensorLink::replyValue(size_t i) const
     bool ok = false;
     const int v = ReplyBytes[i].toInt(&ok, 16);
     return ok ? v : 0;
+}
+
+ReplyFields SensorLink::fields() const
+{
+    ReplyFields f;
+    for (size_t i = 1; i <= kReplyEntries; ++i) {
+        bool ok = false;
+        const int v = ReplyBytes[i].toInt(&ok, 16);
+        if (ok && v >= 0 && v <= 0xFF)
+            f.entries[i] = static_cast<uint8_t>(v);
+    }
+    return f;
 }
 
 void SensorLink::clearReplyBytes()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reply_fields.h"
+
 #include <QString>
 
 #include <array>
@@ -42,6 +44,8 @@ public:
 
     // Entry i (1 .. 50) of the last good reply as a number; 0 where the entry is not hexadecimal.
     int replyValue(size_t i) const;
+    // Every entry, for the decoders.
+    ReplyFields fields() const;
     // Sets entries 1 .. 50 to "0", as a poll does before it waits.
     void clearReplyBytes();
 
@@ -56,6 +60,9 @@ public:
 
     static QString requestTrace(std::span<const uint8_t> frame);
     static QString replyTrace(std::span<const uint8_t> frame);
+    // A request whose data is secret (the identity reset's password): its data and checksum
+    // bytes show as "**".
+    static QString maskedTrace(std::span<const uint8_t> frame);
 
 private:
     LinkObserver& observer_;

@@ -22,5 +22,14 @@ inline constexpr int FirstVehicleType = 372;   // the vehicle types run in pairs
 inline constexpr int LastVehicleType = 410;
 inline constexpr int LoadProtocolFirst = 444;  // "Необходимо загрузить протокол тарирования"
 inline constexpr int WriteDone = 452;          // "Запись данных закончена успешно"
+inline constexpr int FuelPermittivity = 556;   // "Orsana топлива"
+inline constexpr int ScaleOrder = 566;         // "Значение конца шкалы должно быть больше значения начала шкалы"
+inline constexpr int ModeFsmOn = 568;          // "Режим работы"
+inline constexpr int ModeFsmOff = 570;         // "Режим настройки"
+inline constexpr int PowerCycleNeeded = 572;   // "Настройки вступят в силу после выключения питания"
+inline constexpr int Width10 = 40;             // "10 бит"
+inline constexpr int Width12 = 42;             // "12 бит"
+inline constexpr int Width14 = 588;            // "14 бит"
+inline constexpr int Width16 = 590;            // "16 бит"
 
 }  // namespace brindor::texts

@@ -27,6 +27,11 @@ QString uiText(int n)
     return QString::fromUtf8(UiTexts[static_cast<size_t>(entry)]);
 }
 
+QString localText(const char* russian, const char* english)
+{
+    return QString::fromUtf8(LanguageIndex == 1 ? russian : english);
+}
+
 QStringList probeVariantItems()
 {
     QStringList items;

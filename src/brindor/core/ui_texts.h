@@ -19,6 +19,9 @@ extern int LanguageIndex;
 // The text of the pair whose Russian entry is n, in the current language.
 QString uiText(int n);
 
+// A text the table does not hold, given in both languages; the current language picks one.
+QString localText(const char* russian, const char* english);
+
 // The items of the probe-variant list in the current language (fixed texts, not pairs).
 QStringList probeVariantItems();
 

@@ -1,20 +1,184 @@
 #include "fsm_scale_page.h"
 
+#include "src/brindor/core/number_format.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/core/ui_text_ids.h"
+#include "src/brindor/core/ui_texts.h"
+
 #include "platform/gui/named.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace brindor {
+
+using platform::named;
+
+namespace {
+
+QSpinBox* spin(const char* name, int maximum)
+{
+    auto* box = named<QSpinBox>(name);
+    box->setRange(0, maximum);
+    return box;
+}
+
+}  // namespace
 
 FsmScalePage::FsmScalePage(const QStringList& probeTypes, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet6"));
-    cbFMSCALCPARAM = platform::named<QComboBox>("cbFMSCALCPARAM");
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(cbFMSCALCPARAM);
-    layout->addStretch();
+    cbModeFSM = named<QCheckBox>("cbModeFSM");
+    cbHUBonOff = named<QCheckBox>("cbHUBonOff");
+    rbFRMRef = named<QRadioButton>("rbFRMRef");
+    rbFRMAutoRef = named<QRadioButton>("rbFRMAutoRef");
+    Label84 = named<QLabel>("Label84");
+    seFSMOffset = spin("seFSMOffset", 99999);
+    Label88 = named<QLabel>("Label88");
+    seFSMScale = spin("seFSMScale", 99999);
+    Label86 = named<QLabel>("Label86");
+    cbFMSCALCPARAM = named<QComboBox>("cbFMSCALCPARAM");
+    Label85 = named<QLabel>("Label85");
+    meZeroLen = named<QLineEdit>("meZeroLen");
+    meZeroLen->setInputMask(QStringLiteral("99,9999"));
+    udZeroLen = spin("udZeroLen", 9999);
+    lbOrsana = named<QLabel>("lbOrsana", uiText(texts::FuelPermittivity));
+    meOrsana = named<QLineEdit>("meOrsana");
+    meOrsana->setInputMask(QStringLiteral("99,99"));
+    udOrsana = spin("udOrsana", 9999);
+    BitBtn17 = named<QPushButton>("BitBtn17");
+    BitBtn18 = named<QPushButton>("BitBtn18");
+    BitBtn19 = named<QPushButton>("BitBtn19");
+    BitBtn20 = named<QPushButton>("BitBtn20");
+    Label84->setBuddy(seFSMOffset);
+    Label88->setBuddy(seFSMScale);
+    Label86->setBuddy(cbFMSCALCPARAM);
+    Label85->setBuddy(meZeroLen);
+    lbOrsana->setBuddy(meOrsana);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(cbModeFSM, row, 0);
+    grid->addWidget(cbHUBonOff, row++, 1);
+    grid->addWidget(rbFRMRef, row, 0);
+    grid->addWidget(rbFRMAutoRef, row++, 1);
+    grid->addWidget(Label84, row, 0);
+    grid->addWidget(seFSMOffset, row++, 1);
+    grid->addWidget(Label88, row, 0);
+    grid->addWidget(seFSMScale, row++, 1);
+    grid->addWidget(Label86, row, 0);
+    grid->addWidget(cbFMSCALCPARAM, row++, 1, 1, 2);
+    grid->addWidget(Label85, row, 0);
+    grid->addWidget(meZeroLen, row, 1);
+    grid->addWidget(udZeroLen, row++, 2);
+    grid->addWidget(lbOrsana, row, 0);
+    grid->addWidget(meOrsana, row, 1);
+    grid->addWidget(udOrsana, row++, 2);
+    auto* apply = new QHBoxLayout;
+    apply->addWidget(BitBtn17);
+    apply->addWidget(BitBtn18);
+    grid->addLayout(apply, row, 0, 1, 3);
+    auto* walk = new QHBoxLayout;
+    walk->addWidget(BitBtn19);
+    walk->addStretch();
+    walk->addWidget(BitBtn20);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(grid);
+    page->addStretch();
+    page->addLayout(walk);
+
     cbFMSCALCPARAM->addItems(probeTypes);
+    rbFRMRef->setChecked(true);
+}
+
+void FsmScalePage::attach(RequestMachine& machine)
+{
+    ExtendedParameters& extended = machine.extended;
+    connect(rbFRMAutoRef, &QRadioButton::toggled, this, [&extended](bool on) {
+        if (on)
+            extended.rbFRMAutoRefClick();
+    });
+    connect(rbFRMRef, &QRadioButton::toggled, this, [&extended](bool on) {
+        if (on)
+            extended.rbFRMRefClick();
+    });
+    connect(cbModeFSM, &QCheckBox::toggled, this, [this, &extended](bool on) {
+        cbModeFSM->setText(uiText(on ? texts::ModeFsmOn : texts::ModeFsmOff));
+        extended.cbModeFSMClick();
+    });
+    connect(cbHUBonOff, &QCheckBox::toggled, this, [&extended] { extended.cbHUBonOffClick(); });
+    connect(BitBtn17, &QPushButton::clicked, this, [&extended] { extended.BitBtn17Click(); });
+    connect(BitBtn18, &QPushButton::clicked, this, [&extended] { extended.BitBtn18Click(); });
+    connect(BitBtn19, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn19); });
+    connect(BitBtn20, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn20); });
+}
+
+void FsmScalePage::showFsmBounds(int offset, int scale)
+{
+    const QSignalBlocker quietOffset(seFSMOffset);
+    const QSignalBlocker quietScale(seFSMScale);
+    seFSMOffset->setValue(offset);
+    seFSMScale->setValue(scale);
+}
+
+int FsmScalePage::fsmOffset() const { return seFSMOffset->value(); }
+
+int FsmScalePage::fsmScale() const { return seFSMScale->value(); }
+
+bool FsmScalePage::modeFsm() const { return cbModeFSM->isChecked(); }
+
+void FsmScalePage::showModeFsm(bool on)
+{
+    const QSignalBlocker quiet(cbModeFSM);
+    cbModeFSM->setChecked(on);
+}
+
+bool FsmScalePage::hub() const { return cbHUBonOff->isChecked(); }
+
+void FsmScalePage::showHub(bool on)
+{
+    const QSignalBlocker quiet(cbHUBonOff);
+    cbHUBonOff->setChecked(on);
+}
+
+bool FsmScalePage::autoReference() const { return rbFRMAutoRef->isChecked(); }
+
+bool FsmScalePage::manualReference() const { return rbFRMRef->isChecked(); }
+
+void FsmScalePage::showAutoReference(bool autoReference)
+{
+    const QSignalBlocker quietAuto(rbFRMAutoRef);
+    const QSignalBlocker quietManual(rbFRMRef);
+    (autoReference ? rbFRMAutoRef : rbFRMRef)->setChecked(true);
+}
+
+int FsmScalePage::probeType() const { return cbFMSCALCPARAM->currentIndex(); }
+
+int FsmScalePage::permittivityPosition() const { return udOrsana->value(); }
+
+void FsmScalePage::showFsmCalc(const TFsmCalcParams& params)
+{
+    const QSignalBlocker quietType(cbFMSCALCPARAM);
+    const QSignalBlocker quietOrsana(udOrsana);
+    const QSignalBlocker quietZero(udZeroLen);
+    cbFMSCALCPARAM->setCurrentIndex(params.CalcIndex);
+    udOrsana->setValue(static_cast<int>(std::floor(params.Permittivity * 100.0)));
+    meOrsana->setText(formatNumber(params.Permittivity, 2, 5));
+    const int selected = std::clamp(cbFMSCALCPARAM->currentIndex(), 0, 7);
+    const float zeroLen = params.ZeroLen[static_cast<size_t>(selected)];
+    udZeroLen->setValue(static_cast<int>(std::floor(zeroLen * 100.0)));
+    meZeroLen->setText(formatNumber(zeroLen, 4, 7));
 }
 
 }  // namespace brindor

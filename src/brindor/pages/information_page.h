@@ -3,8 +3,11 @@
 #include <QWidget>
 
 class QGroupBox;
+class QPushButton;
 
 namespace brindor {
+
+class RequestMachine;
 
 // TabSheet3: the information page, the first page and the only one before a sensor is identified.
 class InformationPage : public QWidget {
@@ -12,7 +15,10 @@ class InformationPage : public QWidget {
 public:
     explicit InformationPage(QWidget* parent = nullptr);
 
+    void attach(RequestMachine& machine);
+
     QGroupBox* GroupBox9 = nullptr;  // the summary ("Комплексная информация")
+    QPushButton* BitBtn5 = nullptr;  // "Далее": to the general parameters
 };
 
 }  // namespace brindor

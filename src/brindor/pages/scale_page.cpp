@@ -1,7 +1,173 @@
 #include "scale_page.h"
 
+#include "src/brindor/core/request_machine.h"
+
+#include "platform/gui/named.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
 namespace brindor {
 
-ScalePage::ScalePage(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("TabSheet5")); }
+using platform::named;
+
+namespace {
+
+QSpinBox* edit(const char* name, int maximum)
+{
+    auto* box = named<QSpinBox>(name);
+    // The value edits take more than 65535 so that a value out of range can be refused.
+    box->setRange(0, maximum);
+    return box;
+}
+
+QSlider* track(const char* name)
+{
+    auto* slider = named<QSlider>(name, Qt::Vertical);
+    slider->setRange(0, 65535);
+    slider->setEnabled(false);
+    return slider;
+}
+
+}  // namespace
+
+ScalePage::ScalePage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabSheet5"));
+    GroupBox27 = named<QGroupBox>("GroupBox27");
+    Label73 = named<QLabel>("Label73");
+    Label74 = named<QLabel>("Label74");
+    Label75 = named<QLabel>("Label75");
+    seUpVal = edit("seUpVal", 99999);
+    Label77 = named<QLabel>("Label77");
+    seUpNCode = edit("seUpNCode", 65535);
+    Label79 = named<QLabel>("Label79");
+    seUpInterRest = edit("seUpInterRest", 100);
+    Label81 = named<QLabel>("Label81");
+    seUpFreq = edit("seUpFreq", 1500);
+    TrackBar2 = track("TrackBar2");
+    BitBtn13 = named<QPushButton>("BitBtn13");
+    Label76 = named<QLabel>("Label76");
+    seDownVal = edit("seDownVal", 99999);
+    Label78 = named<QLabel>("Label78");
+    seDownNCode = edit("seDownNCode", 65535);
+    Label80 = named<QLabel>("Label80");
+    seDownInterRest = edit("seDownInterRest", 100);
+    Label82 = named<QLabel>("Label82");
+    seDownFreq = edit("seDownFreq", 1500);
+    TrackBar3 = track("TrackBar3");
+    BitBtn14 = named<QPushButton>("BitBtn14");
+    const std::pair<QLabel*, QSpinBox*> buddies[] = {
+        {Label75, seUpVal},   {Label77, seUpNCode},   {Label79, seUpInterRest},   {Label81, seUpFreq},
+        {Label76, seDownVal}, {Label78, seDownNCode}, {Label80, seDownInterRest}, {Label82, seDownFreq}};
+    for (const auto& [label, box] : buddies)
+        label->setBuddy(box);
+
+    auto* grid = new QGridLayout(GroupBox27);
+    grid->addWidget(Label73, 0, 0, 1, 2);
+    grid->addWidget(Label74, 0, 3, 1, 2);
+    const std::pair<QLabel*, QSpinBox*> up[] = {
+        {Label75, seUpVal}, {Label77, seUpNCode}, {Label79, seUpInterRest}, {Label81, seUpFreq}};
+    const std::pair<QLabel*, QSpinBox*> down[] = {
+        {Label76, seDownVal}, {Label78, seDownNCode}, {Label80, seDownInterRest}, {Label82, seDownFreq}};
+    for (int row = 0; row < 4; ++row) {
+        grid->addWidget(up[row].first, row + 1, 0);
+        grid->addWidget(up[row].second, row + 1, 1);
+        grid->addWidget(down[row].first, row + 1, 3);
+        grid->addWidget(down[row].second, row + 1, 4);
+    }
+    grid->addWidget(TrackBar2, 1, 2, 4, 1);
+    grid->addWidget(TrackBar3, 1, 5, 4, 1);
+    grid->addWidget(BitBtn13, 5, 0, 1, 2);
+    grid->addWidget(BitBtn14, 5, 3, 1, 2);
+
+    SpeedButton1 = named<QPushButton>("SpeedButton1", QString::fromUtf8("Вкл. Режим полной шкалы"));
+    SpeedButton1->setCheckable(true);
+    BitBtn12 = named<QPushButton>("BitBtn12");
+    BitBtn7 = named<QPushButton>("BitBtn7");
+    auto* walk = new QHBoxLayout;
+    walk->addWidget(BitBtn12);
+    walk->addStretch();
+    walk->addWidget(BitBtn7);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(GroupBox27);
+    page->addWidget(SpeedButton1, 0, Qt::AlignLeft);
+    page->addStretch();
+    page->addLayout(walk);
+
+    for (const ScaleEnd end : {ScaleEnd::Start, ScaleEnd::End}) {
+        const BoundEdits e = edits(end);
+        for (QSpinBox* box : {e.value, e.code, e.percent, e.frequency})
+            connect(box, &QSpinBox::valueChanged, this, [this, end, box] { editChanged(end, box); });
+    }
+}
+
+void ScalePage::attach(RequestMachine& machine)
+{
+    extended_ = &machine.extended;
+    ExtendedParameters& extended = machine.extended;
+    connect(BitBtn13, &QPushButton::clicked, this, [&extended] { extended.BitBtn13Click(); });
+    connect(BitBtn14, &QPushButton::clicked, this, [&extended] { extended.BitBtn14Click(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [&extended] { extended.SpeedButton1Click(); });
+    connect(BitBtn12, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn12); });
+    connect(BitBtn7, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn7); });
+}
+
+ScalePage::BoundEdits ScalePage::edits(ScaleEnd end) const
+{
+    if (end == ScaleEnd::Start)
+        return {seUpVal, seUpNCode, seUpInterRest, seUpFreq, TrackBar2};
+    return {seDownVal, seDownNCode, seDownInterRest, seDownFreq, TrackBar3};
+}
+
+void ScalePage::showBound(ScaleEnd end, const ScaleBound& bound)
+{
+    const BoundEdits e = edits(end);
+    const std::pair<QSpinBox*, int> values[] = {
+        {e.value, bound.value}, {e.code, bound.code}, {e.percent, bound.percent}, {e.frequency, bound.frequency}};
+    for (const auto& [box, v] : values) {
+        const QSignalBlocker quiet(box);
+        box->setValue(v);
+    }
+    e.track->setValue(trackPosition(bound.value));
+}
+
+int ScalePage::boundValue(ScaleEnd end) const { return edits(end).value->value(); }
+
+bool ScalePage::speedButton1Down() const { return SpeedButton1->isChecked(); }
+
+void ScalePage::showSpeedButton1(bool down)
+{
+    const QSignalBlocker quiet(SpeedButton1);
+    SpeedButton1->setChecked(down);
+}
+
+void ScalePage::editChanged(ScaleEnd end, QSpinBox* edit)
+{
+    const BoundEdits e = edits(end);
+    if (edit == e.value)
+        e.track->setValue(trackPosition(std::min(e.value->value(), 65535)));
+    // Only the edit the fitter is in speaks for the bound; the others follow it.
+    if (!extended_ || !edit->hasFocus())
+        return;
+    ScaleBound bound;
+    if (edit == e.value)
+        bound = extended_->boundFromValue(edit->value());
+    else if (edit == e.code)
+        bound = extended_->boundFromCode(edit->value());
+    else if (edit == e.percent)
+        bound = extended_->boundFromPercent(edit->value());
+    else
+        bound = extended_->boundFromFrequency(edit->value());
+    showBound(end, bound);
+}
 
 }  // namespace brindor

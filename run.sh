@@ -26,7 +26,7 @@ case "$program" in
   *) echo "unknown program: $program" >&2; exit 2 ;;
 esac
 
-# The fitter's options replace the defaults of the same name; the rest are added.
+# Options given after the program replace the defaults of the same name; the rest are added.
 with_options() {
   local kind="$1"; shift
   local out=("$kind") i=0 defaults=("$@")

@@ -3,6 +3,7 @@
 #include "core/text_bindings.h"
 #include "core/ui_text_ids.h"
 #include "core/ui_texts.h"
+#include "pages/general_page.h"
 
 #include "platform/gui/control_caption.h"
 
@@ -81,6 +82,8 @@ void Language_Ref()
         for (int n = texts::FirstVehicleType; n <= texts::LastVehicleType; n += 2)
             types->addItem(uiText(n));
     }
+    if (auto* general = findFormChild<GeneralPage>(QStringLiteral("TForm1"), QStringLiteral("TabSheet1")))
+        general->retranslate();
     if (auto* variants = findFormChild<QComboBox>(QStringLiteral("TForm1"), QStringLiteral("cbFlesh"))) {
         const QSignalBlocker quiet(variants);
         const int index = variants->currentIndex();

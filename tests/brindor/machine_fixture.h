@@ -3,6 +3,8 @@
 #include "src/brindor/core/com_port.h"
 #include "src/brindor/core/request_machine.h"
 
+#include "src/link/sensor_frame.h"
+
 #include "sim/sensor_device.h"
 #include "tests/support/simulated_device.h"
 
@@ -295,6 +297,10 @@ struct FakeView : brindor::MachineView,
     }
     void showPollRunning(bool running) override { pollRunning = running; }
 
+    // Every request so far has had its reply: a request sent now is the only one on the line (a
+    // reply still due would be taken with the new request's length).
+    bool lineIdle() const { return !trace.isEmpty() && trace.last().startsWith(QStringLiteral("=> ")); }
+
     // The command bytes of the requests traced so far, from the first one at index `from`.
     std::vector<uint8_t> requestCodes(int from = 0) const
     {
@@ -352,5 +358,35 @@ struct MachineOnSensor {
         machine.TimerStart.start();
     }
 };
+
+// A machine on a closed port: its requests are traced but go nowhere, and a test hands it replies
+// as the receiver would.
+struct BareMachine {
+    brindor::TComPort port;
+    FakeView view;
+    brindor::RequestMachine machine {port, view.views()};
+
+    // A good reply to the request last sent.
+    void feed(uint8_t command, const std::vector<uint8_t>& data, uint8_t address = 1)
+    {
+        const std::vector<uint8_t> frame = sensor::buildReply(address, command, data);
+        machine.link.ExpectedReplyLength = static_cast<int>(frame.size());
+        machine.link.FPortReadPacket(frame.data(), static_cast<int>(frame.size()));
+    }
+    void firmware(int major, int minor, int model = 1)
+    {
+        machine.ParamKT.Version_H = major;
+        machine.ParamKT.Version_L = minor;
+        machine.ParamKT.IntModel = model;
+    }
+};
+
+// A parameter reply ('A'): identity and general parameters, as the sensor sends them.
+inline std::vector<uint8_t> paramData(uint8_t type, uint8_t firmware, uint32_t serial = 12345, uint8_t mode = 0x91,
+                                      uint8_t address = 1)
+{
+    return {16, 0, 0, uint8_t(serial), uint8_t(serial >> 8), uint8_t(serial >> 16), type, firmware, 20, 0, 0xE8, 0x03,
+            0, 0, address, 0, 4, mode};
+}
 
 }  // namespace brindortest

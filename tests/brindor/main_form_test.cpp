@@ -8,6 +8,7 @@
 #include "src/brindor/pages/coordination_page.h"
 #include "src/brindor/pages/fsm_scale_page.h"
 #include "src/brindor/pages/general_page.h"
+#include "src/brindor/pages/information_page.h"
 #include "src/brindor/pages/protocol_data_page.h"
 #include "src/brindor/terminal_form.h"
 #include "src/brindor/core/ui_texts.h"
@@ -26,7 +27,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <fstream>
@@ -248,6 +251,86 @@ TEST(MainForm, TerminalMenuItemFollowsTheWindow)
     EXPECT_FALSE(f.form3->isVisible());
     EXPECT_FALSE(m.N5->isChecked());
     EXPECT_EQ(m.N5->text(), QStringLiteral("&Show terminal window"));
+}
+
+TEST(MainForm, IdentifiesTheSensorAndAppliesItsGeneralParametersOnTheWire)
+{
+    auto config = brindortest::sensorConfig(0x83, 1);
+    config.typeByte = 176;  // KW2
+    config.serial = 12345;
+    brindortest::Sensor sensor(sim::PtyServer::Options {}, config);
+    sensor.device().withState([](sim::SensorDevice::State& s) {
+        s.periodAuto = 4;
+        s.reportModeA = 0x91;  // periodic, averaging, 19200, 12 bit
+        s.reportMode2 = 0x48;  // hub, automatic FSM reference
+        s.reportMode3 = 0x41;  // 16 bit, inclinometer output off
+        s.inclinometerAddress = 3;
+    });
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    m.cbComNum->addItem(QString::fromStdString(sensor.path()));
+    m.cbComNum->setCurrentIndex(m.cbComNum->count() - 1);
+    m.COM1Click();
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.inclAddress; }, 4000));
+
+    brindor::GeneralPage& g = *m.TabSheet1;
+    EXPECT_EQ(g.edType->text(), QStringLiteral("KW2"));
+    EXPECT_EQ(g.edVersionPo->text(), QStringLiteral("v.8.3"));
+    EXPECT_EQ(g.meSN->text(), QStringLiteral("012345"));
+    EXPECT_EQ(g.UpDown3->value(), 5);
+    EXPECT_TRUE(g.cbCenter->isChecked());
+    EXPECT_TRUE(g.widthItems[3]->isChecked());
+    EXPECT_FALSE(g.cbModeIncl->isChecked());
+    EXPECT_EQ(g.cbVisableIncAdr->currentIndex(), 3);
+    EXPECT_TRUE(m.TabSheet6->cbHUBonOff->isChecked());
+    EXPECT_TRUE(m.TabSheet6->rbFRMAutoRef->isChecked());
+    const QWidget* order[] = {m.TabSheet3, m.TabSheet1, m.TabSheet6, m.TabSheet7, m.TabSheet4};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m.PageControl->widget(i), order[i]) << i;
+    EXPECT_FALSE(m.PageControl->isTabVisible(1));
+
+    m.TabSheet3->BitBtn5->click();
+    EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheet1);
+    // The general page stops the poll; the apply goes out once no reply is due.
+    ASSERT_TRUE(waitUntil(
+        [&] { return f.form3->Memo1->toPlainText().split(QLatin1Char('\n')).last().startsWith(QStringLiteral("=> ")); },
+        2000));
+    const int before = f.form3->Memo1->blockCount();
+    g.UpDown3->setValue(10);
+    g.SpinEdit1->setValue(16);
+    g.bbNewAdres->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().isEmpty(); }, 4000));
+    EXPECT_EQ(dialogs.messages(), QStringList {brindor::uiText(452)});
+
+    std::vector<uint8_t> written;
+    const QStringList lines = f.form3->Memo1->toPlainText().split(QLatin1Char('\n')).mid(before - 1);
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("<= ")))
+            written.push_back(static_cast<uint8_t>(line.split(QStringLiteral("  ")).value(2).toInt(nullptr, 16)));
+    using brindor::Comander;
+    const std::vector<uint8_t> chain = {Comander.SET_ADDR,      Comander.SET_REP_MODE,     Comander.SET_AVRG_TIME,
+                                        Comander.SET_PERIOD,    Comander.SET_REP_MODE_3,   Comander.SET_INCL_LAN_ADR,
+                                        Comander.SET_AUTO_MODE};
+    EXPECT_EQ(written, chain);
+    sensor.device().withState([](sim::SensorDevice::State& s) {
+        EXPECT_EQ(s.periodAuto, 9);
+        EXPECT_EQ(s.timerAvanteg, 16);
+        EXPECT_EQ(s.reportModeA, 0x91);
+        EXPECT_EQ(s.reportMode2, 0x48);
+        EXPECT_EQ(s.reportMode3, 0x41);
+        EXPECT_EQ(s.inclinometerAddress, 3);
+    });
+
+    // The identity reset asks for the password in a field that hides it.
+    dialogs.pushCancel();
+    g.bbOutput->click();
+    const auto requests = dialogs.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().kind, platform::DialogRequest::Kind::InputText);
+    EXPECT_TRUE(requests.back().hidden);
+    m.COM2Click();
 }
 
 }  // namespace

@@ -164,9 +164,11 @@ TEST_P(WriteChain, AppliesTheGeneralParametersInOrderAndReportsTheResult)
     m.view.onPages({Page::TabSheet3, Page::TabSheet1}, Page::TabSheet1);
     m.startSearch();
     const bool extended = c.firmware >= 0x50;
-    ASSERT_TRUE(waitUntil([&] { return extended ? m.machine.reads.inclAddress : m.machine.SensorAddress.has_value(); },
-                          3000));
-    pump(200);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (extended ? m.machine.reads.inclAddress : m.machine.SensorAddress.has_value()) && m.view.lineIdle();
+        },
+        3000));
     const int before = static_cast<int>(m.view.requestCodes().size());
 
     // The fitter changes the period and the averaging time; everything else is written back as read.
@@ -282,6 +284,104 @@ TEST(RequestMachine, SensorAnswersBrindorsCommandsWithTheLengthsOfTheCommandTabl
         }
         m.machine.portClosed();
     }
+}
+
+TEST(ReplyDispatch, RowsThatLeadToTheNextRequest)
+{
+    using brindor::Page;
+    struct Case {
+        const char* name;
+        std::function<void(BareMachine&)> setup;
+        uint8_t reply;
+        std::vector<uint8_t> data;
+        uint8_t next;  // 0: nothing follows
+        int address;
+    };
+    const auto onPage = [](Page page, int major, int minor) {
+        return [=](BareMachine& b) {
+            b.firmware(major, minor, 176);
+            b.view.onPages({Page::TabSheet3, Page::TabSheet1, page}, page);
+        };
+    };
+    const auto fsm = [](bool autoRef) {
+        return [=](BareMachine& b) {
+            b.firmware(8, 3, 176);
+            b.machine.reads.extParam = b.machine.reads.fsmCalc = true;
+            b.view.autoRef = autoRef;
+        };
+    };
+    const Case cases[] = {
+        {"E: CAPDAC set", [](BareMachine&) {}, Comander.SET_CAPDAC_A, {0}, Comander.READ_PARAM, 7},
+        {"I: CAPOFF set", [](BareMachine&) {}, Comander.SET_CAPOFF, {0}, Comander.READ_PARAM, 7},
+        {"N: probe length set, any status", [](BareMachine&) {}, Comander.SET_SOND_LEN, {1}, Comander.READ_PARAM, 255},
+        {"Q below 8: the reference CAPDAC", onPage(Page::TabSheet2, 5, 4), Comander.READ_CAL_DATA,
+         {12, 0, 0, 0, 0, 0, 0, 0}, Comander.SET_CAPDAC_A, 7},
+        {"Q on 8: nothing", onPage(Page::TabSheet2, 8, 3), Comander.READ_CAL_DATA, {12, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
+        {"S: empty probe stored", [](BareMachine&) {}, Comander.SET_EMPTY_DATA, {0}, Comander.READ_CAL_DATA, 7},
+        {"c, manual reference", fsm(false), Comander.SET_FSM_OFFSET, {0}, Comander.SET_FSM_SCALE, 7},
+        {"c, automatic reference", fsm(true), Comander.SET_FSM_OFFSET, {0}, Comander.SET_FSM_CALC_PARAM, 7},
+        {"g on the general page of 8.3", onPage(Page::TabSheet1, 8, 3), Comander.GET_AXIS_K, std::vector<uint8_t>(12),
+         Comander.GET_REP_MODE_3, 7},
+        {"g on the general page of 8.2", onPage(Page::TabSheet1, 8, 2), Comander.GET_AXIS_K, std::vector<uint8_t>(12), 0,
+         0},
+        {"g on the calibration page", onPage(Page::TabSheet2, 5, 4), Comander.GET_AXIS_K, std::vector<uint8_t>(12),
+         Comander.READ_CAL_DATA, 7},
+        {"g on the scale page", onPage(Page::TabSheet5, 5, 4), Comander.GET_AXIS_K, std::vector<uint8_t>(12),
+         Comander.GET_AZIMUTH, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareMachine b;
+        b.view.current = 7;
+        c.setup(b);
+        b.feed(c.reply, c.data, 7);
+        pump(250);  // the next step's timers wait 100 ms
+        const auto codes = b.view.requestCodes();
+        if (c.next == 0) {
+            EXPECT_TRUE(codes.empty());
+        } else {
+            ASSERT_EQ(codes.size(), 1u);
+            EXPECT_EQ(codes[0], c.next);
+            EXPECT_EQ(b.view.lastAddressOf(c.next), c.address);
+        }
+        EXPECT_TRUE(b.view.messages.isEmpty());
+        b.machine.portClosed();
+    }
+}
+
+TEST(ReplyDispatch, ReadingsReachTheObserversAsRepliesAndOnceAsTheZerosOfALostPoll)
+{
+    struct Recorder : brindor::ReadingObserver {
+        std::vector<brindor::Reading> readings;
+        void readingTaken(const brindor::Reading& r, const brindor::ReadingDisplay&) override { readings.push_back(r); }
+    } recorder;
+    MachineOnSensor m(sensorConfig(0x45, 1));
+    m.view.current = 1;
+    m.machine.measurement.addObserver(&recorder);
+    m.sensor.device().withState([](sim::SensorDevice::State& s) {
+        s.codeN = 700;
+        s.codeC = 21000;
+    });
+    m.machine.TimerReadData.setInterval(300);
+    m.machine.TimerReadData.start();
+    ASSERT_TRUE(waitUntil([&] { return !recorder.readings.empty(); }, 2000));
+    EXPECT_TRUE(recorder.readings[0].fromReply);
+    EXPECT_EQ(recorder.readings[0].N, 700);
+    EXPECT_EQ(recorder.readings[0].C, 21000);
+    EXPECT_EQ(m.machine.MeasuredC, 21000);
+
+    m.sensor.device().setBroadcastIgnored(true);
+    m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.DATA_READ, 1000, 0, 0});
+    ASSERT_TRUE(waitUntil([&] { return !m.view.searchingTimes.empty(); }, 5000));
+    pump(3500);  // a second no-reply action finds nothing new to decode
+    const auto lost = std::count_if(recorder.readings.begin(), recorder.readings.end(),
+                                    [](const brindor::Reading& r) { return !r.fromReply; });
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(recorder.readings.back().fromReply);
+    EXPECT_EQ(recorder.readings.back().C, 0);
+    EXPECT_EQ(m.machine.ParamKT.Val_C, 0);
+    EXPECT_EQ(m.machine.MeasuredC, 21000);  // only a genuine measurement counts
+    m.machine.portClosed();
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ GeneralPage::GeneralPage(QWidget* parent) : QWidget(parent)
             RadioGroupClick();
     });
     connect(cbModeIncl, &QCheckBox::toggled, this, &GeneralPage::cbModeInclClick);
+    retranslate();
     UpDown1Click();
     cbPeriodClick();
 }
@@ -175,7 +176,7 @@ void GeneralPage::buildExchange()
     cbModeFreqOut = named<QCheckBox>("cbModeFreqOut");
     Label70 = named<QLabel>("Label70");
     cbSetingProperty = named<QCheckBox>("cbSetingProperty");
-    cbErrMode = named<QCheckBox>("cbErrMode", localText("Расширенный код ошибки", "Extended error mode"));
+    cbErrMode = named<QCheckBox>("cbErrMode");
     Label94 = named<QLabel>("Label94");
     cbConfigPort = named<QComboBox>("cbConfigPort");
     cbConfigPort->addItems({QStringLiteral("RS232-FLS, RS485-HUB"), QStringLiteral("RS232-HUB, RS485-FLS")});
@@ -253,6 +254,9 @@ void GeneralPage::buildExchange()
     fillNumbers(cbDublSetingAdres, 255);
     cbDublSetingAdres->setCurrentIndex(255);
     fillNumbers(cbVisableIncAdr, 254);
+    // Shown only for the sensors that need them (the identification's tables).
+    for (QWidget* w : std::initializer_list<QWidget*> {Label97, Image2, Panel19})
+        w->hide();
     setWideOutput(false);
 }
 
@@ -366,13 +370,18 @@ void GeneralPage::showModeSettings(const ModeSettings& s)
     cbNdate->setText(QString::fromUtf8(s.widthIndex == 1 ? "N - 12-ти разрядное" : "N - 10-ти разрядное"));
 }
 
+void GeneralPage::retranslate()
+{
+    const int widths[4] = {texts::Width10, texts::Width12, texts::Width14, texts::Width16};
+    for (int i = 0; i < 4; ++i)
+        widthItems[i]->setText(uiText(widths[i]));
+    cbErrMode->setText(localText("Расширенный код ошибки", "Extended error mode"));
+}
+
 void GeneralPage::setWideOutput(bool wide)
 {
-    const int texts[4] = {texts::Width10, texts::Width12, texts::Width14, texts::Width16};
-    for (int i = 0; i < 4; ++i) {
-        widthItems[i]->setText(uiText(texts[i]));
+    for (int i = 0; i < 4; ++i)
         widthItems[i]->setVisible(wide || i < 2);
-    }
 }
 
 void GeneralPage::showWidthItem(int item)

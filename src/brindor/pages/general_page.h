@@ -99,6 +99,10 @@ public:
     QPushButton* BitBtn9 = nullptr;  // "Назад": back to the information page
     QPushButton* BitBtn6 = nullptr;  // "Далее"
 
+    // The texts the page sets itself (the width items, the error-mode switch), in the current
+    // language.
+    void retranslate();
+
     // The engineering view shows the capacitance-code displays; the normal view hides them.
     void setEngineeringView(bool on);
 

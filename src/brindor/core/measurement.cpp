@@ -47,8 +47,8 @@ Reading readingFrom(const ReplyFields& reply, int previousN)
 GaugeLayout gaugeLayout(int probeVariant)
 {
     if (probeVariant == kUserVariantH)
-        return {107, 1600, 125, 289, 4000, 1600, 110, kScaleUserH, 26};
-    return {264, 10000, 282, 132, 5000, 10000, 262, kScaleOther, 12};
+        return {107, 1600, 289, 4000, 1600, kScaleUserH, 26};
+    return {264, 10000, 132, 5000, 10000, kScaleOther, 12};
 }
 
 ReadingDisplay readingDisplay(const Reading& reading, int probeVariant, const CapReference& reference)

@@ -49,12 +49,12 @@ struct ReadingDisplay {
     QString metrNull;      // edMetrNull, temperature-compensated, may be negative
 };
 
-// The relative position's gauges: their layout follows the probe variant.
+// The relative position's gauges: their widths and ranges follow the probe variant (the page's
+// layout places them side by side).
 struct GaugeLayout {
     int gauge1Width, gauge1Max;
-    int gauge2Left, gauge2Width, gauge2Max;
+    int gauge2Width, gauge2Max;
     int gauge2Offset;  // Gauge2 shows C minus this
-    int lbRuhProcLeft;
     const char* scaleText;  // Label4
     int trackBarMax;        // TrackBar1
 };

@@ -43,7 +43,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 sim_out=$(mktemp)
 build/bin/devsim "${sim_args[@]}" >"$sim_out" &
 sim_pid=$!
-cleanup() { kill "$sim_pid" 2>/dev/null || true; [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null; rm -f "$sim_out"; }
+cleanup() {
+  kill "$sim_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "${config_home:-}" ] && rm -rf "$config_home"
+  rm -f "$sim_out"
+}
 trap cleanup EXIT
 for _ in $(seq 50); do [ -s "$sim_out" ] && break; sleep 0.1; done
 port=$(head -n 1 "$sim_out")
@@ -64,6 +69,13 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 # No display: run under Xvfb, take a screenshot after a few seconds and stop.
+# Quarvel runs with a settings store of its own, maximised in its engineering view.
+if [ "$program" = Quarvel ]; then
+  config_home=$(mktemp -d)
+  mkdir -p "$config_home/Norvik"
+  printf '[FormMainMenu]\nView1=1\nView2=0\n[FormSize]\nWindowState=2\n' >"$config_home/Norvik/Quarvel.ini"
+  export XDG_CONFIG_HOME="$config_home"
+fi
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!

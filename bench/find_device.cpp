@@ -1,6 +1,6 @@
 // Device search: Quarvel's main window opens the port of a sensor at address 20 that ignores the
-// broadcast (19200 baud, simulated wire time), scans and identifies it. Compares the time from
-// opening the port to the identified window with the waits the search must make.
+// broadcast (19200 baud, simulated wire time), scans and identifies it, and its window reads the
+// settings. Compares the time from opening the port to the open window with the waits it must make.
 #include "src/main/main_window.h"
 
 #include "sim/sensor_device.h"
@@ -71,9 +71,12 @@ int main(int argc, char** argv)
     window.cbSpeedCOMPort->setCurrentIndex(3);
 
     // The broadcast and addresses 0 to 19 each wait their full 300 ms; the identity request to
-    // address 20 and the device information then take their wire time.
-    const double expected = (1 + kAddress) * 0.300 + exchangeSeconds(sensor::GET_DEVICE_TYPE)
-                            + exchangeSeconds(sensor::READ_PARAM);
+    // address 20 and the device information then take their wire time, and the new window reads
+    // its settings (a thermo-variant KT 0800: information, thermo parameters, mode frame, byte C).
+    double expected = (1 + kAddress) * 0.300;
+    for (uint8_t code : {sensor::GET_DEVICE_TYPE, sensor::READ_PARAM, sensor::READ_PARAM, sensor::GET_TERMO_PARAM,
+                         sensor::GET_EXT_PARAM, sensor::GET_REP_MODE_3})
+        expected += exchangeSeconds(code);
     std::printf("Finding a sensor at address %d, %u baud, broadcast ignored, wire time simulated\n", kAddress, kBaud);
     std::printf("  waits the search must make: %8.1f ms\n", expected * 1000);
     double worst = 0;

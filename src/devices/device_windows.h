@@ -10,7 +10,7 @@ namespace quarvel {
 template <DeviceWindowKind K>
 class DeviceWindowClass : public DeviceWindow {
 public:
-    explicit DeviceWindowClass(QWidget* parent = nullptr) : DeviceWindow(K, parent) {}
+    explicit DeviceWindowClass(DeviceWindowHost& host, QWidget* parent = nullptr) : DeviceWindow(K, host, parent) {}
 };
 
 using TForm2 = DeviceWindowClass<DeviceWindowKind::TForm2>;    // KT 0800, normal view
@@ -22,7 +22,8 @@ using TForm7 = DeviceWindowClass<DeviceWindowKind::TForm7>;    // KW, engineerin
 using TForm10 = DeviceWindowClass<DeviceWindowKind::TForm10>;  // KM, engineering view
 using TForm12 = DeviceWindowClass<DeviceWindowKind::TForm12>;  // KM, normal view
 
-// Makes the window of a class; the main window gives it its frame and caption.
-DeviceWindow* createDeviceWindow(DeviceWindowKind kind);
+// Makes the window of a class, which runs its creation sequence; the main window gives it its
+// frame and caption.
+DeviceWindow* createDeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host);
 
 }  // namespace quarvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caption_assignment.h"
 #include "caption_table.h"
 
 #include <array>
@@ -11,12 +12,6 @@ class QObject;
 class QWidget;
 
 namespace quarvel::lang {
-
-// A control of a window (by object name) and the message-table entry that becomes its caption.
-struct CaptionAssignment {
-    const char* control;
-    int entry;
-};
 
 // Sets each named control's caption from the table, in list order: the title of a menu, category
 // panel, group box or tab page, the text of a menu item, button, check box or label. A name that

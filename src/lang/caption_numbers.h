@@ -4,6 +4,18 @@
 // theirs beside the control names). One place, so a reader sees what an entry says.
 namespace quarvel::caption {
 
+inline constexpr int kNetworkAddress = 28;        // the settings page's labels and boxes, 28 to 39
+inline constexpr int kPeriodicOutput = 29;
+inline constexpr int kInterval = 30;
+inline constexpr int kAveraging = 31;
+inline constexpr int kAveragingTime = 32;
+inline constexpr int kDataBits = 33;
+inline constexpr int kAdditionalSettings = 35;     // the title of gbSecondRef
+inline constexpr int kTextFormat = 36;
+inline constexpr int kFrequencyOutput = 37;
+inline constexpr int kNetworkMode = 38;
+inline constexpr int kUartSpeed = 39;
+inline constexpr int kDelete = 94;                 // "Delete"
 inline constexpr int kEditorTitle = 96;            // "Editor language"
 inline constexpr int kAutoSpeedItem = 97;          // the automatic entry of the speed list
 inline constexpr int kVolumeAxisTitle = 98;        // "Volume in liters"
@@ -30,7 +42,10 @@ inline constexpr int kExportColumnTitles = 163;    // the four column titles 163
 inline constexpr int kEditorList = 167;            // "List of titles"
 inline constexpr int kEditorLanguage1 = 168;       // "Title Language 1"
 inline constexpr int kEditorLanguage2 = 169;       // "Title Language 2"
-inline constexpr int kEditorSave = 170;            // "Save"
+inline constexpr int kEditorSave = 170;            // "Save", also the profile save button's name
 inline constexpr int kEditorCancel = 171;          // "Cancel"
+inline constexpr int kThermoComp = 172;            // "On. Temperature compensation"
+inline constexpr int kBaseTemperature = 173;       // "Basic T °C"
+inline constexpr int kCoefficient = 174;           // "Deviation %/°C"
 
 }  // namespace quarvel::caption

@@ -7,10 +7,20 @@
 #include "src/lang/caption_table.h"
 
 #include <QAction>
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace quarvel {
+
+namespace {
+
+// Day 0 of the day counts DeviceState keeps.
+const QDate kDayCountOrigin(1899, 12, 30);
+
+}  // namespace
 
 void TForm1::IdentifyDevice(const std::string& identity)
 {
@@ -63,7 +73,7 @@ void TForm1::MakeDeviceWindow(sensor::SensorModel model)
     if (DeviceWindowOf(choice.kind) != nullptr)
         return;
     FreeDeviceWindows();
-    DeviceWindow* window = createDeviceWindow(choice.kind);
+    DeviceWindow* window = createDeviceWindow(choice.kind, *this);
     window->setWindowTitle(QString::fromLatin1(choice.caption));
     // No border icons: the fitter cannot close or shrink a device window.
     QMdiSubWindow* frame = MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -78,7 +88,9 @@ void TForm1::FreeDeviceWindows()
     for (QPointer<DeviceWindow>& window : deviceWindows_) {
         if (window == nullptr)
             continue;
-        // A device window's own handler may have closed the port: it goes once that handler returned.
+        // A device window's own handler may have closed the port: it goes once that handler returned,
+        // and polls no more meanwhile.
+        window->StopPolling();
         QWidget* frame = window->parentWidget();
         frame->hide();
         frame->deleteLater();
@@ -102,6 +114,29 @@ bool TForm1::ApplyReportMode3()
 {
     HandlerCommand1().SetReportMode3(State().ModeC);
     return HandlerCommand1().ErrorWrite;
+}
+
+void TForm1::ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate)
+{
+    cpTypeDevise->show();
+    cpTypeDevise->SetCollapsed(false);
+    edSN->setText(QString::number(serialNumber));
+    if (model)
+        edTypeDev->setText(*model);
+    dtpManuf->setDate(kDayCountOrigin.addDays(static_cast<qint64>(manufactureDate)));
+}
+
+void TForm1::ShowProfileDeleteDialog(const QStringList& names, int chosen)
+{
+    if (Form8 != nullptr)
+        Form8->ShowFor(names, chosen);
+}
+
+void TForm1::ShareProfileList(const QStringList& names)
+{
+    for (const DeviceWindowRow& row : kDeviceWindows)
+        if (DeviceWindow* window = DeviceWindowOf(row.kind))
+            window->SetProfileList(names);
 }
 
 }  // namespace quarvel

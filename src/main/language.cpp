@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "src/devices/core/window_table.h"
 #include "src/devices/device_window.h"
 #include "src/lang/apply_language.h"
 
@@ -24,9 +25,13 @@ void TForm1::ApplyLanguage()
     CategoryPanelGroup1->hide();
     lang::FillCaptionTable(CheckedLanguage(), StartupFolder());
     lang::SetCaptions(this, lang::kMainWindowCaptions, MdiArea);
-    for (const DeviceWindowRow& row : kDeviceWindows)
+    for (const DeviceWindowRow& row : kDeviceWindows) {
+        // The profile delete dialog takes its captions between the KW and the KM windows.
+        if (row.kind == DeviceWindowKind::TForm10 && Form8 != nullptr)
+            lang::SetCaptions(Form8, profileDialogCaptions());
         if (DeviceWindow* window = DeviceWindowOf(row.kind))
-            lang::SetCaptions(window, window->CaptionAssignments());
+            window->ApplyCaptions();
+    }
     CategoryPanelGroup1->show();
 }
 

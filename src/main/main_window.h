@@ -3,6 +3,8 @@
 #include "main_window_dialogs.h"
 
 #include "src/devices/core/window_table.h"
+#include "src/devices/device_window_host.h"
+#include "src/devices/profile_delete_dialog.h"
 #include "src/editor/translation_editor.h"
 #include "src/link/error_watcher.h"
 #include "src/link/scan_dev_thread.h"
@@ -41,7 +43,9 @@ class DeviceWindow;
 class TForm1 : public QMainWindow,
                public TranslationEditorHost,
                public LinkErrorDisplay,
-               public ProtocolLoadHost {
+               public ProtocolLoadHost,
+               public DeviceWindowHost,
+               public ProfileDialogHost {
     Q_OBJECT
 public:
     // The creation step: start-up folder, language, registry settings, caption, speed and port lists.
@@ -55,8 +59,14 @@ public:
     CalibrationProtocol& Protocol() override { return objects_.Protocol; }
     CalibrationView* OpenCalibrationView() override;
     MainView& View() override { return dialogs_; }
-    ProfileTable& Profiles() { return objects_.Profiles; }
     void SetTranslationEditor(TForm9* editor) { Form9 = editor; }
+    void SetProfileDialog(TForm8* dialog) { Form8 = dialog; }
+
+    // DeviceWindowHost and ProfileDialogHost
+    ProfileTable& Profiles() override { return objects_.Profiles; }
+    void ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate) override;
+    void ShowProfileDeleteDialog(const QStringList& names, int chosen) override;
+    void ShareProfileList(const QStringList& names) override;
 
     // The device window of a class, or null while none exists.
     DeviceWindow* DeviceWindowOf(DeviceWindowKind kind) const;
@@ -199,6 +209,7 @@ private:
 
     QuarvelObjects& objects_;
     MainWindowDialogs dialogs_ {this};
+    TForm8* Form8 = nullptr;
     TForm9* Form9 = nullptr;
     std::unique_ptr<TScanDevThread> scanThread_;
     std::unique_ptr<TErrorConnectDev> linkWatcher_;

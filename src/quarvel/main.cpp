@@ -1,3 +1,4 @@
+#include "src/devices/profile_delete_dialog.h"
 #include "src/editor/translation_editor.h"
 #include "src/main/core/program_objects.h"
 #include "src/main/main_window.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Norvik"));
     try {
         quarvel::TForm1 form1(objects);
+        quarvel::TForm8 form8(form1);
+        form1.SetProfileDialog(&form8);
         quarvel::TForm9 form9(form1);
         form1.SetTranslationEditor(&form9);
         form1.show();

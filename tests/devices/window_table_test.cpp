@@ -69,4 +69,22 @@ TEST(WindowTable, RowsFollowTheKindsAndEachModelHasOneWindowPerView)
     }
 }
 
+TEST(WindowTable, EachClassCaptionsEveryControlOfItsPagesOnce)
+{
+    const std::pair<DeviceWindowKind, size_t> counts[] = {
+        {DeviceWindowKind::TForm2, 28}, {DeviceWindowKind::TForm3, 55}, {DeviceWindowKind::TForm4, 28},
+        {DeviceWindowKind::TForm5, 42}, {DeviceWindowKind::TForm6, 27}, {DeviceWindowKind::TForm7, 53},
+        {DeviceWindowKind::TForm10, 53}, {DeviceWindowKind::TForm12, 28},
+    };
+    for (const auto& [kind, count] : counts) {
+        const auto captions = deviceWindowCaptions(kind);
+        EXPECT_EQ(captions.size(), count) << deviceWindowRow(kind).className;
+        std::set<std::string> names;
+        for (const auto& c : captions)
+            EXPECT_TRUE(names.insert(c.control).second) << deviceWindowRow(kind).className << " " << c.control;
+    }
+    EXPECT_EQ(deviceWindowCaptions(DeviceWindowKind::TForm3).front().entry, 26);
+    EXPECT_STREQ(deviceWindowCaptions(DeviceWindowKind::TForm5)[8].control, "Button5");
+}
+
 }  // namespace

@@ -1,12 +1,19 @@
 #include "main_window_fixture.h"
 
 #include "src/devices/device_window.h"
+#include "src/devices/settings_page.h"
+#include "src/lang/caption_table.h"
 #include "src/main/category_panel.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 
@@ -22,6 +29,7 @@ struct WindowCase {
     bool engineering;
     DeviceWindowKind kind;
     const char* caption;
+    const char* model;  // as the device panel names it
 };
 
 class IdentifiedWindowTest : public MainWindowTest, public ::testing::WithParamInterface<WindowCase> {};
@@ -49,13 +57,22 @@ TEST_P(IdentifiedWindowTest, TheFoundSensorGetsTheWindowOfItsFamilyAndView)
     EXPECT_EQ(state.Address, 6);
     EXPECT_DOUBLE_EQ(state.ManufactureDate, 42370);  // 1 January 2016
     EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // The device panel shows the sensor and the window opens on its settings page, read from it.
+    EXPECT_FALSE(w.cpTypeDevise->isHidden());
+    EXPECT_FALSE(w.cpTypeDevise->Collapsed());
+    EXPECT_EQ(w.edSN->text(), QStringLiteral("123456"));
+    EXPECT_EQ(w.edTypeDev->text(), QString::fromLatin1(c.model));
+    EXPECT_EQ(w.dtpManuf->date(), QDate(2016, 1, 1));
+    EXPECT_EQ(device->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(device->Settings()->cbNetAddrDev->currentIndex(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Families, IdentifiedWindowTest,
-    ::testing::Values(WindowCase {"LQ33", 146, true, DeviceWindowKind::TForm5, "KT XXL"},
-                      WindowCase {"LQ16", 183, false, DeviceWindowKind::TForm6, "KW"},
-                      WindowCase {"LQ20", 0, true, DeviceWindowKind::TForm10, "KM 30"}));
+    ::testing::Values(WindowCase {"LQ33", 146, true, DeviceWindowKind::TForm5, "KT XXL", "KT2XXL - 3029"},
+                      WindowCase {"LQ16", 183, false, DeviceWindowKind::TForm6, "KW", "KQ6R"},
+                      WindowCase {"LQ20", 0, true, DeviceWindowKind::TForm10, "KM 30", "KM 2"}));
 
 struct RefusalCase {
     const char* name;
@@ -132,6 +149,31 @@ TEST_F(IdentificationTest, ApplyOperationsSendTheDeviceStatesReportModeBytes)
 
     sensor->faults().add({sim::FaultKind::Silence, 0x55, 1});
     EXPECT_FALSE(w.ApplyPReportMode());
+}
+
+TEST_F(IdentificationTest, ALanguageSwitchRecaptionsTheOpenDeviceWindowAndTheProfileDialog)
+{
+    startSensor(sensorConfig("LQ11", 1, 4));
+    TForm1& w = makeWindow();
+    TForm8 form8(w);
+    w.SetProfileDialog(&form8);
+    w.N5->trigger();
+    openSensorPort();
+    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm3) != nullptr; }));
+    DeviceWindow& device = *w.DeviceWindowOf(DeviceWindowKind::TForm3);
+    SettingsPage& page = *device.Settings();
+    EXPECT_EQ(page.ApplyButton->text(), lang::builtinCaption(40, lang::Language::Russian));
+
+    for (const auto language : {lang::Language::English, lang::Language::Ukrainian}) {
+        (language == lang::Language::English ? w.bbLanguage2 : w.bbLanguage3)->trigger();
+        SCOPED_TRACE(static_cast<int>(language));
+        EXPECT_EQ(device.PageControl1->tabText(0), lang::builtinCaption(26, language));
+        EXPECT_EQ(page.ApplyButton->text(), lang::builtinCaption(40, language));
+        EXPECT_EQ(page.BaseTemperatureLabel->text(), lang::builtinCaption(173, language));
+        EXPECT_EQ(page.SaveProfileButton->accessibleName(), lang::builtinCaption(170, language));
+        EXPECT_EQ(form8.Label1->text(), lang::builtinCaption(93, language));
+        EXPECT_EQ(form8.Button2->text(), lang::builtinCaption(95, language));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "protocol_fixture.h"
+#include "recording_main_view.h"
+#include "simulated_session.h"
 
 #include "sim/sensor_device.h"
 #include "src/link/command_family.h"
@@ -6,7 +8,6 @@
 #include "src/lang/caption_table.h"
 #include "src/main/core/protocol_file.h"
 #include "src/main/core/protocol_load.h"
-#include "recording_main_view.h"
 #include "tests/support/simulated_device.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,33 +52,12 @@ private:
 };
 
 // The main window as the load sees it, on a simulated sensor.
-class FakeMainWindow : public ProtocolLoadHost {
+class FakeMainWindow : public testsupport::SimulatedSession, public ProtocolLoadHost {
 public:
-    THandlerCommand1& HandlerCommand1() override { return link; }
-    DeviceState& State() override { return state; }
-    CalibrationProtocol& Protocol() override { return *record; }
     std::string StartupFolder() const override { return folder; }
-    bool ApplyPReportMode() override
-    {
-        link.SetPReportMode(state.ModeA);
-        return link.ErrorWrite;
-    }
-    bool ApplyReportMode2() override
-    {
-        link.SetReportMode2(state.ModeB);
-        return link.ErrorWrite;
-    }
-    bool ApplyReportMode3() override
-    {
-        link.SetReportMode3(state.ModeC);
-        return link.ErrorWrite;
-    }
     CalibrationView* OpenCalibrationView() override { return view; }
     MainView& View() override { return dialogs; }
 
-    THandlerCommand1 link;
-    DeviceState state;
-    std::unique_ptr<CalibrationProtocol> record = std::make_unique<CalibrationProtocol>();
     std::string folder;
     CalibrationView* view = nullptr;
     testsupport::RecordingMainView dialogs;

@@ -9,7 +9,7 @@
 namespace quarvel {
 
 // What the protocol load needs of the main window beyond the sensor session.
-class ProtocolLoadHost : public SensorSession {
+class ProtocolLoadHost : public virtual SensorSession {
 public:
     // The calibration page of the open device window; null while none is open.
     virtual CalibrationView* OpenCalibrationView() = 0;

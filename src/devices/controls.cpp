@@ -1,0 +1,79 @@
+#include "controls.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace quarvel {
+
+void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler)
+{
+    QObject::connect(box, &QCheckBox::toggled, box, [handler = std::move(handler)](bool) { handler(); });
+}
+
+void OnComboSelect(QComboBox* box, std::function<void(int)> handler)
+{
+    QObject::connect(box, &QComboBox::activated, box, std::move(handler));
+}
+
+void OnSpinChange(QSpinBox* box, std::function<void()> handler)
+{
+    QObject::connect(box, &QSpinBox::valueChanged, box, [handler = std::move(handler)](int) { handler(); });
+}
+
+void OnButtonClick(QAbstractButton* button, std::function<void()> handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)](bool) { handler(); });
+}
+
+RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)), grid_(new QGridLayout(this))
+{
+    group_->setExclusive(true);
+}
+
+void RadioGroup::SetItems(const QStringList& items, int columns)
+{
+    for (QAbstractButton* button : group_->buttons()) {
+        group_->removeButton(button);
+        delete button;
+    }
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], this);
+        group_->addButton(button, i);
+        grid_->addWidget(button, i % rows, i / rows);
+    }
+}
+
+QList<QAbstractButton*> RadioGroup::Items() const { return group_->buttons(); }
+
+int RadioGroup::Count() const { return static_cast<int>(group_->buttons().size()); }
+
+int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::SetItemIndex(int index)
+{
+    if (index < 0 || Count() == 0) {
+        // An exclusive group keeps one item checked; letting go of exclusivity clears it.
+        group_->setExclusive(false);
+        for (QAbstractButton* button : group_->buttons())
+            button->setChecked(false);
+        group_->setExclusive(true);
+        return;
+    }
+    group_->button(std::min(index, Count() - 1))->setChecked(true);
+}
+
+CoefficientEdit::CoefficientEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // A sign or blank, a digit or blank, the point, three digits or blanks; blanks stay blanks.
+    setInputMask(QStringLiteral("#0.000; "));
+    setAlignment(Qt::AlignRight);
+}
+
+}  // namespace quarvel

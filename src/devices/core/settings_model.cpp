@@ -1,0 +1,162 @@
+#include "settings_model.h"
+
+#include "src/lang/caption_numbers.h"
+#include "src/link/handler_command.h"
+
+#include <algorithm>
+
+namespace quarvel {
+
+SettingsModel::SettingsModel(SensorSession& session, const DeviceWindowRow& row) : session_(session), row_(row) {}
+
+bool SettingsModel::IsThermoVariant() const { return isThermoVariant(row_, session_.State().FirmwareVersion); }
+
+bool SettingsModel::OffersFourDataClasses() const
+{
+    return offersFourDataClasses(row_, session_.State().FirmwareVersion);
+}
+
+bool SettingsModel::Replied() const
+{
+    const THandlerCommand1& link = session_.HandlerCommand1();
+    return link.Conected() && link.ErrorRead;
+}
+
+bool SettingsModel::ReadAll(SettingsView& view)
+{
+    THandlerCommand1& link = session_.HandlerCommand1();
+    DeviceState& state = session_.State();
+    const bool thermo = IsThermoVariant();
+
+    // The DataClass low bit as this read found it (0 without a reply).
+    uint8_t infoByteA = 0;
+    sensor::DeviceInfo info;
+    link.ReadDeviceInfo(info);
+    if (Replied()) {
+        infoByteA = info.reportModeA();
+        state.ModeA = infoByteA;
+        for (SensorValue v : {SensorValue::ByteA, SensorValue::Interval, SensorValue::Address})
+            marks_.Mark(v);
+        view.ShowDeviceInfo(infoByteA, info.periodAuto(), info.netAddress());
+    }
+
+    if (row_.readsProbeLength) {
+        const uint8_t sondLen = link.GetSondLen();
+        if (Replied())
+            view.ShowProbeLength(sondLen);
+    }
+
+    if (thermo) {
+        THandlerCommand1::ThermoRecordBytes record {};
+        link.GetTermoCompParam(record);
+        if (Replied()) {
+            const sensor::ThermoCompRecord params = sensor::decodeThermoComp(record.data());
+            marks_.Mark(SensorValue::ThermoParams);
+            view.ShowThermoParams(params.baseTemperature, params.coefficient);
+        }
+    }
+
+    THandlerCommand1::ModeFrameBytes frame {};
+    link.ReadModeFrame(frame);
+    bool success = link.ErrorWrite;
+    if (success) {
+        const sensor::ModeFrame mode = sensor::decodeModeFrame(frame.data());
+        state.ModeB = mode.reportMode2;
+        marks_.Mark(SensorValue::ByteB);
+        marks_.Mark(SensorValue::Averaging);
+        view.ShowModeFrame(mode);
+        if (row_.highBit == DataClassHighBit::ByteB) {
+            // The shared code takes the high bit from ModeC bit 0, so it follows B bit 5 here.
+            const bool high = (state.ModeB & report_mode::kKmDataClassHigh) != 0;
+            state.ModeC = static_cast<uint8_t>((state.ModeC & ~report_mode::kDataClassHigh) | (high ? 1 : 0));
+            view.ShowDataClass(DataClassOf(DataClassHighBit::ByteB, infoByteA, state.ModeB, 0));
+        }
+    }
+
+    if (row_.thermo != ThermoRule::Never)
+        view.EnableThermoControls(thermo);
+    if (movesByteC(row_, state.FirmwareVersion)) {
+        THandlerCommand1::ReportMode3Bytes reply {};
+        link.ReadReportMode3Frame(reply);
+        success = link.ErrorWrite;
+        if (success) {
+            state.ModeC = reply[3];
+            marks_.Mark(SensorValue::ByteC);
+            view.ShowDataClass(DataClassOf(DataClassHighBit::ByteC, infoByteA, 0, state.ModeC));
+            if (thermo)
+                view.ShowThermoComp(ThermoCompOf(state.ModeC));
+        }
+    }
+    return success;
+}
+
+ApplyResult SettingsModel::Apply(const SettingsControls& controls)
+{
+    THandlerCommand1& link = session_.HandlerCommand1();
+    DeviceState& state = session_.State();
+    const bool thermo = IsThermoVariant();
+    const bool byteC = movesByteC(row_, state.FirmwareVersion);
+    ApplyResult result;
+    const auto known = [&](SensorValue value) {
+        if (marks_.WasRead(value))
+            return true;
+        result.unread.push_back(value);
+        return false;
+    };
+
+    if (known(SensorValue::Interval))
+        link.SetPeriodAuto(static_cast<uint8_t>(controls.IntervalIndex));
+    if (known(SensorValue::Averaging))
+        link.SetTimerAvanteg(static_cast<uint8_t>(controls.AveragingIndex));
+    if (known(SensorValue::Address))
+        link.SetNetAddres(static_cast<uint8_t>(controls.AddressIndex));
+
+    // DeviceState keeps the bytes as built, whatever becomes of their writes.
+    state.ModeA = BuildByteA(state.ModeA, controls);
+    state.ModeC = BuildByteC(row_.highBit, state.ModeC, controls, false);
+    state.ModeB = BuildByteB(row_.highBit, state.ModeB, controls);
+    if (thermo) {
+        if (known(SensorValue::ThermoParams)) {
+            sensor::ThermoCompRecord params;
+            params.baseTemperature = static_cast<int8_t>(controls.BaseTemperature);
+            params.coefficient = controls.Coefficient;
+            link.SetTermoCompParam(sensor::encodeThermoComp(params));
+        }
+        state.ModeC = BuildByteC(row_.highBit, state.ModeC, controls, true);
+    }
+
+    if (known(SensorValue::ByteB))
+        session_.ApplyReportMode2();
+    if (byteC && known(SensorValue::ByteC))
+        session_.ApplyReportMode3();
+    // Byte A goes last and alone decides the message.
+    if (known(SensorValue::ByteA))
+        result.acknowledged = session_.ApplyPReportMode();
+    std::sort(result.unread.begin(), result.unread.end());
+    return result;
+}
+
+std::vector<int> SettingsModel::CaptionsOf(const std::vector<SensorValue>& values)
+{
+    using namespace caption;
+    std::vector<int> entries;
+    for (SensorValue value : values) {
+        switch (value) {
+        case SensorValue::ByteA:
+            entries.insert(entries.end(), {kPeriodicOutput, kAveraging, kDataBits, kTextFormat, kUartSpeed});
+            break;
+        case SensorValue::Interval: entries.push_back(kInterval); break;
+        case SensorValue::Address: entries.push_back(kNetworkAddress); break;
+        case SensorValue::ByteB: entries.insert(entries.end(), {kFrequencyOutput, kNetworkMode}); break;
+        case SensorValue::Averaging: entries.push_back(kAveragingTime); break;
+        case SensorValue::ThermoParams: entries.insert(entries.end(), {kBaseTemperature, kCoefficient}); break;
+        case SensorValue::ByteC: entries.insert(entries.end(), {kDataBits, kThermoComp}); break;
+        case SensorValue::Count: break;
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    return entries;
+}
+
+}  // namespace quarvel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "src/devices/core/settings_model.h"
+#include "src/devices/core/window_table.h"
+
+#include <QWidget>
+
+namespace quarvel {
+
+// A page of a device window (a tab of PageControl1, named TabSheet1, TabSheet2, ... in its order).
+// Read all hands every page what it brings; a page shows what belongs to it and ignores the rest.
+// A page whose content is not built yet is a page of this kind with nothing on it.
+class DevicePage : public QWidget, public SettingsView {
+    Q_OBJECT
+public:
+    DevicePage(PageKind kind, QWidget* parent = nullptr) : QWidget(parent), kind_(kind) {}
+
+    PageKind Kind() const { return kind_; }
+    // Whether the page has its content; the guided views move on only to pages that have.
+    virtual bool Built() const { return false; }
+
+    void ShowDeviceInfo(uint8_t, uint8_t, uint8_t) override {}
+    void ShowProbeLength(uint8_t) override {}
+    void ShowThermoParams(int, int16_t) override {}
+    void ShowModeFrame(const sensor::ModeFrame&) override {}
+    void EnableThermoControls(bool) override {}
+    void ShowDataClass(int) override {}
+    void ShowThermoComp(bool) override {}
+
+private:
+    PageKind kind_;
+};
+
+}  // namespace quarvel

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "device_page.h"
+
+#include <QStringList>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace quarvel {
+
+class CoefficientEdit;
+class RadioGroup;
+
+// The settings page (TabSheet1) every device window opens on: the main settings, the profiles,
+// the additional settings group gbSecondRef and the apply, read-all and next buttons. One class for
+// all eight windows; the controls whose names differ between classes take them from the row.
+class SettingsPage : public DevicePage {
+    Q_OBJECT
+public:
+    SettingsPage(const DeviceWindowRow& row, QWidget* parent = nullptr);
+
+    bool Built() const override { return true; }
+
+    // The lists as creation fills them, item 0 selected.
+    void FillIntervalList(int items);
+    void FillAveragingList();
+    void FillAddressList();
+    void FillDataClassList(bool fourClasses);
+
+    // The page's values (the coefficient is read apart, from its text).
+    SettingsControls Controls() const;
+    // A profile's values, set as its selection sets them; the check boxes run their handlers.
+    void SetControls(const SettingsControls& controls);
+    void ShowTermoCoeff(int value);
+    // The coefficient as the edit's text gives it, shown again as it will be sent; nothing when the
+    // text is no number.
+    std::optional<int16_t> ReadTermoCoeff();
+    // The profile list: the names given, item 0 selected.
+    void SetProfileList(const QStringList& names);
+    // The image-only buttons' names for a screen reader, in the language in effect.
+    void SetAccessibleNames();
+
+    // Handlers of the page's own controls.
+    void cbAutoDataClick();
+    void cbFilterClick();
+    // Both buttons of the additional settings toggle gbSecondRef; each shows only while it can act.
+    void ToggleMoreSettings();
+
+    // SettingsView: what read all brings to this page.
+    void ShowDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address) override;
+    void ShowThermoParams(int baseTemperature, int16_t coefficient) override;
+    void ShowModeFrame(const sensor::ModeFrame& mode) override;
+    void EnableThermoControls(bool on) override;
+    void ShowDataClass(int dataClass) override;
+    void ShowThermoComp(bool on) override;
+
+    QGroupBox* MainGroup;  // GroupBox1 or GroupBox7: the main settings
+    QLabel* lbNetAddrDev;
+    QComboBox* cbNetAddrDev;
+    QCheckBox* cbAutoData;
+    QLabel* lbInterAutoData;
+    QComboBox* cbInterAutoData;
+    QCheckBox* cbFilter;
+    QLabel* lbFilter;
+    QComboBox* cbTimeFilter;
+    RadioGroup* rgDataClass;
+    QComboBox* cbProffile;
+    QPushButton* SaveProfileButton;    // Button5, Button6 or Button10 by class
+    QPushButton* DeleteProfileButton;  // Button6, Button7 or Button11 by class
+    QPushButton* ShowMoreButton;       // Button3, Button5 or Button14 by class
+    QGroupBox* gbSecondRef;
+    QCheckBox* cbTextFormat;
+    QCheckBox* cbFreqOut;
+    QCheckBox* cbNetMode;
+    QLabel* lbSpeedUart;
+    QComboBox* cbSpeedUart;
+    QCheckBox* cbOnOffTermoComp;
+    QLabel* BaseTemperatureLabel;  // Label1, or Label21 in TForm3
+    QSpinBox* seTempComp;
+    QLabel* CoefficientLabel;      // Label2, or Label20 in TForm3
+    CoefficientEdit* meKoeffTermoComp;
+    QPushButton* HideMoreButton;   // Button4, or Button12 in TForm7
+    QPushButton* ApplyButton;      // Button1, or Button7 in TForm3, TForm10 and TForm12
+    QPushButton* bbReLoad;
+    QPushButton* bbNextPage;
+
+private:
+    void BuildLayout(const DeviceWindowRow& row);
+};
+
+}  // namespace quarvel

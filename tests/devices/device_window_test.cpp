@@ -1,0 +1,297 @@
+#include "tests/main/simulated_session.h"
+
+#include "src/devices/controls.h"
+#include "src/devices/device_windows.h"
+#include "src/devices/profile_delete_dialog.h"
+#include "src/devices/settings_page.h"
+#include "src/lang/caption_table.h"
+#include "src/link/command_family.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace quarvel;
+
+namespace {
+
+QString caption(int entry) { return lang::captionTable().Caption(entry); }
+
+// The main window as a device window and the profile dialog see it, on a simulated sensor.
+class FakeMainWindow : public testsupport::SimulatedSession, public DeviceWindowHost, public ProfileDialogHost {
+public:
+    ProfileTable& Profiles() override { return profiles; }
+    void ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate) override
+    {
+        panel = QString::number(serialNumber) + " " + model.value_or("-") + " " + QString::number(manufactureDate);
+    }
+    void ShowProfileDeleteDialog(const QStringList& names, int chosen) override { form8->ShowFor(names, chosen); }
+    void SetMainWindowEnabled(bool enabled) override { mainWindowEnabled = enabled; }
+    void ShareProfileList(const QStringList& names) override
+    {
+        for (DeviceWindow* w : windows)
+            w->SetProfileList(names);
+    }
+
+    ProfileTable profiles;
+    QString panel;
+    bool mainWindowEnabled = true;
+    std::unique_ptr<TForm8> form8;
+    std::vector<DeviceWindow*> windows;
+};
+
+class DeviceWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lang::CaptionTable::Texts texts;
+        for (int n = 0; n < lang::kCaptionCount; ++n)
+            texts[static_cast<size_t>(n)] = lang::builtinCaption(n, lang::Language::English);
+        lang::captionTable().Fill(texts);
+        main.form8 = std::make_unique<TForm8>(main);
+    }
+
+    // A window of the class on the sensor connected last.
+    DeviceWindow& open(DeviceWindowKind kind)
+    {
+        window.reset(createDeviceWindow(kind, main));
+        main.windows = {window.get()};
+        return *window;
+    }
+    SettingsPage& page() { return *window->Settings(); }
+    std::vector<uint8_t> sentCodes() { return main.takeRequestCodes(); }
+
+    testsupport::ScriptedDialogs dialogs;
+    FakeMainWindow main;
+    std::unique_ptr<DeviceWindow> window;
+};
+
+TEST(Controls, QtBehavesAsTheWindowsExpect)
+{
+    RadioGroup group;
+    group.SetItems({"10 bit", "12 bit"}, 1);
+    const std::pair<int, int> indexes[] = {{1, 1}, {-1, -1}, {3, 1}, {0, 0}};
+    for (const auto& [set, shown] : indexes) {
+        group.SetItemIndex(set);
+        EXPECT_EQ(group.ItemIndex(), shown) << set;
+    }
+
+    QCheckBox box;
+    int clicks = 0;
+    OnCheckBoxClick(&box, [&] { ++clicks; });
+    box.setChecked(true);
+    box.setChecked(true);
+    EXPECT_EQ(clicks, 1) << "a state set from code that changes runs the handler once";
+
+    QComboBox list;
+    list.addItems({"a", "b", "c"});
+    int picks = 0;
+    OnComboSelect(&list, [&](int) { ++picks; });
+    list.setCurrentIndex(2);
+    EXPECT_EQ(picks, 0) << "an index set from code runs nothing";
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(picks, 1);
+
+    QSpinBox spin;
+    spin.setRange(-40, 80);
+    int changes = 0;
+    OnSpinChange(&spin, [&] { ++changes; });
+    spin.setValue(120);
+    EXPECT_EQ(spin.value(), 80) << "a value set from code is clamped";
+    EXPECT_EQ(changes, 1);
+
+    CoefficientEdit edit;
+    edit.setText(QStringLiteral(" 3.000"));
+    EXPECT_EQ(edit.MaskedText(), QStringLiteral(" 3.000"));
+    edit.clear();
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, QStringLiteral("-0140"));
+    EXPECT_EQ(edit.MaskedText(), QStringLiteral("-0.140"));
+}
+
+TEST_F(DeviceWindowTest, TheKt0800EngineeringWindowOpensOnItsSettingsPageFilledFromTheSensor)
+{
+    main.connect("LQ11", 1, 0x54);
+    main.preset([](auto& s) {
+        s.reportModeA = 0x91;  // periodic output, speed 19200 (bits 4), class bit 1
+        s.periodAuto = 4;
+        s.reportMode2 = 0x01;
+        s.timerAvanteg = 6;
+        s.reportMode3 = 0x11;
+        s.thermoRecord = {0xE7, 0x48, 0xF5, 0, 0};  // -25 degrees, -0.2744 shown as -0.274
+    });
+    DeviceWindow& w = open(DeviceWindowKind::TForm3);
+    EXPECT_EQ(main.panel, "123456 KT4 - 0800 42370");
+    EXPECT_EQ(w.objectName(), "TForm3");
+    EXPECT_EQ(w.PollTimer->objectName(), "TimerScanLevel");
+    EXPECT_TRUE(w.PollTimer->isActive());
+    EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(w.PageControl1->count(), 4);
+    EXPECT_FALSE(w.PageControl1->isTabVisible(3)) << "the tank-calibration page waits";
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    SettingsPage& p = page();
+    EXPECT_EQ(p.ApplyButton->objectName(), "Button7");
+    EXPECT_EQ(p.MainGroup->objectName(), "GroupBox7");
+    EXPECT_EQ(p.BaseTemperatureLabel->objectName(), "Label21");
+    EXPECT_TRUE(p.cbAutoData->isChecked());
+    EXPECT_TRUE(p.cbInterAutoData->isEnabled()) << "the check box set from code ran its handler";
+    EXPECT_EQ(p.cbInterAutoData->currentIndex(), 4);
+    EXPECT_EQ(p.cbInterAutoData->count(), 255);
+    EXPECT_EQ(p.cbNetAddrDev->currentIndex(), 3);
+    EXPECT_EQ(p.cbSpeedUart->currentText(), "19200");
+    EXPECT_TRUE(p.cbFreqOut->isChecked());
+    EXPECT_EQ(p.cbTimeFilter->currentIndex(), 6);
+    EXPECT_EQ(p.rgDataClass->Count(), 4);
+    EXPECT_EQ(p.rgDataClass->ItemIndex(), 3);
+    EXPECT_TRUE(p.cbOnOffTermoComp->isChecked());
+    EXPECT_EQ(p.seTempComp->value(), -25);
+    EXPECT_EQ(p.meKoeffTermoComp->MaskedText(), "-0.274");
+    EXPECT_EQ(p.cbProffile->count(), 5);
+
+    // Tab leads through the fields in the layout's order, and every field's label names it.
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(p.cbTimeFilter->nextInFocusChain()));
+    for (QLabel* label : p.findChildren<QLabel*>())
+        EXPECT_NE(label->buddy(), nullptr) << label->objectName().toStdString();
+}
+
+TEST_F(DeviceWindowTest, EachClassTakesItsOwnControlNamesListsAndPoll)
+{
+    struct Case {
+        DeviceWindowKind kind;
+        const char* identity;
+        uint8_t type;
+        uint8_t firmware;
+        const char* apply;
+        const char* save;
+        int dataClasses;
+        int intervals;
+        bool polls;
+        bool thermoUsable;
+    };
+    const Case cases[] = {
+        {DeviceWindowKind::TForm2, "LQ11", 2, 0x55, "Button1", "Button5", 2, 255, false, false},
+        {DeviceWindowKind::TForm4, "LQ33", 146, 0x60, "Button1", "Button5", 4, 256, false, true},
+        {DeviceWindowKind::TForm5, "LQ11", 17, 0x55, "Button1", "Button6", 4, 255, true, true},
+        {DeviceWindowKind::TForm6, "LQ16", 177, 0x81, "Button1", "Button6", 2, 255, false, false},
+        {DeviceWindowKind::TForm7, "LQ16", 180, 0x82, "Button1", "Button10", 4, 255, true, false},
+        {DeviceWindowKind::TForm12, "LQ21", 2, 0x10, "Button7", "Button5", 4, 255, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(deviceWindowRow(c.kind).className);
+        main.connect(c.identity, c.type, c.firmware);
+        DeviceWindow& w = open(c.kind);
+        EXPECT_EQ(page().ApplyButton->objectName(), c.apply);
+        EXPECT_EQ(page().SaveProfileButton->objectName(), c.save);
+        EXPECT_EQ(page().rgDataClass->Count(), c.dataClasses);
+        EXPECT_EQ(page().cbInterAutoData->count(), c.intervals);
+        EXPECT_EQ(w.PollTimer->isActive(), c.polls);
+        EXPECT_EQ(!page().seTempComp->isHidden() && page().seTempComp->isEnabled(), c.thermoUsable);
+        if (w.Row().guided) {
+            EXPECT_TRUE(w.PageControl1->isTabVisible(0));
+            EXPECT_FALSE(w.PageControl1->isTabVisible(1));
+            EXPECT_FALSE(page().bbNextPage->isEnabled()) << "the preparation page is not there yet";
+        }
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(DeviceWindowTest, ApplyReportsTheLastWriteAndNamesWhatWasNeverRead)
+{
+    main.connect("LQ11", 1, 0x54);
+    main.fault(sim::FaultKind::Silence, sensor::GET_TERMO_PARAM);
+    DeviceWindow& w = open(DeviceWindowKind::TForm3);
+    EXPECT_EQ(page().seTempComp->value(), 0) << "the control keeps what it held";
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    sentCodes();
+
+    page().ApplyButton->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(caption(139)));
+    EXPECT_TRUE(dialogs.messages()[0].contains(caption(173)));
+    const auto sent = sentCodes();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_TERMO_PARAM), 0);
+    EXPECT_EQ(sent.back(), sensor::SET_AUTO_MODE);
+
+    // Text in the coefficient edit that is no number sends nothing.
+    dialogs.clear();
+    page().meKoeffTermoComp->setInputMask(QString());
+    page().meKoeffTermoComp->setText(QStringLiteral("1,5"));
+    w.Button1Click();
+    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
+    EXPECT_TRUE(sentCodes().empty());
+}
+
+TEST_F(DeviceWindowTest, ProfilesAreChosenSavedAndDeletedInTheSharedTable)
+{
+    main.connect("LQ11", 1, 0x54);
+    DeviceWindow& w = open(DeviceWindowKind::TForm3);
+    SettingsPage& p = page();
+    sentCodes();
+
+    p.cbProffile->setCurrentIndex(2);
+    EXPECT_TRUE(sentCodes().empty()) << "setting the list from code applies nothing";
+    w.cbProffileSelect(0);
+    EXPECT_TRUE(sentCodes().empty()) << "<No Data> applies nothing";
+    w.cbProffileSelect(2);  // "Frequency mode"
+    EXPECT_EQ(dialogs.messages(), QStringList {caption(138)});
+    const auto s = main.sensorState();
+    EXPECT_EQ(s.periodAuto, 0);
+    EXPECT_EQ(s.timerAvanteg, 8);
+    EXPECT_EQ(s.address, 1);
+    EXPECT_EQ(s.reportMode2 & 0x81, 0x01);
+    EXPECT_EQ(s.reportModeA & 0xDF, 0x90);
+    EXPECT_EQ(s.thermoRecord[0], 25);
+    EXPECT_EQ(s.reportMode3 & 0x31, 0x00);
+
+    // Saving: the name prompt, then the first free user slot; cancelling saves nothing.
+    dialogs.clear();
+    dialogs.pushCancel();
+    p.SaveProfileButton->click();
+    EXPECT_EQ(p.cbProffile->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        dialogs.pushText(QStringLiteral("user %1").arg(i));
+        p.SaveProfileButton->click();
+    }
+    EXPECT_EQ(dialogs.requests()[0].text, caption(155));
+    EXPECT_EQ(dialogs.requests()[0].title, "Quarvel (beta)");
+    EXPECT_EQ(p.cbProffile->count(), 10);
+    EXPECT_EQ(main.profiles.Names[5], "user 0");
+    dialogs.pushText(QStringLiteral("one too many"));
+    p.SaveProfileButton->click();
+    EXPECT_EQ(dialogs.messages().last(), caption(158));
+
+    // Deleting: the dialog holds the main window, refuses a fixed profile, closes the gap.
+    p.cbProffile->setCurrentIndex(6);
+    p.DeleteProfileButton->click();
+    TForm8& d = *main.form8;
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(main.mainWindowEnabled);
+    EXPECT_EQ(d.cbNameProff->currentIndex(), 6);
+    d.cbNameProff->setCurrentIndex(3);
+    d.Button1->click();
+    EXPECT_EQ(dialogs.messages().last(), caption(157));
+    EXPECT_TRUE(d.isVisible());
+    d.cbNameProff->setCurrentIndex(6);
+    d.Button1->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(main.mainWindowEnabled);
+    EXPECT_EQ(p.cbProffile->count(), 9);
+    EXPECT_EQ(p.cbProffile->currentIndex(), 0);
+    EXPECT_EQ(p.cbProffile->itemText(6), "user 2");
+    EXPECT_TRUE(main.profiles.Names[9].isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "tests/main/simulated_session.h"
+
+#include "src/devices/core/settings_model.h"
+#include "src/link/command_family.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace quarvel;
+
+namespace {
+
+using Codes = std::vector<uint8_t>;
+
+// The window's side of read all: what it was handed, in order.
+class RecordingSettingsView : public SettingsView {
+public:
+    void ShowDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address) override
+    {
+        calls.push_back("info " + std::to_string(byteA) + " " + std::to_string(interval) + " " + std::to_string(address));
+    }
+    void ShowProbeLength(uint8_t sondLen) override { calls.push_back("probe " + std::to_string(sondLen)); }
+    void ShowThermoParams(int base, int16_t coefficient) override
+    {
+        calls.push_back("thermo " + std::to_string(base) + " " + std::to_string(coefficient));
+    }
+    void ShowModeFrame(const sensor::ModeFrame& mode) override
+    {
+        calls.push_back("mode " + std::to_string(mode.reportMode2) + " " + std::to_string(mode.timerAvanteg));
+    }
+    void EnableThermoControls(bool on) override { calls.push_back(on ? "thermo on" : "thermo off"); }
+    void ShowDataClass(int dataClass) override { calls.push_back("class " + std::to_string(dataClass)); }
+    void ShowThermoComp(bool on) override { calls.push_back(on ? "comp on" : "comp off"); }
+
+    std::vector<std::string> calls;
+};
+
+class SettingsModelTest : public ::testing::Test {
+protected:
+    SettingsModel& open(DeviceWindowKind kind, const std::string& identity, uint8_t type, uint8_t firmware)
+    {
+        session.connect(identity, type, firmware);
+        model = std::make_unique<SettingsModel>(session, deviceWindowRow(kind));
+        return *model;
+    }
+    // The page's values as a fitter who changed nothing would hand them over after a read.
+    static SettingsControls unchanged()
+    {
+        SettingsControls c;
+        c.AutoData = true;
+        c.Filter = true;
+        c.NetMode = true;
+        c.SpeedIndex = 3;
+        c.DataClass = 1;
+        c.AveragingIndex = 2;
+        c.AddressIndex = 3;
+        c.BaseTemperature = 20;
+        c.Coefficient = 10000;
+        return c;
+    }
+
+    testsupport::SimulatedSession session;
+    std::unique_ptr<SettingsModel> model;
+    RecordingSettingsView view;
+};
+
+TEST_F(SettingsModelTest, ReadAllAndApplyMakeTheRequestsOfTheClassAndFirmware)
+{
+    using namespace sensor;
+    struct Case {
+        DeviceWindowKind kind;
+        const char* identity;
+        uint8_t type;
+        uint8_t firmware;
+        Codes read;
+        Codes apply;
+    };
+    const Codes ktApply {SET_PERIOD, SET_AVRG_TIME, SET_ADDR, SET_REP_MODE, SET_AUTO_MODE};
+    const Codes thermoApply {SET_PERIOD, SET_AVRG_TIME, SET_ADDR, SET_TERMO_PARAM, SET_REP_MODE, SET_REP_MODE_3,
+                             SET_AUTO_MODE};
+    const Case cases[] = {
+        {DeviceWindowKind::TForm3, "LQ11", 1, 0x54, {READ_PARAM, READ_SOND_LEN, GET_TERMO_PARAM, GET_EXT_PARAM, GET_REP_MODE_3},
+         thermoApply},
+        {DeviceWindowKind::TForm3, "LQ11", 1, 0x55, {READ_PARAM, READ_SOND_LEN, GET_EXT_PARAM}, ktApply},
+        {DeviceWindowKind::TForm5, "LQ11", 17, 0x54, {READ_PARAM, GET_TERMO_PARAM, GET_EXT_PARAM, GET_REP_MODE_3},
+         thermoApply},
+        {DeviceWindowKind::TForm5, "LQ11", 17, 0x55, {READ_PARAM, GET_TERMO_PARAM, GET_EXT_PARAM, GET_REP_MODE_3},
+         thermoApply},
+        {DeviceWindowKind::TForm2, "LQ11", 2, 0x53, {READ_PARAM, GET_EXT_PARAM}, ktApply},
+        {DeviceWindowKind::TForm7, "LQ16", 178, 0x83, {READ_PARAM, GET_EXT_PARAM, GET_REP_MODE_3},
+         {SET_PERIOD, SET_AVRG_TIME, SET_ADDR, SET_REP_MODE, SET_REP_MODE_3, SET_AUTO_MODE}},
+        {DeviceWindowKind::TForm10, "LQ20", 0, 0x54, {READ_PARAM, GET_EXT_PARAM}, ktApply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(deviceWindowRow(c.kind).className) + " firmware " + std::to_string(c.firmware));
+        SettingsModel& m = open(c.kind, c.identity, c.type, c.firmware);
+        EXPECT_TRUE(m.ReadAll(view));
+        EXPECT_EQ(session.takeRequestCodes(), c.read);
+        const ApplyResult result = m.Apply(unchanged());
+        EXPECT_TRUE(result.acknowledged);
+        EXPECT_TRUE(result.unread.empty());
+        EXPECT_EQ(session.takeRequestCodes(), c.apply);
+    }
+}
+
+TEST_F(SettingsModelTest, ReadAllHandsOverEveryValueInTheOrderOfItsRequests)
+{
+    SettingsModel& m = open(DeviceWindowKind::TForm3, "LQ11", 1, 0x54);
+    session.preset([](auto& s) {
+        s.reportModeA = 0x91;
+        s.periodAuto = 7;
+        s.reportMode2 = 0x81;
+        s.timerAvanteg = 9;
+        s.reportMode3 = 0x11;
+        s.sondLenClass = 5;
+        s.thermoRecord = {0xE7, 0x48, 0xF5, 0, 0};  // -25 degrees, -2744
+    });
+    EXPECT_TRUE(m.ReadAll(view));
+    EXPECT_EQ(view.calls, (std::vector<std::string> {"info 145 7 3", "probe 5", "thermo -25 -2744", "mode 129 9",
+                                                     "thermo on", "class 3", "comp on"}));
+    EXPECT_EQ(session.state.ModeA, 0x91);
+    EXPECT_EQ(session.state.ModeB, 0x81);
+    EXPECT_EQ(session.state.ModeC, 0x11);
+
+    // A sensor that is not of the thermo variant: the thermo controls off, byte C kept as it was.
+    view.calls.clear();
+    SettingsModel& plain = open(DeviceWindowKind::TForm3, "LQ11", 1, 0x55);
+    session.state.ModeC = 0x40;
+    EXPECT_TRUE(plain.ReadAll(view));
+    EXPECT_EQ(view.calls.back(), "thermo off");
+    EXPECT_EQ(session.state.ModeC, 0x40);
+}
+
+TEST_F(SettingsModelTest, AKmSensorKeepsTheDataClassHighBitInByteBAndMirrorsItInC)
+{
+    SettingsModel& m = open(DeviceWindowKind::TForm12, "LQ25", 1, 0x20);
+    session.preset([](auto& s) {
+        s.reportModeA = 0x80;
+        s.reportMode2 = 0x20;
+    });
+    EXPECT_TRUE(m.ReadAll(view));
+    EXPECT_EQ(view.calls.back(), "class 3");
+    EXPECT_EQ(session.state.ModeC & 1, 1);
+
+    SettingsControls c = unchanged();
+    c.DataClass = 2;  // 14 bit
+    m.Apply(c);
+    EXPECT_EQ(session.sensorState().reportModeA & 0x80, 0);
+    EXPECT_EQ(session.sensorState().reportMode2 & 0x20, 0x20);
+    EXPECT_TRUE(session.requestsOf(sensor::SET_REP_MODE_3).empty());
+}
+
+TEST_F(SettingsModelTest, OnlyTheLastWriteDecidesTheOutcome)
+{
+    SettingsModel& m = open(DeviceWindowKind::TForm3, "LQ11", 1, 0x54);
+    ASSERT_TRUE(m.ReadAll(view));
+    session.fault(sim::FaultKind::Refuse, sensor::SET_REP_MODE, 1, 226);
+    EXPECT_TRUE(m.Apply(unchanged()).acknowledged) << "a refused byte B leaves the message at success";
+
+    session.fault(sim::FaultKind::Refuse, sensor::SET_AUTO_MODE, 1, 226);
+    SettingsControls c = unchanged();
+    c.DataClass = 3;
+    c.ThermoComp = true;
+    EXPECT_FALSE(m.Apply(c).acknowledged);
+    // DeviceState keeps the bytes as built although byte A was refused.
+    EXPECT_EQ(session.state.ModeA & 0x80, 0x80);
+    EXPECT_EQ(session.state.ModeC & 0x31, 0x11);
+    EXPECT_EQ(session.sensorState().reportMode3 & 0x31, 0x11);
+}
+
+TEST_F(SettingsModelTest, AValueThatWasNeverReadIsNeverWritten)
+{
+    SettingsModel& m = open(DeviceWindowKind::TForm3, "LQ11", 1, 0x54);
+    session.fault(sim::FaultKind::Silence, sensor::GET_TERMO_PARAM);
+    const auto before = session.sensorState().thermoRecord;
+    EXPECT_TRUE(m.ReadAll(view)) << "the last read, byte C, came";
+    // The zeros of the empty reply are not shown: the controls keep what they held.
+    EXPECT_EQ(std::count_if(view.calls.begin(), view.calls.end(),
+                            [](const std::string& call) { return call.rfind("thermo ", 0) == 0; }),
+              1) << "only the enabling of the thermo controls";
+    EXPECT_FALSE(m.Marks().WasRead(SensorValue::ThermoParams));
+    session.takeRequestCodes();
+
+    const ApplyResult result = m.Apply(unchanged());
+    EXPECT_EQ(result.unread, std::vector<SensorValue> {SensorValue::ThermoParams});
+    EXPECT_TRUE(result.acknowledged);
+    const Codes sent = session.takeRequestCodes();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_TERMO_PARAM), 0);
+    EXPECT_EQ(sent.back(), sensor::SET_AUTO_MODE);
+    EXPECT_EQ(session.sensorState().thermoRecord, before);
+    EXPECT_EQ(SettingsModel::CaptionsOf(result.unread), (std::vector<int> {173, 174}));
+
+    // A sensor that answers nothing gets nothing written at all.
+    SettingsModel& silent = open(DeviceWindowKind::TForm10, "LQ20", 0, 0x54);
+    session.fault(sim::FaultKind::Silence, -1);
+    EXPECT_FALSE(silent.ReadAll(view));
+    session.takeRequestCodes();
+    const ApplyResult none = silent.Apply(unchanged());
+    EXPECT_FALSE(none.acknowledged);
+    EXPECT_EQ(none.unread.size(), 5u);
+    EXPECT_TRUE(session.takeRequestCodes().empty());
+}
+
+TEST_F(SettingsModelTest, Address255OnlyRetargetsTheWritesThatFollow)
+{
+    SettingsModel& m = open(DeviceWindowKind::TForm2, "LQ11", 1, 0x53);
+    ASSERT_TRUE(m.ReadAll(view));
+    session.takeRequestCodes();
+    SettingsControls c = unchanged();
+    c.AddressIndex = 255;
+    EXPECT_TRUE(m.Apply(c).acknowledged);
+    const auto requests = session.sensor->traffic().requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(session.requestsOf(sensor::SET_ADDR).size(), 0u);
+    EXPECT_EQ(requests[2].at(1), 255);
+    EXPECT_EQ(requests[3].at(1), 255);
+    EXPECT_EQ(session.sensorState().address, 3);
+}
+
+}  // namespace

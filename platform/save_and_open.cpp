@@ -1,11 +1,17 @@
 #include "save_and_open.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
 namespace platform {
 
-SaveAndOpenResult saveAndOpen(const std::string& target, const FileFiller& fill,
-                              const std::function<bool(const std::string& path)>& open)
+SaveAndOpenResult saveAndOpen(const std::string& target, const FileFiller& fill, const DocumentOpen& open)
 {
     SaveAndOpenResult result;
+    result.path = target;
     if (!replaceFile(target, fill, &result.reason)) {
         result.failure = SaveAndOpenResult::Failure::NotSaved;
         return result;
@@ -14,6 +20,27 @@ SaveAndOpenResult saveAndOpen(const std::string& target, const FileFiller& fill,
         result.failure = SaveAndOpenResult::Failure::NotOpened;
         result.reason = "No application could open " + target + ".";
     }
+    return result;
+}
+
+SaveAndOpenResult saveAndOpenNew(const std::string& folder, const std::string& prefix, const std::string& suffix,
+                                 const FileFiller& fill, const DocumentOpen& open)
+{
+    const std::string pattern = folder + "/" + prefix + "XXXXXX" + suffix;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) {
+        SaveAndOpenResult result;
+        result.failure = SaveAndOpenResult::Failure::NotSaved;
+        result.reason = "A new file cannot be created in " + folder + ": " + std::strerror(errno) + ".";
+        result.path = pattern;
+        return result;
+    }
+    ::close(fd);
+    SaveAndOpenResult result = saveAndOpen(name.data(), fill, open);
+    if (result.failure == SaveAndOpenResult::Failure::NotSaved)
+        ::unlink(name.data());
     return result;
 }
 

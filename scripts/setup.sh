@@ -5,7 +5,7 @@ PACKAGES=(
   g++ cmake make pkg-config libgtest-dev libgmock-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev poppler-utils
   libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev libfreexl-dev
-  fonts-dejavu-core xvfb xauth x11-apps unzip
+  fonts-dejavu-core xvfb xauth x11-apps unzip locales
 )
 
 install_packages() {

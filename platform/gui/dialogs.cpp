@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 
 #include <mutex>
@@ -59,6 +60,15 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& in
         return a->accepted ? a->text : QString();
     // The programs ask their own question before they replace a file.
     return QFileDialog::getSaveFileName(parent, title, initial, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+bool confirmReplace(QWidget* parent, const QString& title, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    return showMessage(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 QString askDirectory(QWidget* parent, const QString& title, const QString& initial)

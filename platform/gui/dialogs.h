@@ -42,6 +42,10 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 // An empty text when the user cancelled.
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
+// The question a save dialog asks before a file is replaced (the programs' save dialogs leave it
+// to the caller, which knows the name it will really write): true when path does not exist or
+// the user agrees to replace it.
+bool confirmReplace(QWidget* parent, const QString& title, const QString& path);
 QString askDirectory(QWidget* parent, const QString& title, const QString& initial);
 // echo Password hides what is typed.
 bool askText(QWidget* parent, const QString& title, const QString& label, QString& text,

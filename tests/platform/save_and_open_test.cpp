@@ -51,3 +51,37 @@ TEST(SaveAndOpen, OpensOnlyWhatWasSavedAndSaysWhatFailed)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     }
 }
+
+TEST(SaveAndOpen, NewDocumentsGetFilesOfTheirOwnAndAFailedSaveLeavesNone)
+{
+    testsupport::TempDir dir;
+    std::vector<std::string> opened;
+    const auto open = [&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    };
+    const auto writes = [](int fd, std::string&) { return write(fd, "doc", 3) == 3; };
+    const auto first = platform::saveAndOpenNew(dir.path().string(), "Protocol-", ".xlsx", writes, open);
+    const auto second = platform::saveAndOpenNew(dir.path().string(), "Protocol-", ".xlsx", writes, open);
+    ASSERT_TRUE(first && second) << first.reason << second.reason;
+    EXPECT_NE(first.path, second.path);
+    EXPECT_EQ(opened, (std::vector<std::string> {first.path, second.path}));
+    EXPECT_TRUE(first.path.starts_with(dir.file("Protocol-")) && first.path.ends_with(".xlsx")) << first.path;
+    EXPECT_EQ(testsupport::readFile(first.path), "doc");
+
+    const auto refused = platform::saveAndOpenNew(
+        dir.path().string(), "Protocol-", ".xlsx",
+        [](int, std::string& error) {
+            error = "no space";
+            return false;
+        },
+        open);
+    EXPECT_EQ(refused.failure, Failure::NotSaved);
+    EXPECT_NE(refused.reason.find("no space"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+    const auto nowhere = platform::saveAndOpenNew(dir.file("missing"), "Protocol-", ".xlsx", writes, open);
+    EXPECT_EQ(nowhere.failure, Failure::NotSaved);
+    EXPECT_NE(nowhere.reason.find("missing"), std::string::npos);
+    EXPECT_EQ(opened.size(), 2u);
+}

@@ -1,15 +1,13 @@
 #include "platform/spreadsheet/spreadsheet_writer.h"
 
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/document_text.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -52,27 +50,10 @@ TEST(SpreadsheetWriter, WritesSheetsCellsFormatsAndFormulasWithTheirValues)
     EXPECT_TRUE(styles.contains("horizontal=\"center\"") && styles.contains("vertical=\"center\""));
 }
 
-// Sets LC_NUMERIC to a locale with a decimal comma, compiling one into the folder when none is
-// installed; false when neither works.
-bool useDecimalCommaLocale(const testsupport::TempDir& dir)
-{
-    if (setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        return true;
-    QProcess localedef;
-    localedef.start("localedef", {"-i", "de_DE", "-f", "ISO-8859-1", q(dir.file("de_DE"))});
-    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
-        return false;
-    setenv("LOCPATH", dir.path().c_str(), 1);
-    const bool set = setlocale(LC_NUMERIC, "de_DE") != nullptr;
-    // Once loaded the locale needs the path no more (and glibc's newlocale leaks it while it is set).
-    unsetenv("LOCPATH");
-    return set;
-}
-
 TEST(SpreadsheetWriter, NumbersAreWrittenInTheCFormWhateverTheLocale)
 {
     testsupport::TempDir dir;
-    const bool comma = useDecimalCommaLocale(dir);
+    const bool comma = testsupport::useDecimalCommaLocale(dir);
     if (!comma)
         GTEST_SKIP() << "no locale with a decimal comma";
     char printed[16];

@@ -5,10 +5,8 @@
 
 #include "platform/save_and_open.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -63,23 +61,10 @@ QString SpreadsheetExportFolder() { return QStandardPaths::writableLocation(QSta
 
 void ExportProtocolToSpreadsheet(const CalibrationProtocol& record, const QString& folder, MainView& view)
 {
-    // A name of its own for every export, so a workbook still open in the spreadsheet program
-    // is never overwritten.
-    QTemporaryFile reserved(QDir(folder).filePath(QStringLiteral("Protocol-XXXXXX.xlsx")));
-    reserved.setAutoRemove(false);
-    if (!reserved.open()) {
-        view.ShowMessageText(reserved.errorString());
-        return;
-    }
-    const QString path = reserved.fileName();
-    reserved.close();
-
     const platform::Workbook book = ProtocolWorkbook(record);
-    const platform::SaveAndOpenResult done =
-        platform::saveAndOpen(QFile::encodeName(path).toStdString(), platform::asXlsx(book),
-                              [&view](const std::string& saved) { return view.OpenDocument(QFile::decodeName(saved.c_str())); });
-    if (done.failure == platform::SaveAndOpenResult::Failure::NotSaved)
-        QFile::remove(path);
+    const platform::SaveAndOpenResult done = platform::saveAndOpenNew(
+        QFile::encodeName(folder).toStdString(), "Protocol-", ".xlsx", platform::asXlsx(book),
+        [&view](const std::string& saved) { return view.OpenDocument(QFile::decodeName(saved.c_str())); });
     if (!done)
         view.ShowMessageText(QString::fromStdString(done.reason));
 }

@@ -2,8 +2,10 @@
 #include "probe_table.h"
 #include "probe_texts.h"
 #include "scale_arithmetic.h"
+#include "tare_editor.h"
 
 #include "src/lqtool/shared/device_texts.h"
+#include "src/lqtool/shared/gui/level_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,13 +39,6 @@ void setEnabledLook(QWidget* label, QSpinBox* spin, bool enabled)
 
 }  // namespace
 
-void TForm1::placeBar(QFrame* box, QFrame* bar, int height)
-{
-    const int inner = box->height() - 2;
-    const int h = std::clamp(height, 0, inner);
-    bar->setGeometry(1, 1 + inner - h, box->width() - 2, h);
-}
-
 void TForm1::ShowInfo(const DeviceRecord& r)
 {
     const uint8_t code = lqtool::ResolutionCode(r.flags, r.flags2);
@@ -69,7 +64,7 @@ void TForm1::ShowLiveLevel(const DeviceRecord& r)
     EditLQ20_v100_NData->setText(QString::number(r.levelN));
     LblLQ20_v100_Fuel->setText(QString::number(r.levelN));
     EditLQ20_v100_CData->setText(QString::number(r.codeC));
-    placeBar(ShapeLQ20_v100_Box, ShapeLQ20_v100_Fuel, lqtool::BarHeight(r.levelN << shift));
+    lqtool::PlaceLevelBar(ShapeLQ20_v100_Box, ShapeLQ20_v100_Fuel, lqtool::BarHeight(r.levelN << shift));
 }
 
 void TForm1::ShowParams(const DeviceRecord& r)
@@ -216,7 +211,7 @@ void TForm1::CollectScale(DeviceRecord& r)
 void TForm1::ShowScaleLevel(const DeviceRecord& r)
 {
     LblLQ20_v100_Fuel2->setText(QString::number(r.codeC));
-    placeBar(ShapeLQ20_v100_Box2, ShapeLQ20_v100_Fuel2, lqtool::BarHeight(r.codeC));
+    lqtool::PlaceLevelBar(ShapeLQ20_v100_Box2, ShapeLQ20_v100_Fuel2, lqtool::BarHeight(r.codeC));
 }
 
 void TForm1::setCurrentScaleValue(const ScaleControls& group)
@@ -288,9 +283,10 @@ lqtool::TankPageInput TForm1::CollectTankPage()
             ChkLQ20_v100_AbsDataOut->isChecked(), CmbLQ20_v100_MlPerBit->currentIndex()};
 }
 
-void TForm1::ShowTareLevel(uint32_t, uint32_t, int)
+void TForm1::ShowTareLevel(uint32_t maxLevel, uint32_t level, int barHeight)
 {
-    // The tank-table editor shows the live level; this window has none of its own to show.
+    if (Form_Tare1)
+        Form_Tare1->ShowTareLevel(maxLevel, level, barHeight);
 }
 
 }  // namespace lqtool::Unit_Main

@@ -30,6 +30,8 @@ std::vector<LngText> Lq20Texts::fields()
     items("str_Cmb255Ans", str_Cmb255Ans);
     items("str_CmbBits", str_CmbBits);
     items("str_CmbMlPerBit", str_CmbMlPerBit);
+    for (const LngText& t : xls.fields())
+        f.push_back(t);
     return f;
 }
 

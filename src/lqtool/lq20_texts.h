@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmd_view.h"
+#include "xls_protocol.h"
 
 #include "src/lqtool/shared/lng_file.h"
 #include "src/lqtool/shared/uart_status.h"
@@ -30,6 +31,7 @@ struct Lq20Texts {
     std::array<std::string, 2> str_Cmb255Ans = {"Адресом 255", "Своим адресом"};
     std::array<std::string, 4> str_CmbBits = {"10 бит", "12 бит", "14 бит", "16 бит"};
     std::array<std::string, 5> str_CmbMlPerBit = {"1 мл/бит", "10 мл/бит", "100 мл/бит", "1л/бит", "10л/бит"};
+    ProtocolCaptions xls;  // the protocol sheet's captions
 
     // Every text with its key, in the order the window reads them.
     std::vector<LngText> fields();

@@ -112,6 +112,7 @@ void TForm1::connectHandlers()
     connect(BtnLQ20_v100_SetFSM, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_SetFSMClick);
     connectScaleGroup(offsetGroup());
     connectScaleGroup(scaleGroup());
+    connectProtocolHandlers();
     // "Открыть" is the window's default button: Enter presses it while the program page shows.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QShortcut(QKeySequence(key), this);

@@ -3,6 +3,7 @@
 #include "cmd_thread.h"
 #include "lq20_commands.h"
 #include "lq_program.h"
+#include "work_sheet.h"
 
 #include "src/lqtool/shared/uart_common.h"
 
@@ -22,6 +23,10 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
+
+namespace lqtool::Unit_Tare {
+class TForm_Tare1;
+}
 
 namespace lqtool::Unit_Main {
 
@@ -65,6 +70,18 @@ public:
     void BtnLQ20_v100_SetFSMOffsetClick();
     void BtnLQ20_v100_SetFSMScaleClick();
     void BtnLQ20_v100_SetFSMClick();
+    void BtnLQ20_v100_LoadProtClick() { LoadWorkSheet(); }
+    void BtnLQ20_v100_SaveProtClick() { SelectWorkSheetFile(); }
+    void BtnLQ20_v100_HubTareTableClick();
+
+    // The protocol sheet: chosen or loaded on the protocol page, written after the tank table
+    // has been edited, then cleared.
+    void LoadWorkSheet();
+    void SelectWorkSheetFile();
+    void SaveWorkSheet();
+    void ClearWorkSheet();
+    void ExportProtocolToExcel(const lqtool::DeviceRecord& record);
+    const QString& protocolPath() const { return protocolPath_; }
 
     void LoadLngTexts();
     void ListSerialCommPorts();
@@ -146,6 +163,18 @@ public:
     QLabel* LblLQ20_v100_Fuel2 = nullptr;
     QFrame *ShapeLQ20_v100_Box2 = nullptr, *ShapeLQ20_v100_Fuel2 = nullptr;
 
+    // Protocol page.
+    QGroupBox *GroupBoxLQ20_v100_Customer = nullptr, *GroupBoxLQ20_v100_Vehicle = nullptr,
+              *GroupBoxLQ20_v100_Tank = nullptr, *GroupBoxLQ20_v100_Performer = nullptr;
+    QLineEdit *EditLQ20_v100_Company = nullptr, *EditLQ20_v100_AgentFIO = nullptr, *EditLQ20_v100_VehBrand = nullptr,
+              *EditLQ20_v100_VehType = nullptr, *EditLQ20_v100_VehModel = nullptr, *EditLQ20_v100_GosNum = nullptr,
+              *EditLQ20_v100_PerfSealNum = nullptr, *EditLQ20_v100_PerfFIO = nullptr;
+    QSpinBox *SpinLQ20_v100_VehYear = nullptr, *SpinLQ20_v100_TankVolume = nullptr, *SpinLQ20_v100_TankHeight = nullptr;
+    QPushButton *BtnLQ20_v100_LoadProt = nullptr, *BtnLQ20_v100_SaveProt = nullptr;
+
+    // The program-wide reference to the open tank-table editor, which the live level reaches.
+    lqtool::Unit_Tare::TForm_Tare1* Form_Tare1 = nullptr;
+
     // Tank page.
     QLineEdit *EditLQ20_v100_HubTableLen = nullptr, *EditLQ20_v100_HubVolume = nullptr,
               *EditLQ20_v100_HubVersion = nullptr;
@@ -173,9 +202,13 @@ private:
     QWidget* buildParamsPage();
     QWidget* buildSondPage();
     QWidget* buildFullScalePage();
+    QWidget* buildProtocolPage();
     QWidget* buildTarePage();
     void connectHandlers();
     void connectScaleGroup(const ScaleControls& group);
+    void connectProtocolHandlers();
+    lqtool::WorkSheet collectWorkSheet() const;
+    void showWorkSheet(const lqtool::WorkSheet& sheet);
 
     void post(int code) { mailbox_.PostCmd(code); }
     void saveSettings();
@@ -189,7 +222,6 @@ private:
     void showScaleGroup(const ScaleControls& group, uint32_t v, const QObject* except = nullptr);
     void scaleEdited(const ScaleControls& group, QObject* control, int value);
     void setCurrentScaleValue(const ScaleControls& group);
-    static void placeBar(QFrame* box, QFrame* bar, int height);
 
     const lqtool::LqProgram program_;
     const QString folder_;
@@ -201,6 +233,9 @@ private:
     std::unique_ptr<lqtool::TCmdThread> cmdThread_;
     bool shown_ = false;
     bool hourglass_ = false;
+
+    // The protocol sheet's file; empty while none is chosen.
+    QString protocolPath_;
 
     // The tank page stays while its read or write is under way.
     bool pageLock_ = false;

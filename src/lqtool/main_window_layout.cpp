@@ -3,6 +3,7 @@
 #include "scale_arithmetic.h"
 
 #include "platform/gui/named.h"
+#include "src/lqtool/shared/gui/level_bar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +26,7 @@ namespace lqtool::Unit_Main {
 
 namespace {
 
-constexpr int kBarBoxWidth = 40;
-constexpr int kBarBoxHeight = 330;  // the highest bar, 65535 / 200, fits
+constexpr int kTrackHeight = 330;  // as tall as a level bar's box
 
 using platform::named;
 
@@ -44,26 +44,6 @@ QSpinBox* spin(const char* name, int min, int max)
     return s;
 }
 
-QFrame* barBox(const char* name)
-{
-    auto* box = named<QFrame>(name);
-    box->setFrameShape(QFrame::Box);
-    box->setFixedSize(kBarBoxWidth, kBarBoxHeight);
-    return box;
-}
-
-QFrame* bar(const char* name, QFrame* box)
-{
-    auto* b = named<QFrame>(name);
-    b->setParent(box);
-    b->setAutoFillBackground(true);
-    QPalette palette = b->palette();
-    palette.setColor(QPalette::Window, QColor(0x33, 0x99, 0x33));
-    b->setPalette(palette);
-    b->setGeometry(1, kBarBoxHeight - 1, kBarBoxWidth - 2, 0);
-    return b;
-}
-
 }  // namespace
 
 void TForm1::buildLayout()
@@ -74,7 +54,7 @@ void TForm1::buildLayout()
     TsLQ20_v100_Params = buildParamsPage();
     TsLQ20_v100_Sond = buildSondPage();
     TsLQ20_v100_FullScale = buildFullScalePage();
-    TsLQ20_v100_Protocol = named<QWidget>("TsLQ20_v100_Protocol");
+    TsLQ20_v100_Protocol = buildProtocolPage();
     TsLQ20_v100_Tare = buildTarePage();
     pages = {TsProgram, TsLQ20_v100_Info, TsLQ20_v100_Params, TsLQ20_v100_Sond, TsLQ20_v100_FullScale,
              TsLQ20_v100_Protocol, TsLQ20_v100_Tare};
@@ -175,8 +155,8 @@ QWidget* TForm1::buildInfoPage()
     row("LabelLQ20_v100_NData", "Уровень N", EditLQ20_v100_NData = readOnlyEdit("EditLQ20_v100_NData"));
     row("LabelLQ20_v100_CData", "Код C", EditLQ20_v100_CData = readOnlyEdit("EditLQ20_v100_CData"));
 
-    ShapeLQ20_v100_Box = barBox("ShapeLQ20_v100_Box");
-    ShapeLQ20_v100_Fuel = bar("ShapeLQ20_v100_Fuel", ShapeLQ20_v100_Box);
+    ShapeLQ20_v100_Box = lqtool::LevelBarBox("ShapeLQ20_v100_Box");
+    ShapeLQ20_v100_Fuel = lqtool::LevelBar("ShapeLQ20_v100_Fuel", ShapeLQ20_v100_Box);
     LblLQ20_v100_Max = named<QLabel>("LblLQ20_v100_Max", QStringLiteral("0"));
     LblLQ20_v100_Zero = named<QLabel>("LblLQ20_v100_Zero", QStringLiteral("0"));
     LblLQ20_v100_Fuel = named<QLabel>("LblLQ20_v100_Fuel", QStringLiteral("0"));
@@ -283,7 +263,7 @@ QWidget* TForm1::buildFullScalePage()
         track = named<QSlider>((std::string("TrackBarLQ20_v100_") + prefix).c_str(), Qt::Vertical);
         track->setRange(0, static_cast<int>(lqtool::kScaleMax));
         track->setInvertedAppearance(true);  // position 65535 (the value 0) at the bottom
-        track->setFixedHeight(kBarBoxHeight);
+        track->setFixedHeight(kTrackHeight);
         const char* letters[4] = {"C", "N", "P", "F"};
         const char* captions[4] = {"C", "N", "P, %", "F, Гц"};
         const int ranges[4][2] = {{0, 65535}, {0, 65535}, {0, 100}, {500, 1500}};
@@ -310,8 +290,8 @@ QWidget* TForm1::buildFullScalePage()
                            {&SpinLQ20_v100_ScaleC, &SpinLQ20_v100_ScaleN, &SpinLQ20_v100_ScaleP, &SpinLQ20_v100_ScaleF},
                            BtnLQ20_v100_SetFSMScale, "BtnLQ20_v100_SetFSMScale");
 
-    ShapeLQ20_v100_Box2 = barBox("ShapeLQ20_v100_Box2");
-    ShapeLQ20_v100_Fuel2 = bar("ShapeLQ20_v100_Fuel2", ShapeLQ20_v100_Box2);
+    ShapeLQ20_v100_Box2 = lqtool::LevelBarBox("ShapeLQ20_v100_Box2");
+    ShapeLQ20_v100_Fuel2 = lqtool::LevelBar("ShapeLQ20_v100_Fuel2", ShapeLQ20_v100_Box2);
     LblLQ20_v100_Fuel2 = named<QLabel>("LblLQ20_v100_Fuel2", QStringLiteral("0"));
     auto* level = new QVBoxLayout;
     level->addWidget(ShapeLQ20_v100_Box2);

@@ -1,14 +1,11 @@
+#include "form_bench.h"
 #include "lq20_bench.h"
 
-#include "src/lqtool/main_window.h"
 #include "src/lqtool/shared/uart_settings_file.h"
-#include "tests/support/scripted_dialogs.h"
-#include "tests/support/temp_dir.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,51 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using lqtool::Unit_Main::TForm1;
 
 namespace {
 
 using testsupport::readFile;
 using testsupport::writeFile;
-
-// Pumps events until the condition holds (the command thread's synchronised calls run meanwhile).
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-template <typename T>
-T* child(QWidget& form, const char* name)
-{
-    return form.findChild<T*>(QLatin1String(name));
-}
-
-// The window over its own folder, shown (which runs the start-up).
-struct FormBench {
-    explicit FormBench(const lqtool::LqProgram& program = lqtool::kLq20Program) : program(program) {}
-    std::string ini() const { return dir.file(std::string(program.name) + ".ini"); }
-    std::string lng() const { return dir.file(std::string(program.name) + ".lng"); }
-    TForm1& show()
-    {
-        form = std::make_unique<TForm1>(program, QString::fromStdString(dir.path().string()));
-        form->show();
-        return *form;
-    }
-
-    lqtool::LqProgram program;
-    testsupport::TempDir dir;
-    testsupport::ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
-};
 
 }  // namespace
 

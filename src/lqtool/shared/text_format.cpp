@@ -62,4 +62,21 @@ std::optional<float> ParseFloat(const std::string& text)
     return static_cast<float>(v);
 }
 
+std::optional<long long> ParseWhole(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string s = text.substr(first, last - first + 1);
+    const size_t digits = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    if (digits == s.size() || s.find_first_not_of("0123456789", digits) != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (errno == ERANGE)
+        return std::nullopt;
+    return v;
+}
+
 }  // namespace lqtool

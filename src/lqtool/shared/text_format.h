@@ -33,5 +33,8 @@ std::string FormatFloat(const char* format, double value);
 // The whole text, spaces around it aside, as a number in the current locale; none for anything
 // else (an empty text, trailing letters, "inf", "nan", a value past the float range).
 std::optional<float> ParseFloat(const std::string& text);
+// The whole text, spaces around it aside, as a whole number: a sign and decimal digits; none for
+// anything else or a value past the range of long long.
+std::optional<long long> ParseWhole(const std::string& text);
 
 }  // namespace lqtool

@@ -1,0 +1,231 @@
+#include "main_window.h"
+#include "tare_editor.h"
+#include "xls_protocol.h"
+
+#include "platform/gui/dialogs.h"
+#include "platform/gui/named.h"
+#include "platform/gui/open_document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+// The protocol page of the main window: the protocol sheet's fields, its file, and the tank-table
+// flow of the tank page, which opens the editor and then saves and exports the protocol.
+namespace lqtool::Unit_Main {
+
+namespace {
+
+using platform::named;
+
+const QString kProtocolFilter = QStringLiteral("Brindor v.2.0 Protocol Files (*.bd2)");
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The protocol file's default extension for a name chosen without one.
+QString withProtocolExtension(const QString& chosen)
+{
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".bd2") : chosen;
+}
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+QWidget* TForm1::buildProtocolPage()
+{
+    auto* page = named<QWidget>("TsLQ20_v100_Protocol");
+    const auto edit = [](const char* name) { return named<QLineEdit>(name); };
+    const auto spin = [](const char* name, int min, int max) {
+        auto* s = named<QSpinBox>(name);
+        s->setRange(min, max);
+        return s;
+    };
+    const auto group = [](const char* name, const char* title,
+                          std::initializer_list<std::tuple<const char*, const char*, QWidget*>> rows) {
+        auto* box = named<QGroupBox>(name, QString::fromUtf8(title));
+        auto* form = new QFormLayout(box);
+        for (const auto& [labelName, caption, field] : rows)
+            form->addRow(named<QLabel>(labelName, QString::fromUtf8(caption)), field);
+        return box;
+    };
+    EditLQ20_v100_Company = edit("EditLQ20_v100_Company");
+    EditLQ20_v100_AgentFIO = edit("EditLQ20_v100_AgentFIO");
+    EditLQ20_v100_VehBrand = edit("EditLQ20_v100_VehBrand");
+    EditLQ20_v100_VehType = edit("EditLQ20_v100_VehType");
+    EditLQ20_v100_VehModel = edit("EditLQ20_v100_VehModel");
+    EditLQ20_v100_GosNum = edit("EditLQ20_v100_GosNum");
+    SpinLQ20_v100_VehYear = spin("SpinLQ20_v100_VehYear", 1900, 2100);
+    SpinLQ20_v100_TankVolume = spin("SpinLQ20_v100_TankVolume", 0, 100000);
+    SpinLQ20_v100_TankHeight = spin("SpinLQ20_v100_TankHeight", 0, 10000);
+    EditLQ20_v100_PerfSealNum = edit("EditLQ20_v100_PerfSealNum");
+    EditLQ20_v100_PerfFIO = edit("EditLQ20_v100_PerfFIO");
+
+    GroupBoxLQ20_v100_Customer = group("GroupBoxLQ20_v100_Customer", "Заказчик",
+                                       {{"LabelLQ20_v100_Company", "Компания", EditLQ20_v100_Company},
+                                        {"LabelLQ20_v100_AgentFIO", "Ф.И.О. представителя", EditLQ20_v100_AgentFIO}});
+    GroupBoxLQ20_v100_Vehicle = group("GroupBoxLQ20_v100_Vehicle", "Транспортное средство",
+                                      {{"LabelLQ20_v100_VehBrand", "Марка", EditLQ20_v100_VehBrand},
+                                       {"LabelLQ20_v100_VehType", "Тип", EditLQ20_v100_VehType},
+                                       {"LabelLQ20_v100_VehModel", "Модель", EditLQ20_v100_VehModel},
+                                       {"LabelLQ20_v100_GosNum", "Гос. номер", EditLQ20_v100_GosNum},
+                                       {"LabelLQ20_v100_VehYear", "Год выпуска", SpinLQ20_v100_VehYear}});
+    GroupBoxLQ20_v100_Tank = group("GroupBoxLQ20_v100_Tank", "Паспортные данные бака",
+                                   {{"LabelLQ20_v100_TankVolume", "Объем, л", SpinLQ20_v100_TankVolume},
+                                    {"LabelLQ20_v100_TankHeight", "Высота, мм", SpinLQ20_v100_TankHeight}});
+    GroupBoxLQ20_v100_Performer = group("GroupBoxLQ20_v100_Performer", "Исполнитель работ",
+                                        {{"LabelLQ20_v100_PerfSealNum", "Номер пломбы", EditLQ20_v100_PerfSealNum},
+                                         {"LabelLQ20_v100_PerfFIO", "Ф.И.О.", EditLQ20_v100_PerfFIO}});
+    BtnLQ20_v100_LoadProt = named<QPushButton>("BtnLQ20_v100_LoadProt", QString::fromUtf8("Загрузить протокол"));
+    BtnLQ20_v100_SaveProt = named<QPushButton>("BtnLQ20_v100_SaveProt", QString::fromUtf8("Сохранить протокол"));
+
+    auto* groups = new QGridLayout;
+    groups->addWidget(GroupBoxLQ20_v100_Customer, 0, 0);
+    groups->addWidget(GroupBoxLQ20_v100_Vehicle, 0, 1, 2, 1);
+    groups->addWidget(GroupBoxLQ20_v100_Tank, 1, 0);
+    groups->addWidget(GroupBoxLQ20_v100_Performer, 2, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnLQ20_v100_LoadProt);
+    buttons->addWidget(BtnLQ20_v100_SaveProt);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(groups);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TForm1::connectProtocolHandlers()
+{
+    connect(BtnLQ20_v100_LoadProt, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_LoadProtClick);
+    connect(BtnLQ20_v100_SaveProt, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_SaveProtClick);
+    connect(BtnLQ20_v100_HubTareTable, &QPushButton::clicked, this, &TForm1::BtnLQ20_v100_HubTareTableClick);
+}
+
+lqtool::WorkSheet TForm1::collectWorkSheet() const
+{
+    const auto text = [](const QLineEdit* e) { return e->text().toStdString(); };
+    lqtool::WorkSheet s;
+    s.Company = text(EditLQ20_v100_Company);
+    s.AgentFIO = text(EditLQ20_v100_AgentFIO);
+    s.VehBrand = text(EditLQ20_v100_VehBrand);
+    s.VehType = text(EditLQ20_v100_VehType);
+    s.VehModel = text(EditLQ20_v100_VehModel);
+    s.GosNum = text(EditLQ20_v100_GosNum);
+    s.VehYear = SpinLQ20_v100_VehYear->value();
+    s.TankVolume = SpinLQ20_v100_TankVolume->value();
+    s.TankHeight = SpinLQ20_v100_TankHeight->value();
+    s.PerfSealNum = text(EditLQ20_v100_PerfSealNum);
+    s.PerFIO = text(EditLQ20_v100_PerfFIO);
+    return s;
+}
+
+void TForm1::showWorkSheet(const lqtool::WorkSheet& s)
+{
+    EditLQ20_v100_Company->setText(qs(s.Company));
+    EditLQ20_v100_AgentFIO->setText(qs(s.AgentFIO));
+    EditLQ20_v100_VehBrand->setText(qs(s.VehBrand));
+    EditLQ20_v100_VehType->setText(qs(s.VehType));
+    EditLQ20_v100_VehModel->setText(qs(s.VehModel));
+    EditLQ20_v100_GosNum->setText(qs(s.GosNum));
+    SpinLQ20_v100_VehYear->setValue(s.VehYear);
+    SpinLQ20_v100_TankVolume->setValue(s.TankVolume);
+    SpinLQ20_v100_TankHeight->setValue(s.TankHeight);
+    EditLQ20_v100_PerfSealNum->setText(qs(s.PerfSealNum));
+    EditLQ20_v100_PerfFIO->setText(qs(s.PerFIO));
+}
+
+void TForm1::LoadWorkSheet()
+{
+    const QString chosen = platform::askOpenFileName(this, {}, {}, kProtocolFilter);
+    if (chosen.isEmpty())
+        return;
+    protocolPath_ = withProtocolExtension(chosen);
+    showWorkSheet(lqtool::ReadWorkSheet(localPath(protocolPath_)));
+}
+
+void TForm1::SelectWorkSheetFile()
+{
+    const QString chosen = platform::askSaveFileName(this, {}, {}, kProtocolFilter);
+    if (chosen.isEmpty())
+        return;
+    const QString path = withProtocolExtension(chosen);
+    if (platform::confirmReplace(this, windowTitle(), path))
+        protocolPath_ = path;
+}
+
+void TForm1::SaveWorkSheet()
+{
+    if (!lqtool::WriteWorkSheet(localPath(protocolPath_), collectWorkSheet()))
+        ShowErrorBox("Error writing protocol file: " + localPath(protocolPath_));
+}
+
+void TForm1::ClearWorkSheet()
+{
+    protocolPath_.clear();
+    showWorkSheet({});
+}
+
+void TForm1::BtnLQ20_v100_HubTareTableClick()
+{
+    if (protocolPath_.isEmpty()) {
+        ShowErrorBox(texts_.msg_protocol_not_loaded);
+        return;
+    }
+    // The editor keeps the record it edits, also when the pages are hidden meanwhile.
+    const std::shared_ptr<lqtool::DeviceRecord> record = commands_.Record();
+    if (!record)
+        return;
+    {
+        lqtool::Unit_Tare::TForm_Tare1 editor({record->tarePoints, [this](int code) { post(code); },
+                                               lqtool::CmdCodePollTareEditor, lqtool::CmdCodePollTankPage,
+                                               EditLQ20_v100_HubTableLen, EditLQ20_v100_HubVolume,
+                                               lngPath().toStdString()},
+                                              this);
+        Form_Tare1 = &editor;
+        editor.exec();
+        Form_Tare1 = nullptr;
+    }
+    SaveWorkSheet();
+    const auto answer = platform::showMessage(this, QMessageBox::Question, windowTitle(),
+                                              qs(texts_.msg_export_excel_proposition),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        ExportProtocolToExcel(*record);
+    ClearWorkSheet();
+}
+
+void TForm1::ExportProtocolToExcel(const lqtool::DeviceRecord& record)
+{
+    const lqtool::WorkSheet sheet = collectWorkSheet();
+    lqtool::ProtocolInfo info;
+    info.Company = sheet.Company;
+    info.AgentFIO = sheet.AgentFIO;
+    info.VehBrand = sheet.VehBrand;
+    info.VehType = sheet.VehType;
+    info.VehModel = sheet.VehModel;
+    info.GosNum = sheet.GosNum;
+    info.VehYear = std::to_string(sheet.VehYear);
+    info.TankVolume = std::to_string(sheet.TankVolume);
+    info.TankHeight = std::to_string(sheet.TankHeight);
+    info.SondLen = EditLQ20_v100_SondLen->text().toStdString();
+    info.PerFIO = sheet.PerFIO;
+    info.SN = EditLQ20_v100_SN->text().toStdString();
+    info.PerfSealNum = sheet.PerfSealNum;
+    const std::string error = lqtool::ExportProtocolToExcel(
+        texts_.xls, info, record.tarePoints, localPath(QDir::tempPath()),
+        [](const std::string& path) { return platform::openDocument(QFile::decodeName(path.c_str())); });
+    if (!error.empty())
+        ShowErrorBox(error);
+}
+
+}  // namespace lqtool::Unit_Main

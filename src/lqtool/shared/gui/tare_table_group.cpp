@@ -1,0 +1,99 @@
+#include "tare_table_group.h"
+
+#include "tare_grid_view.h"
+
+#include "platform/gui/dialogs.h"
+#include "platform/gui/named.h"
+#include "src/lqtool/shared/xls.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lqtool {
+
+namespace {
+
+using platform::named;
+
+const QString kWorkbookFilter = QStringLiteral("Excel Files (*.xls *.xlsx)");
+constexpr const char* kSheetName = "Tare table";
+
+QToolButton* speedButton(const char* name, QStyle::StandardPixmap icon, const QString& description)
+{
+    auto* button = named<QToolButton>(name);
+    button->setIcon(button->style()->standardIcon(icon));
+    button->setToolTip(description);
+    button->setAccessibleName(description);
+    return button;
+}
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+TareTableGroup::TareTableGroup(const TareTableNames& names, TareGrid::CodeRule codeRule, QWidget* parent)
+    : QGroupBox(QString::fromUtf8("Таблица"), parent)
+{
+    setObjectName(QLatin1String(names.group));
+    imp = speedButton(names.imp, QStyle::SP_DialogOpenButton, QString::fromUtf8("Импорт из Excel"));
+    exp = speedButton(names.exp, QStyle::SP_DialogSaveButton, QString::fromUtf8("Экспорт в Excel"));
+    add = speedButton(names.add, QStyle::SP_FileDialogNewFolder, QString::fromUtf8("Добавить строку"));
+    del = speedButton(names.del, QStyle::SP_TrashIcon, QString::fromUtf8("Удалить строку"));
+    view = named(new TareGridView(codeRule), names.grid);
+
+    menu = named(new QMenu(this), names.menu);
+    menuAdd = named(menu->addAction(QString::fromUtf8("Добавить строку")), names.menuAdd);
+    menuRem = named(menu->addAction(QString::fromUtf8("Удалить строку")), names.menuRem);
+    separator = named(menu->addSeparator(), names.separator);
+    menuImp = named(menu->addAction(QString::fromUtf8("Импорт из Excel")), names.menuImp);
+    menuExp = named(menu->addAction(QString::fromUtf8("Экспорт в Excel")), names.menuExp);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menu->popup(view->viewport()->mapToGlobal(at)); });
+
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* b : {imp, exp, add, del})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(view);
+}
+
+bool ImportTareWorkbook(QWidget* parent, TareGridView& view)
+{
+    TareGrid& grid = view.grid();
+    const QString chosen = platform::askOpenFileName(parent, {}, {}, kWorkbookFilter);
+    if (chosen.isEmpty())
+        return false;
+    CellTable cells = grid.Cells();
+    std::string error;
+    if (!Xls_To_StringGrid(cells, localPath(chosen), &error)) {
+        platform::showMessage(parent, QMessageBox::Critical, parent->windowTitle(),
+                              QString::fromStdString(kXlsReadError + error));
+        return true;
+    }
+    grid.Import(cells);
+    view.Refresh();
+    view.ShowFirstRow();
+    return true;
+}
+
+void ExportTareWorkbook(QWidget* parent, const TareGrid& grid, bool addMissingExtension)
+{
+    const QString chosen = platform::askSaveFileName(parent, {}, {}, kWorkbookFilter);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = WorkbookFileName(localPath(chosen), addMissingExtension);
+    if (!platform::confirmReplace(parent, parent->windowTitle(), QFile::decodeName(path.c_str())))
+        return;
+    std::string error;
+    if (!SaveAsExcelFile(grid.Cells(), kSheetName, path, &error))
+        platform::showMessage(parent, QMessageBox::Critical, parent->windowTitle(),
+                              QString::fromStdString(kXlsSaveError + error));
+}
+
+}  // namespace lqtool

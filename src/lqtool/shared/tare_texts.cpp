@@ -1,0 +1,43 @@
+#include "tare_texts.h"
+
+#include <stdexcept>
+
+namespace lqtool {
+
+std::vector<LngText> TareTexts::fields()
+{
+    return {
+        {"msg_wrong_code_value", &msg_wrong_code_value},
+        {"msg_fill_tank_proposition", &msg_fill_tank_proposition},
+        {"msg_accuracy_value_wrong", &msg_accuracy_value_wrong},
+        {"msg_fuel_portion_wrong", &msg_fuel_portion_wrong},
+        {"msg_fuel_portion_too_small", &msg_fuel_portion_too_small},
+        {"msg_code_change_less_than_accuracy", &msg_code_change_less_than_accuracy},
+        {"msg_drain_portion_too_big", &msg_drain_portion_too_big},
+        {"msg_zero_set_only_with_empty_table", &msg_zero_set_only_with_empty_table},
+        {"msg_tare_table_too_big", &msg_tare_table_too_big},
+        {"sg_tare_column0", &sg_tare_column0},
+        {"sg_tare_column1", &sg_tare_column1},
+        {"sg_tare_column2", &sg_tare_column2},
+        {"Form_Tare1", &Form_Tare1},
+    };
+}
+
+const std::string& TareTexts::Message(std::string_view key)
+{
+    for (const LngText& t : fields())
+        if (t.key == key)
+            return *t.text;
+    throw std::out_of_range("no text for the key " + std::string(key));
+}
+
+std::vector<LngText> PointDialogTexts::fields()
+{
+    return {
+        {"Form_Add", &Form_Add},
+        {"msg_wrong_code_value", &msg_wrong_code_value},
+        {"msg_wrong_litres_value", &msg_wrong_litres_value},
+    };
+}
+
+}  // namespace lqtool

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "lng_file.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lqtool {
+
+// The tank-table editor's texts, each with its built-in default: the messages a grid refuses with,
+// the column titles and the window's caption.
+struct TareTexts {
+    std::string msg_wrong_code_value = "Неверное значение кода";
+    std::string msg_fill_tank_proposition = "Заполнить объем бака автоматически?";
+    std::string msg_accuracy_value_wrong = "Неверное значение чувствительности";
+    std::string msg_fuel_portion_wrong = "Неверное значение порции топлива";
+    std::string msg_fuel_portion_too_small = "Порция топлива менее допустимой";
+    std::string msg_code_change_less_than_accuracy = "Изменение кода не превышает установленной чувствительности";
+    std::string msg_drain_portion_too_big = "Порция слива превышает остаток топлива в баке";
+    std::string msg_zero_set_only_with_empty_table = "Установка нуля возможна только при пустой таблице";
+    std::string msg_tare_table_too_big = "Размер тарировочной таблицы превышает %d записей";
+    std::string sg_tare_column0 = "№";
+    std::string sg_tare_column1 = "Литры";
+    std::string sg_tare_column2 = "Код";
+    std::string Form_Tare1 = "Тарировочная таблица";
+
+    std::vector<LngText> fields();
+    // The text of a message key a grid answers with; a key outside the table is a programming error.
+    const std::string& Message(std::string_view key);
+};
+
+// The point dialog's texts: its caption and the messages for a code and litres that are not numbers.
+struct PointDialogTexts {
+    std::string Form_Add = "Добавить";
+    std::string msg_wrong_code_value = "Неверное значение кода";
+    std::string msg_wrong_litres_value = "Неверное значение литров";
+
+    std::vector<LngText> fields();
+};
+
+}  // namespace lqtool

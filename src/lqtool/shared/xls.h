@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cell_table.h"
+
+#include <optional>
+#include <string>
+
+// Unit Xls: table grids saved as workbooks and read back from them, and cell names. Numbers are
+// told and written in the user's format (the C run time's locale, set by the windows at start).
+namespace lqtool {
+
+// The beginnings of the failure messages; the reason follows.
+inline constexpr const char* kXlsSaveError = "Error save Excel file: ";
+inline constexpr const char* kXlsReadError = "Error reading Excel file: ";
+
+// The cell name: the column's letters (1 = A, 26 = Z, 27 = AA) followed by the row in decimal.
+std::string XlsCellName(int row, int column);
+
+// A cell text that is a number in the user's format, which a sheet takes as that number. A whole
+// number written with leading zeros (a serial number such as "004321") is not: as a number it
+// would lose them.
+std::optional<double> CellNumber(const std::string& text);
+// A number read from a sheet as a grid shows it: the user's decimal separator, no trailing zeros
+// ("12,5" under a comma locale, "1500" for a whole number), so a saved grid reads back alike.
+std::string CellText(double number);
+
+// The name a workbook is saved under. Only .xlsx is written: a chosen name ending in ".xls" (any
+// case) gets an "x"; a name without an extension gets ".xlsx" when addMissingExtension is set;
+// any other name stays as chosen.
+std::string WorkbookFileName(const std::string& chosen, bool addMissingExtension = false);
+
+// Writes the grid's data (every row but row 0, every column but column 0) into the first worksheet
+// of a new workbook named sheetName, grid row 1 and column 1 in sheet row 1 and column A; numbers
+// as numbers, empty cells left out. The file is replaced whole, never half-written. False with the
+// reason in error.
+bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const std::string& fileName,
+                     std::string* error = nullptr);
+
+// Reads the first worksheet of an .xlsx, .ods or .xls file into the grid: its data cells are
+// emptied, it gets one data row per sheet row up to the last used one (at least one), and sheet
+// row r, column c fills grid row r, column c; columns past the grid's last are left out, row 0
+// keeps its titles. A file that cannot be read leaves the grid as it was: false with the reason.
+bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, std::string* error = nullptr);
+
+}  // namespace lqtool

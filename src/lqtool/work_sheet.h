@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace lqtool {
+
+// The protocol sheet of a tank calibration (the file .bd2, section WorkSheet): the customer's,
+// vehicle's, tank's and fitter's data typed on the protocol page.
+struct WorkSheet {
+    std::string Company;
+    std::string AgentFIO;
+    std::string VehBrand;
+    std::string VehType;
+    std::string VehModel;
+    std::string GosNum;
+    int VehYear = 1900;
+    int TankVolume = 0;
+    int TankHeight = 0;
+    std::string PerfSealNum;
+    std::string PerFIO;
+
+    bool operator==(const WorkSheet&) const = default;
+};
+
+// The eleven keys with their defaults; a file without the section gives them all.
+WorkSheet ReadWorkSheet(const std::string& path);
+// Writes the eleven keys into the section, keeping the rest of the file; false when the file
+// cannot be written.
+bool WriteWorkSheet(const std::string& path, const WorkSheet& sheet);
+
+}  // namespace lqtool

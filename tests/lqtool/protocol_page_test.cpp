@@ -1,0 +1,187 @@
+#include "form_bench.h"
+#include "lq20_bench.h"
+
+#include "platform/gui/open_document.h"
+#include "platform/spreadsheet/spreadsheet_reader.h"
+#include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "src/lqtool/tare_editor.h"
+#include "src/lqtool/work_sheet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using lqtool::Unit_Main::TForm1;
+using lqtool::Unit_Tare::TForm_Tare1;
+
+namespace {
+
+// The window connected to a simulated LQ20 (10 bits, level 512) with its tank page read.
+struct DeviceBench {
+    DeviceBench()
+    {
+        testsupport::writeFile(form.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=1\n");
+        form.show();
+        f().BtnOpen->click();
+        EXPECT_TRUE(waitUntil([&] { return f().EditLQ20_v100_SN->text() == "004321"; }));
+        f().PageControl1->setCurrentIndex(TForm1::PageTare);
+        EXPECT_TRUE(waitUntil([&] { return !f().pageLocked(); }));
+        platform::setDocumentOpener([this](const QString& path) {
+            opened.push_back(path.toStdString());
+            return true;
+        });
+        // The protocol workbook goes to the system's temporary folder: this test's own.
+        setenv("TMPDIR", form.dir.path().c_str(), 1);
+    }
+    ~DeviceBench()
+    {
+        unsetenv("TMPDIR");
+        platform::setDocumentOpener({});
+    }
+    TForm1& f() { return *form.form; }
+    void setLevel(uint16_t level)
+    {
+        lq.device().withState([&](sim::Lq20Device::State& s) { s.levelN = level; });
+    }
+
+    Lq20Bench lq;
+    FormBench form;
+    std::vector<std::string> opened;
+};
+
+}  // namespace
+
+TEST(ProtocolPage, TheTankTableFlowEditsWithTheLiveLevelSavesAndExportsTheProtocol)
+{
+    DeviceBench bench;
+    TForm1& f = bench.f();
+    const std::string protocol = bench.form.dir.file("truck.bd2");
+    testsupport::writeFile(protocol, "[WorkSheet]\nCompany=ООО Ромашка\nGosNum=А123ВС\nVehYear=2015\nTankVolume=400\n");
+
+    f.BtnLQ20_v100_HubTareTable->click();  // no protocol yet
+    EXPECT_EQ(bench.form.dialogs.messages(), QStringList {"Данные протокола не загружены"});
+    EXPECT_EQ(f.findChild<TForm_Tare1*>(), nullptr);
+
+    bench.form.dialogs.clear();
+    bench.form.dialogs.pushText(QString::fromStdString(protocol));
+    f.BtnLQ20_v100_LoadProt->click();
+    EXPECT_EQ(f.protocolPath().toStdString(), protocol);
+    EXPECT_EQ(f.EditLQ20_v100_Company->text(), "ООО Ромашка");
+    EXPECT_EQ(f.SpinLQ20_v100_VehYear->value(), 2015);
+    f.EditLQ20_v100_PerfFIO->setText("Петров");
+
+    whenModal<TForm_Tare1>([&](TForm_Tare1& e) {
+        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "512"; }));
+        EXPECT_EQ(e.lbl_max->text(), "1023");
+        bench.setLevel(700);
+        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "700"; }));
+        EXPECT_EQ(e.shape_fuel->height(), (700 << 6) / 200);
+        e.btn_zero_point->click();
+        bench.setLevel(800);
+        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "800"; }));
+        e.btn_add->click();
+        bench.form.dialogs.pushButton(QMessageBox::Yes);  // the volume
+        bench.form.dialogs.pushButton(QMessageBox::Yes);  // the export
+        e.btn_OK->click();
+    });
+    f.BtnLQ20_v100_HubTareTable->click();
+
+    EXPECT_EQ(bench.form.dialogs.messages(),
+              (QStringList {"Заполнить объем бака автоматически?", "Экспортировать протокол в Excel?"}));
+    const auto record = f.commands().Record();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->tarePoints[0].code, 700);
+    EXPECT_EQ(record->tarePoints[0].litres, 0.0f);
+    EXPECT_EQ(record->tarePoints[1].code, 800);
+    EXPECT_EQ(record->tarePoints[1].litres, 10.0f);
+    EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "2");
+    EXPECT_EQ(f.EditLQ20_v100_HubVolume->text(), "10.0");
+    EXPECT_EQ(f.Form_Tare1, nullptr);
+
+    // The protocol was saved, then the page cleared.
+    const lqtool::WorkSheet saved = lqtool::ReadWorkSheet(protocol);
+    EXPECT_EQ(saved.Company, "ООО Ромашка");
+    EXPECT_EQ(saved.PerFIO, "Петров");
+    EXPECT_TRUE(f.protocolPath().isEmpty());
+    EXPECT_EQ(f.EditLQ20_v100_Company->text(), "");
+    EXPECT_EQ(f.SpinLQ20_v100_VehYear->value(), 1900);
+
+    ASSERT_EQ(bench.opened.size(), 1u);
+    const auto sheet = platform::readFirstSheet(bench.opened[0]);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->at(2, 2)->number, 700);
+    EXPECT_EQ(sheet->at(3, 1)->number, 10);
+    EXPECT_EQ(sheet->at(3, 2)->number, 800);
+    EXPECT_EQ(sheet->at(3, 12)->text, "ООО Ромашка");
+    EXPECT_EQ(sheet->at(9, 12)->number, 2015);
+    EXPECT_EQ(sheet->at(12, 12)->number, 1000);  // the probe length of the information page
+    EXPECT_EQ(sheet->at(13, 12)->text, "Петров");
+    EXPECT_EQ(sheet->at(17, 12)->text, "004321");
+
+    // Cancel changes nothing, and "No" exports nothing; the path is cleared all the same.
+    bench.form.dialogs.clear();
+    bench.form.dialogs.pushText(QString::fromStdString(protocol));
+    f.BtnLQ20_v100_LoadProt->click();
+    whenModal<TForm_Tare1>([&](TForm_Tare1& e) {
+        EXPECT_EQ(e.sg_tare1->model()->rowCount(), 2);
+        e.btn_zero_point->click();  // refused: the grid holds points
+        e.edit_portion->setText("-10");
+        bench.setLevel(600);
+        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "600"; }));
+        e.btn_add->click();  // drained from 0 litres: refused
+        e.Menu_Rem->trigger();
+        EXPECT_EQ(e.sg_tare1->model()->rowCount(), 1);
+        bench.form.dialogs.pushButton(QMessageBox::No);  // the export
+        e.btn_Cancel->click();
+    });
+    f.BtnLQ20_v100_HubTareTable->click();
+    EXPECT_EQ(record->tarePoints[1].code, 800);
+    EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "2");
+    EXPECT_EQ(bench.opened.size(), 1u);
+    EXPECT_TRUE(f.protocolPath().isEmpty());
+}
+
+TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)
+{
+    FormBench bench;
+    TForm1& f = bench.show();
+    const std::string bare = bench.dir.file("bare.bd2");
+    testsupport::writeFile(bare, "[Other]\nCompany=Elsewhere\n");
+    f.EditLQ20_v100_Company->setText("old");
+    f.SpinLQ20_v100_TankHeight->setValue(300);
+    bench.dialogs.pushText(QString::fromStdString(bare));
+    f.LoadWorkSheet();
+    EXPECT_EQ(f.EditLQ20_v100_Company->text(), "");
+    EXPECT_EQ(f.SpinLQ20_v100_VehYear->value(), 1900);
+    EXPECT_EQ(f.SpinLQ20_v100_TankHeight->value(), 0);
+
+    // A name without an extension gets ".bd2"; the file is written only once the table is done.
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("new")));
+    f.BtnLQ20_v100_SaveProt->click();
+    const std::string chosen = bench.dir.file("new.bd2");
+    EXPECT_EQ(f.protocolPath().toStdString(), chosen);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    f.EditLQ20_v100_VehModel->setText("5490");
+    f.SpinLQ20_v100_TankVolume->setValue(400);
+    f.SaveWorkSheet();
+    const std::string text = testsupport::readFile(chosen);
+    for (const char* key : {"Company=", "AgentFIO=", "VehBrand=", "VehType=", "VehModel=5490", "GosNum=", "VehYear=1900",
+                            "TankVolume=400", "TankHeight=0", "PerfSealNum=", "PerFIO="})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+
+    // Choosing an existing file asks first; "No" keeps the protocol chosen before.
+    bench.dialogs.pushText(QString::fromStdString(bare));
+    bench.dialogs.pushButton(QMessageBox::No);
+    f.SelectWorkSheetFile();
+    EXPECT_EQ(f.protocolPath().toStdString(), chosen);
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"bare.bd2 already exists.\nDo you want to replace it?"});
+
+    f.ClearWorkSheet();
+    EXPECT_TRUE(f.protocolPath().isEmpty());
+    EXPECT_EQ(f.EditLQ20_v100_VehModel->text(), "");
+    EXPECT_EQ(f.SpinLQ20_v100_TankVolume->value(), 0);
+}

@@ -1,0 +1,264 @@
+#include "form_bench.h"
+
+#include "src/lqtool/shared/gui/point_dialog.h"
+#include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "src/lqtool/shared/xls.h"
+#include "src/lqtool/tare_editor.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using lqtool::TarePoint;
+using lqtool::Unit_Tare::TForm_Tare1;
+
+namespace {
+
+// An editor over a table of its own, recording the codes it posts.
+struct EditorBench {
+    explicit EditorBench(std::vector<TarePoint> points = {}, size_t capacity = 120) : table(std::move(points))
+    {
+        table.resize(capacity);
+    }
+    TForm_Tare1& show()
+    {
+        editor = std::make_unique<TForm_Tare1>(
+            lqtool::Unit_Tare::TareEditorSetup {table, [this](int code) { posted.push_back(code); }, 120, 119, &length,
+                                                &volume, dir.file("LQ20_Install.lng")},
+            nullptr);
+        editor->show();
+        return *editor;
+    }
+    // The grid's data rows as "litres/code".
+    std::vector<std::string> rows() const
+    {
+        std::vector<std::string> r;
+        const auto& grid = editor->grid();
+        for (int row = 1; row <= grid.LastRow(); ++row)
+            r.push_back(grid.Litres(row) + "/" + grid.Code(row));
+        return r;
+    }
+    // A workbook of (litres, code) rows to import.
+    std::string workbook(const std::string& name, const std::vector<std::pair<std::string, std::string>>& points)
+    {
+        lqtool::CellTable cells {{"", "", ""}};
+        for (const auto& [litres, code] : points)
+            cells.push_back({"", litres, code});
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(lqtool::SaveAsExcelFile(cells, "Tare table", path));
+        return path;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScriptedDialogs dialogs;
+    std::vector<TarePoint> table;
+    std::vector<int> posted;
+    QLineEdit length, volume;
+    std::unique_ptr<TForm_Tare1> editor;
+};
+
+}  // namespace
+
+TEST(TForm_Tare1, ShowsTheTableAndTheLiveLevelAndPostsItsCodes)
+{
+    EditorBench bench({{1000, 10.0f}, {0, 0}, {2000, 20.5f}});
+    testsupport::writeFile(bench.dir.file("LQ20_Install.lng"),
+                           "[LANG]\nSELECTED=English\n[English]\nForm_Tare1=Tank table\nbtn_add=Add\n"
+                           "sg_tare_column1=Litres\nMenu_Rem=Delete row\n");
+    TForm_Tare1& e = bench.show();
+    EXPECT_EQ(bench.posted, std::vector<int> {120});
+    EXPECT_EQ(e.windowTitle(), "Tank table");
+    EXPECT_EQ(e.btn_add->text(), "Add");
+    EXPECT_EQ(e.Menu_Rem->text(), "Delete row");
+    EXPECT_EQ(e.btn_zero_point->text(), "Пустой бак");
+    EXPECT_EQ(e.sg_tare1->model()->headerData(1, Qt::Horizontal).toString(), "Litres");
+    EXPECT_EQ(e.sg_tare1->model()->headerData(2, Qt::Horizontal).toString(), "Код");
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.5/2000"}));
+    EXPECT_EQ(e.sg_tare1->model()->index(1, 0).data().toString(), "2");
+    EXPECT_EQ(e.lbl_max->text(), "65535");
+
+    e.ShowTareLevel(1023, 700, 224);
+    EXPECT_EQ(e.lbl_max->text(), "1023");
+    EXPECT_EQ(e.lbl_fuel->text(), "700");
+    EXPECT_EQ(e.shape_fuel->height(), 224);
+    EXPECT_EQ(e.shape_fuel->geometry().bottom(), e.shape_box->height() - 2);
+
+    e.btn_add->click();  // filling needs the level to rise from the last row's code
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Изменение кода не превышает установленной чувствительности"});
+    e.btn_Cancel->click();
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(e.result(), QDialog::Rejected);
+    EXPECT_EQ(bench.posted, (std::vector<int> {120, 119}));
+    EXPECT_EQ(bench.table[0].code, 1000);
+    EXPECT_EQ(bench.table[1].code, 0);
+    EXPECT_EQ(bench.length.text(), "");
+
+    EditorBench closed;
+    closed.show().close();  // the window's close box
+    EXPECT_EQ(closed.posted, (std::vector<int> {120, 119}));
+}
+
+TEST(TForm_Tare1, OkStoresTheGridAndOffersTheLastLitresAsTheVolume)
+{
+    EditorBench bench;
+    TForm_Tare1& e = bench.show();
+    e.ShowTareLevel(65535, 1500, 7);
+    e.btn_zero_point->click();
+    e.ShowTareLevel(65535, 1600, 8);
+    e.edit_portion->setText("12.5");
+    e.btn_add->click();
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"0.0/1500", "12.5/1600"}));
+    bench.dialogs.pushButton(QMessageBox::Yes);
+    e.btn_OK->click();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Заполнить объем бака автоматически?"});
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_EQ(bench.table[0].code, 1500);
+    EXPECT_EQ(bench.table[0].litres, 0.0f);
+    EXPECT_EQ(bench.table[1].code, 1600);
+    EXPECT_EQ(bench.table[1].litres, 12.5f);
+    EXPECT_EQ(bench.table[2].code, 0);
+    EXPECT_EQ(bench.length.text(), "2");
+    EXPECT_EQ(bench.volume.text(), "12.5");
+    EXPECT_EQ(bench.posted, (std::vector<int> {120, 119}));
+
+    EditorBench unchanged({{100, 1.0f}});
+    unchanged.volume.setText("250.0");
+    unchanged.show().btn_OK->click();
+    EXPECT_TRUE(unchanged.dialogs.requests().empty()) << "nothing changed: no question";
+    EXPECT_EQ(unchanged.length.text(), "1");
+    EXPECT_EQ(unchanged.volume.text(), "250.0");
+}
+
+TEST(TForm_Tare1, OkRefusesACodeOutsideSixteenBitsAndATableTooBig)
+{
+    EditorBench bench({{7, 7.0f}});
+    TForm_Tare1& e = bench.show();
+    bench.dialogs.pushText(QString::fromStdString(bench.workbook("wide.xlsx", {{"10", "1000"}, {"20", "70000.2"}})));
+    e.spd_imp->click();
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/1000", "20/70000.2"}));
+    e.btn_OK->click();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода"});
+    EXPECT_EQ(e.sg_tare1->SelectedRows(), std::vector<int> {2});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(bench.table[0].code, 7);
+    EXPECT_EQ(bench.posted, std::vector<int> {120});
+
+    EditorBench small({}, 2);
+    TForm_Tare1& s = small.show();
+    small.dialogs.pushText(QString::fromStdString(small.workbook("long.xlsx", {{"1", "1"}, {"2", "2"}, {"3", "3"}})));
+    s.Menu_Excel_Imp->trigger();
+    s.btn_OK->click();
+    EXPECT_EQ(small.dialogs.messages(), QStringList {"Размер тарировочной таблицы превышает 2 записей"});
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(small.table[0].code, 0);
+}
+
+TEST(TForm_Tare1, WorkbookImportAndExport)
+{
+    EditorBench bench({{1000, 10.0f}, {2000, 20.0f}});
+    TForm_Tare1& e = bench.show();
+    const std::string chosen = bench.dir.file("table.xls");
+    bench.dialogs.pushText(QString::fromStdString(chosen));
+    e.spd_exp->click();
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+    lqtool::CellTable read {{"", "", ""}};
+    ASSERT_TRUE(lqtool::Xls_To_StringGrid(read, chosen + "x"));
+    EXPECT_EQ(read, (lqtool::CellTable {{"", "", ""}, {"", "10", "1000"}, {"", "20", "2000"}}));
+
+    // Replacing it asks first; "No" keeps the file.
+    const std::string before = testsupport::readFile(chosen + "x");
+    bench.dialogs.pushText(QString::fromStdString(chosen + "x"));
+    bench.dialogs.pushButton(QMessageBox::No);
+    e.Menu_Excel_Exp->trigger();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"table.xlsx already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(testsupport::readFile(chosen + "x"), before);
+
+    bench.dialogs.clear();
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("missing/table.xlsx")));
+    e.spd_exp->click();
+    ASSERT_EQ(bench.dialogs.messages().size(), 1);
+    EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error save Excel file: ")) << bench.dialogs.messages()[0].toStdString();
+
+    // A file that cannot be read says why and keeps the grid; a cancelled choice does nothing.
+    bench.dialogs.clear();
+    testsupport::writeFile(bench.dir.file("cut.xlsx"), before.substr(0, before.size() / 2));
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("cut.xlsx")));
+    e.spd_imp->click();
+    ASSERT_EQ(bench.dialogs.messages().size(), 1);
+    EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error reading Excel file: "));
+    bench.dialogs.pushCancel();
+    e.spd_imp->click();
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.0/2000"}));
+}
+
+TEST(TForm_Tare1, DeletesTheSelectedRowsAndTakesTypedPoints)
+{
+    EditorBench bench({{1, 1.0f}, {2, 2.0f}, {3, 3.0f}, {4, 4.0f}});
+    TForm_Tare1& e = bench.show();
+    QItemSelectionModel* selection = e.sg_tare1->selectionModel();
+    selection->clearSelection();
+    for (const int row : {0, 2})
+        selection->select(e.sg_tare1->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    e.spd_del->click();
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"2.0/2", "4.0/4"}));
+    EXPECT_EQ(e.sg_tare1->model()->index(1, 0).data().toString(), "2");
+
+    e.AddTypedPoint(1, 1, 3.0f, 3);
+    e.AddTypedPoint(2, 1, 5.0f, 5);  // another tool's editor kind: not this grid's
+    e.AddTypedPoint(1, 1, 1.0f, 9);
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода"});
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"2.0/2", "3.0/3", "4.0/4"}));
+}
+
+TEST(TForm_Add, HandsTypedPointsToItsEditor)
+{
+    struct Recorder : lqtool::Unit_Add::TForm_Add::Target {
+        void AddTypedPoint(int kind, int channel, float litres, long long code) override
+        {
+            points.push_back({kind, channel, litres, code});
+        }
+        struct Point {
+            int kind, channel;
+            float litres;
+            long long code;
+        };
+        std::vector<Point> points;
+    } recorder;
+    testsupport::TempDir dir;
+    testsupport::ScriptedDialogs dialogs;
+    lqtool::Unit_Add::TForm_Add dialog(recorder, dir.file("none.lng"), nullptr);
+    dialog.tare_kind = 3;
+    dialog.tare_channel = 2;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Добавить");
+    EXPECT_EQ(dialog.edit_litr->text(), "0");
+    EXPECT_TRUE(dialog.btn_add->isDefault());
+
+    struct Case {
+        const char *litres, *code, *message;
+    };
+    const Case cases[] = {{"12.5", "1500", nullptr}, {"12.5", "1.5", "Неверное значение кода"},
+                          {"12,5", "1500", "Неверное значение литров"}, {"7", "-3", nullptr}};
+    for (const Case& c : cases) {
+        dialogs.clear();
+        dialog.edit_litr->setText(c.litres);
+        dialog.edit_code->setText(c.code);
+        dialog.btn_add->click();
+        EXPECT_EQ(dialogs.messages(), c.message ? QStringList {QString::fromUtf8(c.message)} : QStringList {}) << c.code;
+    }
+    ASSERT_EQ(recorder.points.size(), 2u);
+    EXPECT_EQ(recorder.points[0].kind, 3);
+    EXPECT_EQ(recorder.points[0].channel, 2);
+    EXPECT_EQ(recorder.points[0].litres, 12.5f);
+    EXPECT_EQ(recorder.points[0].code, 1500);
+    EXPECT_EQ(recorder.points[1].code, -3);
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open for further points";
+    dialog.btn_exit->click();
+    EXPECT_FALSE(dialog.isVisible());
+}

@@ -2,9 +2,11 @@
 
 #include "sheet_import.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -13,6 +15,33 @@ const SheetCell* SheetData::at(int row, int column) const
     const auto it = cells.find({row, column});
     return it == cells.end() ? nullptr : &it->second;
 }
+
+namespace {
+
+// The file's bytes in one go; false for anything but a readable regular file.
+bool readWholeFile(const std::string& path, std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            done += ok ? static_cast<size_t>(n) : 0;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
 
 namespace sheet_import {
 
@@ -24,8 +53,10 @@ double dayCount(std::chrono::sys_days date, double secondsIntoDay)
 
 void putCell(SheetData& sheet, int row, int column, SheetCell cell)
 {
-    auto [at, added] = sheet.cells.try_emplace({row, column}, std::move(cell));
-    if (!added)
+    // Cells mostly arrive row by row, so the end is where they go.
+    const size_t before = sheet.cells.size();
+    sheet.cells.try_emplace(sheet.cells.end(), {row, column}, std::move(cell));
+    if (sheet.cells.size() == before)
         return;  // a cell arrives once; a later copy (a repeated range) does not replace it
     if (sheet.cells.size() > kMaxCells)
         throw std::runtime_error("The worksheet holds more cells than this program reads.");
@@ -42,11 +73,8 @@ std::optional<SheetData> readFirstSheet(const std::string& path, std::string* er
             *error = text;
         return std::nullopt;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail("The file " + path + " cannot be read.");
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad())
+    std::string bytes;
+    if (!readWholeFile(path, bytes))
         return fail("The file " + path + " cannot be read.");
     // The compound-file signature of .xls; .xlsx and .ods are zip archives.
     static constexpr char kCompoundFile[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";

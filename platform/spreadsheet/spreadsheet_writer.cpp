@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale.h>
 #include <stdexcept>
@@ -103,7 +104,7 @@ lxw_error writeSheet(lxw_worksheet* sheet, const Worksheet& source, FormatTable&
     for (const auto& [at, cell] : source.cells()) {
         const auto row = static_cast<lxw_row_t>(at.first - 1);
         const auto col = static_cast<lxw_col_t>(at.second - 1);
-        lxw_format* format = formats.get(cell.format);
+        lxw_format* format = formats.get(source.formats()[cell.format]);
         lxw_error e = LXW_NO_ERROR;
         switch (cell.kind) {
         case Worksheet::Cell::Kind::Text:
@@ -137,22 +138,33 @@ void checkPosition(int row, int column)
 
 }  // namespace
 
-void Worksheet::setText(int row, int column, std::string text, const CellFormat& format)
+void Worksheet::put(int row, int column, Cell::Kind kind, std::string text, double number, const CellFormat& format)
 {
     checkPosition(row, column);
-    cells_[{row, column}] = Cell {Cell::Kind::Text, std::move(text), 0, format};
+    auto known = std::find(formats_.begin(), formats_.end(), format);
+    if (known == formats_.end()) {
+        if (formats_.size() > UINT16_MAX)
+            throw std::length_error("a worksheet holds too many distinct cell formats");
+        known = formats_.insert(formats_.end(), format);
+    }
+    const auto index = static_cast<uint16_t>(known - formats_.begin());
+    // Sheets are mostly filled row by row, so the end is where a cell goes.
+    cells_.insert_or_assign(cells_.end(), {row, column}, Cell {kind, index, number, std::move(text)});
+}
+
+void Worksheet::setText(int row, int column, std::string text, const CellFormat& format)
+{
+    put(row, column, Cell::Kind::Text, std::move(text), 0, format);
 }
 
 void Worksheet::setNumber(int row, int column, double value, const CellFormat& format)
 {
-    checkPosition(row, column);
-    cells_[{row, column}] = Cell {Cell::Kind::Number, {}, value, format};
+    put(row, column, Cell::Kind::Number, {}, value, format);
 }
 
 void Worksheet::setFormula(int row, int column, std::string formula, double value, const CellFormat& format)
 {
-    checkPosition(row, column);
-    cells_[{row, column}] = Cell {Cell::Kind::Formula, std::move(formula), value, format};
+    put(row, column, Cell::Kind::Formula, std::move(formula), value, format);
 }
 
 Worksheet& Workbook::addSheet(std::string name) { return sheets_.emplace_back(std::move(name)); }

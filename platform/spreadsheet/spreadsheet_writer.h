@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -41,17 +42,23 @@ public:
     void setFormula(int row, int column, std::string formula, double value, const CellFormat& format = {});
 
     struct Cell {
-        enum class Kind { Text, Number, Formula } kind = Kind::Text;
-        std::string text;  // the text, or the formula
+        enum class Kind : uint8_t { Text, Number, Formula } kind = Kind::Text;
+        uint16_t format = 0;  // its index in formats()
         double number = 0;
-        CellFormat format;
+        std::string text;     // the text, or the formula
     };
     const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
+    // The distinct formats of the cells, the default first (a cell keeps only its index, which
+    // keeps a large sheet small).
+    const std::vector<CellFormat>& formats() const { return formats_; }
     const std::map<int, double>& columnWidths() const { return widths_; }
 
 private:
+    void put(int row, int column, Cell::Kind kind, std::string text, double number, const CellFormat& format);
+
     std::string name_;
     std::map<std::pair<int, int>, Cell> cells_;
+    std::vector<CellFormat> formats_ {CellFormat {}};
     std::map<int, double> widths_;
 };
 

@@ -108,4 +108,5 @@ TEST(SpreadsheetReader, ABrokenOrForeignFileGivesAReason)
     testsupport::writeFile(dir.file("notes.xlsx"), "Litres;Code\n10,5;1234\n");
     EXPECT_FALSE(readFailure(dir.file("notes.xlsx")).empty());
     EXPECT_NE(readFailure(dir.file("missing.xlsx")).find("missing.xlsx"), std::string::npos);
+    EXPECT_FALSE(readFailure(dir.path().string()).empty()) << "a folder is no workbook";
 }

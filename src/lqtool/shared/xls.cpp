@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 
 namespace lqtool {
@@ -20,7 +19,7 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits from at; returns how many.
-size_t digitsAt(const std::string& s, size_t& at)
+size_t digitsAt(std::string_view s, size_t& at)
 {
     const size_t from = at;
     while (at < s.size() && isDigit(s[at]))
@@ -40,15 +39,16 @@ std::string XlsCellName(int row, int column)
 
 std::optional<double> CellNumber(const std::string& text)
 {
-    const std::string point = std::localeconv()->decimal_point;
+    const std::string_view point = std::localeconv()->decimal_point;
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
         return std::nullopt;
-    const std::string s = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const std::string_view s = std::string_view(text).substr(first, text.find_last_not_of(' ') - first + 1);
     size_t at = s[0] == '-' || s[0] == '+' ? 1 : 0;
     const size_t whole = at;
     size_t digits = digitsAt(s, at);
-    const bool fraction = s.compare(at, point.size(), point) == 0;
+    const size_t fractionAt = at;
+    const bool fraction = s.substr(at, point.size()) == point;
     if (fraction) {
         at += point.size();
         digits += digitsAt(s, at);
@@ -66,9 +66,13 @@ std::optional<double> CellNumber(const std::string& text)
     }
     if (at != s.size())
         return std::nullopt;
-    errno = 0;
-    const double value = std::strtod(s.c_str(), nullptr);
-    if (errno == ERANGE || !std::isfinite(value))
+    // The number in the C form, which from_chars reads whatever the locale.
+    std::string c(s.substr(s[0] == '+' ? 1 : 0));
+    if (fraction)
+        c.replace(fractionAt - (s[0] == '+' ? 1 : 0), point.size(), ".");
+    double value = 0;
+    const auto read = std::from_chars(c.data(), c.data() + c.size(), value);
+    if (read.ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -77,7 +81,15 @@ std::string CellText(double number)
 {
     if (number == 0)
         return "0";  // also -0
-    return FormatFloat("%.15g", number);
+    // What printf's "%.15g" writes, in the C run time's locale, without its slower way there.
+    if (std::trunc(number) == number && std::fabs(number) < 1e15)
+        return std::to_string(static_cast<long long>(number));
+    char buf[40];
+    const auto written = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::general, 15);
+    std::string text(buf, written.ptr);
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, std::localeconv()->decimal_point);
+    return text;
 }
 
 std::string WorkbookFileName(const std::string& chosen, bool addMissingExtension)

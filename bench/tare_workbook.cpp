@@ -22,7 +22,7 @@ namespace {
 namespace ss = orcus::spreadsheet;
 
 constexpr int kPoints = 960;
-constexpr int kRuns = 41;
+constexpr int kRuns = 101;
 
 // The least a program receiving the cells must do: keep every value by its place.
 class BareSheet : public ss::iface::import_sheet {

@@ -19,7 +19,8 @@ struct Kind {
 const Kind kKinds[] = {
     {"sensor", sim::runSensor,
      "sensor [--identity LQ11|LQ33|LQ16|LQ20|LQ21|LQ25] [--type N] [--firmware 0xNN] [--address N] "
-     "[--baud N] [--kline] [--no-broadcast] [--password TEXT] [--serial N] [--date YYYY-MM-DD]"},
+     "[--baud N] [--kline] [--no-broadcast] [--password TEXT] [--serial N] [--date YYYY-MM-DD] "
+     "[--probe fitted|open|shorted] [--probe-mm MM] [--fill F] [--level-file FILE]"},
     {"boot", sim::runBoot,
      "boot [--address N] [--serial N] [--type LQ25] [--boot-version 0xMMmm] [--stale CODE[:TIMES[:SKIP]]] "
      "[--bad-escape CODE[:TIMES[:SKIP]]]  |  boot --make-module FILE [--records N]"},
@@ -30,11 +31,27 @@ const Kind kKinds[] = {
      "[--sensor ADDR[:BITS[:GROUP]]]..."},
 };
 
+// How a KT sensor's codes follow its probe and tank (sim/sensor_probe.h).
+const char* const kProbeHelp =
+    "sensor probe (KT identities): a probe of --probe-mm L mm (default 400) in a tank filled to F\n"
+    "  (--fill, 0 to 1; or the first number of --level-file, read at every data request).\n"
+    "  KT 0800: C = 1700 + 111 x (L x (1 + 0.5 F) - 16.935 x CapDacA - CapOff x 50/65536), clamped to\n"
+    "  0..65535; open reads as L = 0, shorted as 65535. Probe classes 2 to 7 are 185 to 725 mm in\n"
+    "  90 mm ranges (L below 185, H above 725); writing class 2 to 7 loads that class's zero, which\n"
+    "  reads 10000 at an empty tank for a probe in the middle of the range; writing SondParam 0 or 1\n"
+    "  saves CapDacA and CapOff as the L or H zero, which writing class 0 or 1 loads. Beyond 1100 mm\n"
+    "  a probe is too long: above 1700 with CapDacA 62 and CapOff 0xFFFF.\n"
+    "  KT XXL: 20 per mm and 50 mm per CapDacA step, zeroed to read 10000 empty up to 2600 mm, so a\n"
+    "  probe beyond 3000 mm reads above 18000 (too long).\n"
+    "  N = C x (1023, 4095, 16383 or 65535)/65535 at the data width; with scale stretching on, the\n"
+    "  codes FMSOffSet to FMSScale span 0 to the largest N.\n";
+
 void usage()
 {
     std::cerr << "usage: devsim KIND [options] [--wire-time] [--trace] [--fault KIND[:CODE[:TIMES[:PARAM[:SKIP]]]]]...\n";
     for (const Kind& k : kKinds)
         std::cerr << "  devsim " << k.usage << "\n";
+    std::cerr << kProbeHelp;
 }
 
 }  // namespace

@@ -82,6 +82,14 @@ SensorDevice::SensorDevice(Config config)
     state_.probeReference = sensor::encodeProbeReference(block);
     state_.hubData.setLength(sensor::HubDataV2::kSize);
     state_.hubData.seal();
+    if (config_.probe)
+        if (const auto model = sensor::modelOf(sensor::familyOfIdentity(config_.identity), config_.typeByte))
+            probe_ = SensorProbe::make(*model, *config_.probe);
+    if (probe_) {
+        const DacZero zero = probe_->factoryZero(state_.sondLenClass);
+        state_.capDacA = zero.capDacA;
+        state_.capOff = zero.capOff;
+    }
 }
 
 sensor::PayloadForm SensorDevice::form() const
@@ -140,6 +148,8 @@ std::optional<std::vector<uint8_t>> SensorDevice::read(uint8_t code, std::span<c
     std::vector<uint8_t> d;
     switch (code) {
     case sensor::DATA_READ:
+        if (probe_)
+            readProbe();
         d.push_back(s.temperature);
         append16(d, s.codeN);
         append16(d, s.codeC);
@@ -316,6 +326,8 @@ bool SensorDevice::store(uint8_t code, std::span<const uint8_t> payload)
     default:
         break;  // the rest are acknowledged without a state the tools read back
     }
+    if (probe_ && !payload.empty())
+        probeWritten(code, p[0]);
     return true;
 }
 
@@ -339,6 +351,7 @@ int runSensor(Arguments& args)
         std::cerr << "devsim sensor: --date takes YYYY-MM-DD between 2000 and 2255\n";
         return 2;
     }
+    config.probe = probeOptions(args);
     const CommonOptions common = args.common();
     args.expectEmpty("sensor");
     SensorDevice device(config);

@@ -2,6 +2,7 @@
 
 #include "devsim_options.h"
 #include "family_device.h"
+#include "sensor_probe.h"
 
 #include "src/link/command_family.h"
 #include "src/link/device_records.h"
@@ -28,6 +29,9 @@ public:
         std::string password = "7777";  // what RESET_SN must carry to clear the identity
         uint32_t serial = 123456;        // 0: not written yet, so SET_SN is taken
         uint8_t year = 16, month = 0, day = 0;  // the manufacture date as the wire carries it
+        // A probe and tank that C and N follow (for the families the probe model covers); without
+        // one C and N read as the state holds them.
+        std::optional<ProbeConfig> probe;
     };
 
     // What the sensor keeps; a test may read or preset it through state().
@@ -88,9 +92,13 @@ private:
     std::optional<size_t> requestLength(std::span<const uint8_t> pending) const;
     // Applies a write the device itself may refuse as out of range.
     bool store(uint8_t code, std::span<const uint8_t> payload);
+    // The probe's side of a data request and of the probe-class and probe-parameter writes.
+    void readProbe();
+    void probeWritten(uint8_t code, uint8_t value);
 
     Config config_;
     State state_;
+    std::optional<SensorProbe> probe_;
     // The inclinometer's reads so far: its angles sway a little from one read to the next.
     unsigned inclinometerReads_ = 0;
 };

@@ -26,10 +26,20 @@ inline constexpr int kPortClosed = 102;            // "Port closed"
 inline constexpr int kUnknownDeviceModel = 103;    // "Unknown device model"
 inline constexpr int kSecondsSuffix = 104;         // " s." after the interval and averaging items
 inline constexpr int kDataClass10Bit = 105;        // "10 bit"; 106 to 108 follow for 12, 14, 16 bit
+inline constexpr int kStepMissing = 129;          // "Enter data about calibration step (in liters)"
 inline constexpr int kFileNotCreated = 130;        // "It is not possible to create a calibration file"
+inline constexpr int kContinueCalibration = 131;  // "The process of calibration of the sensor is unfinished, to continue?"
+inline constexpr int kDeleteUnfinished = 132;     // "Delete the file with incomplete calibration"
+inline constexpr int kCalibrationInvalid = 134;   // "Calibration data is invalid. ..."
+inline constexpr int kPointExists = 135;          // "Point with such parameters already exists."
+inline constexpr int kTurnOnStretching = 136;     // "Turn on stretching of the scale?"
 inline constexpr int kParametersSaved = 138;       // "Parameters saved succesfully"
 inline constexpr int kReadWriteError = 139;        // "Read / write error !!! Check the connection ..."
+inline constexpr int kStartAboveEnd = 140;        // "The value of the start of scale can not be greater ..."
 inline constexpr int kProfileNoData = 142;         // "<No Data>"; 143 to 146 name the other fixed profiles
+inline constexpr int kAskSaveProtocol = 152;      // "Save calibration protocol?"
+inline constexpr int kAskExportSpreadsheet = 153;  // "Export  protocol to Excel?"
+inline constexpr int kPointsFull = 154;           // "The number of points has reached the maximum number"
 inline constexpr int kProfileNamePrompt = 155;     // "Enter the profile name"
 inline constexpr int kProfileNameIncorrect = 156;  // "Incorrect profile name"
 inline constexpr int kProfileNotDeletable = 157;   // "This profile can not be deleted"
@@ -47,5 +57,6 @@ inline constexpr int kEditorCancel = 171;          // "Cancel"
 inline constexpr int kThermoComp = 172;            // "On. Temperature compensation"
 inline constexpr int kBaseTemperature = 173;       // "Basic T °C"
 inline constexpr int kCoefficient = 174;           // "Deviation %/°C"
+inline constexpr int kAskExportText = 220;        // "Export protocol to TXT format?"
 
 }  // namespace quarvel::caption

@@ -136,6 +136,13 @@ TEST(Profiles, SavingTakesTheFirstFreeUserSlotAndRoundTrips)
     none.AddressIndex = -1;
     ASSERT_TRUE(SaveProfile(km, "km2", none, deviceWindowRow(DeviceWindowKind::TForm10)).slot);
     EXPECT_EQ(slot(km, 6)[kAddress], 1);
+
+    // TForm4's 256 s, the last of its list, does not fit the byte: it keeps 255 (255 s).
+    SettingsControls longest;
+    longest.IntervalIndex = 255;
+    ASSERT_TRUE(SaveProfile(km, "xxl", longest, deviceWindowRow(DeviceWindowKind::TForm4)).slot);
+    EXPECT_EQ(slot(km, 7)[kIntervalPlus1], 255);
+    EXPECT_EQ(ControlsOfProfile(km, 7, DataClassHighBit::ByteC).IntervalIndex, 254);
 }
 
 TEST(Profiles, DeletingClosesTheGapAndFixedProfilesStay)

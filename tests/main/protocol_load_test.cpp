@@ -1,4 +1,5 @@
 #include "protocol_fixture.h"
+#include "recording_calibration_view.h"
 #include "recording_main_view.h"
 #include "simulated_session.h"
 
@@ -25,40 +26,12 @@ using SensorState = sim::SensorDevice::State;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The calibration page of a device window, as far as a load draws on it.
-class RecordingView : public CalibrationView {
-public:
-    explicit RecordingView(Family family) : family_(family) {}
-    Family ViewFamily() const override { return family_; }
-    void ClearChartSeries() override { points.clear(); }
-    void AddChartPoint(double litres, double levelCode) override { points.emplace_back(litres, levelCode); }
-    void SetBottomAxisMaximum(double litres) override { bottomAxisMaximum = litres; }
-    void SetDrinkFuel(int litres) override { drinkFuel = std::clamp(litres, 0, 99999); }
-    int DrinkFuel() const override { return drinkFuel; }
-    void SetOllFuel(int litres) override { ollFuel = std::clamp(litres, 0, 99999); }
-    void SetChartRange(int dataClass) override { chartRange = dataClass; }
-    void ClearTableGrid() override { grid.clear(); }
-    void AddTableGridRow(uint16_t code, float litres) override { grid.emplace_back(code, litres); }
-
-    std::vector<std::pair<double, double>> points {{-1, -1}};
-    std::vector<std::pair<uint16_t, float>> grid {{1, 1}};
-    double bottomAxisMaximum = 100;
-    int drinkFuel = -1;
-    int ollFuel = -1;
-    int chartRange = -1;
-
-private:
-    Family family_;
-};
-
 // The main window as the load sees it, on a simulated sensor.
 class FakeMainWindow : public testsupport::SimulatedSession, public ProtocolLoadHost {
 public:
-    std::string StartupFolder() const override { return folder; }
     CalibrationView* OpenCalibrationView() override { return view; }
     MainView& View() override { return dialogs; }
 
-    std::string folder;
     CalibrationView* view = nullptr;
     testsupport::RecordingMainView dialogs;
 };
@@ -136,7 +109,7 @@ protected:
     testsupport::TempDir dir;
     FakeMainWindow window;
     testsupport::RecordingMainView& dialogs = window.dialogs;
-    RecordingView view {CalibrationView::Family::KT};
+    testsupport::RecordingCalibrationView view {CalibrationView::Family::KT};
     std::unique_ptr<Sensor> sensor_;
     std::unique_ptr<CalibrationProtocol> saved;
 };
@@ -183,7 +156,7 @@ TEST_F(ProtocolLoad, DifferentSettingsAreWrittenBackOnlyWhenTheFitterAgrees)
 TEST_F(ProtocolLoad, AKWSensorTakesTheRecordsDataClassStretchingAndCodes)
 {
     connect("LQ16", 180);
-    RecordingView kw(CalibrationView::Family::KW);
+    testsupport::RecordingCalibrationView kw(CalibrationView::Family::KW);
     window.view = &kw;
     const std::string path = saveProtocol(2, [](CalibrationProtocol& p) {
         p.Device.ModeA = 0x80;  // DataClass 3, stretching on; the other bits are not the sensor's
@@ -293,7 +266,7 @@ TEST(ShowLoadedProtocol, DrawsTheRowsUpToTheStoredIndex)
     record->RowCount = 2;
     DeviceState sensor;
     sensor.ModeA = 0x80;
-    RecordingView km(CalibrationView::Family::KM);
+    testsupport::RecordingCalibrationView km(CalibrationView::Family::KM);
     ShowLoadedProtocol(km, *record, sensor);
     EXPECT_EQ(km.points.size(), 3u);
     EXPECT_EQ(km.grid, (std::vector<std::pair<uint16_t, float>> {{100, 10.0f}, {200, 20.0f}, {300, 150.7f}}));
@@ -303,7 +276,7 @@ TEST(ShowLoadedProtocol, DrawsTheRowsUpToTheStoredIndex)
 
     record->RowCount = CalibrationProtocol::kNoRowsIndex;
     record->StepLitres = 1e30f;
-    RecordingView empty(CalibrationView::Family::KT);
+    testsupport::RecordingCalibrationView empty(CalibrationView::Family::KT);
     ShowLoadedProtocol(empty, *record, sensor);
     EXPECT_TRUE(empty.points.empty());
     EXPECT_EQ(empty.drinkFuel, 99999);

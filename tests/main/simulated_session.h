@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,21 @@ public:
     using Sensor = SimulatedDevice<sim::SensorDevice>;
     using SensorState = sim::SensorDevice::State;
 
-    // A sensor of the identity, type and firmware at address 3 (in place of any earlier one);
-    // DeviceState holds what identification took from it.
-    void connect(const std::string& identity, uint8_t typeByte, uint8_t firmware)
+    // A sensor of the identity, type and firmware at address 3 (in place of any earlier one), with
+    // a probe and tank when given; DeviceState holds what identification took from it.
+    void connect(const std::string& identity, uint8_t typeByte, uint8_t firmware,
+                 std::optional<sim::ProbeConfig> probe = std::nullopt)
     {
         sim::SensorDevice::Config config;
         config.identity = identity;
         config.typeByte = typeByte;
         config.firmware = firmware;
         config.address = 3;
+        config.baud = baud;
+        config.probe = std::move(probe);
         link.SetComEnabled(false);
         sensor = std::make_unique<Sensor>(sim::PtyServer::Options {}, config);
+        link.SpeedPort = baud;
         link.SetComName(sensor->path());
         link.SetComEnabled(true);
         link.DeleyTimeMs = 300;
@@ -72,7 +77,7 @@ public:
     quarvel::THandlerCommand1& HandlerCommand1() override { return link; }
     quarvel::DeviceState& State() override { return state; }
     quarvel::CalibrationProtocol& Protocol() override { return *record; }
-    std::string StartupFolder() const override { return {}; }
+    std::string StartupFolder() const override { return folder; }
     bool ApplyPReportMode() override
     {
         link.SetPReportMode(state.ModeA);
@@ -93,6 +98,8 @@ public:
     quarvel::DeviceState state;
     std::unique_ptr<quarvel::CalibrationProtocol> record = std::make_unique<quarvel::CalibrationProtocol>();
     std::unique_ptr<Sensor> sensor;
+    std::string folder;    // the start-up folder, of "Temp.qvrn"
+    uint32_t baud = 19200;  // of the next sensor connected
 };
 
 }  // namespace testsupport

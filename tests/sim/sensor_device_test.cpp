@@ -4,6 +4,7 @@
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
 #include "tests/support/simulated_device.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,46 @@ TEST(SensorDevice, GenericFaultsShapeTheReply)
     reply = client.exchange(3, sensor::DATA_READ);
     EXPECT_EQ(reply[1], 4);
     EXPECT_TRUE(sensor::checkAndRestore(reply.data(), reply.size(), sensor::FrameForm::Normal));
+}
+
+TEST(SensorDevice, TheProbeFollowsTheLevelFileAndNTheDataWidthAndStretching)
+{
+    testsupport::TempDir dir;
+    const std::string level = dir.file("level");
+    testsupport::writeFile(level, "0\n");
+    sim::SensorDevice::Config c = config("LQ11");
+    c.probe = sim::ProbeConfig {};
+    c.probe->lengthMm = 320;  // the middle of class 3, which the sensor holds
+    c.probe->levelFile = level;
+    Sensor sensor({}, c);
+    Client client(sensor.path());
+    const auto codes = [&] {
+        const Bytes reply = client.exchange(3, sensor::DATA_READ);
+        const auto data = sensor::decodeLevelData(reply.data());
+        return std::pair<int, int>(data.codeC, data.codeN);
+    };
+    const auto [empty, emptyN] = codes();
+    EXPECT_NEAR(empty, 10000, 2) << "a zeroed probe at an empty tank";
+    EXPECT_EQ(emptyN, empty * 1023 / 65535) << "10 bit";
+    testsupport::writeFile(level, "0.5 litres of no matter\n");
+    const int half = codes().first;
+    EXPECT_EQ(half - empty, 111 * 80) << "half full: a quarter more capacitance";
+    testsupport::writeFile(level, "");
+    EXPECT_EQ(codes().first, half) << "an empty file keeps the last fill";
+
+    sensor.device().withState([](auto& s) {
+        s.reportModeA = 0x80;
+        s.reportMode3 = 0x01;  // 16 bit
+    });
+    EXPECT_EQ(codes().second, half);
+    sensor.device().withState([half](auto& s) {
+        s.reportMode2 = 0x02;
+        s.fmsOffset = static_cast<uint16_t>(half - 10000);
+        s.fmsScale = static_cast<uint16_t>(half + 10000);
+    });
+    EXPECT_EQ(codes().second, 32767) << "halfway between start and end";
+    client.exchange(3, sensor::SET_CAPDAC_A, {62});
+    EXPECT_EQ(codes().second, 0);
 }
 
 TEST(SensorDevice, WireTimeDelaysTheReply)

@@ -98,7 +98,8 @@ SaveOutcome SaveProfile(ProfileTable& table, const QString& name, const Settings
     uint8_t* s = slotBytes(table, free);
     table.Names[free] = name;
     s[kAveraging] = static_cast<uint8_t>(controls.AveragingIndex);
-    s[kIntervalPlus1] = static_cast<uint8_t>(controls.IntervalIndex + 1);
+    // The byte cannot hold the 256th interval of the KT XXL's list: it keeps 255, the longest it can.
+    s[kIntervalPlus1] = static_cast<uint8_t>(std::min(controls.IntervalIndex + 1, 255));
     uint8_t a = s[kByteA];
     a = withBit(a, kAutoData, controls.AutoData);
     a = withBit(a, kTextFormat, controls.TextFormat);

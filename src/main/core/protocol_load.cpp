@@ -96,8 +96,12 @@ void ShowLoadedProtocol(CalibrationView& view, const CalibrationProtocol& record
     view.SetOllFuel(truncatedLitres(lastLitres) + view.DrinkFuel());
     if (lastLitres > 100 && std::isfinite(lastLitres))
         view.SetBottomAxisMaximum(lastLitres);
-    view.SetChartRange(view.ViewFamily() == CalibrationView::Family::KW ? record.Device.DataClass()
-                                                                        : sensor.DataClass());
+    view.SetChartRange(ChartDataClass(view, record, sensor));
+}
+
+int ChartDataClass(const CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor)
+{
+    return view.ViewFamily() == CalibrationView::Family::KW ? record.Device.DataClass() : sensor.DataClass();
 }
 
 void LoadProtocolInteractively(ProtocolLoadHost& host)

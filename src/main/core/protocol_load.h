@@ -29,4 +29,8 @@ void LoadProtocolInteractively(ProtocolLoadHost& host);
 // the litres axis and the chart range.
 void ShowLoadedProtocol(CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor);
 
+// The DataClass a window's chart range follows for a record: the record's own in the KW windows,
+// the sensor's in the others.
+int ChartDataClass(const CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor);
+
 }  // namespace quarvel

@@ -1,0 +1,39 @@
+#include "sensor_device.h"
+
+#include "src/link/command_family.h"
+
+namespace sim {
+
+namespace {
+
+constexpr uint8_t kDataClassLow = 0x80;     // byte A
+constexpr uint8_t kScaleStretch = 0x02;     // byte B
+constexpr uint8_t kKmDataClassHigh = 0x20;  // byte B of the KM sensors
+constexpr uint8_t kDataClassHigh = 0x01;    // byte C of the KT and KW sensors
+
+}  // namespace
+
+void SensorDevice::readProbe()
+{
+    State& s = state_;
+    const bool km = form() == sensor::PayloadForm::KM;
+    const int dataClass = ((s.reportModeA & kDataClassLow) ? 1 : 0)
+                          + 2 * ((km ? s.reportMode2 & kKmDataClassHigh : s.reportMode3 & kDataClassHigh) ? 1 : 0);
+    s.codeC = probe_->codeC({s.capDacA, s.capOff});
+    s.codeN = SensorProbe::codeN(s.codeC, dataClass, (s.reportMode2 & kScaleStretch) != 0, s.fmsOffset, s.fmsScale);
+}
+
+void SensorDevice::probeWritten(uint8_t code, uint8_t value)
+{
+    State& s = state_;
+    if (code == sensor::SET_SOND_LEN && form() != sensor::PayloadForm::KM) {
+        if (const auto zero = probe_->zeroOfClass(value)) {
+            s.capDacA = zero->capDacA;
+            s.capOff = zero->capOff;
+        }
+    } else if (code == sensor::SET_SOND_PAR) {
+        probe_->saveZero(value, {s.capDacA, s.capOff});
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,67 @@
+#include "scale_units.h"
+
+#include "src/lang/caption_numbers.h"
+#include "src/link/handler_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quarvel {
+
+namespace {
+
+constexpr uint8_t kScaleStretch = 0x02;  // byte B bit 1
+constexpr double kCodes = 65535;
+constexpr int kLowestHertz = 500;
+
+constexpr std::array<LevelRange, 4> kLevelRanges {{{1024, 4}, {4095, 4}, {16383, 5}, {65535, 5}}};
+
+// The stored form of a computed value: rounded to single precision, then truncated.
+int truncated(double value) { return static_cast<int>(std::trunc(static_cast<float>(value))); }
+
+}  // namespace
+
+int16_t CodeToFrequency(uint16_t code) { return static_cast<int16_t>(truncated(kLowestHertz + code * 1000.0 / kCodes)); }
+
+LevelRange LevelRangeOf(int dataClass) { return kLevelRanges[static_cast<size_t>(std::clamp(dataClass, 0, 3))]; }
+
+int CodeToLevel(int code, int dataClass) { return truncated(code * (LevelRangeOf(dataClass).maximum / kCodes)); }
+
+int LevelToCode(int level, int dataClass) { return truncated(level * (kCodes / LevelRangeOf(dataClass).maximum)); }
+
+int FrequencyToCode(int hertz) { return truncated((hertz - kLowestHertz) * 65.535); }
+
+int CodeToPercent(int code) { return truncated(code * (100 / kCodes)); }
+
+int PercentToCode(int percent) { return truncated(percent * 655.35); }
+
+StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown, uint16_t start, uint16_t end)
+{
+    DeviceState& state = session.State();
+    StretchSwitch result;
+    if (!on) {
+        state.ModeB = static_cast<uint8_t>(state.ModeB & ~kScaleStretch);
+        result.setBack = !session.ApplyReportMode2();
+        return result;
+    }
+    if (pageShown && start >= end) {
+        result.message = caption::kStartAboveEnd;
+        result.setBack = true;
+        return result;
+    }
+    state.ModeB |= kScaleStretch;
+    if (!session.ApplyReportMode2()) {
+        result.setBack = true;
+        return result;
+    }
+    if (pageShown) {
+        THandlerCommand1& link = session.HandlerCommand1();
+        link.SetFMSOffSet(start);
+        link.SetFMSScale(end);
+        result.message = link.ErrorWrite ? caption::kParametersSaved : caption::kReadWriteError;
+    }
+    return result;
+}
+
+}  // namespace quarvel

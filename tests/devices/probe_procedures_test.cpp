@@ -1,0 +1,336 @@
+#include "src/devices/core/probe_procedures.h"
+
+#include "src/link/command_family.h"
+#include "tests/main/simulated_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quarvel;
+
+namespace {
+
+// The window as a procedure sees it: what it was told, in order.
+class RecordingProbeView : public ProbeView {
+public:
+    std::vector<int> statuses;
+    std::vector<std::string> calls;  // every callback but the statuses and the progress steps
+    int steps = 0;
+
+    void ShowStatusInWindow(int status) override { statuses.push_back(status); }
+    void StepScanProgress() override { ++steps; }
+    void FillProgressBar() override { calls.push_back("FillProgressBar"); }
+    void ShowFirstPageOnly() override { calls.push_back("ShowFirstPageOnly"); }
+    void EnableNextPage() override { calls.push_back("EnableNextPage"); }
+    void ShowProbeTypeInWindow() override { calls.push_back("ShowProbeTypeInWindow"); }
+    void ShowProbeSetUp() override { calls.push_back("ShowProbeSetUp"); }
+    void EndProcedure() override { calls.push_back("EndProcedure"); }
+};
+
+// No time passes; the waits asked for are added up.
+class CountedWaits : public ProbeWaits {
+public:
+    void Sleep(std::chrono::milliseconds wait) override { total += wait; }
+    std::chrono::milliseconds total {0};
+};
+
+sim::ProbeConfig probe(int mm, sim::ProbeConfig::Wiring wiring = sim::ProbeConfig::Wiring::Fitted)
+{
+    sim::ProbeConfig config;
+    config.lengthMm = mm;
+    config.wiring = wiring;
+    return config;
+}
+
+using Wiring = sim::ProbeConfig::Wiring;
+using Calls = std::vector<std::string>;
+using Statuses = std::vector<int>;
+using SimulatedSession = testsupport::SimulatedSession;
+
+class ProbeProcedureTest : public ::testing::Test {
+protected:
+    // A KT sensor whose settings bytes have averaging on (A bit 6 clear) and scale stretching on
+    // (B bit 1 set), holding the probe class `held`.
+    void connect(uint8_t typeByte, const sim::ProbeConfig& config, uint8_t held = 3)
+    {
+        session.connect("LQ11", typeByte, 0x54, config);
+        session.preset([held](auto& s) {
+            s.reportModeA = 0x91;
+            s.reportMode2 = 0x03;
+            s.sondLenClass = held;
+        });
+        session.state.ModeA = 0x91;
+        session.state.ModeB = 0x03;
+        if (held >= 2) {
+            // The sensor holds its class's zero, as a class write leaves it.
+            session.link.SetSondLen(held);
+        }
+    }
+    void run(ScanMode mode)
+    {
+        view = {};
+        RunProbeProcedure(mode, session, view, waits);
+    }
+    SimulatedSession::SensorState sensor() { return session.sensorState(); }
+
+    testsupport::SimulatedSession session;
+    RecordingProbeView view;
+    CountedWaits waits;
+};
+
+TEST_F(ProbeProcedureTest, PrepareProbeFindsAndSetsEveryKindOfKtProbe)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        uint8_t held;
+        Statuses statuses;
+        Calls calls;
+        uint8_t sondLen;
+        uint8_t sondParam;
+        uint8_t byteA;
+        uint8_t byteB;
+    };
+    const Calls failed {"ShowFirstPageOnly", "EndProcedure"};
+    const Calls prepared {"FillProgressBar", "EnableNextPage", "EndProcedure"};
+    const Case cases[] = {
+        {"no probe", probe(400, Wiring::Open), 3, {6, 1, 1, 2}, failed, 3, 0, 0x91, 0x03},
+        {"shorted", probe(400, Wiring::Shorted), 3, {6, 7, 3}, failed, 3, 0, 0x91, 0x03},
+        {"too long", probe(1200), 3, {6, 7, 4}, failed, 3, 0, 0x91, 0x03},
+        {"held class right", probe(400), 4, {6, 7, 18}, prepared, 4, 0, 0x91, 0x01},
+        {"another class", probe(400), 7, {6, 7, 8, 9, 10, 11, 18}, prepared, 4, 0, 0x91, 0x01},
+        {"L probe", probe(150), 3, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18}, prepared, 0, 0, 0x91, 0x01},
+        {"H probe", probe(900), 3, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}, prepared, 1, 1, 0x91, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect(1, c.probe, c.held);
+        run(ScanMode::PrepareProbe);
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(view.calls, c.calls);
+        const auto s = sensor();
+        EXPECT_EQ(s.sondLenClass, c.sondLen);
+        EXPECT_EQ(s.sondParam, c.sondParam);
+        EXPECT_EQ(s.reportModeA, c.byteA) << "averaging as it was";
+        EXPECT_EQ(s.reportMode2, c.byteB) << "scale stretching back only after an early end";
+        EXPECT_EQ(session.state.ModeB, c.byteB);
+    }
+}
+
+TEST_F(ProbeProcedureTest, PreparingAnHProbeAgainFindsItsZeroAtTheRewrite)
+{
+    connect(1, probe(900));
+    run(ScanMode::PrepareProbe);
+    ASSERT_EQ(view.statuses.back(), 18);
+    EXPECT_NEAR(sensor().codeC, 1600, 10) << "the zero found reads the H target";
+    run(ScanMode::PrepareProbe);
+    EXPECT_EQ(view.statuses, (Statuses {6, 7, 18})) << "the class-1 test passes on the H zero saved";
+}
+
+TEST_F(ProbeProcedureTest, PrepareProbeFailsWhereTheZeroCannotBeSet)
+{
+    connect(1, probe(900));
+    session.fault(sim::FaultKind::Refuse, sensor::SET_CAPOFF, -1, 1);
+    run(ScanMode::PrepareProbe);
+    EXPECT_EQ(view.statuses, (Statuses {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 5}));
+    EXPECT_EQ(view.calls, (Calls {"ShowFirstPageOnly", "EndProcedure"}));
+    EXPECT_EQ(sensor().reportModeA, 0x91);
+    EXPECT_EQ(sensor().sondLenClass, 7) << "the last class tried stays";
+}
+
+TEST_F(ProbeProcedureTest, FindProbeTypeEndsEveryWayWithTheProbeRowShown)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        uint8_t held;
+        Statuses statuses;
+        bool setUp;
+        uint8_t sondLen;
+    };
+    const Case cases[] = {
+        {"no probe", probe(400, Wiring::Open), 3, {2}, false, 3},
+        {"shorted", probe(400, Wiring::Shorted), 3, {3}, false, 3},
+        {"too long", probe(1200), 3, {4}, false, 3},
+        {"held class right", probe(400), 4, {}, true, 4},
+        {"another class", probe(600), 3, {}, true, 6},
+        {"L probe", probe(150), 3, {}, true, 0},
+        {"H probe", probe(900), 3, {}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect(1, c.probe, c.held);
+        run(ScanMode::FindProbeType);
+        EXPECT_EQ(view.statuses, c.statuses);
+        const Calls calls = c.setUp ? Calls {"ShowProbeSetUp", "ShowProbeTypeInWindow", "EndProcedure"}
+                                    : Calls {"ShowProbeTypeInWindow", "EndProcedure"};
+        EXPECT_EQ(view.calls, calls);
+        EXPECT_EQ(sensor().sondLenClass, c.sondLen);
+        EXPECT_EQ(sensor().reportModeA, 0x91);
+        EXPECT_EQ(sensor().reportMode2, 0x03) << "both bits back on every end";
+    }
+}
+
+TEST_F(ProbeProcedureTest, FindZeroSetsTheRangeByItsTargetUnlessOnlyTheFineSearchMissed)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        uint8_t held;
+        bool refuseOffset;
+        uint8_t sondLen;
+        uint8_t sondParam;
+    };
+    const Case cases[] = {
+        {"H probe reached", probe(900), 1, false, 1, 1},
+        {"L probe reached", probe(150), 0, false, 0, 0},
+        {"coarse miss sets by target", probe(400, Wiring::Open), 3, false, 0, 0},
+        {"fine miss sets nothing", probe(900), 1, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect(1, c.probe, c.held);
+        if (c.refuseOffset)
+            session.fault(sim::FaultKind::Refuse, sensor::SET_CAPOFF, -1, 1);
+        session.preset([](auto& s) { s.sondParam = 0; });
+        session.takeRequestCodes();
+        run(ScanMode::FindZero);
+        EXPECT_TRUE(view.statuses.empty()) << "the zero search shows no status";
+        EXPECT_EQ(view.calls, (Calls {"ShowProbeTypeInWindow", "EndProcedure"}));
+        const auto sent = session.takeRequestCodes();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_SOND_PAR), c.refuseOffset ? 0 : 1);
+        EXPECT_EQ(sensor().sondLenClass, c.sondLen);
+        EXPECT_EQ(sensor().sondParam, c.sondParam);
+        EXPECT_EQ(sensor().reportMode2, 0x03);
+    }
+    connect(1, probe(900), 1);
+    run(ScanMode::FindZero);
+    EXPECT_NEAR(sensor().codeC, 1600, 10);
+}
+
+TEST_F(ProbeProcedureTest, CheckProbeOfAKtXxl)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        Statuses statuses;
+        Calls calls;
+        uint8_t byteB;
+    };
+    const Calls failed {"ShowFirstPageOnly", "EndProcedure"};
+    const Case cases[] = {
+        {"no probe", probe(2000, Wiring::Open), {6, 1, 1, 2}, failed, 0x03},
+        {"shorted", probe(2000, Wiring::Shorted), {6, 7, 3}, failed, 0x03},
+        {"too long", probe(3100), {6, 7, 4}, failed, 0x03},
+        {"fitted", probe(2000), {6, 7, 18}, {"FillProgressBar", "EnableNextPage", "EndProcedure"}, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect(17, c.probe, 0);
+        run(ScanMode::CheckProbe);
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(view.calls, c.calls);
+        EXPECT_EQ(sensor().reportModeA, 0x91);
+        EXPECT_EQ(sensor().reportMode2, c.byteB);
+    }
+}
+
+TEST_F(ProbeProcedureTest, ASilentSensorFailsThePresenceCheckAndAStopSendsNothingMore)
+{
+    connect(1, probe(400));
+    session.fault(sim::FaultKind::Silence, -1);
+    session.link.DeleyTimeMs = 20;
+    run(ScanMode::PrepareProbe);
+    EXPECT_EQ(view.statuses, (Statuses {6, 1, 1, 2})) << "a reading without a reply counts 0";
+
+    connect(1, probe(400));
+    session.takeRequestCodes();
+    int exchanges = 0;
+    view = {};
+    RunProbeProcedure(ScanMode::PrepareProbe, session, view, waits, [&] { return ++exchanges > 3; });
+    EXPECT_LE(session.takeRequestCodes().size(), 3u);
+    EXPECT_EQ(view.calls, (Calls {"EndProcedure"}));
+}
+
+// The steps the procedures share, over a code function of the DAC value written.
+struct CodeFunction {
+    std::function<int(int)> code;
+    int written = -1;
+    int readings = 0;
+    ProbeSteps steps(int start)
+    {
+        written = start;
+        return {[this] {
+                    ++readings;
+                    return static_cast<uint16_t>(std::clamp(code(written), 0, 65535));
+                },
+                [this](uint16_t v) { written = v; }, [](int) {}, [] {}};
+    }
+};
+
+TEST(ProbeSteps, MeansAreFloatSumsAndTheirBoundsAreStrictAsWritten)
+{
+    const auto mean = [](std::vector<uint16_t> readings) {
+        size_t i = 0;
+        return AverageCodeC({[&] { return readings[i++ % readings.size()]; }, {}, [](int) {}, [] {}});
+    };
+    EXPECT_TRUE(ProbePresent(mean({5000}), 5000));
+    EXPECT_FALSE(ProbePresent(mean({5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 4999}), 5000))
+        << "4999.9";
+    EXPECT_EQ(ProbeFaultOf(mean({1700}), 1700), ProbeFault::None);
+    EXPECT_EQ(ProbeFaultOf(1700.1f, 1700), ProbeFault::TooLong);
+    EXPECT_EQ(ProbeFaultOf(50000, 1700), ProbeFault::TooLong);
+    EXPECT_EQ(ProbeFaultOf(50000.1f, 1700), ProbeFault::Shorted);
+    EXPECT_FALSE(ProbeClassRight(5000));
+    EXPECT_TRUE(ProbeClassRight(5000.1f));
+    EXPECT_FALSE(ProbeClassRight(15000));
+    EXPECT_TRUE(ProbeClassRightAfterRewrite(1500, [] { return uint8_t {1}; }));
+    EXPECT_FALSE(ProbeClassRightAfterRewrite(1500, [] { return uint8_t {0}; }));
+    EXPECT_FALSE(ProbeClassRightAfterRewrite(2000, [] { return uint8_t {1}; }));
+}
+
+TEST(ProbeSteps, BisectionsReachOrMissTheirTarget)
+{
+    // C falls by `perStep` for each DAC step from `at0`.
+    const auto linear = [](int at0, int perStep) { return [=](int dac) { return at0 - perStep * dac; }; };
+    struct Case {
+        const char* what;
+        std::function<int(int)> code;
+        uint16_t target;
+        bool reached;
+    };
+    const Case coarse[] = {
+        {"reached from below", linear(70000, 1000), 10000, true},
+        {"reached near the top", linear(64000, 1000), 1600, true},
+        {"steps too large to land", linear(101500, 3000), 10000, false},
+        {"nothing to compensate", linear(0, 0), 10000, false},
+    };
+    for (const Case& c : coarse) {
+        SCOPED_TRACE(c.what);
+        CodeFunction f {c.code};
+        const bool reached = BisectCapDacA(c.target, f.steps(62));
+        EXPECT_EQ(reached, c.reached);
+        if (reached) {
+            EXPECT_LT(std::abs(c.code(f.written) - c.target), 1000);
+        } else {
+            EXPECT_GE(f.readings, 10) << "a miss takes at least ten iterations";
+        }
+    }
+    const Case fine[] = {
+        {"below the middle", linear(12000, 1) , 10000, true},
+        {"above the middle", [](int off) { return 10000 + 40000 - off; }, 10000, true},
+        {"out of reach", linear(80000, 0), 10000, false},
+    };
+    for (const Case& c : fine) {
+        SCOPED_TRACE(c.what);
+        CodeFunction f {c.code};
+        EXPECT_EQ(BisectCapOff(c.target, 18, f.steps(0x8000)), c.reached);
+        if (!c.reached) {
+            EXPECT_GE(f.readings, 18);
+        }
+    }
+}
+
+}  // namespace

@@ -13,7 +13,7 @@ TEST(HubTexts, LanguageFileReplacesTheDefaultsByKey)
         SCOPED_TRACE(withFile);
         if (withFile)
             testsupport::writeFile(path, "[LANG]\nSELECTED=English\n[English]\nmsg_wrong_tank_volume_dev3=Bad volume%c3\n"
-                                         "sta_port_closed=Port closed\nmsg_file_read_error=\n");
+                                         "sta_port_closed=Port closed\nmsg_file_read_error=\nstr_cmb_dev_type4=Other\n");
         Hrm2Texts texts;
         lqtool::StatusTexts status = HubStatusTexts();
         LoadHubTexts(lqtool::LngFile(path), texts, status);
@@ -23,5 +23,7 @@ TEST(HubTexts, LanguageFileReplacesTheDefaultsByKey)
         EXPECT_EQ(status[lqtool::StatusTexts::kPortError], "Статус порта: Ошибка открытия");
         EXPECT_EQ(status[229], "Статус устройства: Хаб активен");
         EXPECT_EQ(texts.msg_error_open_port, "Ошибка открытия порта COM%d");
+        EXPECT_EQ(texts.str_cmb_dev_type[4], withFile ? "Other" : "Другие");
+        EXPECT_EQ(texts.Absolut[4], "10 л/бит");
     }
 }

@@ -49,6 +49,13 @@ public:
     HubPage CollectHubPage() override { return page; }
     std::string AskHubFileToSave() override { return fileToSave; }
     std::string AskHubFileToOpen() override { return fileToOpen; }
+    void ShowDeviceParams(const DeviceParamsPage& p) override
+    {
+        add("show params");
+        params = p;
+    }
+    DeviceParamsPage CollectDeviceParams() override { return params; }
+    void EnableParamsWrite(bool enabled) override { paramsWrite = enabled; }
 
     std::vector<std::string> texts(const std::string& what) const
     {
@@ -62,6 +69,8 @@ public:
 
     std::vector<Call> calls;
     HubPage page;  // what the page shows, and so what the hub write collects
+    DeviceParamsPage params;  // the same for the device-parameters page
+    bool paramsWrite = false;
     int progress = -1;
     int progressMaximum = -1;
     bool yes = false;

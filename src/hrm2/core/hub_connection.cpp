@@ -35,10 +35,9 @@ void HubSession::Open()
     if (busyCount_ != 0)
         return;
     Busy busy(busyCount_);
+    forgetDeviceParams();
     if (uart_.UartOpen(settings_.NUM, settings_.BAUD) != 0) {
-        const std::string text = lqtool::FormatText(texts_.msg_error_open_port, {settings_.NUM});
-        view_.ShowErrorBox(lqtool::PortOpenErrorText(text, settings_.NUM, uart_.lastOpenResult()));
-        showPortState(StatusTexts::kPortError);
+        refuseOpen();
         return;
     }
     lqtool::UartLevel unused;
@@ -49,11 +48,19 @@ void HubSession::Open()
         view_.TurnToHubPage();
 }
 
+void HubSession::refuseOpen()
+{
+    const std::string text = lqtool::FormatText(texts_.msg_error_open_port, {settings_.NUM});
+    view_.ShowErrorBox(lqtool::PortOpenErrorText(text, settings_.NUM, uart_.lastOpenResult()));
+    showPortState(StatusTexts::kPortError);
+}
+
 void HubSession::Close()
 {
     if (busyCount_ != 0)
         return;
     Busy busy(busyCount_);
+    forgetDeviceParams();
     uart_.UartClose();
     showPortState(StatusTexts::kPortClosed);
 }
@@ -63,6 +70,7 @@ void HubSession::Search()
     if (busyCount_ != 0)
         return;
     Busy busy(busyCount_);
+    forgetDeviceParams();
     const uint32_t remembered = settings_.BAUD;
     view_.SetCursorHourglass();
     UartStatus status = uart_status::NoAnswer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device_params.h"
 #include "hub_blocks.h"
 #include "hub_page.h"
 #include "hub_texts.h"
@@ -9,6 +10,7 @@
 #include "src/lqtool/shared/uart_settings_file.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hrm2 {
@@ -56,6 +58,17 @@ public:
     void ExportHubFile();
     void ImportHubFile();
 
+    // The device-parameters page: read on entering it (ReadDeviceParams), written by
+    // btn_params_writeClick, which needs the bytes of a read on the port open now; true when done.
+    bool ReadDeviceParams();
+    bool WriteDeviceParams();
+    bool DeviceParamsReady() const { return paramsBytes_.has_value(); }
+
+    // One level poll of a tank-table editor, at a sensor's address. Skipped while a routine of
+    // the window runs, so a poll never falls between the steps of another exchange.
+    enum class Poll { Done, Failed, Skipped };
+    Poll PollLevel(uint8_t address, lqtool::UartLevel& level);
+
     int BusyCount() const { return busyCount_; }
     bool SettingsModified() const { return settingsModified_; }
     // A hub-page control or an editor changed something.
@@ -84,6 +97,12 @@ private:
 
     void saveSettings();
     void showPortState(size_t portText);
+    // The open error's box and port state.
+    void refuseOpen();
+    // A port opened or closed: the parameters read belong to the port before.
+    void forgetDeviceParams();
+    bool readDeviceParams(DeviceParamsBytes& bytes, DeviceParamsPage& page, HubSettings& settings);
+    bool writeDeviceParams(const DeviceParamsBytes& bytes, const DeviceParamsPage& page);
     // Panel 1 shows the status's text; a failure also gets its error box. True for status 0.
     bool stepDone(UartStatus status);
     // The same for one exchange of the hub read or write, which moves the progress one step.
@@ -110,6 +129,7 @@ private:
     bool settingsModified_ = false;
     HubBlocks blocks_;
     std::unique_ptr<HubTables> tables_;
+    std::optional<DeviceParamsBytes> paramsBytes_;
 };
 
 }  // namespace hrm2

@@ -24,9 +24,19 @@ std::vector<lqtool::LngText> Hrm2Texts::fields()
         {"msg_file_format_wrong", &msg_file_format_wrong},
         {"msg_file_version_wrong", &msg_file_version_wrong},
         {"msg_settings_changed", &msg_settings_changed},
+        {"msg_change_language", &msg_change_language},
+        {"msg_save_proposition", &msg_save_proposition},
     };
-    for (size_t i = 0; i < msg_wrong_tank_volume_dev.size(); ++i)
-        f.push_back({"msg_wrong_tank_volume_dev" + std::to_string(i), &msg_wrong_tank_volume_dev[i]});
+    const auto numbered = [&f](const std::string& key, auto& items) {
+        for (size_t i = 0; i < items.size(); ++i)
+            f.push_back({key + std::to_string(i), &items[i]});
+    };
+    numbered("msg_wrong_tank_volume_dev", msg_wrong_tank_volume_dev);
+    numbered("str_cmb_dev_type", str_cmb_dev_type);
+    numbered("str_cmb_dev_group", str_cmb_dev_group);
+    numbered("str_cmb_bits", str_cmb_bits);
+    numbered("str_cmb_PassiveMode", str_cmb_PassiveMode);
+    numbered("Absolut", Absolut);
     return f;
 }
 

@@ -9,8 +9,9 @@
 
 namespace hrm2 {
 
-// The messages of the connection, the hub blocks and the hub file, each with its built-in
-// Russian default; "HRM2_Install.lng" replaces them by key.
+// The main window's messages (connection, hub blocks, hub file, language change, the editor's save
+// question) and its combo items, each with its built-in Russian default; "HRM2_Install.lng"
+// replaces them by key.
 struct Hrm2Texts {
     std::string msg_error_open_port = "Ошибка открытия порта COM%d";
     std::string msg_firmware_version_wrong = "Версия встроенного ПО не поддерживается программой";
@@ -35,6 +36,16 @@ struct Hrm2Texts {
     std::string msg_file_format_wrong = "Неверный формат файла";
     std::string msg_file_version_wrong = "Версия файла не поддерживается программой";
     std::string msg_settings_changed = "Настройки изменены, сохранить?";
+    std::string msg_change_language = "Необходимо перезапустить программу, чтобы изменения вступили в силу";
+    std::string msg_save_proposition =
+        "Перед открытием тарировочной таблицы, необходимо записать настройки в концентратор.%cЗаписать настройки сейчас?";
+
+    // The items of the main window's combos, each item under its key with the item's number.
+    std::array<std::string, 5> str_cmb_dev_type = {"НЕТ", "ДУТ", "МЕТКА", "ТЕРМО", "Другие"};
+    std::array<std::string, 4> str_cmb_dev_group = {"Нет", "1", "2", "3"};
+    std::array<std::string, 4> str_cmb_bits = {"10 бит", "12 бит", "14 бит", "16 бит"};
+    std::array<std::string, 2> str_cmb_PassiveMode = {"Активный", "Пассивный"};
+    std::array<std::string, 5> Absolut = {"1 мл/бит", "10 мл/бит", "100 мл/бит", "1 л/бит", "10 л/бит"};
 
     // Every text with its key.
     std::vector<lqtool::LngText> fields();

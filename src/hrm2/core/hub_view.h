@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device_params.h"
 #include "hub_page.h"
 
 #include "src/lqtool/shared/uart_settings_file.h"
@@ -40,6 +41,11 @@ public:
     // The save dialog asks before replacing a file; the open dialog takes only existing files.
     virtual std::string AskHubFileToSave() = 0;
     virtual std::string AskHubFileToOpen() = 0;
+
+    // The device-parameters page's controls, and its write button, which needs the page read.
+    virtual void ShowDeviceParams(const DeviceParamsPage& page) = 0;
+    virtual DeviceParamsPage CollectDeviceParams() = 0;
+    virtual void EnableParamsWrite(bool enabled) = 0;
 };
 
 }  // namespace hrm2

@@ -21,6 +21,9 @@ case "$program" in
   Brindor) sim_args=(sensor --identity LQ11 --type 1 --firmware 0x54); program_args=(--demo) ;;
   LQ20_Install|LQ25_Install) sim_args=(lq${program:2:2}); settings_file="build/bin/$program.ini"
                               connect_steps=press_default_button ;;
+  # Three sensors of 10, 12 and 16 bits, the first two one group; their tanks fill over 15 minutes.
+  HRM2_Install) sim_args=(hrm2 --sensor 2:10:1 --sensor 3:12:1 --sensor 4:16 --fill-seconds 900)
+                settings_file="build/bin/$program.ini"; connect_steps=press_default_button ;;
   LQ25_AppLoader) sim_args=(boot); build/bin/devsim boot --make-module build/LQ25_demo.q25
                   program_args=("$PWD/build/LQ25_demo.q25") ;;
   *) echo "unknown program: $program" >&2; exit 2 ;;

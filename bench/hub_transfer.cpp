@@ -34,6 +34,9 @@ public:
     hrm2::HubPage CollectHubPage() override { return page; }
     std::string AskHubFileToSave() override { return {}; }
     std::string AskHubFileToOpen() override { return {}; }
+    void ShowDeviceParams(const hrm2::DeviceParamsPage&) override {}
+    hrm2::DeviceParamsPage CollectDeviceParams() override { return {}; }
+    void EnableParamsWrite(bool) override {}
 
     hrm2::HubPage page;
 };

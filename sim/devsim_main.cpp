@@ -28,7 +28,7 @@ const Kind kKinds[] = {
     {"lq25", sim::runLq25, "lq25 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N]"},
     {"hrm2", sim::runHrm2,
      "hrm2 [--identity XXXX] [--firmware N] [--address N] [--baud N] [--table-version N] "
-     "[--sensor ADDR[:BITS[:GROUP]]]..."},
+     "[--sensor ADDR[:BITS[:GROUP]]]... [--fill-seconds N]"},
 };
 
 // How a KT sensor's codes follow its probe and tank (sim/sensor_probe.h).

@@ -99,11 +99,13 @@ void buildBlocks(const std::vector<Hrm2Sensor::Config>& sensors, Hrm2Hub::State&
 
 }  // namespace
 
-Hrm2Sensor::Hrm2Sensor(Config config, uint32_t baud)
+Hrm2Sensor::Hrm2Sensor(Config config, uint32_t baud, uint32_t fillSeconds)
     : FamilyDevice(baud, sensor::FrameForm::Normal, hubRequestLength),
       config_(config),
       address_(config.address),
-      level_(static_cast<uint16_t>(maxLevel() / 2))
+      level_(fillSeconds ? 0 : static_cast<uint16_t>(maxLevel() / 2)),
+      fillSeconds_(fillSeconds),
+      fillStart_(std::chrono::steady_clock::now())
 {
 }
 
@@ -111,12 +113,21 @@ void Hrm2Sensor::setLevel(uint16_t level)
 {
     std::lock_guard lock(mutex_);
     level_ = std::min(level, maxLevel());
+    fillSeconds_ = 0;
 }
 
 uint16_t Hrm2Sensor::level()
 {
     std::lock_guard lock(mutex_);
-    return level_;
+    return currentLevel();
+}
+
+uint16_t Hrm2Sensor::currentLevel() const
+{
+    if (fillSeconds_ == 0)
+        return level_;
+    const std::chrono::duration<double> filling = std::chrono::steady_clock::now() - fillStart_;
+    return static_cast<uint16_t>(std::min(1.0, filling.count() / fillSeconds_) * maxLevel());
 }
 
 std::optional<uint8_t> Hrm2Sensor::replyAddress(uint8_t target)
@@ -128,9 +139,10 @@ std::optional<std::vector<uint8_t>> Hrm2Sensor::read(uint8_t code, std::span<con
 {
     if (code != sensor::DATA_READ)
         return std::nullopt;
+    const uint16_t level = currentLevel();
     std::vector<uint8_t> d = {20};
-    append16(d, level_);
-    append16(d, static_cast<uint16_t>(level_ << (16 - config_.bits)));
+    append16(d, level);
+    append16(d, static_cast<uint16_t>(level << (16 - config_.bits)));
     return d;
 }
 
@@ -255,7 +267,7 @@ uint8_t Hrm2Hub::write(uint8_t code, std::span<const uint8_t> p)
 Hrm2Line::Hrm2Line(Hrm2Hub::Config config) : hub_(config)
 {
     for (const Hrm2Sensor::Config& c : config.sensors)
-        sensors_.push_back(std::make_unique<Hrm2Sensor>(c, config.baud));
+        sensors_.push_back(std::make_unique<Hrm2Sensor>(c, config.baud, config.fillSeconds));
 }
 
 std::vector<Reply> Hrm2Line::receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults)
@@ -319,6 +331,12 @@ int runHrm2(Arguments& args)
     config.address = static_cast<uint8_t>(args.number("--address").value_or(config.address));
     config.baud = static_cast<uint32_t>(args.number("--baud").value_or(config.baud));
     config.tableVersion = static_cast<uint16_t>(args.number("--table-version").value_or(config.tableVersion));
+    const long fill = args.number("--fill-seconds").value_or(0);
+    if (fill < 0 || fill > 86400) {
+        std::cerr << "devsim hrm2: --fill-seconds takes 0 to 86400\n";
+        return 2;
+    }
+    config.fillSeconds = static_cast<uint32_t>(fill);
     while (const auto text = args.value("--sensor")) {
         const auto sensor = parseSensor(*text);
         if (!sensor || sensor->address == config.address || config.sensors.size() == 8) {

@@ -4,6 +4,7 @@
 #include "family_device.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,7 +14,8 @@
 namespace sim {
 
 // A fuel sensor on the hub's line: it answers only the level request 0x06, and only at its own
-// address, with a level tests can move. It is reached at the hub's speed.
+// address, with a level tests can move. It is reached at the hub's speed. Its tank can be filled
+// from empty to full over a given time, so that a fitter sees the levels rise while calibrating.
 class Hrm2Sensor : public FamilyDevice {
 public:
     struct Config {
@@ -22,11 +24,13 @@ public:
         uint8_t group = 0;  // 0 none, 1..3
     };
 
-    Hrm2Sensor(Config config, uint32_t baud);
+    // fillSeconds 0: the level stays where it is set (half the range at start).
+    Hrm2Sensor(Config config, uint32_t baud, uint32_t fillSeconds = 0);
 
     const Config& config() const { return config_; }
     uint16_t maxLevel() const { return static_cast<uint16_t>((1u << config_.bits) - 1); }
-    // The level N in the sensor's own resolution; its code C is the level scaled to 16 bits.
+    // The level N in the sensor's own resolution; its code C is the level scaled to 16 bits. A
+    // level set stops the filling.
     void setLevel(uint16_t level);
     uint16_t level();
 
@@ -36,10 +40,13 @@ private:
     uint8_t write(uint8_t code, std::span<const uint8_t> payload) override;
     uint8_t& address() override { return address_; }
     bool acknowledges(uint8_t) const override { return false; }
+    uint16_t currentLevel() const;
 
     const Config config_;
     uint8_t address_;
     uint16_t level_;
+    uint32_t fillSeconds_;
+    std::chrono::steady_clock::time_point fillStart_;
 };
 
 // The HRM2 hub: its identity, state and parameter requests, its 112-byte settings block (0x6B,
@@ -65,6 +72,7 @@ public:
         uint32_t baud = 19200;
         uint16_t tableVersion = 256;
         std::vector<Hrm2Sensor::Config> sensors;  // listed in the block's slots, in order
+        uint32_t fillSeconds = 0;                 // the sensors' tanks fill in this time (0: never)
     };
 
     struct State {

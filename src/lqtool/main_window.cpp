@@ -2,9 +2,11 @@
 
 #include "uart_common_tables.h"
 
+#include "platform/gui/default_button.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/sync_call.h"
 #include "platform/serial_port.h"
+#include "src/lqtool/shared/gui/address_edit.h"
 #include "src/lqtool/shared/gui/lng_captions.h"
 #include "src/lqtool/shared/lng_file.h"
 
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -114,13 +115,7 @@ void TForm1::connectHandlers()
     connectScaleGroup(scaleGroup());
     connectProtocolHandlers();
     // "Открыть" is the window's default button: Enter presses it while the program page shows.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), this);
-        connect(enter, &QShortcut::activated, this, [this] {
-            if (BtnOpen->isVisible() && BtnOpen->isEnabled())
-                BtnOpen->click();
-        });
-    }
+    platform::pressOnEnter(this, BtnOpen);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -216,34 +211,16 @@ void TForm1::CmbBaudChange()
 
 void TForm1::EditAddrChange()
 {
-    bool ok = false;
-    const long long typed = EditAddr->text().trimmed().toLongLong(&ok);
-    if (!ok)
+    const std::optional<uint32_t> address = lqtool::TakeTypedAddress(EditAddr);
+    if (!address)
         return;  // not a whole number (yet): nothing to store
-    const uint32_t address = lqtool::ClampAddress(typed);
-    mailbox_.changeSettings([&](lqtool::UartSettings& s) { s.ADDR = address; });
-    if (static_cast<long long>(address) != typed) {
-        const QSignalBlocker block(EditAddr);
-        EditAddr->setText(QString::number(address));
-    }
+    mailbox_.changeSettings([&](lqtool::UartSettings& s) { s.ADDR = *address; });
     saveSettings();
 }
 
-void TForm1::SbAddrUpClick()
-{
-    bool ok = false;
-    const long long n = EditAddr->text().trimmed().toLongLong(&ok);
-    if (ok)
-        EditAddr->setText(QString::number(std::min<long long>(n + 1, 255)));
-}
+void TForm1::SbAddrUpClick() { lqtool::StepAddress(EditAddr, 1); }
 
-void TForm1::SbAddrDownClick()
-{
-    bool ok = false;
-    const long long n = EditAddr->text().trimmed().toLongLong(&ok);
-    if (ok)
-        EditAddr->setText(QString::number(std::max<long long>(n - 1, 0)));
-}
+void TForm1::SbAddrDownClick() { lqtool::StepAddress(EditAddr, -1); }
 
 void TForm1::CmbLangChange()
 {

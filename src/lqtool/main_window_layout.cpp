@@ -108,7 +108,6 @@ QWidget* TForm1::buildProgramPage()
     addrRow->addWidget(SbAddr);
 
     BtnOpen = named<QPushButton>("BtnOpen", QString::fromUtf8("Открыть"));
-    BtnOpen->setDefault(true);
     BtnClose = named<QPushButton>("BtnClose", QString::fromUtf8("Закрыть"));
     BtnSearch = named<QPushButton>("BtnSearch", QString::fromUtf8("Поиск устройства"));
 

@@ -79,9 +79,25 @@ TEST(Hrm2Device, AttachedSensorsAnswerTheirLevelAtTheirOwnAddressOnly)
     EXPECT_EQ(bench.loggedFrame()[1], 1);
 }
 
+TEST(Hrm2Device, FillingTanksRaiseTheLevelsUntilFull)
+{
+    sim::Hrm2Hub::Config config = HubBench::config(115200, 1, {{5, 10, 0}});
+    config.fillSeconds = 1;
+    HubBench bench(config);
+    sim::Hrm2Sensor& sensor = bench.sim.device().sensor(0);
+    const uint16_t first = sensor.level();
+    EXPECT_LT(first, 1023);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sensor.level() < 1023 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(sensor.level(), 1023);
+    sensor.setLevel(300);  // a level set stops the filling
+    EXPECT_EQ(sensor.level(), 300);
+}
+
 TEST(Hrm2Device, DevsimRefusesSensorsItCannotAttach)
 {
-    for (const char* sensor : {"5:13", "5:12:4", "1", "5:12:1:0", "x", "5:", "300"}) {
+    for (const char* sensor : {"5:13", "5:12:4", "1", "5:12:1:0", "x", "5:", "300", "5 --fill-seconds -1"}) {
         const std::string command = std::string(DEVSIM_PATH " hrm2 --sensor ") + sensor + " 2>/dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << sensor;

@@ -1,6 +1,7 @@
 #include "src/hrm2/core/tare_group.h"
 
 #include "src/lqtool/shared/tare_grid.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,19 @@ TEST(TareGroup, PourRefusals)
         EXPECT_EQ(pour.sensor, c.sensor) << "case " << &c - cases;
         EXPECT_TRUE(pour.points.empty());
     }
+}
+
+TEST(TareGroup, SensorThreesTextIsReadUnderSensorTwosKey)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("HRM2_Install.lng");
+    testsupport::writeFile(path, "[LANG]\nSELECTED=English\n[English]\nmsg_wrong_code_value_channel2=Bad code 2\n"
+                                 "Form_Tare3=Three tanks\n");
+    TareGroupTexts texts;
+    lqtool::ReadLngTexts(lqtool::LngFile(path), texts.fields("Form_Tare3"));
+    EXPECT_EQ(texts.msg_wrong_code_value_channel[0], "Неверное значение кода канала 1");
+    EXPECT_EQ(texts.msg_wrong_code_value_channel[1], "Bad code 2");
+    EXPECT_EQ(texts.msg_wrong_code_value_channel[2], "Bad code 2");
+    EXPECT_EQ(texts.caption, "Three tanks");
+    EXPECT_EQ(TareGroupTexts().msg_wrong_code_value_channel[2], "Неверное значение кода канала 3");
 }

@@ -1,55 +1,15 @@
 #pragma once
 
 #include "src/lqtool/main_window.h"
+#include "tests/support/modal_steps.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-#include <QWidget>
-
-#include <functional>
 #include <memory>
 
-// Pumps events until the condition holds (the command thread's synchronised calls run meanwhile).
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-template <typename T>
-T* child(QWidget& form, const char* name)
-{
-    return form.findChild<T*>(QLatin1String(name));
-}
-
-// Runs the steps on the modal dialog of type T once its loop runs, then closes it when the steps
-// left it open; the caller then starts what opens it.
-template <typename T>
-void whenModal(std::function<void(T&)> steps)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, steps] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        steps(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-}
+using testsupport::child;
+using testsupport::waitUntil;
+using testsupport::whenModal;
 
 // The LQ20 tool's main window over its own folder, shown (which runs the start-up).
 struct FormBench {

@@ -1,0 +1,198 @@
+#include "tare_group_editor.h"
+
+#include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "src/lqtool/shared/lng_file.h"
+#include "src/lqtool/shared/text_format.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace hrm2 {
+
+namespace {
+
+TareColumnNames columnNames(int n, const char* menu, std::array<const char*, 5> items)
+{
+    static const char* const tables[] = {"gb_table1", "gb_table2", "gb_table3"};
+    static const char* const grids[] = {"sg_tare1", "sg_tare2", "sg_tare3"};
+    static const char* const imp[] = {"spd_imp1", "spd_imp2", "spd_imp3"};
+    static const char* const exp[] = {"spd_exp1", "spd_exp2", "spd_exp3"};
+    static const char* const add[] = {"spd_add1", "spd_add2", "spd_add3"};
+    static const char* const del[] = {"spd_del1", "spd_del2", "spd_del3"};
+    static const char* const levels[] = {"gb_level1", "gb_level2", "gb_level3"};
+    static const char* const frames[] = {"Shape1", "Shape2", "Shape3"};
+    static const char* const max[] = {"lbl_max1", "lbl_max2", "lbl_max3"};
+    static const char* const min[] = {"lbl_min1", "lbl_min2", "lbl_min3"};
+    static const char* const bars[] = {"shape_fuel1", "shape_fuel2", "shape_fuel3"};
+    static const char* const values[] = {"lbl_fuel1", "lbl_fuel2", "lbl_fuel3"};
+    const auto i = static_cast<size_t>(n - 1);
+    return {{tables[i], imp[i], exp[i], add[i], del[i], grids[i], menu, items[0], items[1], items[2], items[3], items[4]},
+            {levels[i], frames[i], max[i], min[i], bars[i], values[i]}};
+}
+
+const TareColumnNames kColumns[] = {
+    columnNames(1, "PopupMenu1", {"Menu_Add", "Menu_Rem", "N1", "Menu_Excel_Imp", "Menu_Excel_Exp"}),
+    columnNames(2, "PopupMenu2", {"MenuItem1", "MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5"}),
+    columnNames(3, "PopupMenu3", {"MenuItem6", "MenuItem7", "MenuItem8", "MenuItem9", "MenuItem10"}),
+};
+
+}  // namespace
+
+namespace Unit_Tare2 {
+
+TForm_Tare2::TForm_Tare2(TareEditorLinks links, const std::array<TareSensor, 2>& sensors, QWidget* owner)
+    : TForm_Tare2(kTwoSensorEditor, std::move(links), {sensors.begin(), sensors.end()}, std::span(kColumns).first(2),
+                  "Form_Tare2", owner)
+{
+}
+
+TForm_Tare2::TForm_Tare2(int kind, TareEditorLinks links, std::vector<TareSensor> sensors,
+                         std::span<const TareColumnNames> names, const char* captionKey, QWidget* owner)
+    : HubTareEditor(kind, std::move(links), std::move(sensors), names, owner), captionKey_(captionKey)
+{
+    setObjectName(QLatin1String(captionKey));
+    takeControls();
+}
+
+void TForm_Tare2::takeControls()
+{
+    const lqtool::TareTableGroup* t1 = columns_[0].table;
+    const lqtool::TareTableGroup* t2 = columns_[1].table;
+    gb_table1 = columns_[0].table;
+    gb_table2 = columns_[1].table;
+    spd_imp1 = t1->imp;
+    spd_exp1 = t1->exp;
+    spd_add1 = t1->add;
+    spd_del1 = t1->del;
+    spd_imp2 = t2->imp;
+    spd_exp2 = t2->exp;
+    spd_add2 = t2->add;
+    spd_del2 = t2->del;
+    sg_tare1 = t1->view;
+    sg_tare2 = t2->view;
+    PopupMenu1 = t1->menu;
+    PopupMenu2 = t2->menu;
+    Menu_Add = t1->menuAdd;
+    Menu_Rem = t1->menuRem;
+    N1 = t1->separator;
+    Menu_Excel_Imp = t1->menuImp;
+    Menu_Excel_Exp = t1->menuExp;
+    MenuItem1 = t2->menuAdd;
+    MenuItem2 = t2->menuRem;
+    MenuItem3 = t2->separator;
+    MenuItem4 = t2->menuImp;
+    MenuItem5 = t2->menuExp;
+    const lqtool::TareLevelGroup* l1 = columns_[0].level;
+    const lqtool::TareLevelGroup* l2 = columns_[1].level;
+    gb_level1 = columns_[0].level;
+    gb_level2 = columns_[1].level;
+    Shape1 = l1->box;
+    Shape2 = l2->box;
+    shape_fuel1 = l1->bar;
+    shape_fuel2 = l2->bar;
+    lbl_max1 = l1->max;
+    lbl_min1 = l1->min;
+    lbl_fuel1 = l1->value;
+    lbl_max2 = l2->max;
+    lbl_min2 = l2->min;
+    lbl_fuel2 = l2->value;
+}
+
+void TForm_Tare2::loadTexts(const lqtool::LngFile& lng)
+{
+    groupTexts_ = {};
+    lqtool::ReadLngTexts(lng, groupTexts_.fields(captionKey_));
+    setWindowTitle(QString::fromStdString(groupTexts_.caption));
+}
+
+void TForm_Tare2::ShowLevels()
+{
+    for (Column& c : columns_)
+        showLevel(c);
+}
+
+const std::string& TForm_Tare2::message(std::string_view key, size_t sensor)
+{
+    if (key == group_msg::kWrongCodeValueChannel)
+        return groupTexts_.msg_wrong_code_value_channel.at(sensor);
+    if (key == group_msg::kDrainUnaccesible)
+        return groupTexts_.msg_drain_unaccesible;
+    if (key == group_msg::kZeroSetOnlyWithEmptyTables)
+        return groupTexts_.msg_zero_set_only_with_empty_tables;
+    return texts_.Message(key);
+}
+
+void TForm_Tare2::btn_addClick()
+{
+    modified = 1;
+    std::vector<GroupSensor> sensors;
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        const lqtool::TareGrid& g = grid(k);
+        sensors.push_back({columns_[k].level->Value().toStdString(), g.Litres(g.LastRow()), g.Code(g.LastRow()),
+                           columns_[k].sensor.dev_bits});
+    }
+    const GroupPour pour =
+        PourIntoGroup(sensors, edit_accuracy->text().toStdString(), edit_portion->text().toStdString());
+    if (!pour.refusal.empty()) {
+        refuse(message(pour.refusal, pour.sensor));
+        return;
+    }
+    // A grid that refuses its point stops the pour; the points added before it stay.
+    for (const GroupPoint& p : pour.points) {
+        if (!accepted(editableGrid(p.sensor).AddPoint(p.litres, p.code)))
+            return;
+    }
+}
+
+void TForm_Tare2::btn_zero_pointClick()
+{
+    modified = 1;
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        if (!grid(k).IsEmpty()) {
+            refuse(message(group_msg::kZeroSetOnlyWithEmptyTables, k));
+            return;
+        }
+    }
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        if (!lqtool::ParseWhole(columns_[k].level->Value().toStdString())) {
+            refuse(message(group_msg::kWrongCodeValueChannel, k));
+            return;
+        }
+    }
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        if (!accepted(editableGrid(k).AddEmptyTankPoint(columns_[k].level->Value().toStdString())))
+            return;
+    }
+}
+
+}  // namespace Unit_Tare2
+
+namespace Unit_Tare3 {
+
+TForm_Tare3::TForm_Tare3(TareEditorLinks links, const std::array<TareSensor, 3>& sensors, QWidget* owner)
+    : TForm_Tare2(kThreeSensorEditor, std::move(links), {sensors.begin(), sensors.end()}, kColumns, "Form_Tare3", owner)
+{
+    const lqtool::TareTableGroup* t = columns_[2].table;
+    gb_table3 = columns_[2].table;
+    spd_imp3 = t->imp;
+    spd_exp3 = t->exp;
+    spd_add3 = t->add;
+    spd_del3 = t->del;
+    sg_tare3 = t->view;
+    PopupMenu3 = t->menu;
+    MenuItem6 = t->menuAdd;
+    MenuItem7 = t->menuRem;
+    MenuItem8 = t->separator;
+    MenuItem9 = t->menuImp;
+    MenuItem10 = t->menuExp;
+    gb_level3 = columns_[2].level;
+    Shape3 = gb_level3->box;
+    shape_fuel3 = gb_level3->bar;
+    lbl_max3 = gb_level3->max;
+    lbl_min3 = gb_level3->min;
+    lbl_fuel3 = gb_level3->value;
+}
+
+}  // namespace Unit_Tare3
+
+}  // namespace hrm2

@@ -1,0 +1,202 @@
+#include "window_bench.h"
+
+#include "src/hrm2/hub_tare_editor.h"
+#include "src/lqtool/shared/uart_settings_file.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using hrm2::Form_Main::TForm1;
+using testsupport::waitUntil;
+
+namespace {
+
+// The object name of the editor the button opens (closed again at once), empty when none opens.
+QString editorOpenedBy(QPushButton* button)
+{
+    QString name;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&name] {
+        if (auto* editor = qobject_cast<hrm2::HubTareEditor*>(QApplication::activeModalWidget())) {
+            name = editor->objectName();
+            editor->reject();
+        }
+    });
+    closer.start();
+    button->click();
+    return name;
+}
+
+size_t requestsOf(sim::TrafficLog& traffic, uint8_t code)
+{
+    size_t n = 0;
+    for (const auto& f : requestFrames(traffic))
+        n += f[2] == code;
+    return n;
+}
+
+}  // namespace
+
+TEST(Hrm2MainWindow, SlotControlsFollowTheType)
+{
+    WindowBench bench;
+    TForm1& w = bench.show();
+    EXPECT_EQ(w.cmb_dev_type[2]->currentText(), "НЕТ");
+    EXPECT_FALSE(w.spin_dev_addr[2]->isEnabled());
+    EXPECT_FALSE(w.session().SettingsModified());
+
+    struct Case {
+        int type;
+        bool device, fuelSensor;
+    };
+    for (const Case& c : {Case {1, true, true}, Case {3, true, false}, Case {0, false, false}, Case {4, true, false}}) {
+        w.cmb_dev_group[2]->setCurrentIndex(2);
+        w.cmb_dev_type[2]->setCurrentIndex(c.type);
+        SCOPED_TRACE(w.cmb_dev_type[2]->currentText().toStdString());
+        for (QWidget* control : std::initializer_list<QWidget*> {w.spin_dev_addr[2], w.cmb_dev_bits[2], w.spin_dev_to[2],
+                                                                 w.edit_dev_name[2]})
+            EXPECT_EQ(control->isEnabled(), c.device) << control->objectName().toStdString();
+        for (QWidget* control : std::initializer_list<QWidget*> {w.cmb_dev_group[2], w.edit_dev_vol[2],
+                                                                 w.btn_open_table[2], w.edit_table_len[2]})
+            EXPECT_EQ(control->isEnabled(), c.fuelSensor) << control->objectName().toStdString();
+        EXPECT_EQ(w.cmb_dev_group[2]->currentIndex(), c.fuelSensor ? 2 : 0);
+        EXPECT_TRUE(w.session().SettingsModified());
+        EXPECT_FALSE(w.spin_dev_addr[3]->isEnabled());
+    }
+}
+
+TEST(Hrm2MainWindow, ConnectReadsTheHubAndTheHubWriteSendsThePage)
+{
+    WindowBench bench(HubBench::config(115200, 1, {{2, 10, 1}, {3, 12, 1}, {4, 16, 0}}));
+    TForm1& w = bench.show();
+    EXPECT_EQ(w.StatusPanels[0]->text(), "Статус порта: Порт закрыт");
+    EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+    bench.connect();
+    EXPECT_EQ(w.StatusPanels[0]->text(), "Статус порта: Порт открыт");
+    EXPECT_EQ(w.StatusPanels[1]->text(), "Статус устройства: ОК");
+    EXPECT_EQ(w.edit_hub_version->text(), "1.00");
+    EXPECT_EQ(w.edit_dev_name[1]->text(), "Sensor 3");
+    EXPECT_EQ(w.cmb_dev_bits[2]->currentText(), "16");
+    EXPECT_EQ(w.cmb_dev_group[0]->currentText(), "1");
+    EXPECT_EQ(w.edit_table_len[0]->text(), "3");
+    EXPECT_TRUE(w.btn_open_table[0]->isEnabled());
+    EXPECT_FALSE(w.btn_open_table[3]->isEnabled());
+    EXPECT_FALSE(w.session().SettingsModified()) << "showing the blocks changes nothing";
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+
+    w.edit_dev_name[1]->setText("Left tank");
+    w.spin_dev_to[2]->setValue(9);
+    EXPECT_TRUE(w.session().SettingsModified());
+    w.btn_hub_write->click();
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty()) << bench.dialogs.messages().join("; ").toStdString();
+    EXPECT_FALSE(w.session().SettingsModified());
+    bench.hub().withState([](sim::Hrm2Hub::State& s) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&s.data[32 + 16])), "Left tank");
+        EXPECT_EQ(s.settings[16 + 2 * 12 + 3], 9);
+    });
+    EXPECT_EQ(w.ProgressBar1->value(), 0);
+}
+
+TEST(Hrm2MainWindow, EditorIsChosenByGroupSizeAndNeedsTheSettingsWritten)
+{
+    WindowBench bench(
+        HubBench::config(115200, 1, {{2, 10, 1}, {3, 12, 1}, {4, 16, 0}, {5, 14, 2}, {6, 12, 2}, {7, 10, 2}}));
+    TForm1& w = bench.show();
+    bench.connect();
+    EXPECT_EQ(editorOpenedBy(w.btn_open_table[0]), "Form_Tare2");
+    EXPECT_EQ(editorOpenedBy(w.btn_open_table[1]), "Form_Tare2");
+    EXPECT_EQ(editorOpenedBy(w.btn_open_table[2]), "Form_Tare1");
+    EXPECT_EQ(editorOpenedBy(w.btn_open_table[4]), "Form_Tare3");
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+
+    // Changed settings: "No" opens nothing and writes nothing; "Yes" writes the hub first.
+    w.edit_dev_name[2]->setText("Right");
+    bench.sim.traffic().clear();
+    bench.dialogs.pushButton(QMessageBox::No);
+    EXPECT_EQ(editorOpenedBy(w.btn_open_table[2]), "");
+    ASSERT_EQ(bench.dialogs.messages().size(), 1);
+    EXPECT_EQ(bench.dialogs.messages()[0],
+              "Перед открытием тарировочной таблицы, необходимо записать настройки в концентратор.\n"
+              "Записать настройки сейчас?");
+    EXPECT_EQ(requestsOf(bench.sim.traffic(), 0x6C), 0u);
+    bench.dialogs.pushButton(QMessageBox::Yes);
+    EXPECT_EQ(editorOpenedBy(w.btn_open_table[2]), "Form_Tare1");
+    EXPECT_EQ(requestsOf(bench.sim.traffic(), 0x6C), 1u);
+    EXPECT_FALSE(w.session().SettingsModified());
+}
+
+TEST(Hrm2MainWindow, DeviceParamsPageShowsThePassportAndWritesAddressAndSpeed)
+{
+    WindowBench bench(HubBench::config(19200));
+    bench.hub().withState([](sim::Hrm2Hub::State& s) {
+        s.year = 22;
+        s.month = 5;
+        s.day = 11;
+    });
+    TForm1& w = bench.show();
+    EXPECT_FALSE(w.btn_params_write->isEnabled());
+    bench.connect();
+    w.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+    EXPECT_EQ(w.edit_ver->text(), "1.10");
+    EXPECT_EQ(w.edit_date->text(), "120622");
+    EXPECT_EQ(w.edit_sn->text(), "120622");
+    EXPECT_EQ(w.cmb_baud2->currentText(), "19200");
+    EXPECT_EQ(w.spin_addr2->value(), 1);
+    EXPECT_TRUE(w.rb_Percent->isChecked());
+    EXPECT_FALSE(w.cmb_Absolut->isEnabled());
+    ASSERT_TRUE(w.btn_params_write->isEnabled());
+
+    w.spin_addr2->setValue(42);
+    w.cmb_baud2->setCurrentIndex(w.cmb_baud2->findText("57600"));
+    w.rb_Absolut->setChecked(true);
+    EXPECT_TRUE(w.cmb_Absolut->isEnabled());
+    w.cmb_Absolut->setCurrentIndex(3);
+    w.btn_params_write->click();
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty()) << bench.dialogs.messages().join("; ").toStdString();
+    EXPECT_EQ(w.edit_addr->text(), "42");
+    EXPECT_EQ(w.cmb_BAUD->currentText(), "57600");
+    const lqtool::UartSettings saved = lqtool::ReadUartSettings(bench.dir.file("HRM2_Install.ini"));
+    EXPECT_EQ(saved.ADDR, 42u);
+    EXPECT_EQ(saved.BAUD, 57600u);
+    ASSERT_TRUE(waitUntil([&] { return bench.hub().baud() == 57600; }));
+    bench.hub().withState([](sim::Hrm2Hub::State& s) {
+        EXPECT_EQ(s.address, 42);
+        EXPECT_EQ(platform::getU16(&s.settings[3]), 1000);
+    });
+    // The port follows the hub: the page reads it again at its new address and speed.
+    w.PageControl1->setCurrentIndex(1);
+    w.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(w.spin_addr2->value(), 42);
+    EXPECT_EQ(w.cmb_baud2->currentText(), "57600");
+    EXPECT_EQ(w.cmb_Absolut->currentText(), "1 л/бит");
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+}
+
+TEST(Hrm2MainWindow, PageStaysWhileAnExchangeRuns)
+{
+    WindowBench bench(HubBench::config(115200, 1, {{2, 10, 0}}));
+    TForm1& w = bench.show();
+    bench.connect();
+    int pageDuringRead = -1;
+    QTimer::singleShot(0, [&] {
+        w.PageControl1->setCurrentIndex(0);
+        pageDuringRead = w.PageControl1->currentIndex();
+    });
+    w.btn_hub_read->click();
+    EXPECT_EQ(pageDuringRead, 1);
+    EXPECT_EQ(w.PageControl1->currentIndex(), 1);
+    w.PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(w.PageControl1->currentIndex(), 0) << "the read is over";
+}

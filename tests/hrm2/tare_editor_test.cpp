@@ -1,0 +1,133 @@
+#include "editor_bench.h"
+
+#include "src/hrm2/tare_editor.h"
+#include "src/lqtool/shared/gui/tare_grid_view.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using hrm2::Unit_Tare::TForm_Tare1;
+using testsupport::waitUntil;
+
+namespace {
+
+sim::Hrm2Hub::Config tenBitSensor() { return HubBench::config(115200, 1, {{2, 10, 0}}); }
+
+}  // namespace
+
+TEST(HubTForm_Tare1, ShowsTheSlotsTableAndKeepsTheLastLevelWhenAPollFails)
+{
+    EditorBench bench(tenBitSensor());
+    bench.setLevel(0, 1023);
+    TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
+    e.show();
+    EXPECT_EQ(rowsOf(e.grid(0)), (std::vector<std::string> {"10.0/102", "50.0/511", "100.0/1023"}));
+    EXPECT_EQ(e.lbl_max->text(), "1023");
+    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "1023"; }));
+    EXPECT_EQ(e.shape_fuel->height(), 327);
+
+    // Polls that get no answer leave the last value, which the next add uses.
+    bench.sim.faults().add({sim::FaultKind::Silence, 0x06, -1});
+    bench.setLevel(0, 500);
+    bench.sim.traffic().clear();
+    ASSERT_TRUE(waitUntil([&] { return bench.polledAddresses().size() >= 3; }));
+    EXPECT_EQ(e.lbl_fuel->text(), "1023");
+    EXPECT_EQ(e.lastPoll().levelN, 1023u);
+    bench.sim.faults().clear();
+    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "500"; }));
+    EXPECT_EQ(e.shape_fuel->height(), 500 * 64 / 200);
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+}
+
+TEST(HubTForm_Tare1, OkWritesTheSlotsTableCountAndVolumeAndCancelChangesNothing)
+{
+    EditorBench bench(tenBitSensor());
+    bench.emptyTable(0);
+    bench.setLevel(0, 100);
+    {
+        TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
+        e.show();
+        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "100"; }));
+        e.btn_zero_point->click();
+        EXPECT_EQ(rowsOf(e.grid(0)), std::vector<std::string> {"0.0/100"});
+        e.btn_Cancel->click();
+        EXPECT_EQ(e.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(bench.session.tables()[0][0].code, 0);
+    EXPECT_FALSE(bench.session.SettingsModified());
+    EXPECT_EQ(bench.length[0].text(), "");
+
+    TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
+    e.show();
+    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "100"; }));
+    e.btn_zero_point->click();
+    bench.setLevel(0, 300);
+    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "300"; }));
+    e.edit_portion->setText("12.5");
+    e.btn_add->click();
+    EXPECT_EQ(rowsOf(e.grid(0)), (std::vector<std::string> {"0.0/100", "12.5/300"}));
+    bench.dialogs.pushButton(QMessageBox::Yes);
+    e.btn_OK->click();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Заполнить объем бака автоматически?"});
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    const hrm2::HubTable& t = bench.session.tables()[0];
+    EXPECT_EQ(t[0].code, 100);
+    EXPECT_EQ(t[1].code, 300);
+    EXPECT_FLOAT_EQ(t[1].litres, 12.5f);
+    EXPECT_EQ(t[2].code, 0);
+    EXPECT_EQ(bench.length[0].text(), "2");
+    EXPECT_EQ(bench.volume[0].text(), "12.5");
+    EXPECT_TRUE(bench.session.SettingsModified());
+}
+
+TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
+{
+    EditorBench bench(tenBitSensor());
+    TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
+    e.show();
+    bench.dialogs.pushText(QString::fromStdString(bench.workbook("wide.xlsx", {{"10", "1000"}, {"20", "70000"}})));
+    e.spd_imp->click();
+    EXPECT_EQ(e.modified, 1);
+    e.btn_OK->click();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода"});
+    EXPECT_EQ(e.sg_tare1->SelectedRows(), std::vector<int> {2});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(bench.session.tables()[0][0].code, 102) << "the table stays as it was";
+
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 1; i <= 961; ++i)
+        many.emplace_back(std::to_string(i), std::to_string(i));
+    bench.dialogs.clear();
+    bench.dialogs.pushText(QString::fromStdString(bench.workbook("long.xlsx", many)));
+    e.Menu_Excel_Imp->trigger();
+    e.btn_OK->click();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Размер тарировочной таблицы превышает 960 записей"});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(bench.session.tables()[0][0].code, 102);
+}
+
+TEST(HubTForm_Tare1, ExportAddsTheExtensionAndSaysWhyASaveFailed)
+{
+    EditorBench bench(tenBitSensor());
+    TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
+    e.show();
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("table")));
+    e.spd_exp->click();
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+    lqtool::CellTable read {{"", "", ""}};
+    ASSERT_TRUE(lqtool::Xls_To_StringGrid(read, bench.dir.file("table.xlsx")));
+    EXPECT_EQ(read.size(), 4u);
+
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("missing/table.xls")));
+    e.Menu_Excel_Exp->trigger();
+    ASSERT_EQ(bench.dialogs.messages().size(), 1);
+    EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error save Excel file: ")) << bench.dialogs.messages()[0].toStdString();
+    EXPECT_FALSE(std::filesystem::exists(bench.dir.file("missing")));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace testsupport {
+
+// Pumps events until the condition holds (threads' synchronised calls and timers run meanwhile).
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+template <typename T>
+T* child(QWidget& form, const char* name)
+{
+    return form.findChild<T*>(QLatin1String(name));
+}
+
+// Runs the steps on the modal dialog of type T once its loop runs, then closes it when the steps
+// left it open; the caller then starts what opens it.
+template <typename T>
+void whenModal(std::function<void(T&)> steps)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, steps] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        steps(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
+
+}  // namespace testsupport

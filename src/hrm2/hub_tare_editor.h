@@ -15,11 +15,14 @@
 #include <string_view>
 #include <vector>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+
+namespace lqtool {
+class TareActionsGroup;
+}
 
 namespace hrm2 {
 
@@ -63,7 +66,7 @@ public:
     const lqtool::TareGrid& grid(size_t column) const;
     const TareSensor& sensor(size_t column) const { return columns_.at(column).sensor; }
 
-    QGroupBox* gb_tare;
+    lqtool::TareActionsGroup* gb_tare;
     QLabel *lbl_accuracy, *lbl_portion;
     QLineEdit *edit_accuracy, *edit_portion;
     QPushButton *btn_add, *btn_zero_point, *btn_OK, *btn_Cancel;

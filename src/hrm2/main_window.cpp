@@ -4,10 +4,9 @@
 #include "tare_group_editor.h"
 
 #include "platform/gui/dialogs.h"
-#include "platform/serial_port.h"
 #include "src/hrm2/core/hub_file.h"
 #include "src/hrm2/core/tare_editors.h"
-#include "src/lqtool/shared/gui/address_edit.h"
+#include "src/lqtool/shared/gui/connection_controls.h"
 #include "src/lqtool/shared/gui/lng_captions.h"
 #include "src/lqtool/shared/lng_file.h"
 #include "src/lqtool/shared/text_format.h"
@@ -68,11 +67,7 @@ TForm1::TForm1(QString folder, QWidget* parent)
 
 TForm1::~TForm1() { FormDestroy(); }
 
-void TForm1::FormDestroy()
-{
-    session_.uart().UartClose();
-    SetCursorDefault();
-}
+void TForm1::FormDestroy() { session_.uart().UartClose(); }
 
 QString TForm1::iniPath() const { return QDir(folder_).filePath(QStringLiteral("HRM2_Install.ini")); }
 
@@ -142,7 +137,7 @@ void TForm1::FormShow()
 {
     std::setlocale(LC_ALL, "");
     LoadHubLngTexts();
-    listPorts();
+    lqtool::FillPortList(cmb_COM);
     session_.LoadSettings();
     ShowPortState(session_.statusTexts()[lqtool::StatusTexts::kPortClosed]);
     ShowLinkStatus(session_.statusTexts()[lqtool::uart_status::Done]);
@@ -184,20 +179,9 @@ void TForm1::refillCombos()
     refill(cmb_Absolut, t.Absolut);
 }
 
-void TForm1::listPorts()
-{
-    const QSignalBlocker block(cmb_COM);
-    cmb_COM->clear();
-    for (const std::string& port : platform::listSerialPorts())
-        cmb_COM->addItem(qs(port));
-    cmb_COM->setCurrentIndex(-1);
-}
-
 void TForm1::cmb_langChange()
 {
-    platform::showMessage(this, QMessageBox::Information, windowTitle(), qs(session_.texts().msg_change_language));
-    lqtool::LngFile lng(lngPath().toStdString());
-    lng.WriteSelected(cmb_lang->currentText().toStdString());
+    lqtool::StoreChosenLanguage(this, cmb_lang, lngPath().toStdString(), session_.texts().msg_change_language);
 }
 
 void TForm1::cmb_COMChange()
@@ -316,19 +300,9 @@ bool TForm1::AskYesNo(const std::string& text)
 
 void TForm1::ProcessMessages() { QApplication::processEvents(); }
 
-void TForm1::SetCursorHourglass()
-{
-    if (!hourglass_)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    hourglass_ = true;
-}
+void TForm1::SetCursorHourglass() { hourglass_.show(); }
 
-void TForm1::SetCursorDefault()
-{
-    if (hourglass_)
-        QApplication::restoreOverrideCursor();
-    hourglass_ = false;
-}
+void TForm1::SetCursorDefault() { hourglass_.restore(); }
 
 void TForm1::ShowLinkSettings(const lqtool::UartSettings& settings)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gui/wait_cursor.h"
 #include "src/hrm2/core/hub_session.h"
 #include "src/hrm2/core/hub_view.h"
 
@@ -137,12 +138,11 @@ private:
     void applySlotRules(int slot);
     void refillCombos();
     void setPage(int index);
-    void listPorts();
 
     const QString folder_;
     HubSession session_;
     bool shown_ = false;
-    bool hourglass_ = false;
+    platform::WaitCursor hourglass_;
     int currentPage_ = ts_program_settings_index;
 };
 

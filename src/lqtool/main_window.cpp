@@ -6,7 +6,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/sync_call.h"
 #include "platform/serial_port.h"
-#include "src/lqtool/shared/gui/address_edit.h"
+#include "src/lqtool/shared/gui/connection_controls.h"
 #include "src/lqtool/shared/gui/lng_captions.h"
 #include "src/lqtool/shared/lng_file.h"
 
@@ -83,8 +83,6 @@ TForm1::~TForm1()
         cmdThread_.reset();
     }
     uart_.UartClose();
-    if (hourglass_)
-        QApplication::restoreOverrideCursor();
 }
 
 QString TForm1::iniPath() const { return QDir(folder_).filePath(QString::fromStdString(program_.iniFileName())); }
@@ -178,14 +176,7 @@ void TForm1::LoadLngTexts()
     refill(CmbLQ20_v100_MlPerBit, texts_.str_CmbMlPerBit);
 }
 
-void TForm1::ListSerialCommPorts()
-{
-    const QSignalBlocker block(CmbCom);
-    CmbCom->clear();
-    for (const std::string& port : platform::listSerialPorts())
-        CmbCom->addItem(qs(port));
-    CmbCom->setCurrentIndex(-1);
-}
+void TForm1::ListSerialCommPorts() { lqtool::FillPortList(CmbCom); }
 
 void TForm1::saveSettings() { lqtool::SaveUartSettings(mailbox_, iniPath().toStdString()); }
 
@@ -224,9 +215,7 @@ void TForm1::SbAddrDownClick() { lqtool::StepAddress(EditAddr, -1); }
 
 void TForm1::CmbLangChange()
 {
-    platform::showMessage(this, QMessageBox::Information, windowTitle(), qs(texts_.msg_change_language));
-    lqtool::LngFile lng(lngPath().toStdString());
-    lng.WriteSelected(CmbLang->currentText().toStdString());
+    lqtool::StoreChosenLanguage(this, CmbLang, lngPath().toStdString(), texts_.msg_change_language);
 }
 
 void TForm1::selectPage(int index)
@@ -283,19 +272,9 @@ void TForm1::ShowLinkStatus(const std::string& text) { StatusPanels[1]->setText(
 
 void TForm1::ShowRecordStatus(const std::string& text) { StatusPanels[1]->setText(qs(text)); }
 
-void TForm1::SetCursorHourglass()
-{
-    if (!hourglass_)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    hourglass_ = true;
-}
+void TForm1::SetCursorHourglass() { hourglass_.show(); }
 
-void TForm1::SetCursorDefault()
-{
-    if (hourglass_)
-        QApplication::restoreOverrideCursor();
-    hourglass_ = false;
-}
+void TForm1::SetCursorDefault() { hourglass_.restore(); }
 
 void TForm1::ShowDevicePages()
 {

@@ -5,6 +5,7 @@
 #include "lq_program.h"
 #include "work_sheet.h"
 
+#include "platform/gui/wait_cursor.h"
 #include "src/lqtool/shared/uart_common.h"
 
 #include <QMainWindow>
@@ -232,7 +233,7 @@ private:
     lqtool::Lq20Commands commands_;
     std::unique_ptr<lqtool::TCmdThread> cmdThread_;
     bool shown_ = false;
-    bool hourglass_ = false;
+    platform::WaitCursor hourglass_;
 
     // The protocol sheet's file; empty while none is chosen.
     QString protocolPath_;

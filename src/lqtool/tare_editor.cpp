@@ -4,13 +4,13 @@
 #include "platform/gui/named.h"
 #include "src/lqtool/shared/device_texts.h"
 #include "src/lqtool/shared/gui/lng_captions.h"
+#include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/gui/tare_level_group.h"
 #include "src/lqtool/shared/gui/tare_table_group.h"
 #include "src/lqtool/shared/lng_file.h"
 #include "src/lqtool/shared/text_format.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,24 +67,18 @@ void TForm_Tare1::buildLayout()
     lbl_min = gb_level->min;
     lbl_fuel = gb_level->value;
 
-    gb_tare = named<QGroupBox>("gb_tare", QString::fromUtf8("Тарирование"));
-    lbl_accuracy = named<QLabel>("lbl_accuracy", QString::fromUtf8("Чувствит, ед:"));
-    edit_accuracy = named<QLineEdit>("edit_accuracy", QStringLiteral("1"));
-    lbl_portion = named<QLabel>("lbl_portion", QString::fromUtf8("Порция, л:"));
-    edit_portion = named<QLineEdit>("edit_portion", QStringLiteral("10"));
-    btn_add = named<QPushButton>("btn_add", QString::fromUtf8("Добавить"));
-    btn_zero_point = named<QPushButton>("btn_zero_point", QString::fromUtf8("Пустой бак"));
-    auto* tare = new QFormLayout(gb_tare);
-    tare->addRow(lbl_accuracy, edit_accuracy);
-    tare->addRow(lbl_portion, edit_portion);
-    tare->addRow(btn_add);
-    tare->addRow(btn_zero_point);
+    gb_tare = new TareActionsGroup(TareActionsGroup::Arrangement::Column);
+    lbl_accuracy = gb_tare->lbl_accuracy;
+    edit_accuracy = gb_tare->edit_accuracy;
+    lbl_portion = gb_tare->lbl_portion;
+    edit_portion = gb_tare->edit_portion;
+    btn_add = gb_tare->btn_add;
+    btn_zero_point = gb_tare->btn_zero_point;
 
     btn_OK = named<QPushButton>("btn_OK", QStringLiteral("OK"));
     btn_Cancel = named<QPushButton>("btn_Cancel", QString::fromUtf8("Отмена"));
     btn_OK->setDefault(true);
-    for (QPushButton* b : {btn_add, btn_zero_point, btn_Cancel})
-        b->setAutoDefault(false);
+    btn_Cancel->setAutoDefault(false);
 
     auto* right = new QVBoxLayout;
     right->addWidget(gb_level);

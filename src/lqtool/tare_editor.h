@@ -12,7 +12,6 @@
 
 class QAction;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -20,6 +19,7 @@ class QPushButton;
 class QToolButton;
 
 namespace lqtool {
+class TareActionsGroup;
 class TareGridView;
 class TareLevelGroup;
 class TareTableGroup;
@@ -78,7 +78,7 @@ public:
     TareLevelGroup* gb_level;
     QFrame *shape_box, *shape_fuel;
     QLabel *lbl_max, *lbl_min, *lbl_fuel;
-    QGroupBox* gb_tare;
+    TareActionsGroup* gb_tare;
     QLabel *lbl_accuracy, *lbl_portion;
     QLineEdit *edit_accuracy, *edit_portion;
     QPushButton *btn_add, *btn_zero_point, *btn_OK, *btn_Cancel;

@@ -4,7 +4,7 @@
 
 #include "src/hrm2/hub_tare_editor.h"
 #include "src/lqtool/shared/tare_grid.h"
-#include "src/lqtool/shared/xls.h"
+#include "tests/lqtool/tare_workbook.h"
 #include "tests/support/modal_steps.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -51,12 +51,7 @@ struct EditorBench : SessionBench {
     // A workbook of (litres, code) rows to import.
     std::string workbook(const std::string& name, const std::vector<std::pair<std::string, std::string>>& points)
     {
-        lqtool::CellTable cells {{"", "", ""}};
-        for (const auto& [litres, code] : points)
-            cells.push_back({"", litres, code});
-        const std::string path = dir.file(name);
-        EXPECT_TRUE(lqtool::SaveAsExcelFile(cells, "Tare table", path));
-        return path;
+        return writeTareWorkbook(dir.file(name), points);
     }
 
     testsupport::ScriptedDialogs dialogs;

@@ -13,19 +13,6 @@
 using namespace hrm2;
 namespace uart_status = lqtool::uart_status;
 
-namespace {
-
-// The simulator takes a new speed just after its acknowledgement has gone out.
-bool hubBaudBecomes(sim::Hrm2Hub& hub, uint32_t baud)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (hub.baud() != baud && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return hub.baud() == baud;
-}
-
-}  // namespace
-
 TEST(Hrm2Device, AddressAndSpeedChangeAfterTheirAcknowledgement)
 {
     HubBench bench(HubBench::config(19200));

@@ -6,7 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
+
+// The simulator takes a new speed just after its acknowledgement has gone out.
+inline bool hubBaudBecomes(sim::Hrm2Hub& hub, uint32_t baud)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (hub.baud() != baud && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return hub.baud() == baud;
+}
 
 // The request frames the simulator heard, cut by the hub's request lengths however the pty split
 // or joined them.

@@ -4,20 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 using namespace hrm2;
 
 namespace {
-
-bool hubBaudBecomes(sim::Hrm2Hub& hub, uint32_t baud)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (hub.baud() != baud && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return hub.baud() == baud;
-}
 
 // A hub at 19200 baud in active mode, with its passport, flags and an output unit of 10 ml.
 SessionBench& activeHub(SessionBench& bench)

@@ -1,4 +1,5 @@
 #include "form_bench.h"
+#include "tare_workbook.h"
 
 #include "src/lqtool/shared/gui/point_dialog.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
@@ -47,12 +48,7 @@ struct EditorBench {
     // A workbook of (litres, code) rows to import.
     std::string workbook(const std::string& name, const std::vector<std::pair<std::string, std::string>>& points)
     {
-        lqtool::CellTable cells {{"", "", ""}};
-        for (const auto& [litres, code] : points)
-            cells.push_back({"", litres, code});
-        const std::string path = dir.file(name);
-        EXPECT_TRUE(lqtool::SaveAsExcelFile(cells, "Tare table", path));
-        return path;
+        return writeTareWorkbook(dir.file(name), points);
     }
 
     testsupport::TempDir dir;

@@ -3,6 +3,7 @@
 #include "src/lqtool/shared/lng_file.h"
 
 #include "platform/gui/control_caption.h"
+#include "platform/gui/dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -61,6 +62,13 @@ void FillLanguageList(QComboBox* list, const LngFile& lng)
         list->addItem(QString::fromStdString(name));
     }
     list->setCurrentIndex(chosen);
+}
+
+void StoreChosenLanguage(QWidget* window, const QComboBox* list, const std::string& lngPath, const std::string& notice)
+{
+    platform::showMessage(window, QMessageBox::Information, window->windowTitle(), QString::fromStdString(notice));
+    LngFile lng(lngPath);
+    lng.WriteSelected(list->currentText().toStdString());
 }
 
 }  // namespace lqtool

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QComboBox;
 class QWidget;
 
@@ -16,5 +18,8 @@ void ApplyLngCaptions(QWidget* form, const LngFile& lng);
 // The languages the file offers, the chosen one selected (none when it is not offered), without
 // running the list's change handler.
 void FillLanguageList(QComboBox* list, const LngFile& lng);
+// The language chosen in the list becomes the file's SELECTED, for the next start, after the
+// notice that the program must be started again.
+void StoreChosenLanguage(QWidget* window, const QComboBox* list, const std::string& lngPath, const std::string& notice);
 
 }  // namespace lqtool

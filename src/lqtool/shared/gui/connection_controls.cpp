@@ -1,7 +1,9 @@
-#include "address_edit.h"
+#include "connection_controls.h"
 
+#include "platform/serial_port.h"
 #include "src/lqtool/shared/uart_settings_file.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -19,6 +21,15 @@ std::optional<long long> wholeNumber(const QLineEdit* edit)
 }
 
 }  // namespace
+
+void FillPortList(QComboBox* list)
+{
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const std::string& port : platform::listSerialPorts())
+        list->addItem(QString::fromStdString(port));
+    list->setCurrentIndex(-1);
+}
 
 std::optional<uint32_t> TakeTypedAddress(QLineEdit* edit)
 {

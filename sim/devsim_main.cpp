@@ -20,7 +20,7 @@ const Kind kKinds[] = {
     {"sensor", sim::runSensor,
      "sensor [--identity LQ11|LQ33|LQ16|LQ20|LQ21|LQ25] [--type N] [--firmware 0xNN] [--address N] "
      "[--baud N] [--kline] [--no-broadcast] [--password TEXT] [--serial N] [--date YYYY-MM-DD] "
-     "[--probe fitted|open|shorted] [--probe-mm MM] [--fill F] [--level-file FILE]"},
+     "[--probe fitted|open|shorted] [--probe-mm MM] [--fill F] [--level-file FILE] [--probe-pf X]"},
     {"boot", sim::runBoot,
      "boot [--address N] [--serial N] [--type LQ25] [--boot-version 0xMMmm] [--stale CODE[:TIMES[:SKIP]]] "
      "[--bad-escape CODE[:TIMES[:SKIP]]]  |  boot --make-module FILE [--records N]"},
@@ -44,7 +44,11 @@ const char* const kProbeHelp =
     "  KT XXL: 20 per mm and 50 mm per CapDacA step, zeroed to read 10000 empty up to 2600 mm, so a\n"
     "  probe beyond 3000 mm reads above 18000 (too long).\n"
     "  N = C x (1023, 4095, 16383 or 65535)/65535 at the data width; with scale stretching on, the\n"
-    "  codes FMSOffSet to FMSScale span 0 to the largest N.\n";
+    "  codes FMSOffSet to FMSScale span 0 to the largest N.\n"
+    "  --probe-pf X: a capacitance of X pF in place of the probe (0 for none), for Brindor's offset\n"
+    "  searches: C = 32768 + 4000 X - 1896.66 x CapDacA - 0.15 x (CapOff - 0x8000), clamped to 0..65535.\n"
+    "  SET_CAL_DATA keeps CapDacA, CapOff and C as point B, SET_EMPTY_DATA C as the empty probe's and\n"
+    "  SET_TEMP_OFFSET the reference temperature; READ_CAL_DATA returns them (factory: 16, 34031, 35000).\n";
 
 void usage()
 {

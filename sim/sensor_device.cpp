@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace sim {
@@ -74,6 +75,7 @@ SensorDevice::SensorDevice(Config config)
     state_.year = config_.year;
     state_.month = config_.month;
     state_.day = config_.day;
+    state_.probePicofarads = config_.probePicofarads;
     sensor::ProbeReferenceBlock block;
     block.ProbeType = 1;
     block.Permittivity = 2.1f;
@@ -148,8 +150,7 @@ std::optional<std::vector<uint8_t>> SensorDevice::read(uint8_t code, std::span<c
     std::vector<uint8_t> d;
     switch (code) {
     case sensor::DATA_READ:
-        if (probe_)
-            readProbe();
+        measure();
         d.push_back(s.temperature);
         append16(d, s.codeN);
         append16(d, s.codeC);
@@ -185,7 +186,12 @@ std::optional<std::vector<uint8_t>> SensorDevice::read(uint8_t code, std::span<c
         append16(d, s.vcc);
         break;
     case sensor::READ_CAL_DATA:
-        d.assign(*sensor::replyLength(code, form()) - 4u, 0);
+        d.push_back(s.refCapDac);
+        append16(d, s.refCapOff);
+        append16(d, s.refC);
+        append16(d, s.emptyC);
+        d.push_back(static_cast<uint8_t>(s.refTemperature));
+        d.resize(*sensor::replyLength(code, form()) - 4u, 0);
         break;
     case sensor::GET_KU:
         d.push_back(s.ku);
@@ -254,6 +260,19 @@ bool SensorDevice::store(uint8_t code, std::span<const uint8_t> payload)
         break;
     case sensor::SET_CAPOFF:
         s.capOff = platform::getU16(p);
+        break;
+    case sensor::SET_CAL_DATA:
+        measure();
+        s.refCapDac = s.capDacA;
+        s.refCapOff = s.capOff;
+        s.refC = s.codeC;
+        break;
+    case sensor::SET_EMPTY_DATA:
+        measure();
+        s.emptyC = s.codeC;
+        break;
+    case sensor::SET_TEMP_OFFSET:
+        s.refTemperature = static_cast<int8_t>(p[0]);
         break;
     case sensor::SET_SOND_LEN:
         if (form() == sensor::PayloadForm::KM)
@@ -331,6 +350,15 @@ bool SensorDevice::store(uint8_t code, std::span<const uint8_t> payload)
     return true;
 }
 
+void SensorDevice::measure()
+{
+    State& s = state_;
+    if (s.probePicofarads)
+        s.codeC = capacitanceCode(s.capDacA, s.capOff, *s.probePicofarads);
+    else if (probe_)
+        readProbe();
+}
+
 int runSensor(Arguments& args)
 {
     SensorDevice::Config config;
@@ -352,6 +380,16 @@ int runSensor(Arguments& args)
         return 2;
     }
     config.probe = probeOptions(args);
+    if (const auto pf = args.value("--probe-pf")) {
+        char* end = nullptr;
+        const double picofarads = std::strtod(pf->c_str(), &end);
+        if (pf->empty() || *end != '\0' || !(picofarads >= 0 && picofarads <= 16.384)) {
+            std::cerr << "devsim sensor: --probe-pf takes picofarads from 0 to 16.384\n";
+            return 2;
+        }
+        config.probePicofarads = picofarads;
+        config.probe.reset();  // the capacitance stands in for the probe
+    }
     const CommonOptions common = args.common();
     args.expectEmpty("sensor");
     SensorDevice device(config);

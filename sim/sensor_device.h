@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capacitance_model.h"
 #include "devsim_options.h"
 #include "family_device.h"
 #include "sensor_probe.h"
@@ -32,6 +33,9 @@ public:
         // A probe and tank that C and N follow (for the families the probe model covers); without
         // one C and N read as the state holds them.
         std::optional<ProbeConfig> probe;
+        // In place of the probe: a capacitance of this many picofarads, which C follows with the
+        // offsets (capacitance_model.h); 0 for none.
+        std::optional<double> probePicofarads;
     };
 
     // What the sensor keeps; a test may read or preset it through state().
@@ -64,6 +68,15 @@ public:
         uint8_t temperature = 22;
         uint16_t codeN = 512;
         uint16_t codeC = 30000;
+        // The capacitance connected in place of the probe, as Config has it.
+        std::optional<double> probePicofarads;
+        // The references READ_CAL_DATA returns: point "В" (SET_CAL_DATA), the empty probe's C
+        // (SET_EMPTY_DATA) and the reference temperature (SET_TEMP_OFFSET).
+        uint8_t refCapDac = kFactoryRefCapDac;
+        uint16_t refCapOff = kFactoryRefCapOff;
+        uint16_t refC = kFactoryRefC;
+        uint16_t emptyC = capacitanceCode(kFactoryRefCapDac, kFactoryRefCapOff, 0);
+        int8_t refTemperature = kFactoryRefTemperature;
         uint16_t vcc = 56000;
         uint8_t year = 0, month = 0, day = 0;  // as the wire carries them (year - 2000, month - 1, day - 1)
         uint32_t serial = 0;
@@ -95,6 +108,8 @@ private:
     // The probe's side of a data request and of the probe-class and probe-parameter writes.
     void readProbe();
     void probeWritten(uint8_t code, uint8_t value);
+    // C (and N) as a data request reads them now.
+    void measure();
 
     Config config_;
     State state_;

@@ -1,3 +1,4 @@
+#include "sim/capacitance_model.h"
 #include "sim/sensor_device.h"
 
 #include "platform/serial_port.h"
@@ -111,6 +112,41 @@ TEST(SensorDevice, TableChunksAssembleAndARefusalHitsTheKthChunk)
     EXPECT_EQ(refused[3], 0);  // the refused chunk was not stored
     // The KM family answers the probe length in its long form.
     EXPECT_EQ(client.exchange(3, sensor::READ_SOND_LEN).size(), 6u);
+}
+
+TEST(SensorDevice, CapacitanceFollowsTheOffsetsAndTheProbeAndTheReferencesAreKept)
+{
+    sim::SensorDevice::Config withPicofarads = config("LQ11");
+    withPicofarads.probePicofarads = sim::kDefaultProbePicofarads;
+    Sensor sensor({}, withPicofarads);
+    Client client(sensor.path());
+    const auto codeC = [&] {
+        const Bytes r = client.exchange(3, sensor::DATA_READ);
+        return r.size() == 9 ? r[6] | (r[7] << 8) : -1;
+    };
+    EXPECT_EQ(codeC(), 30000);  // the default probe at the default offsets
+    EXPECT_EQ(client.exchange(3, sensor::SET_CAPDAC_A, {0}).size(), 5u);
+    EXPECT_EQ(client.exchange(3, sensor::SET_CAPOFF, {0x00, 0x80}).size(), 5u);
+    sensor.device().withState([](sim::SensorDevice::State& s) { s.probePicofarads = 2.5; });
+    EXPECT_EQ(codeC(), 32768 + 10000);  // 4000 codes a picofarad at CAPDAC 0, CAPOFF 0x8000
+    client.exchange(3, sensor::SET_CAPDAC_A, {1});
+    const int oneStep = codeC();
+    EXPECT_LT(oneStep, 42768);
+    EXPECT_GT(oneStep, 42768 - 2000);
+    client.exchange(3, sensor::SET_CAPOFF, {0xFF, 0xFF});
+    EXPECT_LT(codeC(), oneStep - 4000);
+
+    // The factory's point "В": 8.192 pF read 35000 at its offsets.
+    EXPECT_EQ(sim::capacitanceCode(sim::kFactoryRefCapDac, sim::kFactoryRefCapOff, 8.192), 35000);
+    EXPECT_EQ(client.exchange(3, sensor::READ_CAL_DATA),
+              sensor::buildReply(3, sensor::READ_CAL_DATA, Bytes {16, 0xEF, 0x84, 0xB8, 0x88, 0xB8, 0x08, 20}));
+    const uint16_t c = static_cast<uint16_t>(codeC());
+    EXPECT_EQ(client.exchange(3, sensor::SET_CAL_DATA).size(), 5u);
+    EXPECT_EQ(client.exchange(3, sensor::SET_EMPTY_DATA).size(), 5u);
+    EXPECT_EQ(client.exchange(3, sensor::SET_TEMP_OFFSET, {0xFB}).size(), 5u);
+    const uint8_t lo = c & 0xFF, hi = c >> 8;
+    EXPECT_EQ(client.exchange(3, sensor::READ_CAL_DATA),
+              sensor::buildReply(3, sensor::READ_CAL_DATA, Bytes {1, 0xFF, 0xFF, lo, hi, lo, hi, 0xFB}));
 }
 
 TEST(SensorDevice, GenericFaultsShapeTheReply)

@@ -2,6 +2,8 @@
 
 #include "about_box.h"
 #include "language_ref.h"
+#include "probe_length_form.h"
+#include "progress_form.h"
 #include "terminal_form.h"
 
 #include "core/number_format.h"
@@ -10,6 +12,7 @@
 #include "core/ui_texts.h"
 #include "pages/calibration_page.h"
 #include "pages/coordination_page.h"
+#include "pages/engineering_checks_panel.h"
 #include "pages/fsm_scale_page.h"
 #include "pages/general_page.h"
 #include "pages/information_page.h"
@@ -60,8 +63,11 @@ TForm1::TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* p
     FPort.WaitFullBuffer = false;
 
     buildLayout(readFmsCalcParamItems(fmsParameterPath.toStdString()));
-    machine = std::make_unique<RequestMachine>(
-        FPort, MachineViews {*this, *this, *TabSheet1, *TabSheet2, *TabSheet5, *TabSheet6, *TabSheet7});
+    Form2 = new TForm2(this);
+    machine = std::make_unique<RequestMachine>(FPort, MachineViews {*this, *this, *TabSheet1, *TabSheet2, *TabSheet5,
+                                                                    *TabSheet6, *TabSheet7, *TabSheet1->checks, *Form2});
+    Form2->onClose = [this] { machine->calibration.FormClose(); };
+    Form9 = new TForm9(store_, [this](const ProbeConstants& constants) { machine->probe.Constants = constants; }, this);
     connectHandlers();
     creationSteps();
     machine->Timer1.start();
@@ -91,6 +97,7 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(N5, &QAction::triggered, this, &TForm1::N5Click);
+    connect(N9, &QAction::triggered, this, &TForm1::N9Click);
     connect(N21, &QAction::triggered, this, &TForm1::N21Click);
     connect(N22, &QAction::triggered, this, &TForm1::N22Click);
     connect(N10, &QAction::triggered, this, &TForm1::N10Click);
@@ -307,6 +314,14 @@ void TForm1::N5Click()
     }
 }
 
+void TForm1::N9Click()
+{
+    // Modal: the main form takes no input while the settings are open.
+    Form9->show();
+    Form9->raise();
+    Form9->activateWindow();
+}
+
 void TForm1::N21Click()
 {
     N21->setChecked(true);
@@ -314,6 +329,7 @@ void TForm1::N21Click()
     cbRTS->hide();
     cbDTR->hide();
     TabSheet1->setEngineeringView(false);
+    TabSheet2->setEngineeringView(false);
     N5->setVisible(false);
 }
 
@@ -324,6 +340,7 @@ void TForm1::N22Click()
     cbRTS->show();
     cbDTR->show();
     TabSheet1->setEngineeringView(true);
+    TabSheet2->setEngineeringView(true);
     N5->setVisible(true);
 }
 
@@ -402,8 +419,6 @@ void TForm1::showSearching()
     selectPage(Page::TabSheet3);
     showPageControl(false);
     GroupBox5->show();
-    if (QWidget* progress = findForm(QStringLiteral("TForm2")); progress && progress->isVisible())
-        progress->close();
     Image->show();
 }
 
@@ -506,6 +521,18 @@ void TForm1::applyControlStates(const ControlStates& states)
             box->setChecked(*state.checked);
         }
     }
+}
+
+bool TForm1::askOkCancel(const QString& text)
+{
+    return platform::showMessage(this, QMessageBox::Information, kProgramTitle, text,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool TForm1::askYesNo(const QString& text)
+{
+    return platform::showMessage(this, QMessageBox::Question, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool TForm1::askProtocolQuestion()

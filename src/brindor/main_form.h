@@ -28,7 +28,9 @@ class InformationPage;
 class ProtocolDataPage;
 class ScalePage;
 class TAboutBox;
+class TForm2;
 class TForm3;
+class TForm9;
 
 // The link indicator of the status bar: a rounded shape that blinks with every good reply.
 class LinkIndicator : public QWidget {
@@ -109,6 +111,8 @@ public:
     CoordinationPage* TabSheet7 = nullptr;
     ProtocolDataPage* TabSheet4 = nullptr;
 
+    TForm2* Form2 = nullptr;  // the progress of a search or of the probe-length estimate
+    TForm9* Form9 = nullptr;  // the probe-length settings
     // Built after the pages, whose views it talks to.
     std::unique_ptr<RequestMachine> machine;
 
@@ -127,6 +131,7 @@ public:
     void TimerStartWindowsTimer();
     void N3Click();
     void N5Click();
+    void N9Click();
     void N21Click();
     void N22Click();
     void N10Click();
@@ -141,6 +146,8 @@ public:
     void showLinkAlive() override;
     void showSearching() override;
     void showMessage(const QString& text) override;
+    bool askOkCancel(const QString& text) override;
+    bool askYesNo(const QString& text) override;
 
     // PagesView
     int pagePosition() const override;

@@ -51,12 +51,16 @@ struct FakeView : brindor::MachineView,
                   brindor::CalibrationView,
                   brindor::ScaleView,
                   brindor::FsmScaleView,
-                  brindor::CoordinationView {
+                  brindor::CoordinationView,
+                  brindor::ChecksView,
+                  brindor::ProgressView {
     QElapsedTimer clock;
     QStringList trace;
     std::vector<qint64> requestTimes;  // ms since the fixture started, one per request traced
     std::vector<qint64> searchingTimes;
     QStringList messages;
+    std::deque<bool> answers;  // OK or Yes (true), Cancel or No; default OK / Yes
+    QStringList questions;
     int indicatorToggles = 0;
     int aliveCount = 0;
 
@@ -94,6 +98,8 @@ struct FakeView : brindor::MachineView,
     // The calibration, scale and coordination pages.
     int variant = 0;
     int capDac = -1, capOff = -1;
+    int capDacUpDown = 0, capOffUpDown = 0;
+    QString probeLength;
     bool fullScaleProbe = false, fullScale5 = false;
     brindor::ScaleBound up, down;
     int fsmOffsetValue = 0, fsmScaleValue = 0;
@@ -104,6 +110,22 @@ struct FakeView : brindor::MachineView,
     float azimuthShown = 0;
     QString angleX, angleY;
     bool pollRunning = false;
+    QString zeroLen, permittivityShown;
+    int zeroLenUpDown = 0;
+
+    // The engineering checks.
+    bool checkZH = false, checkZL = false, checkNull = false, checkAbsolute = false;
+    QString pointA, pointAHint, pointB, pointBHint, nominal, scaleRange, scaleZoom;
+    int referenceTemperature = 0;
+    bool nullCleared = false;
+    QString temperatureOffset = QStringLiteral("0");
+
+    // The progress window.
+    bool progressVisible = false;
+    QString progressCaption = QString::fromUtf8("Поиск нулевого значения");
+    QString progressComment, attempt;
+    int progressMax = 0, progressPosition = 0;
+    std::vector<qint64> progressHidden;  // ms since the fixture started
 
     FakeView() { clock.start(); }
 
@@ -114,7 +136,7 @@ struct FakeView : brindor::MachineView,
         page = selected;
     }
 
-    brindor::MachineViews views() { return {*this, *this, *this, *this, *this, *this, *this}; }
+    brindor::MachineViews views() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 
     // MachineView
     void traceLine(const QString& line) override
@@ -127,6 +149,17 @@ struct FakeView : brindor::MachineView,
     void showLinkAlive() override { ++aliveCount; }
     void showSearching() override { searchingTimes.push_back(clock.elapsed()); }
     void showMessage(const QString& text) override { messages << text; }
+    bool answer(const QString& text)
+    {
+        questions << text;
+        if (answers.empty())
+            return true;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    bool askOkCancel(const QString& text) override { return answer(text); }
+    bool askYesNo(const QString& text) override { return answer(text); }
 
     // PagesView
     std::vector<brindor::Page> visiblePages() const
@@ -246,11 +279,19 @@ struct FakeView : brindor::MachineView,
 
     // CalibrationView
     int probeVariantIndex() const override { return variant; }
+    void selectProbeVariant(int item) override { variant = item; }
     void showOffsets(int dac, int off) override
     {
         capDac = dac;
         capOff = off;
     }
+    void showCapDac(int value) override { capDac = value; }
+    void showCapOff(int value) override { capOff = value; }
+    std::optional<int> capDacText() const override { return capDac < 0 ? std::nullopt : std::optional<int>(capDac); }
+    std::optional<int> capOffText() const override { return capOff < 0 ? std::nullopt : std::optional<int>(capOff); }
+    int capDacPosition() const override { return capDacUpDown; }
+    int capOffPosition() const override { return capOffUpDown; }
+    void showProbeLength(const QString& text) override { probeLength = text; }
     bool sbModeFSMDown() const override { return fullScaleProbe; }
     void showSbModeFSM(bool down) override { fullScaleProbe = down; }
 
@@ -296,6 +337,67 @@ struct FakeView : brindor::MachineView,
         angleY = y;
     }
     void showPollRunning(bool running) override { pollRunning = running; }
+    QString zeroLenText() const override { return zeroLen; }
+    void showZeroLenText(const QString& text) override { zeroLen = text; }
+    int zeroLenPosition() const override { return zeroLenUpDown; }
+    void showZeroLenPosition(int position) override { zeroLenUpDown = position; }
+    QString permittivityText() const override { return permittivityShown; }
+    void showPermittivityText(const QString& text) override { permittivityShown = text; }
+    void showPermittivityPosition(int position) override { permittivity = position; }
+
+    // ChecksView
+    bool refZHDown() const override { return checkZH; }
+    bool refZLDown() const override { return checkZL; }
+    bool refZNullDown() const override { return checkNull; }
+    bool absoluteDown() const override { return checkAbsolute; }
+    void showChecks(bool zh, bool zl, bool zNull) override
+    {
+        checkZH = zh;
+        checkZL = zl;
+        checkNull = zNull;
+    }
+    void showPointA(const QString& text, const QString& hint) override
+    {
+        pointA = text;
+        pointAHint = hint;
+    }
+    void showPointB(const QString& text, const QString& hint) override
+    {
+        pointB = text;
+        pointBHint = hint;
+    }
+    void showPointBHint(const QString& hint) override { pointBHint = hint; }
+    void clearNullCheck() override { nullCleared = true; }
+    void showCalData(const QString& n, int temperature) override
+    {
+        nominal = n;
+        referenceTemperature = temperature;
+    }
+    void showScale(const QString& range, const QString& zoom) override
+    {
+        scaleRange = range;
+        scaleZoom = zoom;
+    }
+    QString temperatureOffsetText() const override { return temperatureOffset; }
+
+    // ProgressView
+    void showProgress(const QString& caption, const QString& comment, int maximum) override
+    {
+        if (!caption.isEmpty())
+            progressCaption = caption;
+        progressComment = comment;
+        progressMax = maximum;
+        progressPosition = 0;
+        progressVisible = true;
+    }
+    void setProgressPosition(int position) override { progressPosition = position; }
+    void setAttemptLabel(const QString& text) override { attempt = text; }
+    void hideProgress() override
+    {
+        progressVisible = false;
+        progressHidden.push_back(clock.elapsed());
+    }
+    bool progressShown() const override { return progressVisible; }
 
     // Every request so far has had its reply: a request sent now is the only one on the line (a
     // reply still due would be taken with the new request's length).
@@ -310,6 +412,30 @@ struct FakeView : brindor::MachineView,
                 codes.push_back(static_cast<uint8_t>(line.split(QStringLiteral("  ")).value(2).toInt(nullptr, 16)));
         codes.erase(codes.begin(), codes.begin() + std::min<size_t>(static_cast<size_t>(from), codes.size()));
         return codes;
+    }
+    // The data bytes of the last request with this command (empty when there was none).
+    std::vector<uint8_t> lastDataOf(uint8_t command) const
+    {
+        for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
+            const QStringList bytes = it->mid(3).split(QStringLiteral("  "));
+            if (!it->startsWith(QStringLiteral("<= ")) || bytes.value(2).toInt(nullptr, 16) != command)
+                continue;
+            std::vector<uint8_t> data;
+            for (int i = 3; i + 1 < bytes.size(); ++i)
+                data.push_back(static_cast<uint8_t>(bytes[i].toInt(nullptr, 16)));
+            return data;
+        }
+        return {};
+    }
+    // The time of the first request with this command among the requests from index `from` on,
+    // -1 when there is none.
+    qint64 firstTimeOf(uint8_t command, size_t from) const
+    {
+        const auto codes = requestCodes();
+        for (size_t i = from; i < codes.size() && i < requestTimes.size(); ++i)
+            if (codes[i] == command)
+                return requestTimes[i];
+        return -1;
     }
     // The address byte of the last request with this command.
     int lastAddressOf(uint8_t command) const

@@ -6,10 +6,14 @@
 #include "src/brindor/main_form.h"
 #include "src/brindor/pages/calibration_page.h"
 #include "src/brindor/pages/coordination_page.h"
+#include "src/brindor/pages/engineering_checks_panel.h"
 #include "src/brindor/pages/fsm_scale_page.h"
 #include "src/brindor/pages/general_page.h"
 #include "src/brindor/pages/information_page.h"
 #include "src/brindor/pages/protocol_data_page.h"
+#include "src/brindor/pages/up_down.h"
+#include "src/brindor/probe_length_form.h"
+#include "src/brindor/progress_form.h"
 #include "src/brindor/terminal_form.h"
 #include "src/brindor/core/ui_texts.h"
 
@@ -22,10 +26,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -56,6 +62,13 @@ struct Forms {
         about = std::make_unique<brindor::TAboutBox>(form1.get());
         form1->attachForms(form3.get(), about.get());
         brindor::Language_Ref();
+    }
+    // The simulator's port chosen and opened, as the fitter does.
+    void open(const std::string& port)
+    {
+        form1->cbComNum->addItem(QString::fromStdString(port));
+        form1->cbComNum->setCurrentIndex(form1->cbComNum->count() - 1);
+        form1->COM1Click();
     }
     ~Forms()
     {
@@ -270,9 +283,7 @@ TEST(MainForm, IdentifiesTheSensorAndAppliesItsGeneralParametersOnTheWire)
     Forms f;
     f.start();
     TForm1& m = *f.form1;
-    m.cbComNum->addItem(QString::fromStdString(sensor.path()));
-    m.cbComNum->setCurrentIndex(m.cbComNum->count() - 1);
-    m.COM1Click();
+    f.open(sensor.path());
     ASSERT_TRUE(waitUntil([&] { return m.machine->reads.inclAddress; }, 4000));
 
     brindor::GeneralPage& g = *m.TabSheet1;
@@ -330,6 +341,86 @@ TEST(MainForm, IdentifiesTheSensorAndAppliesItsGeneralParametersOnTheWire)
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().kind, platform::DialogRequest::Kind::InputText);
     EXPECT_TRUE(requests.back().hidden);
+    m.COM2Click();
+}
+
+TEST(MainForm, TheEngineeringViewOffersTheReferenceSearchesAndTheChecks)
+{
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    m.N22->trigger();
+    EXPECT_TRUE(m.TabSheet2->bbCalZH->isVisibleTo(m.TabSheet2));
+    EXPECT_TRUE(m.TabSheet1->checks->isVisibleTo(m.TabSheet1));
+    m.N21->trigger();
+    EXPECT_FALSE(m.TabSheet2->bbCalZL->isVisibleTo(m.TabSheet2));
+    EXPECT_FALSE(m.TabSheet1->checks->bbZoom->isVisibleTo(m.TabSheet1));
+}
+
+TEST(MainForm, ProbeLengthSettingsCloseOnlyWithConstantsTheEstimateCanUse)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    brindor::TForm9& settings = *m.Form9;
+    m.N9->trigger();
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_EQ(settings.meCL->text(), QStringLiteral("0,01633"));
+    settings.meCL->setText(QStringLiteral("0,00000"));
+    settings.BitBtn1->click();
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_FALSE(f.store.value(brindor::settings::Property_bore, QStringLiteral("CLR1"), QVariant()).isValid());
+    EXPECT_DOUBLE_EQ(m.machine->probe.Constants.CLR1, 0.01633);
+
+    settings.BitBtn3->click();  // the factory values
+    settings.meCF1->setText(QStringLiteral("1,800"));
+    settings.close();
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_DOUBLE_EQ(f.store.value(brindor::settings::Property_bore, QStringLiteral("CLR1"), 0).toDouble(), 0.01633);
+    EXPECT_DOUBLE_EQ(f.store.value(brindor::settings::Property_bore, QStringLiteral("CFK11"), 0).toDouble(), 1.8);
+    EXPECT_DOUBLE_EQ(m.machine->probe.Constants.CFK11, 1.8);
+}
+
+TEST(MainForm, TheCalibrationPageSetsTheProbeAndTheOffsetsOnTheSensor)
+{
+    brindortest::Sensor sensor(sim::PtyServer::Options {}, brindortest::sensorConfig(0x54));
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    f.open(sensor.path());
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+    m.TabSheet3->BitBtn5->click();
+    m.TabSheet1->BitBtn6->click();
+    brindor::CalibrationPage& p = *m.TabSheet2;
+    ASSERT_EQ(m.PageControl->currentWidget(), &p);
+    EXPECT_EQ(p.cbFlesh->currentIndex(), 4);  // the sensor's "350"
+    EXPECT_FALSE(p.bbCalibration->isEnabled());
+
+    p.cbFlesh->setCurrentIndex(6);
+    emit p.cbFlesh->activated(6);
+    EXPECT_TRUE(p.bbCalibration->isEnabled());
+    const auto state = [&sensor] { return sensor.device().withState([](auto& s) { return s; }); };
+    ASSERT_TRUE(waitUntil([&] { return state().sondLenClass == 1; }, 2000));
+
+    // The coarse offset one step up from what the sensor holds.
+    ASSERT_TRUE(waitUntil([&] { return p.meCAPDAC->text() == QStringLiteral("20"); }, 2000));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(p.UpDownCAPDAC, &up);
+    EXPECT_EQ(p.meCAPDAC->text(), QStringLiteral("21"));
+    ASSERT_TRUE(waitUntil([&] { return state().capDacA == 21; }, 2000));
+
+    // The zero search shows its progress over the main form; its cancel ends it.
+    ASSERT_TRUE(waitUntil([&] { return !m.machine->TimerStopedDAC.enabled(); }, 1000));
+    p.bbCalibration->click();
+    EXPECT_TRUE(m.Form2->isVisible());
+    EXPECT_EQ(m.Form2->ProgressBar->maximum(), 20);
+    EXPECT_TRUE(m.machine->AvtoCalibration);
+    m.Form2->bbForm2Censel->click();
+    EXPECT_FALSE(m.Form2->isVisible());
+    EXPECT_FALSE(m.machine->AvtoCalibration);
     m.COM2Click();
 }
 

@@ -93,7 +93,7 @@ TEST(ReadData, FrequencyAbsoluteAndReferenceReadouts)
 
     r.C = 35000;
     r.temperature = 20;
-    const brindor::ReadingDisplay d = brindor::readingDisplay(r, 0, {35000, 70000, 20});
+    const brindor::ReadingDisplay d = brindor::readingDisplay(r, 0, {.RefCZH = 35000, .RefCZL = 70000, .RefTemperature = 20});
     EXPECT_EQ(d.absolute, QStringLiteral("0,558"));
     EXPECT_EQ(d.refZH, QStringLiteral("8,192"));
     EXPECT_EQ(d.refZL, QStringLiteral("0,000"));     // never below 0

@@ -303,6 +303,12 @@ TEST(ReplyDispatch, RowsThatLeadToTheNextRequest)
             b.view.onPages({Page::TabSheet3, Page::TabSheet1, page}, page);
         };
     };
+    const auto wantsPointB = [](int major) {
+        return [=](BareMachine& b) {
+            b.firmware(major, 4);
+            b.machine.checks.requestCalData(true);
+        };
+    };
     const auto fsm = [](bool autoRef) {
         return [=](BareMachine& b) {
             b.firmware(8, 3, 176);
@@ -314,9 +320,11 @@ TEST(ReplyDispatch, RowsThatLeadToTheNextRequest)
         {"E: CAPDAC set", [](BareMachine&) {}, Comander.SET_CAPDAC_A, {0}, Comander.READ_PARAM, 7},
         {"I: CAPOFF set", [](BareMachine&) {}, Comander.SET_CAPOFF, {0}, Comander.READ_PARAM, 7},
         {"N: probe length set, any status", [](BareMachine&) {}, Comander.SET_SOND_LEN, {1}, Comander.READ_PARAM, 255},
-        {"Q below 8: the reference CAPDAC", onPage(Page::TabSheet2, 5, 4), Comander.READ_CAL_DATA,
+        {"Q of the read chain: nothing", onPage(Page::TabSheet2, 5, 4), Comander.READ_CAL_DATA,
+         {12, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
+        {"Q of a read that wants point B: its CAPDAC", wantsPointB(5), Comander.READ_CAL_DATA,
          {12, 0, 0, 0, 0, 0, 0, 0}, Comander.SET_CAPDAC_A, 7},
-        {"Q on 8: nothing", onPage(Page::TabSheet2, 8, 3), Comander.READ_CAL_DATA, {12, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
+        {"Q on 8, wanted or not: nothing", wantsPointB(8), Comander.READ_CAL_DATA, {12, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
         {"S: empty probe stored", [](BareMachine&) {}, Comander.SET_EMPTY_DATA, {0}, Comander.READ_CAL_DATA, 7},
         {"c, manual reference", fsm(false), Comander.SET_FSM_OFFSET, {0}, Comander.SET_FSM_SCALE, 7},
         {"c, automatic reference", fsm(true), Comander.SET_FSM_OFFSET, {0}, Comander.SET_FSM_CALC_PARAM, 7},
@@ -334,6 +342,7 @@ TEST(ReplyDispatch, RowsThatLeadToTheNextRequest)
         BareMachine b;
         b.view.current = 7;
         c.setup(b);
+        b.view.trace.clear();
         b.feed(c.reply, c.data, 7);
         pump(250);  // the next step's timers wait 100 ms
         const auto codes = b.view.requestCodes();

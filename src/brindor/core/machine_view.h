@@ -4,8 +4,8 @@
 
 namespace brindor {
 
-// What the request machine shows of the link itself; the main form implements it. Everything a
-// page shows or holds goes through that page's own view.
+// What the request machine shows of the link itself, and its messages and questions; the main form
+// implements it. Everything a page shows or holds goes through that page's own view.
 class MachineView {
 public:
     virtual ~MachineView() = default;
@@ -17,10 +17,13 @@ public:
     // The sensor answers: animation stopped and hidden, pages shown, port group and picture hidden.
     virtual void showLinkAlive() = 0;
     // No reply: animation shown, information page selected, pages hidden, port group and picture
-    // shown, the zero-search progress closed.
+    // shown.
     virtual void showSearching() = 0;
     // A message box; returns once it is closed.
     virtual void showMessage(const QString& text) = 0;
+    // Questions of the procedures: OK (true) or Cancel, Yes (true) or No.
+    virtual bool askOkCancel(const QString& text) = 0;
+    virtual bool askYesNo(const QString& text) = 0;
 };
 
 }  // namespace brindor

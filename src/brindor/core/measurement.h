@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cap_reference.h"
+#include "probe_length.h"
 #include "reply_fields.h"
 
 #include <QString>
@@ -20,13 +22,6 @@ struct Reading {
 
 // Decodes the entries as they stand; a level code that is not hexadecimal keeps `previousN`.
 Reading readingFrom(const ReplyFields& reply, int previousN);
-
-// The reference capacitances the engineering checks compare with.
-struct CapReference {
-    int RefCZH = 0;
-    int RefCZL = 0;
-    int RefTemperature = 0;
-};
 
 // How the relative-position label is shown.
 enum class Blink { Normal, Blink, Keep };
@@ -58,9 +53,6 @@ struct GaugeLayout {
     const char* scaleText;  // Label4
     int trackBarMax;        // TrackBar1
 };
-
-// The user variant "Пользов H" (cbFlesh item 6) has its own reference and span.
-inline constexpr int kUserVariantH = 6;
 
 GaugeLayout gaugeLayout(int probeVariant);
 ReadingDisplay readingDisplay(const Reading& reading, int probeVariant, const CapReference& reference);

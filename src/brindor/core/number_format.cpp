@@ -25,6 +25,11 @@ std::optional<double> parseNumber(const QString& text)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+std::optional<double> parseMaskedNumber(QString text)
+{
+    return parseNumber(text.replace(QLatin1Char(' '), QLatin1Char('0')));
+}
+
 QChar ReadRegionalProperty() { return kDecimalSeparator; }
 
 QString clockText(const QTime& time) { return time.toString(QStringLiteral("H:mm:ss")); }

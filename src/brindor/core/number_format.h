@@ -15,6 +15,8 @@ inline constexpr QChar kDecimalSeparator = QLatin1Char(',');
 QString formatNumber(double value, int decimals, int width = 0);
 // Digits with an optional sign and at most one "," (surrounding blanks ignored); nothing otherwise.
 std::optional<double> parseNumber(const QString& text);
+// The text of a masked edit, whose blanks stand for "0" (the masks allow blanks), as a number.
+std::optional<double> parseMaskedNumber(QString text);
 
 // The decimal separator the program works with (the start check compares it with ",").
 QChar ReadRegionalProperty();

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The views of the main form's pages, as the core sees them. Each page implements its own; the
@@ -97,7 +98,17 @@ public:
     virtual ~CalibrationView() = default;
     // cbFlesh: the probe variant chosen.
     virtual int probeVariantIndex() const = 0;
+    // Selects a variant without running the list's select handler.
+    virtual void selectProbeVariant(int item) = 0;
     virtual void showOffsets(int capDac, int capOff) = 0;  // meCAPDAC, meCAPOFF
+    virtual void showCapDac(int value) = 0;                // meCAPDAC, two digits
+    virtual void showCapOff(int value) = 0;                // meCAPOFF, five digits
+    // The numbers in meCAPDAC and meCAPOFF; nothing for a text that is not one.
+    virtual std::optional<int> capDacText() const = 0;
+    virtual std::optional<int> capOffText() const = 0;
+    virtual int capDacPosition() const = 0;  // UpDownCAPDAC, 0 .. 63
+    virtual int capOffPosition() const = 0;  // UpDownCAPOFF, -32768 .. 32767
+    virtual void showProbeLength(const QString& text) = 0;  // edLongDA
     // sbModeFSM: the full-scale switch of the page.
     virtual bool sbModeFSMDown() const = 0;
     virtual void showSbModeFSM(bool down) = 0;
@@ -135,6 +146,15 @@ public:
     virtual int probeType() const = 0;            // cbFMSCALCPARAM item
     virtual int permittivityPosition() const = 0;  // udOrsana
     virtual void showFsmCalc(const TFsmCalcParams& params) = 0;
+    // The zero-length capacitance and the permittivity: each an edit (its text as shown, blanks
+    // included) and an up-down in hundredths; setting either runs nothing.
+    virtual QString zeroLenText() const = 0;  // meZeroLen
+    virtual void showZeroLenText(const QString& text) = 0;
+    virtual int zeroLenPosition() const = 0;  // udZeroLen
+    virtual void showZeroLenPosition(int position) = 0;
+    virtual QString permittivityText() const = 0;  // meOrsana
+    virtual void showPermittivityText(const QString& text) = 0;
+    virtual void showPermittivityPosition(int position) = 0;
 };
 
 // TabSheet7: the coordination page.
@@ -148,6 +168,41 @@ public:
     virtual void showPollRunning(bool running) = 0;
 };
 
+// The engineering checks of TabSheet1: the checks against the stored references, the absolute
+// capacitance, the scale, the empty probe and the temperature reference.
+class ChecksView {
+public:
+    virtual ~ChecksView() = default;
+    virtual bool refZHDown() const = 0;     // bbControlRefZH: point "А"
+    virtual bool refZLDown() const = 0;     // bbControlRefZL: point "В"
+    virtual bool refZNullDown() const = 0;  // bbControlRefZNull: the empty probe
+    virtual bool absoluteDown() const = 0;  // bbAbsoluteSll: the absolute capacitance shown
+    // The three check buttons and their radio buttons, without running the buttons' handlers.
+    virtual void showChecks(bool refZH, bool refZL, bool refZNull) = 0;
+    virtual void showPointA(const QString& text, const QString& hint) = 0;  // edRefZH
+    virtual void showPointB(const QString& text, const QString& hint) = 0;  // edRefZL
+    virtual void showPointBHint(const QString& hint) = 0;
+    virtual void clearNullCheck() = 0;  // edMetrNull, edTermo
+    // READ_CAL_DATA's values: edRefNull and edRefT.
+    virtual void showCalData(const QString& nominal, int temperature) = 0;
+    virtual void showScale(const QString& range, const QString& zoom) = 0;  // edDiap, edZoom
+    virtual QString temperatureOffsetText() const = 0;  // edTermoRef
+};
+
+// Load_U.TForm2: the progress of a search or of the probe-length estimate, shown over the main
+// form, which takes no input meanwhile.
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+    // Position 0; an empty caption keeps the last one.
+    virtual void showProgress(const QString& caption, const QString& comment, int maximum) = 0;
+    virtual void setProgressPosition(int position) = 0;
+    virtual void setAttemptLabel(const QString& text) = 0;  // lbSprob
+    // Hides the window; the main form takes input again and has the focus.
+    virtual void hideProgress() = 0;
+    virtual bool progressShown() const = 0;
+};
+
 // Every view the core talks to.
 struct MachineViews {
     MachineView& link;
@@ -157,6 +212,8 @@ struct MachineViews {
     ScaleView& scale;
     FsmScaleView& fsm;
     CoordinationView& coordination;
+    ChecksView& checks;
+    ProgressView& progress;
 };
 
 }  // namespace brindor

@@ -32,7 +32,9 @@ const RequestMachine::DispatchRow RequestMachine::kDispatch[] = {
     {Comander.SET_SOND_PAR, &RequestMachine::onProbeParamAck},
     {Comander.READ_VCC, &RequestMachine::onSupplyReply},
     {Comander.READ_CAL_DATA, &RequestMachine::onCalDataReply},
+    {Comander.SET_CAL_DATA, &RequestMachine::onCalDataAck},
     {Comander.SET_EMPTY_DATA, &RequestMachine::onEmptyDataAck},
+    {Comander.SET_TEMP_OFFSET, &RequestMachine::onTempOffsetAck},
     {Comander.SET_PERIOD, &RequestMachine::onPeriodAck},
     {Comander.SET_AUTO_MODE, &RequestMachine::onAutoModeAck},
     {Comander.SET_ADDR, &RequestMachine::onAddressAck},
@@ -73,7 +75,14 @@ void RequestMachine::onConfigRead()
     TimerReadData.start();
 }
 
-void RequestMachine::onDataRead() { measurement.ReadData(); }
+void RequestMachine::onDataRead()
+{
+    measurement.ReadData();
+    if (!AvtoCalibration)
+        return;
+    calibration.CalibrationCap();
+    stepTaken(calibration.Search);
+}
 
 void RequestMachine::onParamReply()
 {
@@ -91,7 +100,8 @@ void RequestMachine::onParamReply()
             TimerGETEXTPARAM.start();
     }
     TimerStart.stop();
-    if (views_.pages.shownPage() == Page::TabSheet1)
+    // The general-parameters page stops the poll, unless one of its checks follows the sensor.
+    if (views_.pages.shownPage() == Page::TabSheet1 && !checks.anyCheckDown())
         TimerReadData.stop();
     else if (!ProbeDetectActive)
         TimerReadData.start();
@@ -123,6 +133,7 @@ void RequestMachine::onOffsetAck() { sendToCurrent(Comander.READ_PARAM); }
 
 void RequestMachine::onProbeLengthReply()
 {
+    probe.ReadSounLen();
     if (ParamKT.Version_H >= 5)
         TimerGETEXTPARAM.start();
 }
@@ -133,15 +144,13 @@ void RequestMachine::onProbeParamAck() { writeResult(acknowledged()); }
 
 void RequestMachine::onSupplyReply() { measurement.ReadDC(); }
 
-void RequestMachine::onCalDataReply()
-{
-    if (ParamKT.Version_H != 8) {
-        const uint8_t refCapDacZL[] = {static_cast<uint8_t>(link.replyValue(4))};
-        sendToCurrent(Comander.SET_CAPDAC_A, refCapDacZL);
-    }
-}
+void RequestMachine::onCalDataReply() { checks.READCALDATA(); }
 
-void RequestMachine::onEmptyDataAck() { sendToCurrent(Comander.READ_CAL_DATA); }
+void RequestMachine::onCalDataAck() { calibration.onCalDataAck(acknowledged()); }
+
+void RequestMachine::onEmptyDataAck() { checks.onEmptyDataAck(); }
+
+void RequestMachine::onTempOffsetAck() { checks.onTempOffsetAck(); }
 
 void RequestMachine::onAddressAck()
 {
@@ -221,12 +230,15 @@ void RequestMachine::onFirmware8WriteAck()
 void RequestMachine::onExtParamReply()
 {
     extended.ReadExtParam();
-    if (ProbeDetectActive)
-        TimerReadDateLenthZond.start();
-    else if (!TimerReadData.enabled() && views_.pages.shownPage() != Page::TabSheet1)
+    if (!ProbeDetectActive && !TimerReadData.enabled() && views_.pages.shownPage() != Page::TabSheet1)
         TimerReadData.start();
     extended.fillScaleEdits();
-    TimerReadFSM_CALC_PARAM.start();
+    // The probe-length estimate takes its reading here; the rest of the chain would go out at the
+    // same moment and the reading would be lost on the line.
+    if (ProbeDetectActive)
+        TimerReadDateLenthZond.start();
+    else
+        TimerReadFSM_CALC_PARAM.start();
 }
 
 void RequestMachine::onAxisReply()

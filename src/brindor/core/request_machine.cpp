@@ -24,6 +24,9 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
       measurement(*this, views),
       extended(*this, views),
       walk(*this, views),
+      calibration(*this, views),
+      checks(*this, views),
+      probe(*this, views),
       port_(port),
       views_(views)
 {
@@ -65,7 +68,7 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
     TimerReadFSM_CALC_PARAM.setHandler(
         [this] { oneShotRequest(TimerReadFSM_CALC_PARAM, Comander.GET_FSM_CALC_PARAM); });
     TimerReadAxsK.setHandler([this] { oneShotRequest(TimerReadAxsK, Comander.GET_AXIS_K); });
-    TimerReadCalData.setHandler([this] { oneShotRequest(TimerReadCalData, Comander.READ_CAL_DATA); });
+    TimerReadCalData.setHandler([this] { oneShot(TimerReadCalData, [this] { checks.requestCalData(false); }); });
     TimerReadAzimuth.setHandler([this] { oneShotRequest(TimerReadAzimuth, Comander.GET_AZIMUTH); });
     TimerGET_REP_MODE_3.setHandler([this] { oneShotRequest(TimerGET_REP_MODE_3, Comander.GET_REP_MODE_3); });
     TimerGET_INCL_LAN_ADR.setHandler([this] { oneShotRequest(TimerGET_INCL_LAN_ADR, Comander.GET_INCL_LAN_ADR); });
@@ -74,6 +77,14 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
         sendToCurrent(Comander.GET_INCLINOMETER_DATA);
         TimerReset.start();
     });
+    TimerDACOFF.setHandler([this] { calibration.TimerDACOFFTimer(); });
+    TimerRepeat.setHandler([this] { calibration.TimerRepeatTimer(); });
+    TimerStopedDAC.setHandler([this] { calibration.TimerStopedDACTimer(); });
+    TimerSETCAPSET.setHandler([this] { oneShot(TimerSETCAPSET, [this] { probe.BitBtn1Click(); }); });
+    TimerContZH.setHandler([this] { checks.TimerContZHTimer(); });
+    TimerContZL.setHandler([this] { checks.TimerContZLTimer(); });
+    TimerAbsolute.setHandler([this] { checks.TimerAbsoluteTimer(); });
+    TimerControlZond.setHandler([this] { probe.TimerControlZondTimer(); });
     TimerStartReadDate.setHandler([this] {
         TimerStartReadDate.stop();
         TimerReadData.setInterval(1000);
@@ -91,6 +102,12 @@ void RequestMachine::oneShotRequest(ProgramTimer& timer, uint8_t command)
 {
     timer.stop();
     sendToCurrent(command);
+}
+
+void RequestMachine::oneShot(ProgramTimer& timer, const std::function<void()>& action)
+{
+    timer.stop();
+    action();
 }
 
 void RequestMachine::oneShotWrite(ProgramTimer& timer, uint8_t command, const WriteData& data)
@@ -118,6 +135,9 @@ void RequestMachine::TimerStartTimer()
 void RequestMachine::TimerResetTimer()
 {
     measurement.ReadData();
+    if (views_.progress.progressShown())
+        calibration.FormClose();
+    checks.forgetPendingRead();
     TimerErrorWrite.stop();
     TimerReset.setInterval(3000);
     TimerReadData.stop();
@@ -213,23 +233,22 @@ void RequestMachine::enableProbeSetupControls(bool withBitBtn1)
 {
     const int variant = views_.calibration.probeVariantIndex();
     std::optional<bool> on;
-    if (variant >= 0 && variant <= 5)
+    if (variant >= 0 && variant < kUserVariantH)
         on = false;
-    else if ((variant == 6 || variant == 7) && !views_.pages.monitorPlaying())
+    else if (userVariant(variant) && !views_.pages.monitorPlaying())
         on = true;
-    if (!on)
-        return;
-    ControlStates states = {enable("bbCalibration", *on), enable("UpDownCAPDAC", *on), enable("UpDownCAPOFF", *on),
-                            enable("bbSetSOND", *on)};
-    if (withBitBtn1)
-        states.push_back(enable("BitBtn1", *on));
-    views_.pages.applyControlStates(states);
+    if (on)
+        views_.pages.applyControlStates(ProbeSetup::manualControls(*on, withBitBtn1));
 }
 
 void RequestMachine::NextTab()
 {
     if (views_.pages.pagePosition() == 1) {
-        stopSearchAndPoll();
+        TimerStart.stop();
+        TimerReset.stop();
+        // A check of the page follows the sensor: its poll goes on.
+        if (!checks.anyCheckDown())
+            TimerReadData.stop();
     } else {
         TimerReadData.start();
         TimerStartReadDate.start();
@@ -282,9 +301,14 @@ void RequestMachine::stopSearchAndPoll()
 
 void RequestMachine::writeResult(bool acknowledged)
 {
+    reportWrite(uiText(acknowledged ? texts::WriteDone : texts::WriteFailed));
+}
+
+void RequestMachine::reportWrite(const QString& text)
+{
     stopSearchAndPoll();
     TimerErrorWrite.stop();
-    views_.link.showMessage(uiText(acknowledged ? texts::WriteDone : texts::WriteFailed));
+    views_.link.showMessage(text);
     TimerStart.start();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "capacitance_calibration.h"
 #include "com_port.h"
+#include "engineering_checks.h"
 #include "extended_parameters.h"
 #include "general_parameters.h"
 #include "live_measurement.h"
 #include "page_views.h"
 #include "page_walk.h"
+#include "probe_setup.h"
 #include "program_timer.h"
 #include "sensor_link.h"
 #include "sensor_records.h"
@@ -89,6 +92,9 @@ public:
     LiveMeasurement measurement;
     ExtendedParameters extended;
     PageWalk walk;
+    CapacitanceCalibration calibration;
+    EngineeringChecks checks;
+    ProbeSetup probe;
 
     // Handlers of the search, the poll and the no-reply wait.
     void TimerStartTimer();
@@ -117,6 +123,11 @@ public:
     void refuseWrite();
     // The end of a write chain: the message of its result, then the search reads the sensor again.
     void writeResult(bool acknowledged);
+    // The same with a message of the caller's.
+    void reportWrite(const QString& text);
+    void stopSearchAndPoll();
+    // The last reply is a write acknowledged with status 0.
+    bool acknowledged() const { return link.replyValue(4) == 0; }
 
     bool firmware8() const { return ParamKT.Version_H == 8; }
     bool firmware83() const { return ParamKT.Version_H == 8 && ParamKT.Version_L >= 3; }
@@ -138,8 +149,7 @@ private:
 
     void oneShotRequest(ProgramTimer& timer, uint8_t command);
     void oneShotWrite(ProgramTimer& timer, uint8_t command, const WriteData& data);
-    void stopSearchAndPoll();
-    bool acknowledged() const { return link.replyValue(4) == 0; }
+    void oneShot(ProgramTimer& timer, const std::function<void()>& action);
     // The reads the general write chain writes back, for this sensor's firmware.
     bool chainValuesRead() const;
     // The probe set-up controls follow the probe variant unless the monitor is playing.
@@ -159,7 +169,9 @@ private:
     void onProbeParamAck();
     void onSupplyReply();
     void onCalDataReply();
+    void onCalDataAck();
     void onEmptyDataAck();
+    void onTempOffsetAck();
     void onPeriodAck();
     void onAutoModeAck();
     void onAddressAck();

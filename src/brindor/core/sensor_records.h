@@ -23,6 +23,8 @@ struct TParamKT {
     int SetPeriodDate = 0;    // periodic output
     int Val_N = 0;            // the last level code N
     int Val_C = 0;            // the last capacitance code C
+    QString SondLen;          // the probe variant's label ("440", "H", ...), "н.д." when unknown
+    QString ProtocolLengProbe;  // the effective probe length the last estimate found, mm
 };
 
 // TParametrSDA: the extended device's parameters.

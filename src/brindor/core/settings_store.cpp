@@ -26,6 +26,12 @@ void SettingsStore::setValue(const char* section, const QString& key, const QVar
     settings_->sync();
 }
 
+void SettingsStore::remove(const char* section, const QString& key)
+{
+    settings_->remove(QString::fromLatin1(section) + QLatin1Char('/') + key);
+    settings_->sync();
+}
+
 MainFormSettings SettingsStore::readMainForm() const
 {
     MainFormSettings s;

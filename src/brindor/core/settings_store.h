@@ -43,6 +43,7 @@ public:
     // Any key of any section, for the forms that keep their own keys; the default when missing.
     QVariant value(const char* section, const QString& key, const QVariant& def) const;
     void setValue(const char* section, const QString& key, const QVariant& value);
+    void remove(const char* section, const QString& key);
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -59,6 +59,7 @@ constexpr std::array kBindings = {
     TextBinding {"TForm1", "Label8", 14, TextKind::Caption},
     TextBinding {"TForm1", "Label19", 18, TextKind::Caption},
     TextBinding {"TForm1", "Label12", 20, TextKind::Caption},
+    TextBinding {"TForm1", "Label13", 20, TextKind::Caption},  // the calibration page's temperature
     TextBinding {"TForm1", "Label18", 22, TextKind::Caption},
     TextBinding {"TForm1", "Label28", 24, TextKind::Caption},
     TextBinding {"TForm1", "Label10", 28, TextKind::Caption},

@@ -1,12 +1,15 @@
 #include "calibration_page.h"
 
+#include "page_controls.h"
+#include "up_down.h"
+
 #include "src/brindor/core/request_machine.h"
 #include "src/brindor/core/ui_texts.h"
+#include "src/brindor/core/zero_search.h"
 
 #include "platform/gui/named.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,13 +27,6 @@ using platform::named;
 
 namespace {
 
-QLineEdit* readout(const char* name)
-{
-    auto* edit = named<QLineEdit>(name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
 QProgressBar* gauge(const char* name)
 {
     auto* bar = named<QProgressBar>(name);
@@ -38,34 +34,30 @@ QProgressBar* gauge(const char* name)
     return bar;
 }
 
+std::optional<int> numberIn(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
 }  // namespace
 
 CalibrationPage::CalibrationPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet2"));
-    Label6 = named<QLabel>("Label6");
-    cbFlesh = named<QComboBox>("cbFlesh");
-    meCAPDAC = named<QLineEdit>("meCAPDAC");
-    meCAPDAC->setInputMask(QStringLiteral("99"));
-    meCAPOFF = named<QLineEdit>("meCAPOFF");
-    meCAPOFF->setInputMask(QStringLiteral("99999"));
-    Label6->setBuddy(cbFlesh);
-    auto* probe = new QFormLayout;
-    probe->addRow(Label6, cbFlesh);
-    probe->addRow(QStringLiteral("CAPDAC"), meCAPDAC);
-    probe->addRow(QStringLiteral("CAPOFF"), meCAPOFF);
 
     lbT = named<QLabel>("lbT");
-    Label12 = named<QLabel>("Label12");
+    Label13 = named<QLabel>("Label13");
     edTetmo1 = readout("edTetmo1");
     lbN = named<QLabel>("lbN");
     Label95 = named<QLabel>("Label95");
     edCCod = readout("edCCod");
-    Label12->setBuddy(edTetmo1);
+    Label13->setBuddy(edTetmo1);
     Label95->setBuddy(edCCod);
     auto* values = new QGridLayout;
     values->addWidget(lbT, 0, 0);
-    values->addWidget(Label12, 0, 1);
+    values->addWidget(Label13, 0, 1);
     values->addWidget(edTetmo1, 0, 2);
     values->addWidget(lbN, 1, 0);
     values->addWidget(Label95, 1, 1);
@@ -102,7 +94,7 @@ CalibrationPage::CalibrationPage(QWidget* parent) : QWidget(parent)
     walk->addWidget(BitBtn8);
 
     auto* page = new QVBoxLayout(this);
-    page->addLayout(probe);
+    page->addWidget(buildCalibrationGroup());
     page->addLayout(values);
     page->addWidget(GroupBox7);
     page->addWidget(sbModeFSM, 0, Qt::AlignLeft);
@@ -113,24 +105,152 @@ CalibrationPage::CalibrationPage(QWidget* parent) : QWidget(parent)
     meCAPOFF->setText(QStringLiteral("00000"));
     cbFlesh->addItems(probeVariantItems());
     cbFlesh->setCurrentIndex(0);
+    connect(meCAPDAC, &QLineEdit::textChanged, this, &CalibrationPage::meCAPDACChange);
+    connect(meCAPOFF, &QLineEdit::textChanged, this, &CalibrationPage::meCAPOFFChange);
+    meCAPDACChange();
+    meCAPOFFChange();
+}
+
+QWidget* CalibrationPage::buildCalibrationGroup()
+{
+    GroupBox6 = named<QGroupBox>("GroupBox6");
+    Label6 = named<QLabel>("Label6");
+    cbFlesh = named<QComboBox>("cbFlesh");
+    bbSetSOND = named<QPushButton>("bbSetSOND");
+    BitBtn1 = named<QPushButton>("BitBtn1");
+    Label23 = named<QLabel>("Label23");
+    edLongDA = readout("edLongDA");
+    Label30 = named<QLabel>("Label30");
+    BitBtn2 = named<QPushButton>("BitBtn2");
+    Label24 = named<QLabel>("Label24");
+    Label25 = named<QLabel>("Label25");
+    bbCalibration = named<QPushButton>("bbCalibration");
+    Label26 = named<QLabel>("Label26");
+    Label3 = named<QLabel>("Label3");
+    // Digits optional, so that Enter sends what was typed.
+    meCAPDAC = named<QLineEdit>("meCAPDAC");
+    meCAPDAC->setInputMask(QStringLiteral("00"));
+    UpDownCAPDAC = named(new UpDown(0, 63), "UpDownCAPDAC");
+    Label5 = named<QLabel>("Label5");
+    meCAPOFF = named<QLineEdit>("meCAPOFF");
+    meCAPOFF->setInputMask(QStringLiteral("00000"));
+    UpDownCAPOFF = named(new UpDown(-32768, 32767, 50), "UpDownCAPOFF");
+    Label6->setBuddy(cbFlesh);
+    Label23->setBuddy(edLongDA);
+    Label25->setBuddy(bbCalibration);
+    Label3->setBuddy(meCAPDAC);
+    Label5->setBuddy(meCAPOFF);
+    UpDownCAPDAC->setAccessibleName(QStringLiteral("CAPDAC"));
+    UpDownCAPOFF->setAccessibleName(QStringLiteral("CAPOFF"));
+
+    ReferencePoints = named<QWidget>("ReferencePoints");
+    LabelZH = named<QLabel>("LabelZH", QString::fromUtf8("\"А\""));
+    bbCalZH = named<QPushButton>("bbCalZH", QString::fromUtf8("Калибровка"));
+    LabelZL = named<QLabel>("LabelZL", QString::fromUtf8("\"В\""));
+    bbCalZL = named<QPushButton>("bbCalZL", QString::fromUtf8("Калибровка"));
+    LabelZH->setBuddy(bbCalZH);
+    LabelZL->setBuddy(bbCalZL);
+    bbCalZH->setAccessibleName(QString::fromUtf8("Калибровка \"А\""));
+    bbCalZL->setAccessibleName(QString::fromUtf8("Калибровка \"В\""));
+    auto* points = new QHBoxLayout(ReferencePoints);
+    points->setContentsMargins(0, 0, 0, 0);
+    points->addWidget(LabelZH);
+    points->addWidget(bbCalZH);
+    points->addWidget(LabelZL);
+    points->addWidget(bbCalZL);
+    points->addStretch();
+
+    auto* grid = new QGridLayout(GroupBox6);
+    int row = 0;
+    grid->addWidget(Label6, row, 0);
+    grid->addWidget(cbFlesh, row, 1, 1, 2);
+    grid->addWidget(bbSetSOND, row, 3);
+    grid->addWidget(BitBtn1, row++, 4);
+    grid->addWidget(Label23, row, 0);
+    grid->addWidget(edLongDA, row, 1);
+    grid->addWidget(Label30, row, 2);
+    grid->addWidget(BitBtn2, row++, 3, 1, 2);
+    grid->addWidget(Label24, row++, 0, 1, 5);
+    grid->addWidget(Label25, row, 0);
+    grid->addWidget(bbCalibration, row++, 1, 1, 2);
+    grid->addWidget(Label26, row++, 0, 1, 5);
+    grid->addWidget(Label3, row, 0);
+    grid->addWidget(meCAPDAC, row, 1);
+    grid->addWidget(UpDownCAPDAC, row, 2, Qt::AlignLeft);
+    grid->addWidget(Label5, row, 3);
+    auto* fine = new QHBoxLayout;
+    fine->addWidget(meCAPOFF);
+    fine->addWidget(UpDownCAPOFF);
+    grid->addLayout(fine, row++, 4);
+    grid->addWidget(ReferencePoints, row, 0, 1, 5);
+    ReferencePoints->hide();
+    return GroupBox6;
 }
 
 void CalibrationPage::attach(RequestMachine& machine)
 {
+    CapacitanceCalibration& calibration = machine.calibration;
+    ProbeSetup& probe = machine.probe;
     connect(BitBtn10, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn10); });
     connect(BitBtn8, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn8); });
     connect(sbModeFSM, &QPushButton::clicked, this, [&machine] { machine.extended.sbModeFSMClick(); });
+    // A choice of the fitter's only: the decoders select items without running it.
+    connect(cbFlesh, &QComboBox::activated, this, [&probe] { probe.cbFleshSelect(); });
+    connect(bbSetSOND, &QPushButton::clicked, this, [&probe] { probe.bbSetSONDClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [&probe] { probe.BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [&probe] { probe.BitBtn2Click(); });
+    connect(bbCalibration, &QPushButton::clicked, this, [&calibration] { calibration.bbCalibrationClick(); });
+    connect(bbCalZH, &QPushButton::clicked, this, [&calibration] { calibration.bbCalZHClick(); });
+    connect(bbCalZL, &QPushButton::clicked, this, [&calibration] { calibration.bbCalZLClick(); });
+    connect(UpDownCAPDAC, &UpDown::clicked, this, [&calibration] { calibration.UpDownCAPDACClick(); });
+    connect(UpDownCAPOFF, &UpDown::clicked, this, [&calibration] { calibration.UpDownCAPOFFClick(); });
+    connect(meCAPDAC, &QLineEdit::returnPressed, this, [&calibration] { calibration.meCAPDACKeyUp(); });
+    connect(meCAPOFF, &QLineEdit::returnPressed, this, [&calibration] { calibration.meCAPOFFKeyUp(); });
     blinkTimer_ = &machine.TimerlbRuhProc;
     blinkTimer_->setHandler([this] { blinkStep(); });
     machine.measurement.addObserver(this);
 }
 
+void CalibrationPage::setEngineeringView(bool on) { ReferencePoints->setVisible(on); }
+
 int CalibrationPage::probeVariantIndex() const { return cbFlesh->currentIndex(); }
+
+void CalibrationPage::selectProbeVariant(int item)
+{
+    const QSignalBlocker quiet(cbFlesh);
+    cbFlesh->setCurrentIndex(item);
+}
 
 void CalibrationPage::showOffsets(int capDac, int capOff)
 {
-    meCAPDAC->setText(QStringLiteral("%1").arg(capDac, 2, 10, QLatin1Char('0')));
-    meCAPOFF->setText(QStringLiteral("%1").arg(capOff, 5, 10, QLatin1Char('0')));
+    showCapDac(capDac);
+    showCapOff(capOff);
+}
+
+void CalibrationPage::showCapDac(int value) { meCAPDAC->setText(QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'))); }
+
+void CalibrationPage::showCapOff(int value) { meCAPOFF->setText(QStringLiteral("%1").arg(value, 5, 10, QLatin1Char('0'))); }
+
+std::optional<int> CalibrationPage::capDacText() const { return numberIn(meCAPDAC); }
+
+std::optional<int> CalibrationPage::capOffText() const { return numberIn(meCAPOFF); }
+
+int CalibrationPage::capDacPosition() const { return UpDownCAPDAC->position(); }
+
+int CalibrationPage::capOffPosition() const { return UpDownCAPOFF->position(); }
+
+void CalibrationPage::showProbeLength(const QString& text) { edLongDA->setText(text); }
+
+void CalibrationPage::meCAPDACChange()
+{
+    if (const auto value = capDacText())
+        UpDownCAPDAC->setPosition(*value);
+}
+
+void CalibrationPage::meCAPOFFChange()
+{
+    if (const auto value = capOffText())
+        UpDownCAPOFF->setPosition(*value - kCapOffMiddle);
 }
 
 bool CalibrationPage::sbModeFSMDown() const { return sbModeFSM->isChecked(); }

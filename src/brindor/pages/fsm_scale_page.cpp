@@ -45,8 +45,10 @@ FsmScalePage::FsmScalePage(const QStringList& probeTypes, QWidget* parent) : QWi
     rbFRMAutoRef = named<QRadioButton>("rbFRMAutoRef");
     Label84 = named<QLabel>("Label84");
     seFSMOffset = spin("seFSMOffset", 99999);
+    BitBtn15 = named<QPushButton>("BitBtn15");
     Label88 = named<QLabel>("Label88");
     seFSMScale = spin("seFSMScale", 99999);
+    BitBtn16 = named<QPushButton>("BitBtn16");
     Label86 = named<QLabel>("Label86");
     cbFMSCALCPARAM = named<QComboBox>("cbFMSCALCPARAM");
     Label85 = named<QLabel>("Label85");
@@ -74,9 +76,11 @@ FsmScalePage::FsmScalePage(const QStringList& probeTypes, QWidget* parent) : QWi
     grid->addWidget(rbFRMRef, row, 0);
     grid->addWidget(rbFRMAutoRef, row++, 1);
     grid->addWidget(Label84, row, 0);
-    grid->addWidget(seFSMOffset, row++, 1);
+    grid->addWidget(seFSMOffset, row, 1);
+    grid->addWidget(BitBtn15, row++, 2);
     grid->addWidget(Label88, row, 0);
-    grid->addWidget(seFSMScale, row++, 1);
+    grid->addWidget(seFSMScale, row, 1);
+    grid->addWidget(BitBtn16, row++, 2);
     grid->addWidget(Label86, row, 0);
     grid->addWidget(cbFMSCALCPARAM, row++, 1, 1, 2);
     grid->addWidget(Label85, row, 0);
@@ -118,6 +122,13 @@ void FsmScalePage::attach(RequestMachine& machine)
         extended.cbModeFSMClick();
     });
     connect(cbHUBonOff, &QCheckBox::toggled, this, [&extended] { extended.cbHUBonOffClick(); });
+    ProbeSetup& probe = machine.probe;
+    connect(udZeroLen, &QSpinBox::valueChanged, this, [&probe] { probe.udZeroLenClick(); });
+    connect(meZeroLen, &QLineEdit::textEdited, this, [&probe] { probe.meZeroLenKeyUp(); });
+    connect(udOrsana, &QSpinBox::valueChanged, this, [&probe] { probe.udOrsanaClick(); });
+    connect(meOrsana, &QLineEdit::textEdited, this, [&probe] { probe.meOrsanaKeyUp(); });
+    connect(BitBtn15, &QPushButton::clicked, this, [&probe] { probe.BitBtn15Click(); });
+    connect(BitBtn16, &QPushButton::clicked, this, [&probe] { probe.BitBtn16Click(); });
     connect(BitBtn17, &QPushButton::clicked, this, [&extended] { extended.BitBtn17Click(); });
     connect(BitBtn18, &QPushButton::clicked, this, [&extended] { extended.BitBtn18Click(); });
     connect(BitBtn19, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn19); });
@@ -179,6 +190,28 @@ void FsmScalePage::showFsmCalc(const TFsmCalcParams& params)
     const float zeroLen = params.ZeroLen[static_cast<size_t>(selected)];
     udZeroLen->setValue(static_cast<int>(std::floor(zeroLen * 100.0)));
     meZeroLen->setText(formatNumber(zeroLen, 4, 7));
+}
+
+QString FsmScalePage::zeroLenText() const { return meZeroLen->displayText(); }
+
+void FsmScalePage::showZeroLenText(const QString& text) { meZeroLen->setText(text); }
+
+int FsmScalePage::zeroLenPosition() const { return udZeroLen->value(); }
+
+void FsmScalePage::showZeroLenPosition(int position)
+{
+    const QSignalBlocker quiet(udZeroLen);
+    udZeroLen->setValue(position);
+}
+
+QString FsmScalePage::permittivityText() const { return meOrsana->displayText(); }
+
+void FsmScalePage::showPermittivityText(const QString& text) { meOrsana->setText(text); }
+
+void FsmScalePage::showPermittivityPosition(int position)
+{
+    const QSignalBlocker quiet(udOrsana);
+    udOrsana->setValue(position);
 }
 
 }  // namespace brindor

@@ -34,8 +34,10 @@ public:
     QRadioButton* rbFRMAutoRef = nullptr;
     QLabel* Label84 = nullptr;  // lower FSM value label
     QSpinBox* seFSMOffset = nullptr;
+    QPushButton* BitBtn15 = nullptr;  // the current C into the lower value
     QLabel* Label88 = nullptr;  // upper FSM value label
     QSpinBox* seFSMScale = nullptr;
+    QPushButton* BitBtn16 = nullptr;  // the current C into the upper value
     QLabel* Label86 = nullptr;  // probe-type label
     QComboBox* cbFMSCALCPARAM = nullptr;
     QLabel* Label85 = nullptr;  // zero-length capacitance label
@@ -63,6 +65,13 @@ public:
     int probeType() const override;
     int permittivityPosition() const override;
     void showFsmCalc(const TFsmCalcParams& params) override;
+    QString zeroLenText() const override;
+    void showZeroLenText(const QString& text) override;
+    int zeroLenPosition() const override;
+    void showZeroLenPosition(int position) override;
+    QString permittivityText() const override;
+    void showPermittivityText(const QString& text) override;
+    void showPermittivityPosition(int position) override;
 };
 
 }  // namespace brindor

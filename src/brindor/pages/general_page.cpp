@@ -1,5 +1,8 @@
 #include "general_page.h"
 
+#include "engineering_checks_panel.h"
+#include "page_controls.h"
+
 #include "src/brindor/core/request_machine.h"
 #include "src/brindor/core/ui_text_ids.h"
 #include "src/brindor/core/ui_texts.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -42,23 +46,10 @@ int addressOf(const QComboBox* box)
     return ok ? std::clamp(address, 0, 255) : 255;
 }
 
-void setQuietly(QCheckBox* box, bool on)
-{
-    const QSignalBlocker quiet(box);
-    box->setChecked(on);
-}
-
 void selectQuietly(QComboBox* box, int index)
 {
     const QSignalBlocker quiet(box);
     box->setCurrentIndex(index);
-}
-
-QLineEdit* readout(const char* name)
-{
-    auto* edit = named<QLineEdit>(name);
-    edit->setReadOnly(true);
-    return edit;
 }
 
 }  // namespace
@@ -78,13 +69,22 @@ GeneralPage::GeneralPage(QWidget* parent) : QWidget(parent)
     walk->addStretch();
     walk->addWidget(BitBtn6);
 
-    auto* page = new QVBoxLayout(this);
+    // The engineering checks make the page taller than a small screen: it scrolls.
+    auto* content = new QWidget;
+    auto* page = new QVBoxLayout(content);
     page->addWidget(GroupBox1);
     page->addWidget(GroupBox4);
     page->addWidget(GroupBox3);
     page->addWidget(GroupBox20);
     page->addStretch();
     page->addLayout(walk);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     connect(UpDown1, &QSpinBox::valueChanged, this, &GeneralPage::UpDown1Click);
     connect(cbPeriod, &QCheckBox::toggled, this, &GeneralPage::cbPeriodClick);
@@ -146,10 +146,15 @@ void GeneralPage::buildHead()
     edDC = readout("edDC");
     bbControlDC = named<QPushButton>("bbControlDC");
     Label10->setBuddy(edDC);
-    auto* row = new QHBoxLayout(GroupBox4);
+    auto* head = new QVBoxLayout(GroupBox4);
+    auto* row = new QHBoxLayout;
     row->addWidget(Label10);
     row->addWidget(edDC);
     row->addWidget(bbControlDC);
+    head->addLayout(row);
+    checks = new EngineeringChecksPanel;
+    head->addWidget(checks);
+    checks->hide();
 }
 
 void GeneralPage::buildExchange()
@@ -305,11 +310,12 @@ void GeneralPage::attach(RequestMachine& machine)
     connect(BitBtn9, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn9); });
     connect(BitBtn6, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn6); });
     machine.measurement.addObserver(this);
+    checks->attach(machine);
 }
 
 void GeneralPage::setEngineeringView(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*> {Label39, GroupBox10, Label14, edC})
+    for (QWidget* w : std::initializer_list<QWidget*> {Label39, GroupBox10, Label14, edC, checks})
         w->setVisible(on);
 }
 
@@ -376,6 +382,7 @@ void GeneralPage::retranslate()
     for (int i = 0; i < 4; ++i)
         widthItems[i]->setText(uiText(widths[i]));
     cbErrMode->setText(localText("Расширенный код ошибки", "Extended error mode"));
+    checks->retranslate();
 }
 
 void GeneralPage::setWideOutput(bool wide)

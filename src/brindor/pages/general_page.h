@@ -18,6 +18,7 @@ class QSpinBox;
 
 namespace brindor {
 
+class EngineeringChecksPanel;
 class RequestMachine;
 
 // TabSheet1: the general-parameters page: the sensor's identity, its head parameters, the
@@ -48,6 +49,7 @@ public:
     QLabel* Label10 = nullptr;       // supply-voltage label
     QLineEdit* edDC = nullptr;
     QPushButton* bbControlDC = nullptr;
+    EngineeringChecksPanel* checks = nullptr;  // in the engineering view only
 
     QGroupBox* GroupBox3 = nullptr;  // data exchange ("Параметры обмена данными")
     QLabel* Label2 = nullptr;        // address label
@@ -103,7 +105,8 @@ public:
     // language.
     void retranslate();
 
-    // The engineering view shows the capacitance-code displays; the normal view hides them.
+    // The engineering view shows the capacitance-code displays and the engineering checks; the
+    // normal view hides them.
     void setEngineeringView(bool on);
 
     // GeneralView

@@ -20,7 +20,8 @@ const Kind kKinds[] = {
     {"sensor", sim::runSensor,
      "sensor [--identity LQ11|LQ33|LQ16|LQ20|LQ21|LQ25] [--type N] [--firmware 0xNN] [--address N] "
      "[--baud N] [--kline] [--no-broadcast] [--password TEXT] [--serial N] [--date YYYY-MM-DD] "
-     "[--probe fitted|open|shorted] [--probe-mm MM] [--fill F] [--level-file FILE] [--probe-pf X]"},
+     "[--probe fitted|open|shorted] [--probe-mm MM] [--fill F] [--level-file FILE] [--probe-pf X] "
+     "[--angles X,Y]"},
     {"boot", sim::runBoot,
      "boot [--address N] [--serial N] [--type LQ25] [--boot-version 0xMMmm] [--stale CODE[:TIMES[:SKIP]]] "
      "[--bad-escape CODE[:TIMES[:SKIP]]]  |  boot --make-module FILE [--records N]"},
@@ -33,7 +34,7 @@ const Kind kKinds[] = {
 
 // How a KT sensor's codes follow its probe and tank (sim/sensor_probe.h).
 const char* const kProbeHelp =
-    "sensor probe (KT identities): a probe of --probe-mm L mm (default 400) in a tank filled to F\n"
+    "sensor probe (KT and KW identities): a probe of --probe-mm L mm (default 400) in a tank filled to F\n"
     "  (--fill, 0 to 1; or the first number of --level-file, read at every data request).\n"
     "  KT 0800: C = 1700 + 111 x (L x (1 + 0.5 F) - 16.935 x CapDacA - CapOff x 50/65536), clamped to\n"
     "  0..65535; open reads as L = 0, shorted as 65535. Probe classes 2 to 7 are 185 to 725 mm in\n"
@@ -43,8 +44,13 @@ const char* const kProbeHelp =
     "  a probe is too long: above 1700 with CapDacA 62 and CapOff 0xFFFF.\n"
     "  KT XXL: 20 per mm and 50 mm per CapDacA step, zeroed to read 10000 empty up to 2600 mm, so a\n"
     "  probe beyond 3000 mm reads above 18000 (too long).\n"
+    "  KW: C = 40 + 25 x L x (1 + 0.5 F), no DAC compensation: a fitted probe reads 100 to 30000 at\n"
+    "  an empty tank up to 1198 mm; open reads 40.\n"
     "  N = C x (1023, 4095, 16383 or 65535)/65535 at the data width; with scale stretching on, the\n"
-    "  codes FMSOffSet to FMSScale span 0 to the largest N.\n"
+    "  codes FMSOffSet to FMSScale span 0 to the largest N. A KW sensor with byte B bit 6 set (the\n"
+    "  automatic upper limit) spans FMSOffSet to U = Z + (FMSOffSet - Z) x Permittivity instead, with\n"
+    "  Z = 10 x ZeroCapacitance of the reference block's ProbeType (entry 0 for a type above 7).\n"
+    "  --angles X,Y: the inclinometer's angles in 1/256 degree, held steady (without it they sway).\n"
     "  --probe-pf X: a capacitance of X pF in place of the probe (0 for none), for Brindor's offset\n"
     "  searches: C = 32768 + 4000 X - 1896.66 x CapDacA - 0.15 x (CapOff - 0x8000), clamped to 0..65535.\n"
     "  SET_CAL_DATA keeps CapDacA, CapOff and C as point B, SET_EMPTY_DATA C as the empty probe's and\n"

@@ -4,6 +4,7 @@
 #include "src/link/command_family.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -63,6 +64,18 @@ bool parseDate(const std::string& text, SensorDevice::Config& config)
     return true;
 }
 
+// X,Y in 1/256 degree, each a signed 16-bit number.
+bool parseAngles(const std::string& text, SensorDevice::Config& config)
+{
+    int x = 0, y = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d,%d%c", &x, &y, &tail) != 2 || x < INT16_MIN || x > INT16_MAX || y < INT16_MIN ||
+        y > INT16_MAX)
+        return false;
+    config.angles = std::array<int16_t, 2> {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    return true;
+}
+
 }  // namespace
 
 SensorDevice::SensorDevice(Config config)
@@ -76,6 +89,10 @@ SensorDevice::SensorDevice(Config config)
     state_.month = config_.month;
     state_.day = config_.day;
     state_.probePicofarads = config_.probePicofarads;
+    if (config_.angles) {
+        state_.angleX = (*config_.angles)[0];
+        state_.angleY = (*config_.angles)[1];
+    }
     sensor::ProbeReferenceBlock block;
     block.ProbeType = 1;
     block.Permittivity = 2.1f;
@@ -221,7 +238,7 @@ std::optional<std::vector<uint8_t>> SensorDevice::read(uint8_t code, std::span<c
         appendF32(d, s.azimuth);
         break;
     case sensor::GET_INCLINOMETER_DATA: {
-        const int sway = inclinometerSway(inclinometerReads_++);
+        const int sway = config_.angles ? 0 : inclinometerSway(inclinometerReads_++);
         append16(d, static_cast<uint16_t>(s.angleX + sway));
         append16(d, static_cast<uint16_t>(s.angleY - sway));
         break;
@@ -377,6 +394,10 @@ int runSensor(Arguments& args)
     config.serial = static_cast<uint32_t>(args.number("--serial").value_or(config.serial));
     if (const auto date = args.value("--date"); date && !parseDate(*date, config)) {
         std::cerr << "devsim sensor: --date takes YYYY-MM-DD between 2000 and 2255\n";
+        return 2;
+    }
+    if (const auto angles = args.value("--angles"); angles && !parseAngles(*angles, config)) {
+        std::cerr << "devsim sensor: --angles takes X,Y in 1/256 degree, each -32768 to 32767\n";
         return 2;
     }
     config.probe = probeOptions(args);

@@ -36,6 +36,9 @@ public:
         // In place of the probe: a capacitance of this many picofarads, which C follows with the
         // offsets (capacitance_model.h); 0 for none.
         std::optional<double> probePicofarads;
+        // Inclinometer angles X and Y in 1/256 degree, held steady; without them the default
+        // angles sway a little from one read to the next.
+        std::optional<std::array<int16_t, 2>> angles;
     };
 
     // What the sensor keeps; a test may read or preset it through state().

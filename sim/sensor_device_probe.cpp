@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint8_t kDataClassLow = 0x80;     // byte A
 constexpr uint8_t kScaleStretch = 0x02;     // byte B
+constexpr uint8_t kFmsReference = 0x40;     // byte B of the KW sensors: the upper limit from the reference block
 constexpr uint8_t kKmDataClassHigh = 0x20;  // byte B of the KM sensors
 constexpr uint8_t kDataClassHigh = 0x01;    // byte C of the KT and KW sensors
 
@@ -19,8 +20,12 @@ void SensorDevice::readProbe()
     const bool km = form() == sensor::PayloadForm::KM;
     const int dataClass = ((s.reportModeA & kDataClassLow) ? 1 : 0)
                           + 2 * ((km ? s.reportMode2 & kKmDataClassHigh : s.reportMode3 & kDataClassHigh) ? 1 : 0);
+    const bool kw = sensor::familyOfIdentity(config_.identity) == sensor::SensorFamily::KW;
+    const uint16_t end = kw && (s.reportMode2 & kFmsReference) != 0
+                             ? kwUpperLimit(sensor::decodeProbeReference(s.probeReference.data()), s.fmsOffset)
+                             : s.fmsScale;
     s.codeC = probe_->codeC({s.capDacA, s.capOff});
-    s.codeN = SensorProbe::codeN(s.codeC, dataClass, (s.reportMode2 & kScaleStretch) != 0, s.fmsOffset, s.fmsScale);
+    s.codeN = SensorProbe::codeN(s.codeC, dataClass, (s.reportMode2 & kScaleStretch) != 0, s.fmsOffset, end);
 }
 
 void SensorDevice::probeWritten(uint8_t code, uint8_t value)

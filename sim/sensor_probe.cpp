@@ -11,6 +11,7 @@ namespace sim {
 namespace {
 
 constexpr double kBaseCode = 1700;    // C of a probe compensated exactly
+constexpr double kKwBaseCode = 40;    // C of a KW sensor without a probe
 constexpr double kZeroCode = 10000;   // C a zeroed probe reads at an empty tank
 constexpr double kFuelGain = 0.5;     // how much a full tank adds to the probe's capacitance
 constexpr uint8_t kLargestDac = 62;   // the largest CapDacA the procedures write
@@ -33,9 +34,12 @@ std::optional<SensorProbe> SensorProbe::make(sensor::SensorModel model, const Pr
 {
     switch (model) {
     case sensor::SensorModel::KT0800:
-        return SensorProbe(model, config, {111, (kKtLongestMm - kKtOffsetMm) / kLargestDac, kKtOffsetMm});
+        return SensorProbe(model, config, {kBaseCode, 111, (kKtLongestMm - kKtOffsetMm) / kLargestDac, kKtOffsetMm});
     case sensor::SensorModel::KTXXL:
-        return SensorProbe(model, config, {20, 50, 50});
+        return SensorProbe(model, config, {kBaseCode, 20, 50, 50});
+    case sensor::SensorModel::KW:
+        // No DAC compensation: the code grows with the probe from the sensor's own base.
+        return SensorProbe(model, config, {kKwBaseCode, 25, 0, 0});
     default:
         return std::nullopt;
     }
@@ -55,6 +59,8 @@ DacZero SensorProbe::zeroFor(double compensatedMm) const
 
 DacZero SensorProbe::factoryZero(uint8_t heldClass) const
 {
+    if (model_ == sensor::SensorModel::KW)
+        return {};  // nothing to compensate
     if (model_ == sensor::SensorModel::KTXXL) {
         const double probe = std::min<double>(config_.lengthMm, kXxlZeroedUpToMm);
         return zeroFor(std::max(0.0, probe - (kZeroCode - kBaseCode) / k_.perMm));
@@ -99,7 +105,7 @@ uint16_t SensorProbe::codeC(DacZero dac)
     const double probe =
         config_.wiring == ProbeConfig::Wiring::Open ? 0.0 : config_.lengthMm * (1 + kFuelGain * fill());
     const double compensated = dac.capDacA * k_.dacMm + dac.capOff * k_.offsetMm / 65536.0;
-    return clampCode(kBaseCode + k_.perMm * (probe - compensated));
+    return clampCode(k_.base + k_.perMm * (probe - compensated));
 }
 
 uint16_t SensorProbe::codeN(uint16_t codeC, int dataClass, bool stretched, uint16_t start, uint16_t end)
@@ -111,6 +117,15 @@ uint16_t SensorProbe::codeN(uint16_t codeC, int dataClass, bool stretched, uint1
         return codeC >= start ? static_cast<uint16_t>(largest) : 0;
     const double within = std::clamp<double>(codeC, start, end) - start;
     return static_cast<uint16_t>(within * largest / (end - start));
+}
+
+uint16_t kwUpperLimit(const sensor::ProbeReferenceBlock& block, uint16_t start)
+{
+    constexpr double kCodePerPf = 10;
+    const size_t type = block.ProbeType < block.ZeroCapacitance.size() ? block.ProbeType : 0;
+    const double zero = kCodePerPf * block.ZeroCapacitance[type];
+    const double upper = zero + (start - zero) * block.Permittivity;
+    return std::isfinite(upper) ? clampCode(upper) : start;
 }
 
 ProbeConfig probeOptions(Arguments& args)

@@ -34,6 +34,7 @@ struct DacZero {
 // in the middle of its range; a probe beyond 1100 mm reads above 1700 at the largest compensation
 // (too long). KT XXL: the same with 20 per mm and 50 mm per CapDacA step, zeroed in the factory to
 // read 10000 at an empty tank for a probe up to 2600 mm, so that one beyond 3000 mm reads above 18000.
+// KW: C = 40 + 25 x P, no DAC compensation, so a fitted probe reads 100 to 30000 empty up to 1198 mm.
 class SensorProbe {
 public:
     // Nothing for a model this simulator has no probe for.
@@ -55,6 +56,7 @@ public:
 
 private:
     struct Constants {
+        double base;           // C of a probe compensated exactly
         double perMm;          // C per mm of probe not compensated
         double dacMm;          // mm one CapDacA step compensates
         double offsetMm;       // mm the whole CapOff range compensates
@@ -68,6 +70,12 @@ private:
     Constants k_;
     std::array<std::optional<DacZero>, 2> saved_;  // L, H
 };
+
+// The upper limit a KW sensor computes for its stretched scale in the automatic mode (byte B bits 1
+// and 6): the code a probe fully in fuel would read, U = Z + (start - Z) x Permittivity, where
+// Z = 10 x ZeroCapacitance[ProbeType] is the code of a probe of zero length (a type above 7 takes
+// entry 0); clamped to 0..65535, so it rises with the permittivity for a start above Z.
+uint16_t kwUpperLimit(const sensor::ProbeReferenceBlock& block, uint16_t start);
 
 // Reads --probe fitted|open|shorted, --probe-mm MM, --fill F and --level-file FILE; exits with a
 // message on a value out of range.

@@ -159,7 +159,7 @@ void DeviceWindow::cbProffileSelect(int index)
 {
     if (index <= 0)
         return;
-    settings_->SetControls(ControlsOfProfile(host_.Profiles(), static_cast<size_t>(index), row_.highBit));
+    settings_->SetControls(ControlsOfProfile(host_.Profiles(), static_cast<size_t>(index), row_));
     Button1Click();
 }
 

@@ -3,7 +3,7 @@
 #include "controls.h"
 
 #include "platform/gui/named.h"
-#include "src/devices/core/coefficient_text.h"
+#include "src/devices/core/masked_number.h"
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 

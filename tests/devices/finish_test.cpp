@@ -200,4 +200,23 @@ TEST_F(FinishTest, ACalibrationTakenWithStretchingIsUnstretchedWithoutAnOffer)
     EXPECT_EQ(host.record->NormalTable[1].CapacitanceCode, 3000);
 }
 
+TEST_F(FinishTest, TheKwFinishTakesTheSensorsStateAndKeepsBothTablesAsTaken)
+{
+    host.state.ModeB = 0x42;  // stretched with the automatic upper limit
+    const CalibrationProtocol before = *host.record;
+    host.view.pushAnswer(false);
+    host.view.pushAnswer(true);
+    RunFinish(FinishOperation::FinishCalibration, host);
+    EXPECT_EQ(host.view.messages(), (QStringList {caption(152), caption(220), caption(153)})) << "no offer";
+    EXPECT_EQ(host.clicks, std::vector<std::string> {"text"});
+    EXPECT_EQ(host.takeRequestCodes(), (std::vector<uint8_t> {sensor::GET_EXT_PARAM, sensor::GET_EXT_PARAM}));
+    EXPECT_EQ(host.record->Device.FMSOffSet, 111);
+    EXPECT_EQ(host.record->Device.FMSScale, 222);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(host.record->NormalTable[i].CapacitanceCode, before.NormalTable[i].CapacitanceCode);
+        EXPECT_EQ(host.record->StretchedTable[i].CapacitanceCode, before.StretchedTable[i].CapacitanceCode);
+    }
+    EXPECT_EQ(autosave().Unfinished, 0);
+}
+
 }  // namespace

@@ -254,6 +254,85 @@ TEST_F(ProbeProcedureTest, ASilentSensorFailsThePresenceCheckAndAStopSendsNothin
     EXPECT_EQ(view.calls, (Calls {"EndProcedure"}));
 }
 
+class AdjustFmsProbeTest : public ProbeProcedureTest {
+protected:
+    // A KW sensor with averaging on and byte B with frequency output, stretching and HUB mode on;
+    // DeviceState holds another sensor's probe reference block.
+    void connectKw(const sim::ProbeConfig& config)
+    {
+        session.connect("LQ16", 178, 0x83, config);
+        session.preset([](auto& s) {
+            s.reportModeA = 0x91;
+            s.reportMode2 = 0x0B;
+            s.fmsOffset = 7;
+        });
+        session.state.ModeA = 0x91;
+        session.state.ModeB = 0x0B;
+        session.state.ProbeReferenceBlock.ZeroCapacitance.fill(99.0f);
+    }
+};
+
+TEST_F(AdjustFmsProbeTest, EachOutcomeOfAKwProbe)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        Statuses statuses;
+        Calls calls;
+        uint8_t byteB;
+        uint16_t offset;
+    };
+    const Calls failed {"ShowFirstPageOnly", "EndProcedure"};
+    const Case cases[] = {
+        {"no probe", probe(400, Wiring::Open), {6, 1, 1, 2}, failed, 0x0B, 7},
+        {"shorted", probe(400, Wiring::Shorted), {6, 7, 3}, failed, 0x0B, 7},
+        {"too long", probe(1300), {6, 7, 4}, failed, 0x0B, 7},
+        {"fitted", probe(400), {6, 7, 40, 41, 18}, {"FillProgressBar", "EnableNextPage", "EndProcedure"}, 0x43, 10040},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connectKw(c.probe);
+        run(ScanMode::AdjustFMSProbe);
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(view.calls, c.calls);
+        const auto s = sensor();
+        EXPECT_EQ(s.reportModeA, 0x91) << "averaging as it was";
+        EXPECT_EQ(s.reportMode2, c.byteB) << "stretching with the automatic limit, or both bits as before";
+        EXPECT_EQ(s.fmsOffset, c.offset) << "the start of the scale is the mean";
+        EXPECT_EQ(session.state.FMSOffSet, c.offset == 7 ? 0 : c.offset);
+    }
+    // The block the fitted probe's run wrote: type 0's entry, the type and the permittivity changed,
+    // the seven other entries as the sensor held them.
+    const auto written = sensor::decodeProbeReference(sensor().probeReference.data());
+    EXPECT_EQ(written.ProbeType, 0);
+    EXPECT_EQ(written.Permittivity, 3.0f);
+    EXPECT_EQ(written.ZeroCapacitance[0], 3.0f);
+    for (size_t i = 1; i < 8; ++i)
+        EXPECT_EQ(written.ZeroCapacitance[i], 10.0f + static_cast<float>(i)) << i;
+    EXPECT_EQ(sensor::encodeProbeReference(session.state.ProbeReferenceBlock), sensor().probeReference);
+}
+
+TEST_F(AdjustFmsProbeTest, WithoutTheSensorsBlockNothingIsWritten)
+{
+    connectKw(probe(400));
+    session.fault(sim::FaultKind::Silence, sensor::GET_FSM_CALC_PARAM);
+    session.takeRequestCodes();
+    run(ScanMode::AdjustFMSProbe);
+    EXPECT_EQ(view.statuses, (Statuses {6, 7, 5}));
+    EXPECT_EQ(view.calls, (Calls {"ShowFirstPageOnly", "EndProcedure"}));
+    EXPECT_TRUE(session.requestsOf(sensor::SET_FSM_OFFSET).empty());
+    EXPECT_TRUE(session.requestsOf(sensor::SET_FSM_CALC_PARAM).empty());
+    EXPECT_EQ(sensor().reportMode2, 0x0B);
+    EXPECT_EQ(sensor().reportModeA, 0x91);
+
+    // A block the sensor refuses is not held; the preparation still ends well.
+    connectKw(probe(400));
+    session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_CALC_PARAM, 1, 2);
+    run(ScanMode::AdjustFMSProbe);
+    EXPECT_EQ(view.statuses.back(), 18);
+    EXPECT_EQ(session.state.ProbeReferenceBlock.ZeroCapacitance[1], 99.0f);
+}
+
 // The steps the procedures share, over a code function of the DAC value written.
 struct CodeFunction {
     std::function<int(int)> code;

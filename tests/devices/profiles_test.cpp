@@ -69,7 +69,7 @@ TEST(Profiles, FrequencyModeSetsTheControlsItsBytesMean)
 {
     ProfileTable table;
     WriteFixedProfiles(table, FixedProfiles::KT, kNames);
-    const SettingsControls c = ControlsOfProfile(table, 2, DataClassHighBit::ByteC);
+    const SettingsControls c = ControlsOfProfile(table, 2, deviceWindowRow(DeviceWindowKind::TForm3));
     EXPECT_FALSE(c.AutoData);
     EXPECT_FALSE(c.TextFormat);
     EXPECT_EQ(c.SpeedIndex, 3);
@@ -108,7 +108,7 @@ TEST(Profiles, SavingTakesTheFirstFreeUserSlotAndRoundTrips)
         EXPECT_EQ(SaveProfile(table, "same", c, kt).slot, expected) << "a name may repeat";
     EXPECT_EQ(SaveProfile(table, "one more", c, kt).refusal, 158);
 
-    const SettingsControls back = ControlsOfProfile(table, 7, DataClassHighBit::ByteC);
+    const SettingsControls back = ControlsOfProfile(table, 7, deviceWindowRow(DeviceWindowKind::TForm3));
     EXPECT_EQ(back.AutoData, c.AutoData);
     EXPECT_EQ(back.TextFormat, c.TextFormat);
     EXPECT_EQ(back.Filter, c.Filter);
@@ -142,7 +142,36 @@ TEST(Profiles, SavingTakesTheFirstFreeUserSlotAndRoundTrips)
     longest.IntervalIndex = 255;
     ASSERT_TRUE(SaveProfile(km, "xxl", longest, deviceWindowRow(DeviceWindowKind::TForm4)).slot);
     EXPECT_EQ(slot(km, 7)[kIntervalPlus1], 255);
-    EXPECT_EQ(ControlsOfProfile(km, 7, DataClassHighBit::ByteC).IntervalIndex, 254);
+    EXPECT_EQ(ControlsOfProfile(km, 7, deviceWindowRow(DeviceWindowKind::TForm3)).IntervalIndex, 254);
+}
+
+TEST(Profiles, AKwProfileKeepsTheInclinometersOutputAndAddress)
+{
+    ProfileTable table = filled();
+    WriteFixedProfiles(table, FixedProfiles::KW, kNames);
+    const DeviceWindowRow& kw = deviceWindowRow(DeviceWindowKind::TForm6);
+    SettingsControls c;
+    c.InclinometerOutput = true;
+    c.InclinometerAddress = 12;
+    c.PortAssignment = 1;
+    ASSERT_EQ(SaveProfile(table, "incl", c, kw).slot, 5u);
+    const uint8_t* s = slot(table, 5);
+    EXPECT_EQ(s[kByteC], 0xEE) << "bit 6 set for output on, the thermo bits kept";
+    EXPECT_EQ(s[kBaseTemperature], 0xEE);
+    EXPECT_EQ(s[kInclinometerAddress], 12);
+    EXPECT_EQ(s[kByteB] & 0x10, 0xEE & 0x10) << "the port assignment is no part of a profile";
+
+    const SettingsControls back = ControlsOfProfile(table, 5, kw);
+    EXPECT_EQ(back.InclinometerOutput, std::optional<bool>(true));
+    EXPECT_EQ(back.InclinometerAddress, 12);
+    EXPECT_EQ(back.PortAssignment, -1);
+    c.InclinometerOutput = false;
+    ASSERT_EQ(SaveProfile(table, "off", c, kw).slot, 6u);
+    EXPECT_EQ(slot(table, 6)[kByteC], 0xAE);
+    EXPECT_EQ(ControlsOfProfile(table, 6, kw).InclinometerOutput, std::optional<bool>(false));
+    const SettingsControls kt = ControlsOfProfile(table, 5, deviceWindowRow(DeviceWindowKind::TForm3));
+    EXPECT_FALSE(kt.InclinometerOutput) << "other windows leave the inclinometer alone";
+    EXPECT_EQ(kt.InclinometerAddress, -1);
 }
 
 TEST(Profiles, DeletingClosesTheGapAndFixedProfilesStay)

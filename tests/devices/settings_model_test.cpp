@@ -33,6 +33,12 @@ public:
     void EnableThermoControls(bool on) override { calls.push_back(on ? "thermo on" : "thermo off"); }
     void ShowDataClass(int dataClass) override { calls.push_back("class " + std::to_string(dataClass)); }
     void ShowThermoComp(bool on) override { calls.push_back(on ? "comp on" : "comp off"); }
+    void ShowInclinometerOutput(bool on) override { calls.push_back(on ? "incl on" : "incl off"); }
+    void ShowInclinometerAddress(uint8_t address) override { calls.push_back("incl " + std::to_string(address)); }
+    void ShowProbeReference(const sensor::ProbeReferenceBlock& block) override
+    {
+        calls.push_back("block " + std::to_string(block.ProbeType));
+    }
 
     std::vector<std::string> calls;
 };
@@ -89,7 +95,7 @@ TEST_F(SettingsModelTest, ReadAllAndApplyMakeTheRequestsOfTheClassAndFirmware)
         {DeviceWindowKind::TForm5, "LQ11", 17, 0x55, {READ_PARAM, GET_TERMO_PARAM, GET_EXT_PARAM, GET_REP_MODE_3},
          thermoApply},
         {DeviceWindowKind::TForm2, "LQ11", 2, 0x53, {READ_PARAM, GET_EXT_PARAM}, ktApply},
-        {DeviceWindowKind::TForm7, "LQ16", 178, 0x83, {READ_PARAM, GET_EXT_PARAM, GET_REP_MODE_3},
+        {DeviceWindowKind::TForm7, "LQ16", 178, 0x83, {READ_PARAM, GET_EXT_PARAM, GET_REP_MODE_3, GET_INCL_LAN_ADR},
          {SET_PERIOD, SET_AVRG_TIME, SET_ADDR, SET_REP_MODE, SET_REP_MODE_3, SET_AUTO_MODE}},
         {DeviceWindowKind::TForm10, "LQ20", 0, 0x54, {READ_PARAM, GET_EXT_PARAM}, ktApply},
     };
@@ -217,6 +223,94 @@ TEST_F(SettingsModelTest, Address255OnlyRetargetsTheWritesThatFollow)
     EXPECT_EQ(requests[2].at(1), 255);
     EXPECT_EQ(requests[3].at(1), 255);
     EXPECT_EQ(session.sensorState().address, 3);
+}
+
+TEST_F(SettingsModelTest, KwSettingsReadAndWriteTheInclinometerOnlyWhereTheFirmwareHasIt)
+{
+    using namespace sensor;
+    struct Case {
+        uint8_t firmware;
+        bool inclinometer;
+    };
+    for (const Case c : {Case {129, false}, Case {130, false}, Case {131, true}}) {
+        SCOPED_TRACE(int(c.firmware));
+        SettingsModel& m = open(DeviceWindowKind::TForm6, "LQ16", 177, c.firmware);
+        session.preset([](auto& s) { s.inclinometerAddress = 9; });
+        EXPECT_TRUE(m.ReadAll(view));
+        const Codes read = session.takeRequestCodes();
+        EXPECT_EQ(read.back() == GET_INCL_LAN_ADR, c.inclinometer);
+        // After creation an address is always chosen: the list's first item, or the one read.
+        SettingsControls controls = unchanged();
+        controls.InclinometerAddress = c.inclinometer ? 9 : 0;
+        const ApplyResult result = m.Apply(controls);
+        EXPECT_TRUE(result.acknowledged);
+        EXPECT_TRUE(result.unread.empty());
+        EXPECT_EQ(session.requestsOf(SET_INCL_LAN_ADR).size(), c.inclinometer ? 1u : 0u);
+        EXPECT_EQ(session.sensorState().inclinometerAddress, 9) << "never the list's unread first item";
+    }
+}
+
+TEST_F(SettingsModelTest, AnUnreadInclinometerAddressIsWrittenOnlyOnceTheFitterChoseOne)
+{
+    SettingsModel& m = open(DeviceWindowKind::TForm6, "LQ16", 178, 131);
+    session.fault(sim::FaultKind::Silence, sensor::GET_INCL_LAN_ADR);
+    EXPECT_FALSE(m.ReadAll(view)) << "the last read got no reply";
+    session.takeRequestCodes();
+    SettingsControls controls = unchanged();
+    controls.InclinometerAddress = 0;
+    ApplyResult result = m.Apply(controls);
+    EXPECT_EQ(result.unread, std::vector<SensorValue> {SensorValue::InclinometerAddress});
+    EXPECT_EQ(SettingsModel::CaptionsOf(result.unread), std::vector<int> {73});
+    EXPECT_TRUE(session.requestsOf(sensor::SET_INCL_LAN_ADR).empty());
+
+    m.MarkKnown(SensorValue::InclinometerAddress);
+    controls.InclinometerAddress = 12;
+    result = m.Apply(controls);
+    EXPECT_TRUE(result.unread.empty());
+    EXPECT_EQ(session.sensorState().inclinometerAddress, 12);
+}
+
+TEST_F(SettingsModelTest, KwBitsNoControlShowsGoBackAsRead)
+{
+    SettingsModel& m = open(DeviceWindowKind::TForm7, "LQ16", 176, 131);
+    session.preset([](auto& s) {
+        s.reportMode2 = 0xDA;  // network mode off, port bit, automatic limit, HUB, stretching
+        s.reportMode3 = 0x41;  // inclinometer output off, 14 bit
+    });
+    ASSERT_TRUE(m.ReadAll(view));
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "incl off"), view.calls.end());
+    SettingsControls controls = unchanged();
+    controls.NetMode = false;
+    controls.DataClass = 3;
+    controls.PortAssignment = 1;  // as read, in the list that is disabled for type 176
+    controls.InclinometerOutput = false;
+    ASSERT_TRUE(m.Apply(controls).acknowledged);
+    EXPECT_EQ(session.sensorState().reportMode2, 0xDA);
+    EXPECT_EQ(session.sensorState().reportMode3, 0x41);
+
+    controls.PortAssignment = 0;
+    controls.InclinometerOutput = true;
+    ASSERT_TRUE(m.Apply(controls).acknowledged);
+    EXPECT_EQ(session.sensorState().reportMode2, 0xCA);
+    EXPECT_EQ(session.sensorState().reportMode3, 0x01);
+}
+
+TEST_F(SettingsModelTest, TheScaleStretchingReadFillsTheBlockAndHoldsWritesBack)
+{
+    SettingsModel& m = open(DeviceWindowKind::TForm7, "LQ16", 178, 131);
+    EXPECT_TRUE(m.ReadScaleStretching(view));
+    EXPECT_EQ(view.calls, (std::vector<std::string> {"mode 0 2", "block 1"}));
+    EXPECT_EQ(session.state.ProbeReferenceBlock.ZeroCapacitance[7], 17.0f);
+    EXPECT_TRUE(m.Marks().WasRead(SensorValue::ProbeReference));
+    EXPECT_FALSE(m.SettingsReloading());
+
+    // Either read without a reply: Caption139, and a block not read is not taken.
+    SettingsModel& silent = open(DeviceWindowKind::TForm7, "LQ16", 178, 131);
+    session.state.ProbeReferenceBlock.Permittivity = 5;
+    session.fault(sim::FaultKind::Silence, sensor::GET_FSM_CALC_PARAM);
+    EXPECT_FALSE(silent.ReadScaleStretching(view));
+    EXPECT_EQ(session.state.ProbeReferenceBlock.Permittivity, 5.0f);
+    EXPECT_FALSE(silent.Marks().WasRead(SensorValue::ProbeReference));
 }
 
 }  // namespace

@@ -87,4 +87,33 @@ TEST(WindowTable, EachClassCaptionsEveryControlOfItsPagesOnce)
     EXPECT_STREQ(deviceWindowCaptions(DeviceWindowKind::TForm5)[8].control, "Button5");
 }
 
+TEST(WindowTable, KwSettingsFollowTheFirmwareAndTheTypeByte)
+{
+    const DeviceWindowRow& kw = deviceWindowRow(DeviceWindowKind::TForm7);
+    const DeviceWindowRow& kt = deviceWindowRow(DeviceWindowKind::TForm5);
+    const struct {
+        uint8_t firmware;
+        bool fourClasses;
+        bool inclinometer;
+    } firmwares[] = {{129, false, false}, {130, true, false}, {131, true, true}, {0xFF, true, true}};
+    for (const auto& f : firmwares) {
+        EXPECT_EQ(offersFourDataClasses(kw, f.firmware), f.fourClasses) << int(f.firmware);
+        EXPECT_EQ(offersInclinometer(kw, f.firmware), f.inclinometer) << int(f.firmware);
+        EXPECT_FALSE(offersInclinometer(kt, f.firmware));
+    }
+    for (int type = 176; type <= 183; ++type)
+        EXPECT_EQ(offersPortAssignment(kw, static_cast<uint8_t>(type)), type == 178 || type == 182) << type;
+    EXPECT_FALSE(offersPortAssignment(deviceWindowRow(DeviceWindowKind::TForm12), 178));
+    EXPECT_TRUE(deviceWindowRow(DeviceWindowKind::TForm6).addressClashCheck);
+    EXPECT_FALSE(kw.addressClashCheck);
+}
+
+TEST(WindowTable, TheInclinometerMovesOffTheSensorsAddress)
+{
+    EXPECT_EQ(InclinometerAddressApart(255, 255), 254);
+    EXPECT_EQ(InclinometerAddressApart(7, 7), 8);
+    EXPECT_EQ(InclinometerAddressApart(0, 0), 1);
+    EXPECT_EQ(InclinometerAddressApart(7, 8), std::nullopt);
+}
+
 }  // namespace

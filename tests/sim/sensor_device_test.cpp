@@ -216,6 +216,46 @@ TEST(SensorDevice, TheProbeFollowsTheLevelFileAndNTheDataWidthAndStretching)
     EXPECT_EQ(codes().second, 0);
 }
 
+TEST(SensorDevice, AKwProbeStretchesToTheUpperLimitItsReferenceBlockGives)
+{
+    sim::SensorDevice::Config c = config("LQ16");
+    c.typeByte = 178;
+    c.probe = sim::ProbeConfig {};  // 400 mm in an empty tank
+    c.angles = std::array<int16_t, 2> {-384, 512};
+    Sensor sensor({}, c);
+    Client client(sensor.path());
+    const auto codes = [&] {
+        const auto data = sensor::decodeLevelData(client.exchange(3, sensor::DATA_READ).data());
+        return std::pair<int, int>(data.codeC, data.codeN);
+    };
+    EXPECT_EQ(codes().first, 40 + 25 * 400);
+    const auto stretched = [&](uint8_t byteB, float permittivity) {
+        sensor.device().withState([=](auto& s) {
+            sensor::ProbeReferenceBlock block;
+            block.ProbeType = 2;
+            block.Permittivity = permittivity;
+            block.ZeroCapacitance[2] = 100;  // a zero-length probe reads 1000
+            s.probeReference = sensor::encodeProbeReference(block);
+            s.reportModeA = 0x80;
+            s.reportMode3 = 0x01;  // 16 bit
+            s.reportMode2 = byteB;
+            s.fmsOffset = 9040;
+            s.fmsScale = 11040;
+        });
+        return codes().second;
+    };
+    EXPECT_EQ(stretched(0x02, 2), 32767) << "the manual upper limit FMSScale";
+    EXPECT_EQ(stretched(0x42, 2), 1000 * 65535 / 8040) << "up to 1000 + (9040 - 1000) x 2";
+    EXPECT_EQ(stretched(0x42, 3), 1000 * 65535 / 16080) << "a higher permittivity, a higher limit";
+
+    for (int read = 0; read < 2; ++read) {
+        const Bytes angles = client.exchange(3, sensor::GET_INCLINOMETER_DATA);
+        ASSERT_EQ(angles.size(), 8u);
+        EXPECT_EQ(static_cast<int16_t>(angles[3] | angles[4] << 8), -384) << "held steady";
+        EXPECT_EQ(static_cast<int16_t>(angles[5] | angles[6] << 8), 512);
+    }
+}
+
 TEST(SensorDevice, WireTimeDelaysTheReply)
 {
     Sensor sensor({true, false}, config("LQ11"));

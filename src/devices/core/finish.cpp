@@ -26,6 +26,7 @@ constexpr std::array<double, 4> kLevelFactors {1023.0 / 65535.0, 4095.0 / 65535.
 
 constexpr FinishRow kFinishRows[] = {
     {FinishOperation::FinishCalibrationStretch, nullptr, true, true},
+    {FinishOperation::FinishCalibration, nullptr, false, false},
 };
 
 double LevelFactorOf(const CalibrationProtocol& record)

@@ -12,6 +12,7 @@ namespace quarvel {
 // the litres output the fitter wants).
 enum class FinishOperation : uint8_t {
     FinishCalibrationStretch,  // KT windows
+    FinishCalibration,         // KW windows: the tables as taken, no stretching offer
 };
 
 // What a finish needs of the main window: the sensor, its questions and messages, and its buttons

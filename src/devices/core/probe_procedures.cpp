@@ -20,6 +20,8 @@ constexpr int kAdjusting = 15;
 constexpr int kAdjustingL = 16;
 constexpr int kAdjustingH = 17;
 constexpr int kDone = 18;
+constexpr int kSettingLowerValue = 40;
+constexpr int kSettingFullScale = 41;
 
 constexpr int kLastStatus = 41;
 // The message-table entry of each status, from status 1.
@@ -33,6 +35,8 @@ constexpr float kPresenceBoundKt0800 = 5000;
 constexpr float kPresenceBoundKtXxl = 100;
 constexpr float kLongBoundKt0800 = 1700;
 constexpr float kLongBoundKtXxl = 18000;
+constexpr float kPresenceBoundKw = 100;
+constexpr float kLongBoundKw = 30000;
 constexpr uint8_t kFirstClass = 2;
 constexpr uint8_t kLastClass = 7;
 constexpr int kSettleMs = 100;
@@ -40,6 +44,13 @@ constexpr int kRewriteSettleMs = 500;
 constexpr int kClassSettleMs = 200;
 constexpr uint16_t kMiddleOffset = 0x8000;
 constexpr uint16_t kLargestOffset = 0xFFFF;
+constexpr uint8_t kHubMode = 0x08;       // byte B bit 3
+constexpr uint8_t kFmsReference = 0x40;  // byte B bit 6: the upper limit from the probe reference block
+// What the KW preparation writes into the probe reference block: type 0 in a fuel of permittivity
+// 3.0 with a zero-length capacitance of 3.0 pF.
+constexpr uint8_t kPreparedProbeType = 0;
+constexpr float kPreparedPermittivity = 3.0f;
+constexpr float kPreparedZeroCapacitance = 3.0f;
 
 // How the two zero searches differ.
 struct ZeroSearch {
@@ -63,6 +74,7 @@ constexpr ProbeProcedureRow kProcedures[] = {
     {ScanMode::FindProbeType, FindProbeType, 0},
     {ScanMode::FindZero, FindZero, 0},
     {ScanMode::CheckProbe, CheckProbe, statuses({6, 7, 8, 18})},
+    {ScanMode::AdjustFMSProbe, AdjustFMSProbe, statuses({6, 7, 8, 18, 40, 41})},
 };
 
 // Status 3 or 4 for a probe that reads above the bound at the largest compensation; false for one
@@ -280,6 +292,65 @@ void CheckProbe(ProbeRun& run)
     run.ShowScanStatus(kDone);
     run.Window(&ProbeView::FillProgressBar);
     run.RestoreA();
+    run.Window(&ProbeView::EnableNextPage);
+}
+
+void AdjustFMSProbe(ProbeRun& run)
+{
+    run.SaveAndQuiet();
+    run.ShowScanStatus(kCheckingPresence);
+    const auto fail = [&run] {
+        run.RestoreBoth();
+        run.Window(&ProbeView::ShowFirstPageOnly);
+    };
+    if (!run.PresenceCheck(kPresenceBoundKw, {})) {
+        fail();
+        return;
+    }
+    run.ShowScanStatus(kCheckingProbe);
+    run.Sleep(kSettleMs);
+    const float mean = run.Mean();
+    if (ReportedFault(run, mean, kLongBoundKw)) {
+        fail();
+        return;
+    }
+    // The block is written back whole: read it from this sensor first, so that the entries of the
+    // other probe types go back as the sensor holds them, never as zeros or another sensor's.
+    std::optional<sensor::ProbeReferenceBlock> block =
+        run.Exchange([](THandlerCommand1& link) -> std::optional<sensor::ProbeReferenceBlock> {
+            sensor::ProbeReferenceBlock read;
+            link.GetFMSRefParam(read);
+            if (!link.Conected() || !link.ErrorRead)
+                return std::nullopt;
+            return read;
+        });
+    if (!block) {
+        run.ShowScanStatus(kConfigurationError);
+        fail();
+        return;
+    }
+
+    DeviceState& state = run.State();
+    const auto offset = static_cast<uint16_t>(mean);
+    state.FMSOffSet = offset;
+    run.Exchange([offset](THandlerCommand1& link) { link.SetFMSOffSet(offset); });
+    run.ShowScanStatus(kSettingLowerValue);
+    block->ProbeType = kPreparedProbeType;
+    block->Permittivity = kPreparedPermittivity;
+    block->ZeroCapacitance[kPreparedProbeType] = kPreparedZeroCapacitance;
+    if (run.Exchange([&block](THandlerCommand1& link) {
+            link.SetFMSRefParam(*block);
+            return link.ErrorWrite;
+        }))
+        state.ProbeReferenceBlock = *block;
+    run.ShowScanStatus(kSettingFullScale);
+    state.ModeB = static_cast<uint8_t>(((state.ModeB | ProbeRun::kScaleStretch) & ~kHubMode) | kFmsReference);
+
+    // Stretching on with the automatic upper limit; the next page opens only after the last exchange.
+    run.ShowScanStatus(kDone);
+    run.Window(&ProbeView::FillProgressBar);
+    run.RestoreA();
+    run.ApplyReportMode2();
     run.Window(&ProbeView::EnableNextPage);
 }
 

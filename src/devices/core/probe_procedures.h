@@ -35,5 +35,7 @@ void PrepareProbe(ProbeRun& run);   // mode 2, KT 0800 normal view
 void FindProbeType(ProbeRun& run);  // mode 3, KT 0800 engineering view
 void FindZero(ProbeRun& run);       // mode 4, KT 0800 engineering view
 void CheckProbe(ProbeRun& run);     // mode 5, KT XXL normal view
+// The procedure of the KW normal view.
+void AdjustFMSProbe(ProbeRun& run);  // mode 6: the stretched scale's start and the automatic upper limit
 
 }  // namespace quarvel

@@ -68,7 +68,7 @@ QStringList ProfileNames(const ProfileTable& table)
     return names;
 }
 
-SettingsControls ControlsOfProfile(const ProfileTable& table, size_t slot, DataClassHighBit highBit)
+SettingsControls ControlsOfProfile(const ProfileTable& table, size_t slot, const DeviceWindowRow& row)
 {
     const uint8_t* s = slotBytes(table, slot);
     SettingsControls c;
@@ -77,10 +77,14 @@ SettingsControls ControlsOfProfile(const ProfileTable& table, size_t slot, DataC
     c.IntervalIndex = s[kIntervalPlus1] - 1;
     c.AveragingIndex = s[kAveraging];
     c.AddressIndex = s[kAddress];
-    c.DataClass = DataClassOf(highBit, s[kByteA], s[kByteB], s[kByteC]);
+    c.DataClass = DataClassOf(row.highBit, s[kByteA], s[kByteB], s[kByteC]);
     c.BaseTemperature = static_cast<int8_t>(s[kBaseTemperature]);
     c.Coefficient = static_cast<int16_t>(platform::getU16(s + kCoefficient));
     c.ThermoComp = ThermoCompOf(s[kByteC]);
+    if (row.kwSettings) {
+        c.InclinometerOutput = (s[kByteC] & kInclinometerOn) != 0;
+        c.InclinometerAddress = s[kInclinometerAddress];
+    }
     return c;
 }
 
@@ -122,6 +126,11 @@ SaveOutcome SaveProfile(ProfileTable& table, const QString& name, const Settings
         s[kByteC] = static_cast<uint8_t>((s[kByteC] & ~kThermoMask) | (controls.ThermoComp ? kThermoOn : 0));
     }
     s[kAddress] = static_cast<uint8_t>(controls.AddressIndex >= 0 ? controls.AddressIndex : 1);
+    if (row.kwSettings) {
+        s[kByteC] = withBit(s[kByteC], kInclinometerOn, controls.InclinometerOutput.value_or(false));
+        if (controls.InclinometerAddress >= 0)
+            s[kInclinometerAddress] = static_cast<uint8_t>(controls.InclinometerAddress);
+    }
     return {free, 0};
 }
 

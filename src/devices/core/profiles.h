@@ -27,6 +27,8 @@ inline constexpr size_t kCoefficient = 4;      // signed 16-bit, 1/10000 % per d
 inline constexpr size_t kAveraging = 8;
 inline constexpr size_t kIntervalPlus1 = 9;
 inline constexpr size_t kAddress = 10;
+inline constexpr size_t kInclinometerAddress = 11;  // KW windows
+inline constexpr uint8_t kInclinometerOn = 0x40;    // byte C of a KW profile: output on, unlike the sensor's bit
 }  // namespace profile_slot
 
 // LoadProfilePresets' table part: slot 0 zeroed whole, slots 1 to 4 given the family's fixed
@@ -37,8 +39,9 @@ void WriteFixedProfiles(ProfileTable& table, FixedProfiles family, const std::ar
 // profile's list position is its slot.
 QStringList ProfileNames(const ProfileTable& table);
 
-// cbProffileSelect: the settings-page values a profile sets before it is applied.
-SettingsControls ControlsOfProfile(const ProfileTable& table, size_t slot, DataClassHighBit highBit);
+// cbProffileSelect: the settings-page values a profile sets before it is applied in a window of the
+// row's class (the KW windows also take the inclinometer's output and address).
+SettingsControls ControlsOfProfile(const ProfileTable& table, size_t slot, const DeviceWindowRow& row);
 
 // Saving the settings page as a new profile: the slot taken (the first free one from 5), or the
 // message-table entry that refuses it (an empty name, or no free slot). The coefficient is the

@@ -52,6 +52,8 @@ uint8_t BuildByteB(DataClassHighBit where, uint8_t b, const SettingsControls& co
 {
     b = withBit(b, kFreqOut, controls.FreqOut);
     b = withBit(b, kNetModeOff, !controls.NetMode);
+    if (controls.PortAssignment >= 0)
+        b = withBit(b, kPortAssignment, (controls.PortAssignment & 1) != 0);
     if (where == DataClassHighBit::ByteB && controls.DataClass >= 0)
         b = withBit(b, kKmDataClassHigh, controls.DataClass >= 2);
     return b;
@@ -61,6 +63,8 @@ uint8_t BuildByteC(DataClassHighBit where, uint8_t c, const SettingsControls& co
 {
     if (where == DataClassHighBit::ByteC && controls.DataClass >= 0)
         c = withBit(c, kDataClassHigh, controls.DataClass >= 2);
+    if (controls.InclinometerOutput)
+        c = withBit(c, kInclinometerOff, !*controls.InclinometerOutput);
     if (withThermo)
         c = static_cast<uint8_t>((c & ~kThermoMask) | (controls.ThermoComp ? kThermoOn : 0));
     return c;

@@ -3,6 +3,7 @@
 #include "window_table.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace quarvel {
 
@@ -17,11 +18,15 @@ inline constexpr uint8_t kAveragingOff = 0x40;   // A: set when averaging is not
 inline constexpr uint8_t kDataClassLow = 0x80;   // A: DataClass low bit
 inline constexpr uint8_t kFreqOut = 0x01;        // B: frequency output on
 inline constexpr uint8_t kScaleStretch = 0x02;   // B: scale stretching (FMS mode) on
+inline constexpr uint8_t kHubMode = 0x08;        // B: HUB mode (HubOnOff)
+inline constexpr uint8_t kPortAssignment = 0x10;  // B: KW ports, set for RS232-HUB, RS485-FLS
 inline constexpr uint8_t kKmDataClassHigh = 0x20;  // B: DataClass high bit of the KM sensors
+inline constexpr uint8_t kFmsReference = 0x40;   // B: KW upper limit computed from the probe reference block
 inline constexpr uint8_t kNetModeOff = 0x80;     // B: set when network mode is not wanted
 inline constexpr uint8_t kDataClassHigh = 0x01;  // C: DataClass high bit of the KT and KW sensors
 inline constexpr uint8_t kThermoMask = 0x30;     // C: thermo compensation, read as on when either is set
 inline constexpr uint8_t kThermoOn = 0x10;       // C: thermo compensation as it is written
+inline constexpr uint8_t kInclinometerOff = 0x40;  // C: set when the KW inclinometer output is not wanted
 inline constexpr uint8_t kDefaultSpeedBits = 4;  // 19200, where a profile is saved without a speed
 }  // namespace report_mode
 
@@ -39,6 +44,11 @@ struct SettingsControls {
     int IntervalIndex = 0;   // PeriodAuto
     int AveragingIndex = 0;  // TimerAvanteg
     int AddressIndex = 0;    // NetAddres
+    // The KW settings: port assignment (byte B bit 4), inclinometer output (byte C bit 6, unset on
+    // the other pages) and the inclinometer's address.
+    int PortAssignment = -1;
+    std::optional<bool> InclinometerOutput;
+    int InclinometerAddress = -1;
     int BaseTemperature = 0;
     int16_t Coefficient = 0;
 };
@@ -55,10 +65,11 @@ bool ThermoCompOf(uint8_t c);
 // Byte A rebuilt from the controls (the speed bits only when a speed is chosen, the DataClass bit
 // only when a class is chosen); the other bits stay as in `a`.
 uint8_t BuildByteA(uint8_t a, const SettingsControls& controls);
-// Byte B: frequency output, network mode and, for the KM sensors, the DataClass high bit.
+// Byte B: frequency output, network mode, the KW port assignment (when one is chosen) and, for the
+// KM sensors, the DataClass high bit.
 uint8_t BuildByteB(DataClassHighBit where, uint8_t b, const SettingsControls& controls);
-// Byte C: the DataClass high bit (KT and KW sensors, when a class is chosen); the thermo bits when
-// `withThermo`.
+// Byte C: the DataClass high bit (KT and KW sensors, when a class is chosen), the KW inclinometer
+// output where the page has it; the thermo bits when `withThermo`.
 uint8_t BuildByteC(DataClassHighBit where, uint8_t c, const SettingsControls& controls, bool withThermo);
 
 }  // namespace quarvel

@@ -22,8 +22,31 @@ bool SettingsModel::Replied() const
     return link.Conected() && link.ErrorRead;
 }
 
+bool SettingsModel::ReadModeFrame(SettingsView& view, uint8_t infoByteA)
+{
+    THandlerCommand1& link = session_.HandlerCommand1();
+    DeviceState& state = session_.State();
+    THandlerCommand1::ModeFrameBytes frame {};
+    link.ReadModeFrame(frame);
+    if (!link.ErrorWrite)
+        return false;
+    const sensor::ModeFrame mode = sensor::decodeModeFrame(frame.data());
+    state.ModeB = mode.reportMode2;
+    marks_.Mark(SensorValue::ByteB);
+    marks_.Mark(SensorValue::Averaging);
+    view.ShowModeFrame(mode);
+    if (row_.highBit == DataClassHighBit::ByteB) {
+        // The shared code takes the high bit from ModeC bit 0, so it follows B bit 5 here.
+        const bool high = (state.ModeB & report_mode::kKmDataClassHigh) != 0;
+        state.ModeC = static_cast<uint8_t>((state.ModeC & ~report_mode::kDataClassHigh) | (high ? 1 : 0));
+        view.ShowDataClass(DataClassOf(DataClassHighBit::ByteB, infoByteA, state.ModeB, 0));
+    }
+    return true;
+}
+
 bool SettingsModel::ReadAll(SettingsView& view)
 {
+    const Reloading reloading(reloading_);
     THandlerCommand1& link = session_.HandlerCommand1();
     DeviceState& state = session_.State();
     const bool thermo = IsThermoVariant();
@@ -56,22 +79,7 @@ bool SettingsModel::ReadAll(SettingsView& view)
         }
     }
 
-    THandlerCommand1::ModeFrameBytes frame {};
-    link.ReadModeFrame(frame);
-    bool success = link.ErrorWrite;
-    if (success) {
-        const sensor::ModeFrame mode = sensor::decodeModeFrame(frame.data());
-        state.ModeB = mode.reportMode2;
-        marks_.Mark(SensorValue::ByteB);
-        marks_.Mark(SensorValue::Averaging);
-        view.ShowModeFrame(mode);
-        if (row_.highBit == DataClassHighBit::ByteB) {
-            // The shared code takes the high bit from ModeC bit 0, so it follows B bit 5 here.
-            const bool high = (state.ModeB & report_mode::kKmDataClassHigh) != 0;
-            state.ModeC = static_cast<uint8_t>((state.ModeC & ~report_mode::kDataClassHigh) | (high ? 1 : 0));
-            view.ShowDataClass(DataClassOf(DataClassHighBit::ByteB, infoByteA, state.ModeB, 0));
-        }
-    }
+    bool success = ReadModeFrame(view, infoByteA);
 
     if (row_.thermo != ThermoRule::Never)
         view.EnableThermoControls(thermo);
@@ -85,9 +93,36 @@ bool SettingsModel::ReadAll(SettingsView& view)
             view.ShowDataClass(DataClassOf(DataClassHighBit::ByteC, infoByteA, 0, state.ModeC));
             if (thermo)
                 view.ShowThermoComp(ThermoCompOf(state.ModeC));
+            if (row_.kwSettings)
+                view.ShowInclinometerOutput((state.ModeC & report_mode::kInclinometerOff) == 0);
+        }
+    }
+    if (offersInclinometer(row_, state.FirmwareVersion)) {
+        const uint8_t address = link.GetInclinometrLanAdr();
+        success = Replied();
+        if (success) {
+            marks_.Mark(SensorValue::InclinometerAddress);
+            view.ShowInclinometerAddress(address);
         }
     }
     return success;
+}
+
+bool SettingsModel::ReadScaleStretching(SettingsView& view)
+{
+    const Reloading reloading(reloading_);
+    THandlerCommand1& link = session_.HandlerCommand1();
+    DeviceState& state = session_.State();
+    const bool modeRead = ReadModeFrame(view, state.ModeA);
+    sensor::ProbeReferenceBlock block;
+    link.GetFMSRefParam(block);
+    const bool blockRead = Replied();
+    if (blockRead) {
+        state.ProbeReferenceBlock = block;
+        marks_.Mark(SensorValue::ProbeReference);
+        view.ShowProbeReference(block);
+    }
+    return modeRead && blockRead;
 }
 
 ApplyResult SettingsModel::Apply(const SettingsControls& controls)
@@ -129,6 +164,15 @@ ApplyResult SettingsModel::Apply(const SettingsControls& controls)
         session_.ApplyReportMode2();
     if (byteC && known(SensorValue::ByteC))
         session_.ApplyReportMode3();
+    // The inclinometer's address goes only where it was read or chosen: an address never read
+    // would write the list's first item over the sensor's.
+    if (row_.kwSettings && controls.InclinometerAddress >= 0) {
+        const bool offered = offersInclinometer(row_, state.FirmwareVersion);
+        if (marks_.WasRead(SensorValue::InclinometerAddress))
+            link.SetInclinometrLanAdr(static_cast<uint8_t>(controls.InclinometerAddress));
+        else if (offered)
+            result.unread.push_back(SensorValue::InclinometerAddress);
+    }
     // Byte A goes last and alone decides the message.
     if (known(SensorValue::ByteA))
         result.acknowledged = session_.ApplyPReportMode();
@@ -151,6 +195,8 @@ std::vector<int> SettingsModel::CaptionsOf(const std::vector<SensorValue>& value
         case SensorValue::Averaging: entries.push_back(kAveragingTime); break;
         case SensorValue::ThermoParams: entries.insert(entries.end(), {kBaseTemperature, kCoefficient}); break;
         case SensorValue::ByteC: entries.insert(entries.end(), {kDataBits, kThermoComp}); break;
+        case SensorValue::InclinometerAddress: entries.push_back(kInclinometerOutput); break;
+        case SensorValue::ProbeReference:
         case SensorValue::Count: break;
         }
     }

@@ -15,7 +15,11 @@ namespace quarvel {
 // The sensor values a device window writes back. Apply writes a value only when it was read from
 // this sensor since the window opened, so a read that got no reply can never turn into zeros
 // written over the sensor's real settings.
-enum class SensorValue : uint8_t { ByteA, Interval, Address, ByteB, Averaging, ThermoParams, ByteC, Count };
+// The KW windows add the inclinometer's address (also taken as known once the fitter chose one) and
+// the probe reference block, which is written back whole.
+enum class SensorValue : uint8_t {
+    ByteA, Interval, Address, ByteB, Averaging, ThermoParams, ByteC, InclinometerAddress, ProbeReference, Count
+};
 
 class ReadMarks {
 public:
@@ -43,6 +47,11 @@ public:
     // DataClass from the bytes where the family keeps its two bits, and the thermo box from byte C.
     virtual void ShowDataClass(int dataClass) = 0;
     virtual void ShowThermoComp(bool on) = 0;
+    // The KW windows: the inclinometer output from byte C, the inclinometer's address and the probe
+    // reference block (the scale-stretching page's read).
+    virtual void ShowInclinometerOutput(bool /*on*/) {}
+    virtual void ShowInclinometerAddress(uint8_t /*address*/) {}
+    virtual void ShowProbeReference(const sensor::ProbeReferenceBlock& /*block*/) {}
 };
 
 // The outcome of Apply: whether the last write (byte A) was acknowledged, and the values left
@@ -61,26 +70,51 @@ public:
     bool IsThermoVariant() const;
     bool OffersFourDataClasses() const;
     const ReadMarks& Marks() const { return marks_; }
+    // A value the fitter chose (a list pick or a profile) or the sensor acknowledged counts as known,
+    // like one read.
+    void MarkKnown(SensorValue value) { marks_.Mark(value); }
+    // SettingsReloading: set while a read puts values into the controls, so that a write reached
+    // from a control's handler meanwhile returns at once: showing values never writes.
+    bool SettingsReloading() const { return reloading_ > 0; }
 
-    // bbReLoadClick: false when the last read of the sequence (the mode frame, or byte C where the
-    // class reads it) got no reply, which the window reports with Caption139.
+    // bbReLoadClick: false when the last read of the sequence (the mode frame, byte C where the
+    // class reads it, or the KW inclinometer's address) got no reply, which the window reports with
+    // Caption139.
     bool ReadAll(SettingsView& view);
+    // bbReloadFMSClick, the KW engineering view's scale-stretching page: the mode frame, then the
+    // probe reference block into DeviceState; false when either got no reply.
+    bool ReadScaleStretching(SettingsView& view);
 
     // Button1Click: the period, averaging and address writes, then bytes B, C (where the class
-    // moves it) and A last, rebuilt from the controls over DeviceState; the thermo variant also
-    // sends the base temperature and coefficient. A value never read is neither written nor changed
-    // in DeviceState.
+    // moves it), the KW inclinometer's address and byte A last, rebuilt from the controls over
+    // DeviceState; the thermo variant also sends the base temperature and coefficient. A value never
+    // read (or, the inclinometer's address, chosen) is neither written nor changed in DeviceState.
     ApplyResult Apply(const SettingsControls& controls);
 
     // The message-table entries that name the controls of the unwritten values.
     static std::vector<int> CaptionsOf(const std::vector<SensorValue>& values);
 
 private:
+    // Sets SettingsReloading for as long as it lives.
+    class Reloading {
+    public:
+        explicit Reloading(int& depth) : depth_(depth) { ++depth_; }
+        ~Reloading() { --depth_; }
+        Reloading(const Reloading&) = delete;
+        Reloading& operator=(const Reloading&) = delete;
+
+    private:
+        int& depth_;
+    };
+
     bool Replied() const;
+    // The mode frame: byte B into DeviceState and the controls; false without a reply.
+    bool ReadModeFrame(SettingsView& view, uint8_t infoByteA);
 
     SensorSession& session_;
     const DeviceWindowRow& row_;
     ReadMarks marks_;
+    int reloading_ = 0;
 };
 
 }  // namespace quarvel

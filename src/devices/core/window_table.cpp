@@ -1,5 +1,6 @@
 #include "window_table.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quarvel {
@@ -8,6 +9,11 @@ namespace {
 
 using P = PageKind;
 using sensor::SensorModel;
+
+// The KW types with both serial interfaces, whose assignment the fitter chooses.
+constexpr std::array<uint8_t, 2> kPortAssignmentTypes {178, 182};
+constexpr uint8_t kInclinometerFirmware = 131;
+constexpr int kLastAddress = 255;
 
 constexpr SettingsControlNames kKtNormalNames {"GroupBox1", "Button1", "Button3", "Button4", "Button5", "Button6",
                                                "Label1", "Label2"};
@@ -38,12 +44,12 @@ const std::array<DeviceWindowRow, 8> kDeviceWindows {{
      {P::Settings, P::Preparation, P::TankCalibration}, 3, {ScanMode::AdjustFMSProbe, ScanMode::None},
      true, false, false, ThermoRule::Never, FourClassesRule::Firmware130AndUp, DataClassHighBit::ByteC,
      ByteCRule::Always, FixedProfiles::KW, false, 255,
-     {"GroupBox1", "Button1", "Button3", "Button4", "Button6", "Button7", "", ""}},
+     {"GroupBox1", "Button1", "Button3", "Button4", "Button6", "Button7", "", ""}, true, true},
     {DeviceWindowKind::TForm7, SensorModel::KW, View::Engineering, "TForm7", "KW",
      {P::Settings, P::ScaleStretching, P::Inclinometer, P::TankCalibration}, 4, {ScanMode::None, ScanMode::None},
      false, true, true, ThermoRule::Never, FourClassesRule::Firmware130AndUp, DataClassHighBit::ByteC,
      ByteCRule::Always, FixedProfiles::KW, false, 255,
-     {"GroupBox7", "Button1", "Button14", "Button12", "Button10", "Button11", "", ""}},
+     {"GroupBox7", "Button1", "Button14", "Button12", "Button10", "Button11", "", ""}, true, false},
     {DeviceWindowKind::TForm10, SensorModel::KM, View::Engineering, "TForm10", "KM 30",
      {P::Settings, P::SensorCalibration, P::ScaleStretching, P::TankCalibration}, 4,
      {ScanMode::FindProbeLength, ScanMode::None},
@@ -152,6 +158,24 @@ bool movesByteC(const DeviceWindowRow& row, uint8_t firmwareVersion)
         break;
     }
     return false;
+}
+
+bool offersPortAssignment(const DeviceWindowRow& row, uint8_t typeByte)
+{
+    return row.kwSettings && std::find(kPortAssignmentTypes.begin(), kPortAssignmentTypes.end(), typeByte) !=
+                                 kPortAssignmentTypes.end();
+}
+
+bool offersInclinometer(const DeviceWindowRow& row, uint8_t firmwareVersion)
+{
+    return row.kwSettings && firmwareVersion >= kInclinometerFirmware;
+}
+
+std::optional<int> InclinometerAddressApart(int inclinometerAddress, int sensorAddress)
+{
+    if (inclinometerAddress < 0 || inclinometerAddress != sensorAddress)
+        return std::nullopt;
+    return inclinometerAddress == kLastAddress ? inclinometerAddress - 1 : inclinometerAddress + 1;
 }
 
 }  // namespace quarvel

@@ -81,6 +81,11 @@ struct DeviceWindowRow {
     bool readsProbeLength;    // read all reads the probe class for the sensor-calibration page
     uint16_t intervalItems;   // 255 (1 to 255 s) or 256 (1 to 256 s, the last sends 255)
     SettingsControlNames names;
+    // The KW settings: the port assignment of the two serial interfaces (offered for the types with
+    // both interfaces) and the inclinometer's output and address (from firmware 131).
+    bool kwSettings = false;
+    // Picking the sensor's or the inclinometer's address keeps the two apart (TForm6).
+    bool addressClashCheck = false;
 
     std::span<const PageKind> pages() const { return {pageList.data(), pageCount}; }
     const char* pollTimerName() const { return guided && !pollsFromCreation ? "TimerSetPointTar" : "TimerScanLevel"; }
@@ -111,6 +116,13 @@ bool isThermoVariant(const DeviceWindowRow& row, uint8_t firmwareVersion);
 bool offersFourDataClasses(const DeviceWindowRow& row, uint8_t firmwareVersion);
 // Whether read all and apply move byte C.
 bool movesByteC(const DeviceWindowRow& row, uint8_t firmwareVersion);
+// Whether the port assignment can be changed on a sensor of this type (KW types 178 and 182).
+bool offersPortAssignment(const DeviceWindowRow& row, uint8_t typeByte);
+// Whether the inclinometer output can be changed and its address is read (KW firmware 131 and up).
+bool offersInclinometer(const DeviceWindowRow& row, uint8_t firmwareVersion);
+// The inclinometer's address after a pick that made it the sensor's own: one up, or one down from
+// 255; nothing when the two differ.
+std::optional<int> InclinometerAddressApart(int inclinometerAddress, int sensorAddress);
 
 // The captions ApplyLanguage sets in a window of the class, page by page.
 std::vector<lang::CaptionAssignment> deviceWindowCaptions(DeviceWindowKind kind);

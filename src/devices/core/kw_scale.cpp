@@ -1,0 +1,81 @@
+#include "kw_scale.h"
+
+#include "report_mode.h"
+
+#include "src/lang/caption_numbers.h"
+#include "src/link/handler_command.h"
+
+#include <tuple>
+
+namespace quarvel {
+
+namespace {
+
+constexpr int kManualMode = 0;
+constexpr int kAutomaticMode = 1;
+// One ZeroCapacitance entry per probe type.
+constexpr int kProbeTypes = std::tuple_size_v<decltype(sensor::ProbeReferenceBlock::ZeroCapacitance)>;
+
+uint8_t withBit(uint8_t byte, uint8_t bit, bool on) { return static_cast<uint8_t>(on ? byte | bit : byte & ~bit); }
+
+}  // namespace
+
+KwScaleWrite PlanKwScaleWrite(const KwScaleValues& page, const DeviceState& state, bool blockKnown)
+{
+    KwScaleWrite write;
+    write.offset = page.lower;
+    if (page.mode == kManualMode) {
+        // Equal limits pass; a nested write, with stretching already unchecked, says nothing.
+        if (page.upper < page.lower) {
+            write.refusal = page.fmsMode ? caption::kStartAboveEnd : 0;
+            write.uncheckModeBoxes = true;
+            return write;
+        }
+        write.scale = page.upper;
+    } else if (page.mode == kAutomaticMode) {
+        const bool typeChosen = page.probeType >= 0 && page.probeType < kProbeTypes;
+        if (typeChosen && blockKnown && page.zeroCapacitance && page.permittivity) {
+            sensor::ProbeReferenceBlock block = state.ProbeReferenceBlock;
+            block.ProbeType = static_cast<uint8_t>(page.probeType);
+            block.ZeroCapacitance[block.ProbeType] = *page.zeroCapacitance;
+            block.Permittivity = *page.permittivity;
+            write.block = block;
+        }
+    }
+    uint8_t b = withBit(state.ModeB, report_mode::kScaleStretch, page.fmsMode);
+    b = withBit(b, report_mode::kHubMode, page.hubMode);
+    if (page.mode >= 0)
+        b = withBit(b, report_mode::kFmsReference, page.mode == kAutomaticMode);
+    write.byteB = b;
+    return write;
+}
+
+KwScaleOutcome WriteKwScale(SensorSession& session, SettingsModel& settings, const KwScaleValues& page)
+{
+    if (settings.SettingsReloading())
+        return {};
+    DeviceState& state = session.State();
+    THandlerCommand1& link = session.HandlerCommand1();
+    const KwScaleWrite write =
+        PlanKwScaleWrite(page, state, settings.Marks().WasRead(SensorValue::ProbeReference));
+    state.FMSOffSet = write.offset;
+    link.SetFMSOffSet(write.offset);
+    if (write.uncheckModeBoxes)
+        return {write.refusal, true};
+    if (write.scale) {
+        state.FMSScale = *write.scale;
+        link.SetFMSScale(*write.scale);
+    }
+    if (write.block) {
+        link.SetFMSRefParam(*write.block);
+        if (link.ErrorWrite) {
+            state.ProbeReferenceBlock = *write.block;
+            settings.MarkKnown(SensorValue::ProbeReference);
+        }
+    }
+    state.ModeB = *write.byteB;
+    const bool acknowledged = session.ApplyReportMode2();
+    return {acknowledged ? caption::kParametersSaved : caption::kReadWriteError, false};
+}
+
+}  // namespace quarvel

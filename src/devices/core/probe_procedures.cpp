@@ -1,7 +1,10 @@
 #include "probe_procedures.h"
 
+#include "report_mode.h"
+
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 namespace quarvel {
 
@@ -44,8 +47,6 @@ constexpr int kRewriteSettleMs = 500;
 constexpr int kClassSettleMs = 200;
 constexpr uint16_t kMiddleOffset = 0x8000;
 constexpr uint16_t kLargestOffset = 0xFFFF;
-constexpr uint8_t kHubMode = 0x08;       // byte B bit 3
-constexpr uint8_t kFmsReference = 0x40;  // byte B bit 6: the upper limit from the probe reference block
 // What the KW preparation writes into the probe reference block: type 0 in a fuel of permittivity
 // 3.0 with a zero-length capacitance of 3.0 pF.
 constexpr uint8_t kPreparedProbeType = 0;
@@ -148,6 +149,31 @@ bool AdjustZero(ProbeRun& run, uint16_t target, const ZeroSearch& search)
         return false;
     run.SetByTarget(target);
     return true;
+}
+
+// An early end of modes 5 and 6: both bits back, the first page again.
+void EndEarly(ProbeRun& run)
+{
+    run.RestoreBoth();
+    run.Window(&ProbeView::ShowFirstPageOnly);
+}
+
+// Modes 5 and 6: averaging and stretching off, the probe found at the presence bound and then tested
+// against the bound of a shorted or too long probe; the mean of that test, or nothing after an early
+// end.
+std::optional<float> ProbeAtEmptyTank(ProbeRun& run, float presenceBound, float longBound)
+{
+    run.SaveAndQuiet();
+    run.ShowScanStatus(kCheckingPresence);
+    if (run.PresenceCheck(presenceBound, {})) {
+        run.ShowScanStatus(kCheckingProbe);
+        run.Sleep(kSettleMs);
+        const float mean = run.Mean();
+        if (!ReportedFault(run, mean, longBound))
+            return mean;
+    }
+    EndEarly(run);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -273,22 +299,8 @@ void FindZero(ProbeRun& run)
 
 void CheckProbe(ProbeRun& run)
 {
-    run.SaveAndQuiet();
-    run.ShowScanStatus(kCheckingPresence);
-    const auto fail = [&run] {
-        run.RestoreBoth();
-        run.Window(&ProbeView::ShowFirstPageOnly);
-    };
-    if (!run.PresenceCheck(kPresenceBoundKtXxl, {})) {
-        fail();
+    if (!ProbeAtEmptyTank(run, kPresenceBoundKtXxl, kLongBoundKtXxl))
         return;
-    }
-    run.ShowScanStatus(kCheckingProbe);
-    run.Sleep(kSettleMs);
-    if (ReportedFault(run, run.Mean(), kLongBoundKtXxl)) {
-        fail();
-        return;
-    }
     run.ShowScanStatus(kDone);
     run.Window(&ProbeView::FillProgressBar);
     run.RestoreA();
@@ -297,23 +309,9 @@ void CheckProbe(ProbeRun& run)
 
 void AdjustFMSProbe(ProbeRun& run)
 {
-    run.SaveAndQuiet();
-    run.ShowScanStatus(kCheckingPresence);
-    const auto fail = [&run] {
-        run.RestoreBoth();
-        run.Window(&ProbeView::ShowFirstPageOnly);
-    };
-    if (!run.PresenceCheck(kPresenceBoundKw, {})) {
-        fail();
+    const std::optional<float> mean = ProbeAtEmptyTank(run, kPresenceBoundKw, kLongBoundKw);
+    if (!mean)
         return;
-    }
-    run.ShowScanStatus(kCheckingProbe);
-    run.Sleep(kSettleMs);
-    const float mean = run.Mean();
-    if (ReportedFault(run, mean, kLongBoundKw)) {
-        fail();
-        return;
-    }
     // The block is written back whole: read it from this sensor first, so that the entries of the
     // other probe types go back as the sensor holds them, never as zeros or another sensor's.
     std::optional<sensor::ProbeReferenceBlock> block =
@@ -326,12 +324,12 @@ void AdjustFMSProbe(ProbeRun& run)
         });
     if (!block) {
         run.ShowScanStatus(kConfigurationError);
-        fail();
+        EndEarly(run);
         return;
     }
 
     DeviceState& state = run.State();
-    const auto offset = static_cast<uint16_t>(mean);
+    const auto offset = static_cast<uint16_t>(*mean);
     state.FMSOffSet = offset;
     run.Exchange([offset](THandlerCommand1& link) { link.SetFMSOffSet(offset); });
     run.ShowScanStatus(kSettingLowerValue);
@@ -344,7 +342,8 @@ void AdjustFMSProbe(ProbeRun& run)
         }))
         state.ProbeReferenceBlock = *block;
     run.ShowScanStatus(kSettingFullScale);
-    state.ModeB = static_cast<uint8_t>(((state.ModeB | ProbeRun::kScaleStretch) & ~kHubMode) | kFmsReference);
+    state.ModeB = static_cast<uint8_t>(((state.ModeB | ProbeRun::kScaleStretch) & ~report_mode::kHubMode) |
+                                      report_mode::kFmsReference);
 
     // Stretching on with the automatic upper limit; the next page opens only after the last exchange.
     run.ShowScanStatus(kDone);

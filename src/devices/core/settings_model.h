@@ -3,6 +3,7 @@
 #include "report_mode.h"
 #include "window_table.h"
 
+#include "platform/scoped_count.h"
 #include "src/link/device_records.h"
 #include "src/main/core/sensor_session.h"
 
@@ -96,16 +97,7 @@ public:
 
 private:
     // Sets SettingsReloading for as long as it lives.
-    class Reloading {
-    public:
-        explicit Reloading(int& depth) : depth_(depth) { ++depth_; }
-        ~Reloading() { --depth_; }
-        Reloading(const Reloading&) = delete;
-        Reloading& operator=(const Reloading&) = delete;
-
-    private:
-        int& depth_;
-    };
+    using Reloading = platform::ScopedCount;
 
     bool Replied() const;
     // The mode frame: byte B into DeviceState and the controls; false without a reply.

@@ -7,6 +7,7 @@
 #include "hub_view.h"
 #include "uart_hub.h"
 
+#include "platform/scoped_count.h"
 #include "src/lqtool/shared/uart_settings_file.h"
 
 #include <memory>
@@ -78,16 +79,7 @@ public:
 
 private:
     // BusyCount raised for the run of one handler and lowered on every way out.
-    class Busy {
-    public:
-        explicit Busy(int& count) : count_(count) { ++count_; }
-        ~Busy() { --count_; }
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
-
-    private:
-        int& count_;
-    };
+    using Busy = platform::ScopedCount;
 
     // ProgressBar1 as the hub read and write move it.
     struct Progress {

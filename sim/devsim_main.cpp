@@ -21,7 +21,7 @@ const Kind kKinds[] = {
      "sensor [--identity LQ11|LQ33|LQ16|LQ20|LQ21|LQ25] [--type N] [--firmware 0xNN] [--address N] "
      "[--baud N] [--kline] [--no-broadcast] [--password TEXT] [--serial N] [--date YYYY-MM-DD] "
      "[--probe fitted|open|shorted] [--probe-mm MM] [--fill F] [--level-file FILE] [--probe-pf X] "
-     "[--angles X,Y]"},
+     "[--angles X,Y] [--hub-table N:L,...]"},
     {"boot", sim::runBoot,
      "boot [--address N] [--serial N] [--type LQ25] [--boot-version 0xMMmm] [--stale CODE[:TIMES[:SKIP]]] "
      "[--bad-escape CODE[:TIMES[:SKIP]]]  |  boot --make-module FILE [--records N]"},
@@ -32,9 +32,9 @@ const Kind kKinds[] = {
      "[--sensor ADDR[:BITS[:GROUP]]]... [--fill-seconds N]"},
 };
 
-// How a KT sensor's codes follow its probe and tank (sim/sensor_probe.h).
+// How a KT or KM sensor's codes follow its probe and tank (sim/sensor_probe.h, sensor_probe_km.h).
 const char* const kProbeHelp =
-    "sensor probe (KT and KW identities): a probe of --probe-mm L mm (default 400) in a tank filled to F\n"
+    "sensor probe (KT, KW and KM identities): a probe of --probe-mm L mm (KT default 400) in a tank filled to F\n"
     "  (--fill, 0 to 1; or the first number of --level-file, read at every data request).\n"
     "  KT 0800: C = 1700 + 111 x (L x (1 + 0.5 F) - 16.935 x CapDacA - CapOff x 50/65536), clamped to\n"
     "  0..65535; open reads as L = 0, shorted as 65535. Probe classes 2 to 7 are 185 to 725 mm in\n"
@@ -46,6 +46,12 @@ const char* const kProbeHelp =
     "  probe beyond 3000 mm reads above 18000 (too long).\n"
     "  KW: C = 40 + 25 x L x (1 + 0.5 F), no DAC compensation: a fitted probe reads 100 to 30000 at\n"
     "  an empty tank up to 1198 mm; open reads 40.\n"
+    "  KM (LQ20, LQ21, LQ25; default 1100 mm): the gain KU and resolution fFPerBitID of a length preset\n"
+    "  set the probe range lo to hi mm it measures (150-200, 200-300, 300-400, 400-600, then 200 mm\n"
+    "  ranges to 4000); C = 21000 + 2500 x (L x (1 + 0.5 F) - (lo + hi)/2) / (hi - lo), clamped, so the\n"
+    "  preset whose range holds the probe reads nearest 21000 at an empty tank, shorter ones more and\n"
+    "  longer ones less; open reads 12, shorted 65535. --hub-table N:L,... presets the sensor's table\n"
+    "  (level code N, litres L, the last point's litres the tank volume), sealed, version 2.\n"
     "  N = C x (1023, 4095, 16383 or 65535)/65535 at the data width; with scale stretching on, the\n"
     "  codes FMSOffSet to FMSScale span 0 to the largest N. A KW sensor with byte B bit 6 set (the\n"
     "  automatic upper limit) spans FMSOffSet to U = Z + (FMSOffSet - Z) x Permittivity instead, with\n"

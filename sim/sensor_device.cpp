@@ -101,14 +101,9 @@ SensorDevice::SensorDevice(Config config)
     state_.probeReference = sensor::encodeProbeReference(block);
     state_.hubData.setLength(sensor::HubDataV2::kSize);
     state_.hubData.seal();
-    if (config_.probe)
-        if (const auto model = sensor::modelOf(sensor::familyOfIdentity(config_.identity), config_.typeByte))
-            probe_ = SensorProbe::make(*model, *config_.probe);
-    if (probe_) {
-        const DacZero zero = probe_->factoryZero(state_.sondLenClass);
-        state_.capDacA = zero.capDacA;
-        state_.capOff = zero.capOff;
-    }
+    if (config_.hubTable)
+        state_.hubData = *config_.hubTable;
+    makeProbe();
 }
 
 sensor::PayloadForm SensorDevice::form() const
@@ -372,7 +367,7 @@ void SensorDevice::measure()
     State& s = state_;
     if (s.probePicofarads)
         s.codeC = capacitanceCode(s.capDacA, s.capOff, *s.probePicofarads);
-    else if (probe_)
+    else if (hasProbe())
         readProbe();
 }
 
@@ -400,7 +395,9 @@ int runSensor(Arguments& args)
         std::cerr << "devsim sensor: --angles takes X,Y in 1/256 degree, each -32768 to 32767\n";
         return 2;
     }
-    config.probe = probeOptions(args);
+    const bool km = sensor::familyOfIdentity(config.identity) == sensor::SensorFamily::KM;
+    config.probe = probeOptions(args, km ? KmProbe::kDefaultLengthMm : ProbeConfig {}.lengthMm);
+    config.hubTable = hubTableOption(args);
     if (const auto pf = args.value("--probe-pf")) {
         char* end = nullptr;
         const double picofarads = std::strtod(pf->c_str(), &end);

@@ -4,6 +4,7 @@
 #include "devsim_options.h"
 #include "family_device.h"
 #include "sensor_probe.h"
+#include "sensor_probe_km.h"
 
 #include "src/link/command_family.h"
 #include "src/link/device_records.h"
@@ -39,6 +40,8 @@ public:
         // Inclinometer angles X and Y in 1/256 degree, held steady; without them the default
         // angles sway a little from one read to the next.
         std::optional<std::array<int16_t, 2>> angles;
+        // The tank table a KM sensor holds from the start; an empty one without it.
+        std::optional<sensor::HubDataV2> hubTable;
     };
 
     // What the sensor keeps; a test may read or preset it through state().
@@ -109,6 +112,8 @@ private:
     // Applies a write the device itself may refuse as out of range.
     bool store(uint8_t code, std::span<const uint8_t> payload);
     // The probe's side of a data request and of the probe-class and probe-parameter writes.
+    bool hasProbe() const { return probe_ || kmProbe_; }
+    void makeProbe();
     void readProbe();
     void probeWritten(uint8_t code, uint8_t value);
     // C (and N) as a data request reads them now.
@@ -117,6 +122,7 @@ private:
     Config config_;
     State state_;
     std::optional<SensorProbe> probe_;
+    std::optional<KmProbe> kmProbe_;
     // The inclinometer's reads so far: its angles sway a little from one read to the next.
     unsigned inclinometerReads_ = 0;
 };

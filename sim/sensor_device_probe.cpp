@@ -14,6 +14,23 @@ constexpr uint8_t kDataClassHigh = 0x01;    // byte C of the KT and KW sensors
 
 }  // namespace
 
+void SensorDevice::makeProbe()
+{
+    if (!config_.probe)
+        return;
+    if (form() == sensor::PayloadForm::KM) {
+        kmProbe_.emplace(*config_.probe);
+        return;
+    }
+    if (const auto model = sensor::modelOf(sensor::familyOfIdentity(config_.identity), config_.typeByte))
+        probe_ = SensorProbe::make(*model, *config_.probe);
+    if (probe_) {
+        const DacZero zero = probe_->factoryZero(state_.sondLenClass);
+        state_.capDacA = zero.capDacA;
+        state_.capOff = zero.capOff;
+    }
+}
+
 void SensorDevice::readProbe()
 {
     State& s = state_;
@@ -24,7 +41,7 @@ void SensorDevice::readProbe()
     const uint16_t end = kw && (s.reportMode2 & kFmsReference) != 0
                              ? kwUpperLimit(sensor::decodeProbeReference(s.probeReference.data()), s.fmsOffset)
                              : s.fmsScale;
-    s.codeC = probe_->codeC({s.capDacA, s.capOff});
+    s.codeC = km ? kmProbe_->codeC(s.ku, s.fFPerBit) : probe_->codeC({s.capDacA, s.capOff});
     s.codeN = SensorProbe::codeN(s.codeC, dataClass, (s.reportMode2 & kScaleStretch) != 0, s.fmsOffset, end);
 }
 

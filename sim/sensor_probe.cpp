@@ -86,16 +86,16 @@ void SensorProbe::saveZero(uint8_t sondParam, DacZero zero)
         saved_[sondParam] = zero;
 }
 
-double SensorProbe::fill()
+double currentFill(ProbeConfig& config)
 {
-    if (!config_.levelFile.empty()) {
-        std::ifstream file(config_.levelFile);
+    if (!config.levelFile.empty()) {
+        std::ifstream file(config.levelFile);
         double value = 0;
         // A file being rewritten may be empty for a moment: the last fill read stays.
         if (file >> value && std::isfinite(value))
-            config_.fill = std::clamp(value, 0.0, 1.0);
+            config.fill = std::clamp(value, 0.0, 1.0);
     }
-    return config_.fill;
+    return config.fill;
 }
 
 uint16_t SensorProbe::codeC(DacZero dac)
@@ -103,7 +103,7 @@ uint16_t SensorProbe::codeC(DacZero dac)
     if (config_.wiring == ProbeConfig::Wiring::Shorted)
         return 65535;
     const double probe =
-        config_.wiring == ProbeConfig::Wiring::Open ? 0.0 : config_.lengthMm * (1 + kFuelGain * fill());
+        config_.wiring == ProbeConfig::Wiring::Open ? 0.0 : config_.lengthMm * (1 + kFuelGain * currentFill(config_));
     const double compensated = dac.capDacA * k_.dacMm + dac.capOff * k_.offsetMm / 65536.0;
     return clampCode(k_.base + k_.perMm * (probe - compensated));
 }
@@ -128,9 +128,10 @@ uint16_t kwUpperLimit(const sensor::ProbeReferenceBlock& block, uint16_t start)
     return std::isfinite(upper) ? clampCode(upper) : start;
 }
 
-ProbeConfig probeOptions(Arguments& args)
+ProbeConfig probeOptions(Arguments& args, int defaultLengthMm)
 {
     ProbeConfig config;
+    config.lengthMm = defaultLengthMm;
     if (const auto wiring = args.value("--probe")) {
         if (*wiring == "fitted")
             config.wiring = ProbeConfig::Wiring::Fitted;

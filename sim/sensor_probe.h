@@ -21,6 +21,10 @@ struct ProbeConfig {
     std::string levelFile;  // when set, its first number is the fill, read at every data request
 };
 
+// The tank's fill now: the first number of the level file when there is one (the last fill read
+// while the file holds none), else the fill configured.
+double currentFill(ProbeConfig& config);
+
 // The two DAC values that set the sensor's zero.
 struct DacZero {
     uint8_t capDacA = 0;
@@ -63,7 +67,6 @@ private:
     };
     SensorProbe(sensor::SensorModel model, ProbeConfig config, Constants constants);
     DacZero zeroFor(double compensatedMm) const;
-    double fill();
 
     sensor::SensorModel model_;
     ProbeConfig config_;
@@ -77,8 +80,8 @@ private:
 // entry 0); clamped to 0..65535, so it rises with the permittivity for a start above Z.
 uint16_t kwUpperLimit(const sensor::ProbeReferenceBlock& block, uint16_t start);
 
-// Reads --probe fitted|open|shorted, --probe-mm MM, --fill F and --level-file FILE; exits with a
-// message on a value out of range.
-ProbeConfig probeOptions(Arguments& args);
+// Reads --probe fitted|open|shorted, --probe-mm MM (the family's default without it), --fill F and
+// --level-file FILE; exits with a message on a value out of range.
+ProbeConfig probeOptions(Arguments& args, int defaultLengthMm);
 
 }  // namespace sim

@@ -64,4 +64,17 @@ inline constexpr int kBaseTemperature = 173;       // "Basic T °C"
 inline constexpr int kCoefficient = 174;           // "Deviation %/°C"
 inline constexpr int kAskExportText = 220;        // "Export protocol to TXT format?"
 
+// The KM windows' table, point editor and litres-per-bit dialog.
+inline constexpr int kApply = 40;                  // "Apply"
+inline constexpr int kCancel = 95;                 // "Cancel"
+inline constexpr int kNotCorrectable = 179;        // "Selected data is not available for correction"
+inline constexpr int kEditTitle = 180;             // "Edit the data"
+inline constexpr int kOutOfRange = 181;            // "This value does not match the specified range"
+inline constexpr int kLitresPerBitLabel = 182;     // "Price of division Liter / bit"
+inline constexpr int kLitresPerBitTitle = 183;     // "Selection of division price"
+inline constexpr int kLitresPerBitFirstItem = 184; // "1 ml. / bit N code"; 185 to 188 follow
+inline constexpr int kAskLitresOutput = 210;       // "Enable data transfer in liters in the N code field?"
+inline constexpr int kAskDeleteAll = 213;          // "Data will be permanently deleted. ..."
+inline constexpr int kTooFewPoints = 219;          // "The received data is not enough to form a calibration table."
+
 }  // namespace quarvel::caption

@@ -57,6 +57,7 @@ public:
     THandlerCommand1& HandlerCommand1() override { return objects_.HandlerCommand1; }
     DeviceState& State() override { return objects_.State; }
     CalibrationProtocol& Protocol() override { return objects_.Protocol; }
+    sensor::HubDataV2& HubData() override { return objects_.HubData; }
     CalibrationView* OpenCalibrationView() override;
     MainView& View() override { return dialogs_; }
     void SetTranslationEditor(TForm9* editor) { Form9 = editor; }

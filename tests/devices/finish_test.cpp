@@ -4,8 +4,7 @@
 #include "src/link/command_family.h"
 #include "src/main/core/protocol_file.h"
 #include "tests/main/protocol_fixture.h"
-#include "tests/main/recording_main_view.h"
-#include "tests/main/simulated_session.h"
+#include "tests/devices/finish_host_fake.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -96,18 +95,6 @@ TEST(FinishTables, UnstretchTableMapsBackByTheRecordsCodes)
     EXPECT_EQ(r->NormalTable[1].CapacitanceCode, 5000);
 }
 
-// The main window as a finish sees it: a simulated KT sensor, the fitter's answers, its buttons.
-class FinishHostFake : public testsupport::SimulatedSession, public FinishHost {
-public:
-    MainView& View() override { return view; }
-    void bbSaveProtocoleClick() override { clicks.push_back("save"); }
-    void bbExportToTxtClick() override { clicks.push_back("text"); }
-    void bbExportToExelClick() override { clicks.push_back("workbook"); }
-
-    testsupport::RecordingMainView view;
-    std::vector<std::string> clicks;
-};
-
 class FinishTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,7 +119,7 @@ protected:
     }
 
     testsupport::TempDir dir;
-    FinishHostFake host;
+    testsupport::FinishHostFake host;
 };
 
 TEST_F(FinishTest, YesToStretchingSwitchesTheSensorAndTheRecordOnOverTheCalibratedRange)

@@ -1,6 +1,7 @@
 #include "src/devices/core/probe_procedures.h"
 
 #include "src/link/command_family.h"
+#include "tests/devices/recording_probe_view.h"
 #include "tests/main/simulated_session.h"
 
 #include <gtest/gtest.h>
@@ -11,30 +12,6 @@
 using namespace quarvel;
 
 namespace {
-
-// The window as a procedure sees it: what it was told, in order.
-class RecordingProbeView : public ProbeView {
-public:
-    std::vector<int> statuses;
-    std::vector<std::string> calls;  // every callback but the statuses and the progress steps
-    int steps = 0;
-
-    void ShowStatusInWindow(int status) override { statuses.push_back(status); }
-    void StepScanProgress() override { ++steps; }
-    void FillProgressBar() override { calls.push_back("FillProgressBar"); }
-    void ShowFirstPageOnly() override { calls.push_back("ShowFirstPageOnly"); }
-    void EnableNextPage() override { calls.push_back("EnableNextPage"); }
-    void ShowProbeTypeInWindow() override { calls.push_back("ShowProbeTypeInWindow"); }
-    void ShowProbeSetUp() override { calls.push_back("ShowProbeSetUp"); }
-    void EndProcedure() override { calls.push_back("EndProcedure"); }
-};
-
-// No time passes; the waits asked for are added up.
-class CountedWaits : public ProbeWaits {
-public:
-    void Sleep(std::chrono::milliseconds wait) override { total += wait; }
-    std::chrono::milliseconds total {0};
-};
 
 sim::ProbeConfig probe(int mm, sim::ProbeConfig::Wiring wiring = sim::ProbeConfig::Wiring::Fitted)
 {
@@ -76,8 +53,8 @@ protected:
     SimulatedSession::SensorState sensor() { return session.sensorState(); }
 
     testsupport::SimulatedSession session;
-    RecordingProbeView view;
-    CountedWaits waits;
+    testsupport::RecordingProbeView view;
+    testsupport::CountedWaits waits;
 };
 
 TEST_F(ProbeProcedureTest, PrepareProbeFindsAndSetsEveryKindOfKtProbe)

@@ -77,6 +77,7 @@ public:
     quarvel::THandlerCommand1& HandlerCommand1() override { return link; }
     quarvel::DeviceState& State() override { return state; }
     quarvel::CalibrationProtocol& Protocol() override { return *record; }
+    sensor::HubDataV2& HubData() override { return hubData; }
     std::string StartupFolder() const override { return folder; }
     bool ApplyPReportMode() override
     {
@@ -97,6 +98,7 @@ public:
     quarvel::THandlerCommand1 link;
     quarvel::DeviceState state;
     std::unique_ptr<quarvel::CalibrationProtocol> record = std::make_unique<quarvel::CalibrationProtocol>();
+    sensor::HubDataV2 hubData;
     std::unique_ptr<Sensor> sensor;
     std::string folder;    // the start-up folder, of "Temp.qvrn"
     uint32_t baud = 19200;  // of the next sensor connected

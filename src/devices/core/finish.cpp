@@ -1,5 +1,7 @@
 #include "finish.h"
 
+#include "km_finish.h"
+
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 #include "src/link/handler_command.h"
@@ -27,6 +29,8 @@ constexpr std::array<double, 4> kLevelFactors {1023.0 / 65535.0, 4095.0 / 65535.
 constexpr FinishRow kFinishRows[] = {
     {FinishOperation::FinishCalibrationStretch, nullptr, true, true},
     {FinishOperation::FinishCalibration, nullptr, false, false},
+    {FinishOperation::FinishLitresTable, WriteLitresTable, true, false},
+    {FinishOperation::FinishCodeTable, WriteCodeTable, true, true},
 };
 
 double LevelFactorOf(const CalibrationProtocol& record)

@@ -13,6 +13,8 @@ namespace quarvel {
 enum class FinishOperation : uint8_t {
     FinishCalibrationStretch,  // KT windows
     FinishCalibration,         // KW windows: the tables as taken, no stretching offer
+    FinishLitresTable,         // KM windows, the sensor reports litres
+    FinishCodeTable,           // KM windows, the sensor reports its level code
 };
 
 // What a finish needs of the main window: the sensor, its questions and messages, and its buttons

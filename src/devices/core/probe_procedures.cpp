@@ -1,5 +1,6 @@
 #include "probe_procedures.h"
 
+#include "km_procedures.h"
 #include "report_mode.h"
 
 #include <array>
@@ -76,6 +77,9 @@ constexpr ProbeProcedureRow kProcedures[] = {
     {ScanMode::FindZero, FindZero, 0},
     {ScanMode::CheckProbe, CheckProbe, statuses({6, 7, 8, 18})},
     {ScanMode::AdjustFMSProbe, AdjustFMSProbe, statuses({6, 7, 8, 18, 40, 41})},
+    {ScanMode::FindProbeLength, FindProbeLength, 0},
+    {ScanMode::FindProbeLengthNamed, FindProbeLengthNamed,
+     statuses({5, 7, 8, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39})},
 };
 
 // Status 3 or 4 for a probe that reads above the bound at the largest compensation; false for one

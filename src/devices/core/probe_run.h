@@ -26,6 +26,11 @@ public:
     // the page its controls back.
     virtual void ShowProbeTypeInWindow() = 0;
     virtual void ShowProbeSetUp() = 0;
+    // The ends of the KM length searches, which only the KM windows start: mode 7 shows the preset
+    // the sensor holds now (read on the GUI thread) and gives the probe controls back; mode 8 gives
+    // the preparation page its next button.
+    virtual void EndProbePresetSearch() {}
+    virtual void EndKmPreparation() {}
     // After the procedure's last exchange: the window and the main window's panels are usable again.
     virtual void EndProcedure() = 0;
 };

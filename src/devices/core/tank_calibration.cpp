@@ -40,7 +40,8 @@ std::optional<int> ChartRangeOf(int dataClass)
     return kChartRanges[static_cast<size_t>(dataClass)];
 }
 
-PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int step, int expected, bool pollAnswered)
+PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int step, int expected, bool pollAnswered,
+                                 size_t maxPoints)
 {
     CalibrationProtocol& record = session.Protocol();
     const DeviceState& state = session.State();
@@ -49,7 +50,7 @@ PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int ste
         outcome.refusal = caption::kStepMissing;
         return outcome;
     }
-    if (record.RowCount >= kMaxCalibrationPoints) {
+    if (record.RowCount >= maxPoints) {
         outcome.refusal = caption::kPointsFull;
         return outcome;
     }

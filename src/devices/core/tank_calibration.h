@@ -4,6 +4,7 @@
 #include "src/main/core/main_view.h"
 #include "src/main/core/sensor_session.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -29,8 +30,9 @@ struct PointOutcome {
 
 // Button2Click with the page's step and expected volume. `pollAnswered` tells whether the last poll
 // got a reply: the live values of a silent poll are an older frame's, so no point is taken until a
-// poll answers (Caption139).
-PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int step, int expected, bool pollAnswered);
+// poll answers (Caption139). A record holding `maxPoints` points takes no more (Caption154).
+PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int step, int expected, bool pollAnswered,
+                                 size_t maxPoints = kMaxCalibrationPoints);
 
 // The continuation in a window's creation: the record cleared, "Temp.qvrn" loaded and, when it
 // holds an unfinished calibration, the fitter asked whether to continue (Caption131) and, if not,

@@ -5,6 +5,7 @@
 #include "profile_table.h"
 
 #include "src/link/handler_command.h"
+#include "src/link/hub_data.h"
 
 #include <string>
 
@@ -17,6 +18,7 @@ struct QuarvelObjects {
     DeviceState State;
     std::string StartupFolder;  // the folder of "Temp.qvrn" and "Translator.ini"
     CalibrationProtocol Protocol;
+    sensor::HubDataV2 HubData;  // HUB_DATA
     ProfileTable Profiles;
 };
 

@@ -26,15 +26,6 @@ uint8_t withBit(uint8_t target, uint8_t source, uint8_t bit)
     return static_cast<uint8_t>((target & ~bit) | (source & bit));
 }
 
-// Litres as the spin edits take them, truncated toward zero; a value no spin edit can hold
-// (or none at all, in a damaged file) cannot overflow the conversion.
-int truncatedLitres(float litres)
-{
-    if (std::isnan(litres))
-        return 0;
-    return static_cast<int>(std::clamp(litres, -1.0e6f, 1.0e6f));
-}
-
 // Writes the record's DataClass, scale stretching and stretch codes to the sensor; true when the
 // sensor acknowledged every write.
 bool writeProtocolSettings(ProtocolLoadHost& host)
@@ -90,13 +81,20 @@ void ShowLoadedProtocol(CalibrationView& view, const CalibrationProtocol& record
         if (km)
             view.AddTableGridRow(table[i].LevelCode, table[i].Litres);
     }
-    view.SetDrinkFuel(truncatedLitres(record.StepLitres));
+    view.SetDrinkFuel(TruncatedLitres(record.StepLitres));
     // Without rows the next point is expected one step above an empty tank.
     const float lastLitres = rows > 0 ? record.NormalTable[rows - 1].Litres : 0.0f;
-    view.SetOllFuel(truncatedLitres(lastLitres) + view.DrinkFuel());
+    view.SetOllFuel(TruncatedLitres(lastLitres) + view.DrinkFuel());
     if (lastLitres > 100 && std::isfinite(lastLitres))
         view.SetBottomAxisMaximum(lastLitres);
     view.SetChartRange(ChartDataClass(view, record, sensor));
+}
+
+int TruncatedLitres(float litres)
+{
+    if (std::isnan(litres))
+        return 0;
+    return static_cast<int>(std::clamp(litres, -1.0e6f, 1.0e6f));
 }
 
 int ChartDataClass(const CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor)

@@ -29,6 +29,10 @@ void LoadProtocolInteractively(ProtocolLoadHost& host);
 // the litres axis and the chart range.
 void ShowLoadedProtocol(CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor);
 
+// Litres as the spin edits take them, truncated toward zero; a value no spin edit can hold (or none
+// at all, in a damaged file or table) cannot overflow the conversion.
+int TruncatedLitres(float litres);
+
 // The DataClass a window's chart range follows for a record: the record's own in the KW windows,
 // the sensor's in the others.
 int ChartDataClass(const CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor);

@@ -3,6 +3,8 @@
 #include "calibration_protocol.h"
 #include "device_state.h"
 
+#include "src/link/hub_data.h"
+
 #include <string>
 
 namespace quarvel {
@@ -18,6 +20,8 @@ public:
     virtual THandlerCommand1& HandlerCommand1() = 0;
     virtual DeviceState& State() = 0;
     virtual CalibrationProtocol& Protocol() = 0;
+    // HUB_DATA: the tank table a KM window reads from its sensor and builds for the finish.
+    virtual sensor::HubDataV2& HubData() = 0;
     // The folder of "Temp.qvrn" and "Translator.ini".
     virtual std::string StartupFolder() const = 0;
     // Each sends one report-mode byte of State() and tells whether the sensor acknowledged it.

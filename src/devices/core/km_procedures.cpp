@@ -1,0 +1,115 @@
+#include "km_procedures.h"
+
+#include "probe_presets.h"
+
+#include <optional>
+
+namespace quarvel {
+
+namespace {
+
+constexpr int kConfigurationError = 5;
+constexpr int kCheckingProbe = 7;
+constexpr int kSelectingType = 8;
+constexpr int kDone = 18;
+constexpr int kFirstPresetStatus = 19;  // + preset 0 to 20
+constexpr int kPresetSettleMs = 500;
+constexpr uint16_t kProbeFound = 15000;
+constexpr uint8_t kLitresOutput = 0x08;  // byte B bit 3
+
+void ApplyPreset(ProbeRun& run, uint8_t row)
+{
+    run.Exchange([row](THandlerCommand1& link) { ApplyProbePreset(link, row); });
+}
+
+void ShowPresetStatus(ProbeRun& run, uint8_t row)
+{
+    if (row < kLastProbePreset)
+        run.ShowScanStatus(kFirstPresetStatus + row);
+}
+
+// Tries the presets from the shortest until one reads below 15000, each after 500 ms; the presets
+// not reached keep C 0.
+std::array<uint16_t, 22> TryPresets(ProbeRun& run, bool named)
+{
+    std::array<uint16_t, 22> codes {};
+    for (uint8_t row = 0; row <= kLastProbePreset; ++row) {
+        if (named)
+            ShowPresetStatus(run, row);
+        ApplyPreset(run, row);
+        run.Sleep(kPresetSettleMs);
+        run.StepScanProgress();
+        codes[row] = run.ReadCodeC();
+        if (codes[row] < kProbeFound)
+            break;
+    }
+    return codes;
+}
+
+// The deviations, then the pick, a progress step for each preset at each.
+PresetPick Pick(ProbeRun& run, const std::array<uint16_t, 22>& codes)
+{
+    for (size_t i = 0; i < 2 * codes.size(); ++i)
+        run.StepScanProgress();
+    return PickProbePreset(codes);
+}
+
+uint8_t WithBit(uint8_t byte, uint8_t bit, bool on) { return static_cast<uint8_t>(on ? byte | bit : byte & ~bit); }
+
+}  // namespace
+
+void FindProbeLength(ProbeRun& run)
+{
+    run.StepScanProgress();
+    run.SaveAndQuiet();
+    run.StepScanProgress();
+    const PresetPick pick = Pick(run, TryPresets(run, false));
+    if (pick.Failed())
+        run.ShowScanStatus(kConfigurationError);
+    ApplyPreset(run, pick.row);
+    run.RestoreBoth();
+    run.Window(&ProbeView::EndProbePresetSearch);
+}
+
+void FindProbeLengthNamed(ProbeRun& run)
+{
+    run.ShowScanStatus(kCheckingProbe);
+    run.StepScanProgress();
+    const uint8_t previous = run.Exchange([](THandlerCommand1& link) { return FindProbePreset(link); });
+
+    DeviceState& state = run.State();
+    const bool averagingOff = (state.ModeA & ProbeRun::kAveragingOff) != 0;
+    state.ModeA |= ProbeRun::kAveragingOff;
+    run.ApplyPReportMode();
+    const bool stretching = (state.ModeB & ProbeRun::kScaleStretch) != 0;
+    const bool litres = (state.ModeB & kLitresOutput) != 0;
+    // An offset that got no reply is neither zeroed nor written back: C, which the search reads,
+    // does not depend on it, and a guess written back would replace the sensor's own.
+    const std::optional<uint16_t> offset = run.Exchange([](THandlerCommand1& link) { return link.GetFMSOffSet(); });
+    if (offset)
+        run.Exchange([](THandlerCommand1& link) { link.SetFMSOffSet(0); });
+    state.ModeB = static_cast<uint8_t>(state.ModeB & ~(ProbeRun::kScaleStretch | kLitresOutput));
+    run.ApplyReportMode2();
+    run.StepScanProgress();
+
+    run.ShowScanStatus(kSelectingType);
+    const PresetPick pick = Pick(run, TryPresets(run, true));
+    ApplyPreset(run, pick.row);
+    ShowPresetStatus(run, pick.row);
+    if (pick.Failed()) {
+        run.ShowScanStatus(kConfigurationError);
+        ApplyPreset(run, previous);
+    } else {
+        run.ShowScanStatus(kDone);
+    }
+
+    state.ModeA = WithBit(state.ModeA, ProbeRun::kAveragingOff, averagingOff);
+    state.ModeB = WithBit(WithBit(state.ModeB, ProbeRun::kScaleStretch, stretching), kLitresOutput, litres);
+    run.ApplyPReportMode();
+    run.ApplyReportMode2();
+    if (offset)
+        run.Exchange([value = *offset](THandlerCommand1& link) { link.SetFMSOffSet(value); });
+    run.Window(&ProbeView::EndKmPreparation);
+}
+
+}  // namespace quarvel

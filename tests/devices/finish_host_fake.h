@@ -1,0 +1,24 @@
+#pragma once
+
+#include "src/devices/core/finish.h"
+#include "tests/main/recording_main_view.h"
+#include "tests/main/simulated_session.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The main window as a finish sees it: a simulated sensor, the fitter's answers, its buttons.
+class FinishHostFake : public SimulatedSession, public quarvel::FinishHost {
+public:
+    quarvel::MainView& View() override { return view; }
+    void bbSaveProtocoleClick() override { clicks.push_back("save"); }
+    void bbExportToTxtClick() override { clicks.push_back("text"); }
+    void bbExportToExelClick() override { clicks.push_back("workbook"); }
+
+    RecordingMainView view;
+    std::vector<std::string> clicks;
+};
+
+}  // namespace testsupport

@@ -1,8 +1,9 @@
 // Probe procedures: each runs against the simulated sensor with the waits the procedure must make
 // slept in full, and its run time is compared with the sum of those waits (a mean is ten readings
 // 200 ms apart, a DAC write is followed by 100 ms, a bisection reading by 200 ms before it, the
-// rewritten probe class by 500 ms; the KW preparation waits 100 ms before its probe test and reads
-// and writes the probe reference block). The simulator answers without wire time.
+// rewritten probe class by 500 ms, a KM length preset by 500 ms; the KW preparation waits 100 ms
+// before its probe test and reads and writes the probe reference block). The simulator answers
+// without wire time.
 #include "sim/sensor_device.h"
 #include "src/devices/core/probe_procedures.h"
 #include "tests/main/simulated_session.h"
@@ -57,6 +58,8 @@ int main()
     const Run runs[] = {
         {"mode 2 (PrepareProbe), KT 0800, 900 mm probe", quarvel::ScanMode::PrepareProbe, "LQ11", 1, 0x54, 900},
         {"mode 6 (AdjustFMSProbe), KW, fitted 400 mm probe", quarvel::ScanMode::AdjustFMSProbe, "LQ16", 178, 0x83, 400},
+        {"mode 8 (FindProbeLengthNamed), KM, 1100 mm probe", quarvel::ScanMode::FindProbeLengthNamed, "LQ20", 0, 0x19,
+         1100},
     };
     std::printf("Probe procedures against the simulated sensor, %u baud, no wire time\n", kBaud);
     for (const Run& r : runs) {

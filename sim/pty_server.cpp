@@ -67,12 +67,15 @@ void PtyServer::stop()
 
 void PtyServer::pause(std::chrono::steady_clock::time_point until)
 {
+    // To the microsecond: a wait cut to whole milliseconds ends each exchange up to 1 ms before its
+    // wire time, which a short exchange at 19200 baud (13 bytes, 6.8 ms) would feel.
     while (!stopping_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return;
+        const timespec wait {static_cast<time_t>(left.count() / 1000000), static_cast<long>(left.count() % 1000000) * 1000};
         pollfd fd {stopFd_, POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(left.count()));
+        ppoll(&fd, 1, &wait, nullptr);
     }
 }
 

@@ -46,8 +46,8 @@ const MeasuringRange& rangeOf(uint8_t ku, uint8_t id)
 
 [[noreturn]] void badTable(const std::string& why)
 {
-    std::cerr << "devsim sensor: --hub-table takes N:L,... (level code N 0 to 65535, litres L rising to the "
-                 "last, at most 120 points): "
+    std::cerr << "devsim sensor: --hub-table takes N:L,... (level code N 0 to 65535, litres L from 0, the "
+                 "last above 0, at most 120 points): "
               << why << "\n";
     std::exit(2);
 }

@@ -33,7 +33,7 @@ public:
         config.baud = baud;
         config.probe = std::move(probe);
         link.SetComEnabled(false);
-        sensor = std::make_unique<Sensor>(sim::PtyServer::Options {}, config);
+        sensor = std::make_unique<Sensor>(serverOptions, config);
         link.SpeedPort = baud;
         link.SetComName(sensor->path());
         link.SetComEnabled(true);
@@ -102,6 +102,7 @@ public:
     std::unique_ptr<Sensor> sensor;
     std::string folder;    // the start-up folder, of "Temp.qvrn"
     uint32_t baud = 19200;  // of the next sensor connected
+    sim::PtyServer::Options serverOptions;  // of the next sensor connected
 };
 
 }  // namespace testsupport

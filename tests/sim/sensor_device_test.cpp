@@ -256,6 +256,52 @@ TEST(SensorDevice, AKwProbeStretchesToTheUpperLimitItsReferenceBlockGives)
     }
 }
 
+TEST(SensorDevice, AKmProbeReadsNearest21000WithThePresetOfItsLength)
+{
+    sim::SensorDevice::Config c = config("LQ20");
+    c.probe = sim::ProbeConfig {};
+    c.probe->lengthMm = 1100;
+    Sensor sensor({}, c);
+    Client client(sensor.path());
+    const auto codeC = [&](uint8_t ku, uint8_t id) {
+        client.exchange(3, sensor::SET_KU, {ku});
+        client.exchange(3, sensor::SET_FF_PER_BIT, {id});
+        return sensor::decodeLevelData(client.exchange(3, sensor::DATA_READ).data()).codeC;
+    };
+    EXPECT_EQ(codeC(2, 4), 23500) << "the range for shorter probes reads more";
+    EXPECT_EQ(codeC(1, 5), 21000) << "1000 to 1200 mm holds the probe";
+    EXPECT_EQ(codeC(1, 6), 18500);
+    EXPECT_EQ(codeC(0, 8), 13500) << "three ranges on: below 15000";
+    EXPECT_EQ(codeC(4, 5), 21000) << "an unknown gain measures as its resolution's first range";
+    sensor.device().withState([](auto& s) { s.reportMode2 = 0x20; });  // 14 bit
+    EXPECT_EQ(sensor::decodeLevelData(client.exchange(3, sensor::DATA_READ).data()).codeN, 21000 * 16383 / 65535);
+
+    c.probe->wiring = sim::ProbeConfig::Wiring::Open;
+    Sensor open({}, c);
+    Client openClient(open.path());
+    EXPECT_LT(sensor::decodeLevelData(openClient.exchange(3, sensor::DATA_READ).data()).codeC, 100);
+}
+
+TEST(SensorDevice, AHubTableOptionPresetsASealedTable)
+{
+    sim::Arguments args({"--hub-table", "100:0,200:75,300:150"});
+    const auto table = sim::hubTableOption(args);
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->isValid());
+    EXPECT_EQ(table->PointCount(), 3);
+    EXPECT_EQ(table->TankVolume(), 150.0f);
+    EXPECT_EQ(table->LevelCode(2), 300);
+    EXPECT_EQ(table->VolumeFraction(0), 0);
+    EXPECT_EQ(table->VolumeFraction(1), 32767);
+    EXPECT_EQ(table->VolumeFraction(2), 65535);
+    sim::Arguments none({});
+    EXPECT_FALSE(sim::hubTableOption(none));
+    for (const char* bad : {"100", "100:x", "70000:1", "1:5,2:0", "1:-1"}) {
+        sim::Arguments wrong({"--hub-table", bad});
+        EXPECT_EXIT(sim::hubTableOption(wrong), testing::ExitedWithCode(2), "--hub-table") << bad;
+    }
+}
+
 TEST(SensorDevice, WireTimeDelaysTheReply)
 {
     Sensor sensor({true, false}, config("LQ11"));

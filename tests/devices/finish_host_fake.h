@@ -1,8 +1,11 @@
 #pragma once
 
 #include "src/devices/core/finish.h"
+#include "src/main/core/protocol_file.h"
 #include "tests/main/recording_main_view.h"
 #include "tests/main/simulated_session.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +19,14 @@ public:
     void bbSaveProtocoleClick() override { clicks.push_back("save"); }
     void bbExportToTxtClick() override { clicks.push_back("text"); }
     void bbExportToExelClick() override { clicks.push_back("workbook"); }
+
+    // "Temp.qvrn" in the start-up folder, as the finish left it.
+    quarvel::CalibrationProtocol autosave()
+    {
+        quarvel::CalibrationProtocol saved;
+        EXPECT_EQ(quarvel::LoadTempProtocol(saved, QString::fromStdString(folder)), quarvel::ProtocolLoad::Loaded);
+        return saved;
+    }
 
     RecordingMainView view;
     std::vector<std::string> clicks;

@@ -111,12 +111,7 @@ protected:
         *host.record = *record({{1000, 15}, {3000, 46}, {5000, 78}});
         host.takeRequestCodes();
     }
-    CalibrationProtocol autosave()
-    {
-        CalibrationProtocol saved;
-        EXPECT_EQ(LoadTempProtocol(saved, QString::fromStdString(host.folder)), ProtocolLoad::Loaded);
-        return saved;
-    }
+    CalibrationProtocol autosave() { return host.autosave(); }
 
     testsupport::TempDir dir;
     testsupport::FinishHostFake host;

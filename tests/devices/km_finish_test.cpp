@@ -60,12 +60,7 @@ protected:
         litresWasOn = build.litresWasOn;
         host.takeRequestCodes();
     }
-    CalibrationProtocol autosave()
-    {
-        CalibrationProtocol saved;
-        EXPECT_EQ(LoadTempProtocol(saved, QString::fromStdString(host.folder)), ProtocolLoad::Loaded);
-        return saved;
-    }
+    CalibrationProtocol autosave() { return host.autosave(); }
 
     testsupport::TempDir dir;
     testsupport::FinishHostFake host;

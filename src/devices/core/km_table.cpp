@@ -8,9 +8,6 @@
 #include "src/main/core/protocol_file.h"
 #include "src/main/core/protocol_load.h"
 
-#include <QByteArray>
-#include <QDateTime>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -31,20 +28,6 @@ constexpr int kSignificantDigits = 4;
 
 // Level code to capacitance code by DataClass (10 bit with 65536/1024 as the sensor does).
 constexpr std::array<double, 4> kCapacitanceFactors {63.9990234375, 16.003663003663004, 4.000183116645303, 1.0};
-
-const QDate kDayCountOrigin(1899, 12, 30);
-constexpr double kMsPerDay = 86400000.0;
-
-double DayCountNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return static_cast<double>(kDayCountOrigin.daysTo(now.date())) + now.time().msecsSinceStartOfDay() / kMsPerDay;
-}
-
-QString FolderOf(const SensorSession& session)
-{
-    return QFile::decodeName(QByteArray::fromStdString(session.StartupFolder()));
-}
 
 QString WithSeparator(QString text, const QLocale& locale)
 {
@@ -259,7 +242,7 @@ bool ClearAllPoints(SensorSession& session, MainView& view, CalibrationView& pag
     sensor::HubDataV2& table = session.HubData();
     table = {};
     table.setLength(sensor::HubDataV2::kSize);
-    SaveProtocolFile(record, {}, FolderOf(session), view);
+    SaveProtocolFile(record, {}, StartupFolderOf(session), view);
     session.HandlerCommand1().WriteTarTabl(table);
     page.ClearChartSeries();
     page.ClearTableGrid();
@@ -304,7 +287,7 @@ void AutosaveKmTable(SensorSession& session, MainView& view)
     CalibrationProtocol& record = session.Protocol();
     const uint16_t points = record.RowCount;
     record.RowCount = static_cast<uint16_t>(points > 0 ? points - 1 : 0);
-    SaveProtocolFile(record, {}, FolderOf(session), view);
+    SaveProtocolFile(record, {}, StartupFolderOf(session), view);
     record.RowCount = points;
 }
 

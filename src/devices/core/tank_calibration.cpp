@@ -20,18 +20,18 @@ constexpr float kLitresAxis = 100;
 const QDate kDayCountOrigin(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
 
+}  // namespace
+
 double DayCountNow()
 {
     const QDateTime now = QDateTime::currentDateTime();
     return static_cast<double>(kDayCountOrigin.daysTo(now.date())) + now.time().msecsSinceStartOfDay() / kMsPerDay;
 }
 
-QString FolderOf(const SensorSession& session)
+QString StartupFolderOf(const SensorSession& session)
 {
     return QFile::decodeName(QByteArray::fromStdString(session.StartupFolder()));
 }
-
-}  // namespace
 
 std::optional<int> ChartRangeOf(int dataClass)
 {
@@ -79,7 +79,7 @@ PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int ste
     // The autosave holds the index of the newest point, as a file does.
     record.Device = state;
     record.Unfinished = 1;
-    SaveProtocolFile(record, {}, FolderOf(session), view);
+    SaveProtocolFile(record, {}, StartupFolderOf(session), view);
     if (row.Litres > kLitresAxis)
         outcome.bottomAxis = row.Litres;
     record.RowCount = static_cast<uint16_t>(index + 1);
@@ -90,7 +90,7 @@ bool ContinueUnfinishedCalibration(SensorSession& session, MainView& view, Calib
 {
     CalibrationProtocol& record = session.Protocol();
     record.Clear();
-    if (LoadTempProtocol(record, FolderOf(session)) != ProtocolLoad::Loaded)
+    if (LoadTempProtocol(record, StartupFolderOf(session)) != ProtocolLoad::Loaded)
         return false;
     if (record.Unfinished == 0) {
         record.Clear();
@@ -100,7 +100,7 @@ bool ContinueUnfinishedCalibration(SensorSession& session, MainView& view, Calib
         record.Clear();
         // Kept, the question comes again with the next window.
         if (view.ConfirmYesNo(CaptionText(caption::kDeleteUnfinished)))
-            SaveProtocolFile(record, {}, FolderOf(session), view);
+            SaveProtocolFile(record, {}, StartupFolderOf(session), view);
         return false;
     }
     ShowLoadedProtocol(page, record, session.State());

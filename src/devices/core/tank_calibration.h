@@ -4,6 +4,8 @@
 #include "src/main/core/main_view.h"
 #include "src/main/core/sensor_session.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,6 +17,11 @@ namespace quarvel {
 // and an unfinished calibration taken up again when a window opens.
 
 inline constexpr uint16_t kMaxCalibrationPoints = 498;
+
+// Now as a point's TakenAt: local time as a day count since 30 December 1899.
+double DayCountNow();
+// The session's start-up folder, of "Temp.qvrn".
+QString StartupFolderOf(const SensorSession& session);
 
 // The left axis maximum of the chart for a DataClass (1024, not 1023, for 10 bit); nothing for
 // another value.

@@ -2,14 +2,17 @@
 
 #include "src/devices/core/settings_model.h"
 #include "src/devices/core/window_table.h"
+#include "src/main/core/device_state.h"
 
+#include <QString>
 #include <QWidget>
 
 namespace quarvel {
 
 // A page of a device window (a tab of PageControl1, named TabSheet1, TabSheet2, ... in its order).
-// Read all hands every page what it brings; a page shows what belongs to it and ignores the rest.
-// A page whose content is not built yet is a page of this kind with nothing on it.
+// The window hands every page what read all, the poll and a running probe procedure bring; a page
+// shows what belongs to it and ignores the rest. A page whose content is not built yet is a page
+// of this kind with nothing on it.
 class DevicePage : public QWidget, public SettingsView {
     Q_OBJECT
 public:
@@ -26,6 +29,22 @@ public:
     void EnableThermoControls(bool) override {}
     void ShowDataClass(int) override {}
     void ShowThermoComp(bool) override {}
+
+    // The poll tick: the live values of DataFrame; `answered` tells whether this poll got a reply.
+    virtual void ShowLevel(const DeviceState&, bool /*answered*/) {}
+    // A page change: before the settings are read again, and after, with whether this page is the
+    // current one.
+    virtual void BeforeRefresh() {}
+    virtual void AfterRefresh(bool /*current*/) {}
+
+    // A probe procedure runs (true) or ended (false): the page's next buttons are held meanwhile.
+    virtual void ProcedureRunning(bool) {}
+    // What a procedure shows on the page that started it.
+    virtual void AddStatusLine(const QString&) {}
+    virtual void StepScanProgress() {}
+    virtual void FillProgressBar() {}
+    virtual void EnableNextPage() {}
+    virtual void ShowProbeTypeInWindow() {}
 
 private:
     PageKind kind_;

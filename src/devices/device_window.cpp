@@ -1,27 +1,40 @@
 #include "device_window.h"
 
 #include "controls.h"
+#include "preparation_page.h"
+#include "scale_stretching_page.h"
+#include "sensor_calibration_page.h"
 #include "settings_page.h"
+#include "synchronised_probe_view.h"
+#include "tank_calibration_page.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
+#include "src/devices/core/probe_procedures.h"
 #include "src/devices/core/profiles.h"
+#include "src/devices/core/tank_calibration.h"
 #include "src/lang/apply_language.h"
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 #include "src/link/handler_command.h"
+#include "src/main/core/protocol_load.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace quarvel {
 
 namespace {
 
 constexpr int kPollIntervalMs = 1000;
+constexpr int kProbeSetUpStatus = 18;  // its text, "Probe adjustment is completed successfully."
 const QString kMessageTitle = QStringLiteral("Quarvel");
 const QString kInputTitle = QStringLiteral("Quarvel (beta)");
 
@@ -51,22 +64,55 @@ DeviceWindow::DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidge
     PollTimer->setInterval(kPollIntervalMs);
     BuildPages();
     ConnectHandlers();
+    host_.DeviceWindowCreated(this);
     FormCreate();
+}
+
+DevicePage* DeviceWindow::MakePage(PageKind kind)
+{
+    const bool kt = row_.model == sensor::SensorModel::KT0800 || row_.model == sensor::SensorModel::KTXXL;
+    switch (kind) {
+    case PageKind::Settings:
+        return settings_ = new SettingsPage(row_, PageControl1);
+    case PageKind::Preparation:
+        if (ProbeProcedureOf(row_.scanModes[0]) != nullptr)
+            return new PreparationPage(*this, PageControl1);
+        break;
+    case PageKind::SensorCalibration:
+        if (row_.model == sensor::SensorModel::KT0800)
+            return new SensorCalibrationPage(*this, PageControl1);
+        break;
+    case PageKind::ScaleStretching:
+        if (kt)
+            return new ScaleStretchingPage(*this, PageControl1);
+        break;
+    case PageKind::TankCalibration:
+        if (row_.finish)
+            return tank_ = new TankCalibrationPage(*this, PageControl1);
+        break;
+    case PageKind::Inclinometer:
+        break;
+    }
+    return new DevicePage(kind, PageControl1);
 }
 
 void DeviceWindow::BuildPages()
 {
     int number = 1;
     for (PageKind kind : row_.pages()) {
-        DevicePage* page = nullptr;
-        if (kind == PageKind::Settings)
-            page = settings_ = new SettingsPage(row_, PageControl1);
-        else
-            page = new DevicePage(kind, PageControl1);
+        DevicePage* page = MakePage(kind);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(number++));
         PageControl1->addTab(page, QString());
         pages_.push_back(page);
     }
+}
+
+DevicePage* DeviceWindow::PageOf(PageKind kind) const
+{
+    for (DevicePage* page : pages_)
+        if (page->Kind() == kind && page->Built())
+            return page;
+    return nullptr;
 }
 
 void DeviceWindow::ConnectHandlers()
@@ -76,13 +122,13 @@ void DeviceWindow::ConnectHandlers()
     OnComboSelect(settings_->cbProffile, [this](int index) { cbProffileSelect(index); });
     OnButtonClick(settings_->SaveProfileButton, [this] { SaveProfileClick(); });
     OnButtonClick(settings_->DeleteProfileButton, [this] { DeleteProfileClick(); });
+    OnButtonClick(settings_->bbNextPage, [this] { bbNextPageClick(); });
     connect(PollTimer, &QTimer::timeout, this, [this] { PollTimerTimer(); });
     if (row_.guided) {
-        // A normal view moves on to its preparation page, which comes with the probe procedures.
+        // A normal view moves on only to a preparation page that is there.
         settings_->bbNextPage->setEnabled(pages_.size() > 1 && pages_[1]->Built());
         return;
     }
-    OnButtonClick(settings_->bbNextPage, [this] { bbNextPageClick(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!pageFromCode_)
             PageControl1Change();
@@ -92,11 +138,8 @@ void DeviceWindow::ConnectHandlers()
 void DeviceWindow::FormCreate()
 {
     const DeviceState& state = host_.State();
-    if (row_.guided) {
-        const FlagScope fromCode(pageFromCode_);
-        for (int i = 0; i < PageControl1->count(); ++i)
-            PageControl1->setTabVisible(i, i == 0);
-    }
+    if (row_.guided)
+        ShowOnly({pages_.front()});
     const std::optional<const char*> model = modelName(row_.model, state.TypeByte);
     host_.ShowDevicePanel(state.SerialNumber, model ? std::optional(QString::fromLatin1(*model)) : std::nullopt,
                           state.ManufactureDate);
@@ -107,13 +150,28 @@ void DeviceWindow::FormCreate()
     if (!row_.guided)
         SetPageFromCode(0);
     LoadProfilePresets();
+    if (tank_ != nullptr)
+        tank_->SetChartAxisTitles();
     bbReLoadClick();
     if (row_.pollsFromCreation && !row_.pollStartsLast)
         PollTimer->start();
     if (!row_.guided)
         ShowSettingsPages(true);
+    ContinueCalibration();
     if (row_.pollsFromCreation && row_.pollStartsLast)
         PollTimer->start();
+}
+
+void DeviceWindow::ContinueCalibration()
+{
+    if (tank_ == nullptr)
+        return;
+    if (!ContinueUnfinishedCalibration(host_, host_.View(), *tank_))
+        return;
+    if (!row_.guided)
+        ShowSettingsPages(false);
+    EnterCalibrationPage();
+    tank_->SetChartRange(ChartDataClass(*tank_, host_.Protocol(), host_.State()));
 }
 
 void DeviceWindow::LoadProfilePresets()
@@ -195,32 +253,127 @@ void DeviceWindow::DeleteProfileClick()
 
 void DeviceWindow::bbNextPageClick()
 {
+    if (!row_.guided) {
+        NextTab();
+        return;
+    }
+    // The settings page is not applied first: the procedure starts from the sensor's settings.
+    auto* preparation = static_cast<PreparationPage*>(PageOf(PageKind::Preparation));
+    if (preparation == nullptr)
+        return;
+    ShowOnly({preparation});
+    preparation->Reset();
+    StartProbeProcedure(row_.scanModes[0], *preparation);
+}
+
+void DeviceWindow::NextTab()
+{
     SetPageFromCode(PageControl1->currentIndex() + 1);
     RefreshPage();
 }
 
 void DeviceWindow::PageControl1Change() { RefreshPage(); }
 
-void DeviceWindow::RefreshPage() { bbReLoadClick(); }
+void DeviceWindow::RefreshPage()
+{
+    ForEachPage([](DevicePage& p) { p.BeforeRefresh(); });
+    bbReLoadClick();
+    QWidget* current = PageControl1->currentWidget();
+    ForEachPage([current](DevicePage& p) { p.AfterRefresh(&p == current); });
+}
 
 void DeviceWindow::ShowSettingsPages(bool show)
 {
     const FlagScope fromCode(pageFromCode_);
     for (size_t i = 0; i < pages_.size(); ++i)
         PageControl1->setTabVisible(static_cast<int>(i), (pages_[i]->Kind() != PageKind::TankCalibration) == show);
+    if (!show && tank_ != nullptr)
+        PageControl1->setCurrentWidget(tank_);
 }
 
-void DeviceWindow::PollTimerTimer() { host_.HandlerCommand1().ReadLevelData(host_.State().DataFrame); }
+void DeviceWindow::ShowOnly(std::initializer_list<const DevicePage*> shown)
+{
+    const FlagScope fromCode(pageFromCode_);
+    // The page to show first, so that hiding the current one never passes through another.
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (std::find(shown.begin(), shown.end(), pages_[i]) != shown.end()) {
+            PageControl1->setTabVisible(static_cast<int>(i), true);
+            PageControl1->setCurrentIndex(static_cast<int>(i));
+        }
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (std::find(shown.begin(), shown.end(), pages_[i]) == shown.end())
+            PageControl1->setTabVisible(static_cast<int>(i), false);
+}
+
+void DeviceWindow::PollTimerTimer()
+{
+    THandlerCommand1& link = host_.HandlerCommand1();
+    DeviceState& state = host_.State();
+    link.ReadLevelData(state.DataFrame);
+    const bool answered = link.Conected() && link.ErrorRead;
+    ForEachPage([&](DevicePage& p) { p.ShowLevel(state, answered); });
+}
 
 void DeviceWindow::SetProfileList(const QStringList& names) { settings_->SetProfileList(names); }
 
 void DeviceWindow::StopPolling() { PollTimer->stop(); }
+
+void DeviceWindow::EnterCalibrationPage()
+{
+    if (tank_ == nullptr)
+        return;
+    DeviceState& state = host_.State();
+    if (row_.guided) {
+        state.ModeB = static_cast<uint8_t>((state.ModeB & ~ProbeRun::kScaleStretch)
+                                           | (row_.stretchedCalibration ? ProbeRun::kScaleStretch : 0));
+        if (!host_.ApplyReportMode2()) {
+            ShowMessage(CaptionText(caption::kReadWriteError));
+            return;
+        }
+        ShowOnly({tank_});
+        PollTimer->start();
+        host_.ShowProtocolPanel();
+        tank_->SetChartRange(state.DataClass());
+        return;
+    }
+    host_.ShowProtocolPanel();
+    RefreshPage();
+    tank_->SetChartRange(state.DataClass());
+    ShowSettingsPages(false);
+}
+
+void DeviceWindow::StartProbeProcedure(ScanMode mode, DevicePage& page)
+{
+    runningMode_ = mode;
+    procedurePage_ = &page;
+    SetProcedureRunning(true);
+    auto view = std::make_shared<SynchronisedProbeView>(this);
+    DeviceWindowHost& host = host_;
+    host_.StartScanDevThread(mode, [&host, view, mode](TScanDevThread& thread) {
+        RunProbeProcedure(mode, host, *view, host.Waits(), [&thread] { return thread.Terminated(); });
+    });
+}
+
+void DeviceWindow::SetProcedureRunning(bool running)
+{
+    PageControl1->tabBar()->setEnabled(!running);
+    ForEachPage([running](DevicePage& p) { p.ProcedureRunning(running); });
+    host_.SetProcedureRunning(running);
+}
+
+void DeviceWindow::EnableCalibrationControls(bool on)
+{
+    if (auto* page = static_cast<SensorCalibrationPage*>(PageOf(PageKind::SensorCalibration)))
+        page->EnableCalibrationControls(on);
+}
 
 void DeviceWindow::ApplyCaptions()
 {
     lang::SetCaptions(this, deviceWindowCaptions(row_.kind));
     settings_->SetAccessibleNames();
 }
+
+CalibrationView* DeviceWindow::Calibration() { return tank_; }
 
 void DeviceWindow::SetPageFromCode(int index)
 {
@@ -273,6 +426,49 @@ void DeviceWindow::ShowDataClass(int dataClass)
 void DeviceWindow::ShowThermoComp(bool on)
 {
     ForEachPage([&](DevicePage& p) { p.ShowThermoComp(on); });
+}
+
+void DeviceWindow::ShowStatusInWindow(int status)
+{
+    const QString text = CaptionText(StatusCaption(status));
+    if (StatusIsMessageBox(status))
+        ShowMessage(text);
+    if (StatusIsMemoLine(runningMode_, status) && procedurePage_ != nullptr)
+        procedurePage_->AddStatusLine(text);
+}
+
+void DeviceWindow::StepScanProgress()
+{
+    if (procedurePage_ != nullptr)
+        procedurePage_->StepScanProgress();
+}
+
+void DeviceWindow::FillProgressBar()
+{
+    if (procedurePage_ != nullptr)
+        procedurePage_->FillProgressBar();
+}
+
+void DeviceWindow::ShowFirstPageOnly() { ShowOnly({pages_.front()}); }
+
+void DeviceWindow::EnableNextPage()
+{
+    if (procedurePage_ != nullptr)
+        procedurePage_->EnableNextPage();
+}
+
+void DeviceWindow::ShowProbeTypeInWindow()
+{
+    if (procedurePage_ != nullptr)
+        procedurePage_->ShowProbeTypeInWindow();
+}
+
+void DeviceWindow::ShowProbeSetUp() { ShowMessage(CaptionText(StatusCaption(kProbeSetUpStatus))); }
+
+void DeviceWindow::EndProcedure()
+{
+    SetProcedureRunning(false);
+    runningMode_ = ScanMode::None;
 }
 
 }  // namespace quarvel

@@ -2,6 +2,7 @@
 
 #include "category_panel.h"
 
+#include "src/devices/device_window.h"
 #include "src/devices/device_windows.h"
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
@@ -79,8 +80,12 @@ void TForm1::MakeDeviceWindow(sensor::SensorModel model)
     QMdiSubWindow* frame = MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     frame->setObjectName(QString::fromLatin1(choice.className) + QStringLiteral("Frame"));
     frame->showMaximized();
-    deviceWindows_[static_cast<size_t>(choice.kind)] = window;
     ApplyLanguage();
+}
+
+void TForm1::DeviceWindowCreated(DeviceWindow* window)
+{
+    deviceWindows_[static_cast<size_t>(window->Row().kind)] = window;
 }
 
 void TForm1::FreeDeviceWindows()

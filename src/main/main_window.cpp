@@ -151,4 +151,56 @@ void TForm1::bbExportToExelClick() { ExportProtocolToSpreadsheet(Protocol(), Spr
 
 void TForm1::bdx2txt1Click() { ExportProtocolFileText(dialogs_); }
 
+void TForm1::SetProcedureRunning(bool running)
+{
+    for (CategoryPanel* panel : {cpControlFileTar, cpHelpFMSScale, cpRefLitrToBit})
+        panel->setEnabled(!running);
+}
+
+void TForm1::ShowProtocolPanel()
+{
+    cpControlFileTar->show();
+    cpControlFileTar->SetCollapsed(false);
+}
+
+void TForm1::ShowScaleStretchHelp(bool show)
+{
+    cpHelpFMSScale->setVisible(show);
+    cpHelpFMSScale->SetCollapsed(!show);
+}
+
+void TForm1::SetFMSScaleBox(bool checked) { cbFMSScale->setChecked(checked); }
+
+void TForm1::ShowProbeHint(ProbeHint hint, bool expandPanel)
+{
+    ImLower->setVisible(hint == ProbeHint::Start);
+    ImUpper->setVisible(hint == ProbeHint::End);
+    cpImegProbe->setVisible(hint != ProbeHint::None);
+    if (expandPanel)
+        cpImegProbe->SetCollapsed(hint == ProbeHint::None);
+}
+
+void TForm1::cbFMSScaleClick()
+{
+    DeviceWindow* window = DeviceWindowOf(DeviceWindowKind::TForm3);
+    if (window == nullptr)
+        return;
+    if (cbFMSScale->isChecked()) {
+        window->EnableCalibrationControls(false);
+        State().ModeB |= ProbeRun::kScaleStretch;
+        ApplyReportMode2();
+    } else {
+        window->EnableCalibrationControls(true);
+        State().ModeB &= static_cast<uint8_t>(~ProbeRun::kScaleStretch);
+        if (ApplyReportMode2()) {
+            cpHelpFMSScale->SetCollapsed(true);
+            cpHelpFMSScale->hide();
+        } else {
+            // Checked again, this handler switches stretching back on.
+            cbFMSScale->setChecked(true);
+        }
+    }
+    window->PollTimer->start();
+}
+
 }  // namespace quarvel

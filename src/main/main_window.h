@@ -68,6 +68,14 @@ public:
     void ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate) override;
     void ShowProfileDeleteDialog(const QStringList& names, int chosen) override;
     void ShareProfileList(const QStringList& names) override;
+    void DeviceWindowCreated(DeviceWindow* window) override;
+    ProbeWaits& Waits() override { return probeWaits_; }
+    void SetProcedureRunning(bool running) override;
+    void ShowProtocolPanel() override;
+    void ShowScaleStretchHelp(bool show) override;
+    void SetFMSScaleBox(bool checked) override;
+    void ShowProbeHint(ProbeHint hint, bool expandPanel) override;
+    void ClosePortClick() override { lbCloseComClick(); }
 
     // The device window of a class, or null while none exists.
     DeviceWindow* DeviceWindowOf(DeviceWindowKind kind) const;
@@ -87,7 +95,7 @@ public:
     void TimerSelectDeviseTimer();
     // Starts a run of the scan thread once the previous run has ended; a probe procedure comes
     // with its mode from the device window that starts it.
-    void StartScanDevThread(ScanMode mode, ScanProcedure procedure = {});
+    void StartScanDevThread(ScanMode mode, ScanProcedure procedure = {}) override;
     void StartErrorWatcher();
 
     // Identification and the report-mode writes (these touch no control: the scan thread uses them).
@@ -108,11 +116,13 @@ public:
     void cbKLIneONClick();
     void TimerLoadCCodeTimer();
 
-    // The calibration-file and export buttons.
-    void bbSaveProtocoleClick();
+    // The calibration-file and export buttons (a finish's closing questions click three of them).
+    void bbSaveProtocoleClick() override;
     void bbLoadProtocleClick();
-    void bbExportToTxtClick();
-    void bbExportToExelClick();
+    void bbExportToTxtClick() override;
+    void bbExportToExelClick() override;
+    // The KT 0800 engineering window's scale stretching switched from the help panel.
+    void cbFMSScaleClick();
     void bdx2txt1Click();
 
     void LoadSettings();
@@ -216,6 +226,7 @@ private:
     std::unique_ptr<TErrorConnectDev> linkWatcher_;
     AutoSpeedState autoSpeed_;
     bool waitingForScanThread_ = false;
+    SleepingWaits probeWaits_;
     std::array<QPointer<DeviceWindow>, kDeviceWindows.size()> deviceWindows_;
 };
 

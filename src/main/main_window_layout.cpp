@@ -14,6 +14,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -40,6 +42,24 @@ QAction* radioItem(QObject* owner, QActionGroup* group, QMenu* menu, const char*
 QPushButton* button(QWidget* parent, const char* name)
 {
     return named(new QPushButton(parent), name);
+}
+
+// A probe in its tank with the level at the lower or the upper end of its range marked.
+QPixmap probePicture(bool upper)
+{
+    constexpr int kWidth = 80;
+    constexpr int kHeight = 160;
+    QPixmap picture(kWidth, kHeight);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::darkGray, 2));
+    painter.drawRect(10, 10, kWidth - 20, kHeight - 20);
+    painter.fillRect(kWidth / 2 - 4, 14, 8, kHeight - 28, Qt::gray);
+    const int level = upper ? 24 : kHeight - 24;
+    painter.setPen(QPen(Qt::blue, 3));
+    painter.drawLine(12, level, kWidth - 12, level);
+    return picture;
 }
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
@@ -139,7 +159,9 @@ void TForm1::BuildLayout()
     // The probe pictures of the engineering windows.
     cpImegProbe = new CategoryPanel("cpImegProbe", CategoryPanelGroup1);
     ImUpper = named(new QLabel(cpImegProbe), "ImUpper");
+    ImUpper->setPixmap(probePicture(true));
     ImLower = named(new QLabel(cpImegProbe), "ImLower");
+    ImLower->setPixmap(probePicture(false));
     cpImegProbe->Contents()->addWidget(ImUpper);
     cpImegProbe->Contents()->addWidget(ImLower);
 
@@ -224,6 +246,7 @@ void TForm1::ConnectHandlers()
     connect(lbOpenCom, &QPushButton::clicked, this, [this] { lbOpenComClick(); });
     connect(lbCloseCom, &QPushButton::clicked, this, [this] { lbCloseComClick(); });
     connect(cbKLIneON, &QCheckBox::toggled, this, [this] { cbKLIneONClick(); });
+    connect(cbFMSScale, &QCheckBox::toggled, this, [this] { cbFMSScaleClick(); });
     connect(TimerSelectDevise, &QTimer::timeout, this, [this] { TimerSelectDeviseTimer(); });
     connect(TimerLoadCCode, &QTimer::timeout, this, [this] { TimerLoadCCodeTimer(); });
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });

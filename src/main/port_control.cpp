@@ -7,6 +7,7 @@
 #include "src/lang/caption_table.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -121,7 +122,11 @@ void TForm1::lbCloseComClick()
                                  cpControlFileTar}) {
         panel->hide();
         panel->SetCollapsed(true);
+        panel->setEnabled(true);
     }
+    // The next window's read all sets the box from its own sensor, and its handler must run then.
+    const QSignalBlocker quiet(cbFMSScale);
+    cbFMSScale->setChecked(false);
     TimerSelectDevise->stop();
     if (scanThread_) {
         scanThread_->Terminate();

@@ -1,12 +1,10 @@
-#include "tests/main/simulated_session.h"
+#include "device_window_fixture.h"
 
 #include "src/devices/controls.h"
 #include "src/devices/device_windows.h"
-#include "src/devices/profile_delete_dialog.h"
 #include "src/devices/settings_page.h"
 #include "src/lang/caption_table.h"
 #include "src/link/command_family.h"
-#include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -27,56 +25,7 @@ using namespace quarvel;
 
 namespace {
 
-QString caption(int entry) { return lang::captionTable().Caption(entry); }
-
-// The main window as a device window and the profile dialog see it, on a simulated sensor.
-class FakeMainWindow : public testsupport::SimulatedSession, public DeviceWindowHost, public ProfileDialogHost {
-public:
-    ProfileTable& Profiles() override { return profiles; }
-    void ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate) override
-    {
-        panel = QString::number(serialNumber) + " " + model.value_or("-") + " " + QString::number(manufactureDate);
-    }
-    void ShowProfileDeleteDialog(const QStringList& names, int chosen) override { form8->ShowFor(names, chosen); }
-    void SetMainWindowEnabled(bool enabled) override { mainWindowEnabled = enabled; }
-    void ShareProfileList(const QStringList& names) override
-    {
-        for (DeviceWindow* w : windows)
-            w->SetProfileList(names);
-    }
-
-    ProfileTable profiles;
-    QString panel;
-    bool mainWindowEnabled = true;
-    std::unique_ptr<TForm8> form8;
-    std::vector<DeviceWindow*> windows;
-};
-
-class DeviceWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        lang::CaptionTable::Texts texts;
-        for (int n = 0; n < lang::kCaptionCount; ++n)
-            texts[static_cast<size_t>(n)] = lang::builtinCaption(n, lang::Language::English);
-        lang::captionTable().Fill(texts);
-        main.form8 = std::make_unique<TForm8>(main);
-    }
-
-    // A window of the class on the sensor connected last.
-    DeviceWindow& open(DeviceWindowKind kind)
-    {
-        window.reset(createDeviceWindow(kind, main));
-        main.windows = {window.get()};
-        return *window;
-    }
-    SettingsPage& page() { return *window->Settings(); }
-    std::vector<uint8_t> sentCodes() { return main.takeRequestCodes(); }
-
-    testsupport::ScriptedDialogs dialogs;
-    FakeMainWindow main;
-    std::unique_ptr<DeviceWindow> window;
-};
+using testsupport::DeviceWindowTest;
 
 TEST(Controls, QtBehavesAsTheWindowsExpect)
 {
@@ -202,7 +151,8 @@ TEST_F(DeviceWindowTest, EachClassTakesItsOwnControlNamesListsAndPoll)
         if (w.Row().guided) {
             EXPECT_TRUE(w.PageControl1->isTabVisible(0));
             EXPECT_FALSE(w.PageControl1->isTabVisible(1));
-            EXPECT_FALSE(page().bbNextPage->isEnabled()) << "the preparation page is not there yet";
+            const bool prepared = c.kind != DeviceWindowKind::TForm12;
+            EXPECT_EQ(page().bbNextPage->isEnabled(), prepared) << "the KM preparation is not there yet";
         }
     }
     EXPECT_TRUE(dialogs.messages().isEmpty());

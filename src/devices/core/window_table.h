@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finish.h"
+
 #include "src/lang/caption_assignment.h"
 #include "src/link/device_records.h"
 #include "src/link/scan_mode.h"
@@ -86,6 +88,10 @@ struct DeviceWindowRow {
     bool kwSettings = false;
     // Picking the sensor's or the inclinometer's address keeps the two apart (TForm6).
     bool addressClashCheck = false;
+    // How the calibration page ends; nothing while the class has no such page.
+    std::optional<FinishOperation> finish {};
+    // A normal view's calibration runs with scale stretching on (byte B bit 1 set on entering it).
+    bool stretchedCalibration = false;
 
     std::span<const PageKind> pages() const { return {pageList.data(), pageCount}; }
     const char* pollTimerName() const { return guided && !pollsFromCreation ? "TimerSetPointTar" : "TimerScanLevel"; }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "device_page.h"
+
+#include "src/main/core/calibration_view.h"
+
+class QAreaSeries;
+class QChartView;
+class QLabel;
+class QLineSeries;
+class QPushButton;
+class QSpinBox;
+class QValueAxis;
+
+namespace quarvel {
+
+class DeviceWindow;
+
+// The tank-calibration page of the KT and KW windows: points taken after each portion poured, the
+// chart of litres against the level code N, and the end of the calibration.
+class TankCalibrationPage : public DevicePage, public CalibrationView {
+    Q_OBJECT
+public:
+    TankCalibrationPage(DeviceWindow& window, QWidget* parent = nullptr);
+
+    bool Built() const override { return true; }
+
+    void SetChartAxisTitles();
+    void Button2Click();
+    void bbEndTarirovkaClick();
+
+    void ShowLevel(const DeviceState& state, bool answered) override;
+
+    // CalibrationView
+    Family ViewFamily() const override;
+    void ClearChartSeries() override;
+    void AddChartPoint(double litres, double levelCode) override;
+    void SetBottomAxisMaximum(double litres) override;
+    void SetDrinkFuel(int litres) override;
+    int DrinkFuel() const override;
+    void SetOllFuel(int litres) override;
+    void SetChartRange(int dataClass) override;
+
+    QChartView* Chart1;
+    QLabel* lbDrinkFuel;
+    QSpinBox* csDrinkFuel;  // csDrinkFuel: the step in litres
+    QLabel* lbOllFuel;
+    QSpinBox* csOllFuel;    // csOllFuel: the volume expected at the next point
+    QLabel* lbcodeNlb;
+    QLabel* lbConeN;        // lbConeN: the live level code N
+    QPushButton* Button2;   // Button2: adds a point
+    QPushButton* bbEndTarirovka;
+
+    // The chart's points in ascending litres, and its axes' maxima.
+    QList<QPointF> ChartPoints() const;
+    double BottomAxisMaximum() const;
+    double LeftAxisMaximum() const;
+
+private:
+    DeviceWindow& window_;
+    QLineSeries* points_;
+    QAreaSeries* area_;
+    QValueAxis* litresAxis_;
+    QValueAxis* levelAxis_;
+    bool pollAnswered_ = false;
+};
+
+}  // namespace quarvel

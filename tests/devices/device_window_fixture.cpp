@@ -1,0 +1,89 @@
+#include "device_window_fixture.h"
+
+#include "src/devices/settings_page.h"
+#include "src/lang/caption_table.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <thread>
+
+using namespace quarvel;
+
+namespace testsupport {
+
+FakeMainWindow::~FakeMainWindow()
+{
+    if (thread_) {
+        thread_->Terminate();
+        waitForProcedure();
+    }
+}
+
+void FakeMainWindow::ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate)
+{
+    panel = QString::number(serialNumber) + " " + model.value_or("-") + " " + QString::number(manufactureDate);
+}
+
+void FakeMainWindow::ShareProfileList(const QStringList& names)
+{
+    for (DeviceWindow* w : windows)
+        w->SetProfileList(names);
+}
+
+void FakeMainWindow::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
+{
+    if (thread_)
+        waitForProcedure();
+    thread_ = std::make_unique<TScanDevThread>(link);
+    thread_->Mode = mode;
+    thread_->Start(std::move(procedure));
+}
+
+void FakeMainWindow::waitForProcedure()
+{
+    if (!thread_)
+        return;
+    // The procedure's synchronised calls are served meanwhile.
+    while (!thread_->Finished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread_->WaitFor();
+    QCoreApplication::processEvents();
+}
+
+void DeviceWindowTest::SetUp()
+{
+    lang::CaptionTable::Texts texts;
+    for (int n = 0; n < lang::kCaptionCount; ++n)
+        texts[static_cast<size_t>(n)] = lang::builtinCaption(n, lang::Language::English);
+    lang::captionTable().Fill(texts);
+    main.form8 = std::make_unique<TForm8>(main);
+    main.folder = dir.path().string();
+}
+
+DeviceWindow& DeviceWindowTest::open(DeviceWindowKind kind)
+{
+    window.reset();
+    window.reset(createDeviceWindow(kind, main));
+    return *window;
+}
+
+SettingsPage& DeviceWindowTest::page() { return *window->Settings(); }
+
+QString DeviceWindowTest::caption(int entry) { return lang::captionTable().Caption(entry); }
+
+bool DeviceWindowTest::waitUntil(const std::function<bool()>& done, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace testsupport

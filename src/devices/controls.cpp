@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -29,6 +30,14 @@ void OnSpinChange(QSpinBox* box, std::function<void()> handler)
 void OnButtonClick(QAbstractButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)](bool) { handler(); });
+}
+
+QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setBuddy(field);
+    return label;
 }
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)), grid_(new QGridLayout(this))

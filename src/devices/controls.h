@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
@@ -24,6 +25,9 @@ void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler);
 void OnComboSelect(QComboBox* box, std::function<void(int index)> handler);
 void OnSpinChange(QSpinBox* box, std::function<void()> handler);
 void OnButtonClick(QAbstractButton* button, std::function<void()> handler);
+
+// A label named `name` that names its field for the keyboard and a screen reader (its buddy).
+QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent);
 
 // A radio group (rgDataClass): a titled box of radio items in one or more columns. Its index is
 // -1 while no item is checked; an index set below 0 unchecks every item, one past the last checks

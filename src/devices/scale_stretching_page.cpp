@@ -49,13 +49,6 @@ QSlider* trackBar(const char* name, QWidget* parent)
     return bar;
 }
 
-QLabel* labelFor(const char* name, QWidget* field, QWidget* parent)
-{
-    auto* label = named<QLabel>(name, parent);
-    label->setBuddy(field);
-    return label;
-}
-
 }  // namespace
 
 ScaleStretchingPage::ScaleStretchingPage(DeviceWindow& window, QWidget* parent)
@@ -120,10 +113,10 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
     spCodeN0 = unitEdit("spCodeN0", 0, LevelRangeOf(0).maximum, GroupBox4);
     spCodeFreq0 = unitEdit("spCodeFreq0", kLowestHertz, kHighestHertz, GroupBox4);
     spCodeProc0 = unitEdit("spCodeProc0", 0, 100, GroupBox4);
-    Label12 = labelFor("Label12", spCodeC0, GroupBox4);
-    Label13 = labelFor("Label13", spCodeN0, GroupBox4);
-    Label14 = labelFor("Label14", spCodeFreq0, GroupBox4);
-    Label15 = labelFor("Label15", spCodeProc0, GroupBox4);
+    Label12 = LabelFor("Label12", spCodeC0, GroupBox4);
+    Label13 = LabelFor("Label13", spCodeN0, GroupBox4);
+    Label14 = LabelFor("Label14", spCodeFreq0, GroupBox4);
+    Label15 = LabelFor("Label15", spCodeProc0, GroupBox4);
     bbEnterFMSOffSet = named<QPushButton>("bbEnterFMSOffSet", GroupBox4);
     startForm->addRow(Label12, spCodeC0);
     startForm->addRow(Label13, spCodeN0);
@@ -149,10 +142,10 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
     spCodeNEnd = unitEdit("spCodeNEnd", 0, LevelRangeOf(0).maximum, GroupBox5);
     spCodeFreqEnd = unitEdit("spCodeFreqEnd", kLowestHertz, kHighestHertz, GroupBox5);
     spCodeProcEnd = unitEdit("spCodeProcEnd", 0, 100, GroupBox5);
-    Label19 = labelFor("Label19", spCodeCEnd, GroupBox5);
-    Label18 = labelFor("Label18", spCodeNEnd, GroupBox5);
-    Label17 = labelFor("Label17", spCodeFreqEnd, GroupBox5);
-    Label16 = labelFor("Label16", spCodeProcEnd, GroupBox5);
+    Label19 = LabelFor("Label19", spCodeCEnd, GroupBox5);
+    Label18 = LabelFor("Label18", spCodeNEnd, GroupBox5);
+    Label17 = LabelFor("Label17", spCodeFreqEnd, GroupBox5);
+    Label16 = LabelFor("Label16", spCodeProcEnd, GroupBox5);
     bbEnterFMSScale = named<QPushButton>("bbEnterFMSScale", GroupBox5);
     endForm->addRow(Label19, spCodeCEnd);
     endForm->addRow(Label18, spCodeNEnd);

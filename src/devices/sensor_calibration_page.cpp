@@ -42,13 +42,6 @@ QSpinBox* arrowsOnly(const char* name, int maximum, int step, QWidget* parent)
     return spin;
 }
 
-QLabel* labelFor(const char* name, QWidget* field, QWidget* parent)
-{
-    auto* label = named<QLabel>(name, parent);
-    label->setBuddy(field);
-    return label;
-}
-
 }  // namespace
 
 SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* parent)
@@ -62,7 +55,7 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
     for (const char* text : kProbeRowTexts)
         cbTypeProbe->addItem(QString::fromUtf8(text));
     cbTypeProbe->setCurrentIndex(-1);
-    Label3 = labelFor("Label3", cbTypeProbe, GroupBox1);
+    Label3 = LabelFor("Label3", cbTypeProbe, GroupBox1);
     bbFindProbe = named<QPushButton>("bbFindProbe", GroupBox1);
     probe->addWidget(Label3);
     probe->addWidget(cbTypeProbe, 1);
@@ -72,9 +65,9 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
     GroupBox2 = named<QGroupBox>("GroupBox2", this);
     auto* zero = new QGridLayout(GroupBox2);
     seCapDac = arrowsOnly("seCapDac", kLargestDac, 1, GroupBox2);
-    Label1 = labelFor("Label1", seCapDac, GroupBox2);
+    Label1 = LabelFor("Label1", seCapDac, GroupBox2);
     seCapOff = arrowsOnly("seCapOff", 65535, kOffsetStep, GroupBox2);
-    Label2 = labelFor("Label2", seCapOff, GroupBox2);
+    Label2 = LabelFor("Label2", seCapOff, GroupBox2);
     bbAutoFindZero = named<QPushButton>("bbAutoFindZero", GroupBox2);
     bbAutoFindZero->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*> {Label1, Label2})
@@ -91,13 +84,13 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
     auto* live = new QGridLayout(GroupBox3);
     Label6 = named<QLabel>("Label6", GroupBox3);
     Label6->setText(QStringLiteral("0"));
-    Label4 = labelFor("Label4", Label6, GroupBox3);
+    Label4 = LabelFor("Label4", Label6, GroupBox3);
     Label7 = named<QLabel>("Label7", GroupBox3);
     Label7->setText(QStringLiteral("0"));
-    Label5 = labelFor("Label5", Label7, GroupBox3);
+    Label5 = LabelFor("Label5", Label7, GroupBox3);
     Label9 = named<QLabel>("Label9", GroupBox3);
     Label9->setText(QStringLiteral("500"));
-    Label8 = labelFor("Label8", Label9, GroupBox3);
+    Label8 = LabelFor("Label8", Label9, GroupBox3);
     Gauge1 = named<QProgressBar>("Gauge1", GroupBox3);
     Gauge1->setRange(0, 65535);
     Gauge1->setValue(0);

@@ -38,14 +38,6 @@ QPushButton* imageButton(const char* name, QStyle::StandardPixmap image, QWidget
     return button;
 }
 
-// A label that names its field for the keyboard and a screen reader.
-QLabel* labelFor(const char* name, QWidget* field, QWidget* parent)
-{
-    auto* label = named<QLabel>(name, parent);
-    label->setBuddy(field);
-    return label;
-}
-
 QStringList numberedItems(int first, int count, const QString& suffix)
 {
     QStringList items;
@@ -82,13 +74,13 @@ void SettingsPage::BuildLayout(const DeviceWindowRow& row)
     MainGroup = named<QGroupBox>(names.mainGroup, this);
     auto* main = new QGridLayout(MainGroup);
     cbNetAddrDev = named<QComboBox>("cbNetAddrDev", MainGroup);
-    lbNetAddrDev = labelFor("lbNetAddrDev", cbNetAddrDev, MainGroup);
+    lbNetAddrDev = LabelFor("lbNetAddrDev", cbNetAddrDev, MainGroup);
     cbAutoData = named<QCheckBox>("cbAutoData", MainGroup);
     cbInterAutoData = named<QComboBox>("cbInterAutoData", MainGroup);
-    lbInterAutoData = labelFor("lbInterAutoData", cbInterAutoData, MainGroup);
+    lbInterAutoData = LabelFor("lbInterAutoData", cbInterAutoData, MainGroup);
     cbFilter = named<QCheckBox>("cbFilter", MainGroup);
     cbTimeFilter = named<QComboBox>("cbTimeFilter", MainGroup);
-    lbFilter = labelFor("lbFilter", cbTimeFilter, MainGroup);
+    lbFilter = LabelFor("lbFilter", cbTimeFilter, MainGroup);
     rgDataClass = named<RadioGroup>("rgDataClass", MainGroup);
     cbProffile = named<QComboBox>("cbProffile", MainGroup);
     SaveProfileButton = imageButton(names.saveProfile, QStyle::SP_DialogSaveButton, MainGroup);
@@ -118,13 +110,13 @@ void SettingsPage::BuildLayout(const DeviceWindowRow& row)
     cbNetMode = named<QCheckBox>("cbNetMode", gbSecondRef);
     cbSpeedUart = named<QComboBox>("cbSpeedUart", gbSecondRef);
     cbSpeedUart->addItems(kUartSpeeds);
-    lbSpeedUart = labelFor("lbSpeedUart", cbSpeedUart, gbSecondRef);
+    lbSpeedUart = LabelFor("lbSpeedUart", cbSpeedUart, gbSecondRef);
     cbOnOffTermoComp = named<QCheckBox>("cbOnOffTermoComp", gbSecondRef);
     seTempComp = named<QSpinBox>("seTempComp", gbSecondRef);
     seTempComp->setRange(kBaseTemperatureMin, kBaseTemperatureMax);
-    BaseTemperatureLabel = labelFor(names.baseTemperatureLabel, seTempComp, gbSecondRef);
+    BaseTemperatureLabel = LabelFor(names.baseTemperatureLabel, seTempComp, gbSecondRef);
     meKoeffTermoComp = named<CoefficientEdit>("meKoeffTermoComp", gbSecondRef);
-    CoefficientLabel = labelFor(names.coefficientLabel, meKoeffTermoComp, gbSecondRef);
+    CoefficientLabel = LabelFor(names.coefficientLabel, meKoeffTermoComp, gbSecondRef);
     HideMoreButton = imageButton(names.hideMore, QStyle::SP_TitleBarShadeButton, gbSecondRef);
     more->addWidget(cbTextFormat, 0, 0, 1, 2);
     more->addWidget(cbFreqOut, 1, 0, 1, 2);

@@ -74,16 +74,4 @@ SettingsPage& DeviceWindowTest::page() { return *window->Settings(); }
 
 QString DeviceWindowTest::caption(int entry) { return lang::captionTable().Caption(entry); }
 
-bool DeviceWindowTest::waitUntil(const std::function<bool()>& done, int ms)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 }  // namespace testsupport

@@ -82,8 +82,6 @@ protected:
     quarvel::SettingsPage& page();
     std::vector<uint8_t> sentCodes() { return main.takeRequestCodes(); }
     static QString caption(int entry);
-    // Serves the event loop until done() or the time is up.
-    static bool waitUntil(const std::function<bool()>& done, int ms = 10000);
 
     TempDir dir;
     ScriptedDialogs dialogs;

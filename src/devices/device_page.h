@@ -45,6 +45,8 @@ public:
     virtual void FillProgressBar() {}
     virtual void EnableNextPage() {}
     virtual void ShowProbeTypeInWindow() {}
+    virtual void EndProbePresetSearch() {}
+    virtual void EndKmPreparation() {}
 
 private:
     PageKind kind_;

@@ -465,6 +465,18 @@ void DeviceWindow::ShowProbeTypeInWindow()
 
 void DeviceWindow::ShowProbeSetUp() { ShowMessage(CaptionText(StatusCaption(kProbeSetUpStatus))); }
 
+void DeviceWindow::EndProbePresetSearch()
+{
+    if (procedurePage_ != nullptr)
+        procedurePage_->EndProbePresetSearch();
+}
+
+void DeviceWindow::EndKmPreparation()
+{
+    if (procedurePage_ != nullptr)
+        procedurePage_->EndKmPreparation();
+}
+
 void DeviceWindow::EndProcedure()
 {
     SetProcedureRunning(false);

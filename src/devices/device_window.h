@@ -100,6 +100,8 @@ public:
     void EnableNextPage() override;
     void ShowProbeTypeInWindow() override;
     void ShowProbeSetUp() override;
+    void EndProbePresetSearch() override;
+    void EndKmPreparation() override;
     void EndProcedure() override;
 
 private:

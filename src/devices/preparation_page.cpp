@@ -56,4 +56,10 @@ void PreparationPage::FillProgressBar() { ProgressBar1->setValue(ProgressBar1->m
 
 void PreparationPage::EnableNextPage() { bbNextPage2->setEnabled(true); }
 
+void PreparationPage::EndKmPreparation()
+{
+    FillProgressBar();
+    EnableNextPage();
+}
+
 }  // namespace quarvel

@@ -28,6 +28,8 @@ public:
     void StepScanProgress() override;
     void FillProgressBar() override;
     void EnableNextPage() override;
+    // The KM length search's end, whatever its outcome: the progress full and the next page open.
+    void EndKmPreparation() override;
 
     QPlainTextEdit* mmStatus;
     QProgressBar* ProgressBar1;

@@ -53,6 +53,16 @@ void SynchronisedProbeView::ShowProbeSetUp()
     Synchronised([](ProbeView& v) { v.ShowProbeSetUp(); });
 }
 
+void SynchronisedProbeView::EndProbePresetSearch()
+{
+    Synchronised([](ProbeView& v) { v.EndProbePresetSearch(); });
+}
+
+void SynchronisedProbeView::EndKmPreparation()
+{
+    Synchronised([](ProbeView& v) { v.EndKmPreparation(); });
+}
+
 void SynchronisedProbeView::EndProcedure()
 {
     Synchronised([](ProbeView& v) { v.EndProcedure(); });

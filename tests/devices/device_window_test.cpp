@@ -151,8 +151,7 @@ TEST_F(DeviceWindowTest, EachClassTakesItsOwnControlNamesListsAndPoll)
         if (w.Row().guided) {
             EXPECT_TRUE(w.PageControl1->isTabVisible(0));
             EXPECT_FALSE(w.PageControl1->isTabVisible(1));
-            const bool prepared = c.kind != DeviceWindowKind::TForm12;
-            EXPECT_EQ(page().bbNextPage->isEnabled(), prepared) << "the KM preparation is not there yet";
+            EXPECT_TRUE(page().bbNextPage->isEnabled()) << "on to the preparation page";
         }
     }
     EXPECT_TRUE(dialogs.messages().isEmpty());

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -38,6 +40,15 @@ QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent)
     label->setObjectName(QLatin1String(name));
     label->setBuddy(field);
     return label;
+}
+
+void OnRadioGroupClick(RadioGroup* group, std::function<void()> handler)
+{
+    QObject::connect(group->Group(), &QButtonGroup::idToggled, group,
+                     [handler = std::move(handler)](int, bool checked) {
+                         if (checked)
+                             handler();
+                     });
 }
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)), grid_(new QGridLayout(this))
@@ -78,11 +89,38 @@ void RadioGroup::SetItemIndex(int index)
     group_->button(std::min(index, Count() - 1))->setChecked(true);
 }
 
-CoefficientEdit::CoefficientEdit(QWidget* parent) : QLineEdit(parent)
+MaskedNumberEdit::MaskedNumberEdit(const MaskedNumberFormat& format, QWidget* parent)
+    : QLineEdit(parent), format_(format)
 {
-    // A sign or blank, a digit or blank, the point, three digits or blanks; blanks stay blanks.
-    setInputMask(QStringLiteral("#0.000; "));
+    const int integerDigits = format.length - format.decimals - 1;
+    const QString integer = (format.signedValue ? QStringLiteral("#") : QStringLiteral("0"))
+                            + QString(integerDigits - 1, QLatin1Char('0'));
+    setInputMask(integer + QLatin1Char('.') + QString(format.decimals, QLatin1Char('0')) + QStringLiteral("; "));
     setAlignment(Qt::AlignRight);
+}
+
+SpinButton::SpinButton(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Up = new QToolButton(this);
+    Up->setObjectName(QStringLiteral("Up"));
+    Up->setArrowType(Qt::UpArrow);
+    Down = new QToolButton(this);
+    Down->setObjectName(QStringLiteral("Down"));
+    Down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {Up, Down}) {
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setAutoRepeat(true);
+        layout->addWidget(b);
+    }
+}
+
+void SpinButton::SetAccessibleNames(const QString& editName)
+{
+    Up->setAccessibleName(editName + QStringLiteral(" +"));
+    Down->setAccessibleName(editName + QStringLiteral(" -"));
 }
 
 }  // namespace quarvel

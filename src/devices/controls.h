@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include "src/devices/core/masked_number.h"
+
 #include <functional>
 
 class QAbstractButton;
@@ -13,6 +15,7 @@ class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
 class QSpinBox;
+class QToolButton;
 
 namespace quarvel {
 
@@ -25,6 +28,9 @@ void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler);
 void OnComboSelect(QComboBox* box, std::function<void(int index)> handler);
 void OnSpinChange(QSpinBox* box, std::function<void()> handler);
 void OnButtonClick(QAbstractButton* button, std::function<void()> handler);
+// A radio group runs its click handler when its checked item changes, by the fitter or from code.
+class RadioGroup;
+void OnRadioGroupClick(RadioGroup* group, std::function<void()> handler);
 
 // A label named `name` that names its field for the keyboard and a screen reader (its buddy).
 QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent);
@@ -42,20 +48,39 @@ public:
     int Count() const;
     int ItemIndex() const;
     void SetItemIndex(int index);
+    QButtonGroup* Group() const { return group_; }
 
 private:
     QButtonGroup* group_;
     QGridLayout* grid_;
 };
 
-// A masked edit of six characters: sign or blank, digit, '.', three digits (blanks where nothing
-// was typed), as the thermo-compensation coefficient is entered.
-class CoefficientEdit : public QLineEdit {
+// A masked number edit (meKoeffTermoComp, MaskEdit1 to MaskEdit3): a digit or blank in each
+// position of the format around a fixed point, a sign or blank first where the value is signed.
+// Every digit is optional, as in the edits' own masks, so blanks stay blanks.
+class MaskedNumberEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CoefficientEdit(QWidget* parent = nullptr);
-    // The six characters as shown, blanks included.
+    MaskedNumberEdit(const MaskedNumberFormat& format, QWidget* parent = nullptr);
+    const MaskedNumberFormat& Format() const { return format_; }
+    // The characters as shown, blanks included.
     QString MaskedText() const { return displayText(); }
+
+private:
+    MaskedNumberFormat format_;
+};
+
+// A spin button (SpinButton1 to SpinButton3): a pair of arrow buttons beside a masked edit, up and
+// down, each clicked by the keyboard as any button is.
+class SpinButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpinButton(QWidget* parent = nullptr);
+    // Names the arrows for a screen reader after the edit they step.
+    void SetAccessibleNames(const QString& editName);
+
+    QToolButton* Up;
+    QToolButton* Down;
 };
 
 }  // namespace quarvel

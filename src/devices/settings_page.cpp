@@ -2,6 +2,7 @@
 
 #include "controls.h"
 
+#include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 #include "src/devices/core/masked_number.h"
 #include "src/lang/caption_numbers.h"
@@ -55,20 +56,25 @@ void fillList(QComboBox* box, const QStringList& items)
 
 }  // namespace
 
-SettingsPage::SettingsPage(const DeviceWindowRow& row, QWidget* parent) : DevicePage(PageKind::Settings, parent)
+SettingsPage::SettingsPage(const DeviceWindowRow& row, QWidget* parent)
+    : DevicePage(PageKind::Settings, parent), row_(row)
 {
-    BuildLayout(row);
+    BuildLayout();
     OnCheckBoxClick(cbAutoData, [this] { cbAutoDataClick(); });
     OnCheckBoxClick(cbFilter, [this] { cbFilterClick(); });
+    if (row_.kwSettings) {
+        OnCheckBoxClick(cbOutDataIncl, [this] { cbOutDataInclClick(); });
+        cbOutDataInclClick();
+    }
     OnButtonClick(ShowMoreButton, [this] { ToggleMoreSettings(); });
     OnButtonClick(HideMoreButton, [this] { ToggleMoreSettings(); });
     cbAutoDataClick();
     cbFilterClick();
 }
 
-void SettingsPage::BuildLayout(const DeviceWindowRow& row)
+void SettingsPage::BuildLayout()
 {
-    const SettingsControlNames& names = row.names;
+    const SettingsControlNames& names = row_.names;
     auto* page = new QVBoxLayout(this);
 
     MainGroup = named<QGroupBox>(names.mainGroup, this);
@@ -95,12 +101,14 @@ void SettingsPage::BuildLayout(const DeviceWindowRow& row)
     main->addWidget(lbFilter, 4, 0);
     main->addWidget(cbTimeFilter, 4, 1);
     main->addWidget(rgDataClass, 5, 0, 1, 2);
+    if (row_.kwSettings)
+        BuildKwSettings(main, 6);
     auto* profiles = new QHBoxLayout;
     profiles->addWidget(cbProffile, 1);
     profiles->addWidget(SaveProfileButton);
     profiles->addWidget(DeleteProfileButton);
-    main->addLayout(profiles, 6, 0, 1, 2);
-    main->addWidget(ShowMoreButton, 7, 0, 1, 2);
+    main->addLayout(profiles, 8, 0, 1, 2);
+    main->addWidget(ShowMoreButton, 9, 0, 1, 2);
     page->addWidget(MainGroup);
 
     gbSecondRef = named<QGroupBox>("gbSecondRef", this);
@@ -115,7 +123,7 @@ void SettingsPage::BuildLayout(const DeviceWindowRow& row)
     seTempComp = named<QSpinBox>("seTempComp", gbSecondRef);
     seTempComp->setRange(kBaseTemperatureMin, kBaseTemperatureMax);
     BaseTemperatureLabel = LabelFor(names.baseTemperatureLabel, seTempComp, gbSecondRef);
-    meKoeffTermoComp = named<CoefficientEdit>("meKoeffTermoComp", gbSecondRef);
+    meKoeffTermoComp = named<MaskedNumberEdit>("meKoeffTermoComp", kCoefficientFormat, gbSecondRef);
     CoefficientLabel = LabelFor(names.coefficientLabel, meKoeffTermoComp, gbSecondRef);
     HideMoreButton = imageButton(names.hideMore, QStyle::SP_TitleBarShadeButton, gbSecondRef);
     more->addWidget(cbTextFormat, 0, 0, 1, 2);
@@ -132,7 +140,7 @@ void SettingsPage::BuildLayout(const DeviceWindowRow& row)
     page->addWidget(gbSecondRef);
     gbSecondRef->hide();
     // The KW and KM windows have no thermo-compensation controls.
-    if (row.thermo == ThermoRule::Never)
+    if (row_.thermo == ThermoRule::Never)
         for (QWidget* w : std::initializer_list<QWidget*> {cbOnOffTermoComp, BaseTemperatureLabel, seTempComp,
                                                             CoefficientLabel, meKoeffTermoComp})
             w->hide();
@@ -146,6 +154,21 @@ void SettingsPage::BuildLayout(const DeviceWindowRow& row)
     for (QPushButton* b : {ApplyButton, bbReLoad, bbNextPage})
         buttons->addWidget(b);
     page->addLayout(buttons);
+}
+
+void SettingsPage::BuildKwSettings(QGridLayout* main, int row)
+{
+    cbConfigPort = named<QComboBox>("cbConfigPort", MainGroup);
+    PortAssignmentLabel = LabelFor("Label1", cbConfigPort, MainGroup);
+    cbOutDataIncl = named<QCheckBox>("cbOutDataIncl", MainGroup);
+    cbInclAddr = named<QComboBox>("cbInclAddr", MainGroup);
+    main->addWidget(PortAssignmentLabel, row, 0);
+    main->addWidget(cbConfigPort, row, 1);
+    main->addWidget(cbOutDataIncl, row + 1, 0);
+    main->addWidget(cbInclAddr, row + 1, 1);
+    setTabOrder(cbConfigPort, cbOutDataIncl);
+    setTabOrder(cbOutDataIncl, cbInclAddr);
+    setTabOrder(cbInclAddr, cbProffile);
 }
 
 void SettingsPage::FillIntervalList(int items)
@@ -174,7 +197,21 @@ void SettingsPage::FillDataClassList(bool fourClasses)
         setTabOrder(previous, item);
         previous = item;
     }
-    setTabOrder(previous, cbProffile);
+    setTabOrder(previous, row_.kwSettings ? static_cast<QWidget*>(cbConfigPort) : cbProffile);
+}
+
+void SettingsPage::FillPortAssignment(uint8_t typeByte)
+{
+    fillList(cbConfigPort, {CaptionText(caption::kPortsFlsHub), CaptionText(caption::kPortsFlsHub + 1)});
+    const bool offered = offersPortAssignment(row_, typeByte);
+    PortAssignmentLabel->setEnabled(offered);
+    cbConfigPort->setEnabled(offered);
+}
+
+void SettingsPage::FillInclinometerAddresses(uint8_t firmwareVersion)
+{
+    fillList(cbInclAddr, numberedItems(0, kAddressItems, QString()));
+    cbOutDataIncl->setEnabled(offersInclinometer(row_, firmwareVersion));
 }
 
 SettingsControls SettingsPage::Controls() const
@@ -192,6 +229,11 @@ SettingsControls SettingsPage::Controls() const
     c.AveragingIndex = cbTimeFilter->currentIndex();
     c.AddressIndex = cbNetAddrDev->currentIndex();
     c.BaseTemperature = seTempComp->value();
+    if (row_.kwSettings) {
+        c.PortAssignment = cbConfigPort->currentIndex();
+        c.InclinometerOutput = cbOutDataIncl->isChecked();
+        c.InclinometerAddress = cbInclAddr->currentIndex();
+    }
     return c;
 }
 
@@ -212,6 +254,10 @@ void SettingsPage::SetControls(const SettingsControls& c)
     seTempComp->setValue(c.BaseTemperature);
     ShowTermoCoeff(c.Coefficient);
     cbOnOffTermoComp->setChecked(c.ThermoComp);
+    if (row_.kwSettings && c.InclinometerOutput)
+        cbOutDataIncl->setChecked(*c.InclinometerOutput);
+    if (row_.kwSettings && c.InclinometerAddress >= 0)
+        cbInclAddr->setCurrentIndex(c.InclinometerAddress);
 }
 
 void SettingsPage::ShowTermoCoeff(int value) { meKoeffTermoComp->setText(quarvel::ShowTermoCoeff(value)); }
@@ -231,6 +277,10 @@ void SettingsPage::SetAccessibleNames()
     SaveProfileButton->setAccessibleName(CaptionText(caption::kEditorSave));
     DeleteProfileButton->setAccessibleName(CaptionText(caption::kDelete));
     HideMoreButton->setAccessibleName(CaptionText(caption::kAdditionalSettings).trimmed());
+    // The address list has no label of its own: it is the inclinometer's network address.
+    if (cbInclAddr)
+        cbInclAddr->setAccessibleName(CaptionText(caption::kInclinometer).trimmed() + QStringLiteral(": ") +
+                                      CaptionText(caption::kNetworkAddress).trimmed());
 }
 
 void SettingsPage::cbAutoDataClick()
@@ -243,6 +293,24 @@ void SettingsPage::cbFilterClick()
 {
     lbFilter->setEnabled(cbFilter->isChecked());
     cbTimeFilter->setEnabled(cbFilter->isChecked());
+}
+
+void SettingsPage::cbOutDataInclClick() { cbInclAddr->setEnabled(cbOutDataIncl->isChecked()); }
+
+void SettingsPage::cbInclAddrSelect() { KeepAddressesApart(); }
+
+void SettingsPage::cbNetAddrDevSelect() { KeepAddressesApart(); }
+
+void SettingsPage::KeepAddressesApart()
+{
+    if (!row_.addressClashCheck)
+        return;
+    const std::optional<int> apart = InclinometerAddressApart(cbInclAddr->currentIndex(), cbNetAddrDev->currentIndex());
+    if (!apart)
+        return;
+    platform::showMessage(this, QMessageBox::Information, QStringLiteral("Quarvel"),
+                          CaptionText(caption::kAddressesCoincide));
+    cbInclAddr->setCurrentIndex(*apart);
 }
 
 void SettingsPage::ToggleMoreSettings()
@@ -278,6 +346,8 @@ void SettingsPage::ShowModeFrame(const sensor::ModeFrame& mode)
     cbFreqOut->setChecked(c.FreqOut);
     cbNetMode->setChecked(c.NetMode);
     cbTimeFilter->setCurrentIndex(mode.timerAvanteg);
+    if (row_.kwSettings)
+        cbConfigPort->setCurrentIndex((mode.reportMode2 & report_mode::kPortAssignment) != 0 ? 1 : 0);
 }
 
 void SettingsPage::EnableThermoControls(bool on)
@@ -290,5 +360,17 @@ void SettingsPage::EnableThermoControls(bool on)
 void SettingsPage::ShowDataClass(int dataClass) { rgDataClass->SetItemIndex(dataClass); }
 
 void SettingsPage::ShowThermoComp(bool on) { cbOnOffTermoComp->setChecked(on); }
+
+void SettingsPage::ShowInclinometerOutput(bool on)
+{
+    if (cbOutDataIncl)
+        cbOutDataIncl->setChecked(on);
+}
+
+void SettingsPage::ShowInclinometerAddress(uint8_t address)
+{
+    if (cbInclAddr)
+        cbInclAddr->setCurrentIndex(address);
+}
 
 }  // namespace quarvel

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -15,7 +16,7 @@ class QSpinBox;
 
 namespace quarvel {
 
-class CoefficientEdit;
+class MaskedNumberEdit;
 class RadioGroup;
 
 // The settings page (TabSheet1) every device window opens on: the main settings, the profiles,
@@ -33,6 +34,10 @@ public:
     void FillAveragingList();
     void FillAddressList();
     void FillDataClassList(bool fourClasses);
+    // The KW lists: the port assignment, usable for a type with both interfaces, and the
+    // inclinometer's addresses, whose output box is usable from the firmware that has it.
+    void FillPortAssignment(uint8_t typeByte);
+    void FillInclinometerAddresses(uint8_t firmwareVersion);
 
     // The page's values (the coefficient is read apart, from its text).
     SettingsControls Controls() const;
@@ -50,6 +55,10 @@ public:
     // Handlers of the page's own controls.
     void cbAutoDataClick();
     void cbFilterClick();
+    void cbOutDataInclClick();
+    // TForm6 keeps the inclinometer's address apart from the sensor's after either list's pick.
+    void cbInclAddrSelect();
+    void cbNetAddrDevSelect();
     // Both buttons of the additional settings toggle gbSecondRef; each shows only while it can act.
     void ToggleMoreSettings();
 
@@ -60,6 +69,8 @@ public:
     void EnableThermoControls(bool on) override;
     void ShowDataClass(int dataClass) override;
     void ShowThermoComp(bool on) override;
+    void ShowInclinometerOutput(bool on) override;
+    void ShowInclinometerAddress(uint8_t address) override;
 
     QGroupBox* MainGroup;  // GroupBox1 or GroupBox7: the main settings
     QLabel* lbNetAddrDev;
@@ -85,14 +96,23 @@ public:
     QLabel* BaseTemperatureLabel;  // Label1, or Label21 in TForm3
     QSpinBox* seTempComp;
     QLabel* CoefficientLabel;      // Label2, or Label20 in TForm3
-    CoefficientEdit* meKoeffTermoComp;
+    MaskedNumberEdit* meKoeffTermoComp;
     QPushButton* HideMoreButton;   // Button4, or Button12 in TForm7
     QPushButton* ApplyButton;      // Button1, or Button7 in TForm3, TForm10 and TForm12
     QPushButton* bbReLoad;
     QPushButton* bbNextPage;
+    // The KW windows only (null in the others).
+    QLabel* PortAssignmentLabel = nullptr;  // Label1: names cbConfigPort
+    QComboBox* cbConfigPort = nullptr;
+    QCheckBox* cbOutDataIncl = nullptr;
+    QComboBox* cbInclAddr = nullptr;
 
 private:
-    void BuildLayout(const DeviceWindowRow& row);
+    void BuildLayout();
+    void BuildKwSettings(QGridLayout* main, int row);
+    void KeepAddressesApart();
+
+    const DeviceWindowRow& row_;
 };
 
 }  // namespace quarvel

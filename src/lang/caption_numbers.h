@@ -17,6 +17,7 @@ inline constexpr int kNetworkMode = 38;
 inline constexpr int kUartSpeed = 39;
 inline constexpr int kPortAssignment = 72;         // "Destination ports"
 inline constexpr int kInclinometerOutput = 73;     // "On. output mode inclinometer"
+inline constexpr int kInclinometer = 86;           // "Inclinometer", the KW engineering view's page
 inline constexpr int kDelete = 94;                 // "Delete"
 inline constexpr int kEditorTitle = 96;            // "Editor language"
 inline constexpr int kAutoSpeedItem = 97;          // the automatic entry of the speed list

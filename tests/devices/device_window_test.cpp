@@ -61,13 +61,35 @@ TEST(Controls, QtBehavesAsTheWindowsExpect)
     EXPECT_EQ(spin.value(), 80) << "a value set from code is clamped";
     EXPECT_EQ(changes, 1);
 
-    CoefficientEdit edit;
+    MaskedNumberEdit edit(kCoefficientFormat);
     edit.setText(QStringLiteral(" 3.000"));
     EXPECT_EQ(edit.MaskedText(), QStringLiteral(" 3.000"));
     edit.clear();
     edit.setCursorPosition(0);
     QTest::keyClicks(&edit, QStringLiteral("-0140"));
     EXPECT_EQ(edit.MaskedText(), QStringLiteral("-0.140"));
+
+    // The KW edits keep the leading blanks their texts are shown with, and typed digits.
+    MaskedNumberEdit zero(kZeroCapacitanceFormat);
+    zero.setText(ShowZeroCapacitance(3.0));
+    EXPECT_EQ(zero.MaskedText(), QStringLiteral(" 3.0000"));
+    MaskedNumberEdit azimuth(kAzimuthFormat);
+    azimuth.setText(ShowAzimuth(5.5));
+    EXPECT_EQ(azimuth.MaskedText(), QStringLiteral("  5.5"));
+    azimuth.clear();
+    azimuth.setCursorPosition(0);
+    QTest::keyClicks(&azimuth, QStringLiteral("3595"));
+    EXPECT_EQ(ParseAzimuth(azimuth.MaskedText()), 359.5f);
+
+    RadioGroup modes;
+    modes.SetItems({"manual", "automatic"}, 2);
+    int modeClicks = 0;
+    OnRadioGroupClick(&modes, [&] { ++modeClicks; });
+    modes.SetItemIndex(1);
+    modes.SetItemIndex(1);
+    modes.SetItemIndex(-1);
+    EXPECT_EQ(modeClicks, 1) << "a change from code runs the handler; no index shows none";
+    EXPECT_EQ(modes.ItemIndex(), -1);
 }
 
 TEST_F(DeviceWindowTest, TheKt0800EngineeringWindowOpensOnItsSettingsPageFilledFromTheSensor)

@@ -42,6 +42,14 @@ QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent)
     return label;
 }
 
+QSpinBox* NamedSpinEdit(const char* name, int minimum, int maximum, QWidget* parent)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QLatin1String(name));
+    spin->setRange(minimum, maximum);
+    return spin;
+}
+
 void OnRadioGroupClick(RadioGroup* group, std::function<void()> handler)
 {
     QObject::connect(group->Group(), &QButtonGroup::idToggled, group,

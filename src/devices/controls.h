@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStringList>
+#include <QToolButton>
 
 #include "src/devices/core/masked_number.h"
 
@@ -15,7 +16,6 @@ class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
 class QSpinBox;
-class QToolButton;
 
 namespace quarvel {
 
@@ -34,6 +34,8 @@ void OnRadioGroupClick(RadioGroup* group, std::function<void()> handler);
 
 // A label named `name` that names its field for the keyboard and a screen reader (its buddy).
 QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent);
+// A spin edit of the given name and range.
+QSpinBox* NamedSpinEdit(const char* name, int minimum, int maximum, QWidget* parent);
 
 // A radio group (rgDataClass): a titled box of radio items in one or more columns. Its index is
 // -1 while no item is checked; an index set below 0 unchecks every item, one past the last checks

@@ -36,6 +36,10 @@ public:
     // current one.
     virtual void BeforeRefresh() {}
     virtual void AfterRefresh(bool /*current*/) {}
+    // The page became the current one where entering a page reads that page alone (TForm7).
+    virtual void Entered() {}
+    // ApplyLanguage has set the captions: names that follow them (of controls without a label).
+    virtual void CaptionsApplied() {}
 
     // A probe procedure runs (true) or ended (false): the page's next buttons are held meanwhile.
     virtual void ProcedureRunning(bool) {}

@@ -1,6 +1,8 @@
 #include "device_window.h"
 
 #include "controls.h"
+#include "inclinometer_page.h"
+#include "kw_scale_stretching_page.h"
 #include "preparation_page.h"
 #include "scale_stretching_page.h"
 #include "sensor_calibration_page.h"
@@ -85,13 +87,15 @@ DevicePage* DeviceWindow::MakePage(PageKind kind)
     case PageKind::ScaleStretching:
         if (kt)
             return new ScaleStretchingPage(*this, PageControl1);
+        if (row_.model == sensor::SensorModel::KW)
+            return new KwScaleStretchingPage(*this, PageControl1);
         break;
     case PageKind::TankCalibration:
         if (row_.finish)
             return tank_ = new TankCalibrationPage(*this, PageControl1);
         break;
     case PageKind::Inclinometer:
-        break;
+        return new InclinometerPage(*this, PageControl1);
     }
     return new DevicePage(kind, PageControl1);
 }
@@ -124,6 +128,13 @@ void DeviceWindow::ConnectHandlers()
     OnButtonClick(settings_->DeleteProfileButton, [this] { DeleteProfileClick(); });
     OnButtonClick(settings_->bbNextPage, [this] { bbNextPageClick(); });
     connect(PollTimer, &QTimer::timeout, this, [this] { PollTimerTimer(); });
+    if (row_.kwSettings) {
+        OnComboSelect(settings_->cbInclAddr, [this](int) {
+            model_.MarkKnown(SensorValue::InclinometerAddress);
+            settings_->cbInclAddrSelect();
+        });
+        OnComboSelect(settings_->cbNetAddrDev, [this](int) { settings_->cbNetAddrDevSelect(); });
+    }
     if (row_.guided) {
         // A normal view moves on only to a preparation page that is there.
         settings_->bbNextPage->setEnabled(pages_.size() > 1 && pages_[1]->Built());
@@ -147,6 +158,10 @@ void DeviceWindow::FormCreate()
     settings_->FillAveragingList();
     settings_->FillAddressList();
     settings_->FillDataClassList(model_.OffersFourDataClasses());
+    if (row_.kwSettings) {
+        settings_->FillPortAssignment(state.TypeByte);
+        settings_->FillInclinometerAddresses(state.FirmwareVersion);
+    }
     if (!row_.guided)
         SetPageFromCode(0);
     LoadProfilePresets();
@@ -217,7 +232,11 @@ void DeviceWindow::cbProffileSelect(int index)
 {
     if (index <= 0)
         return;
-    settings_->SetControls(ControlsOfProfile(host_.Profiles(), static_cast<size_t>(index), row_));
+    const SettingsControls controls = ControlsOfProfile(host_.Profiles(), static_cast<size_t>(index), row_);
+    // The profile's inclinometer address is the fitter's choice.
+    if (controls.InclinometerAddress >= 0)
+        model_.MarkKnown(SensorValue::InclinometerAddress);
+    settings_->SetControls(controls);
     Button1Click();
 }
 
@@ -276,6 +295,10 @@ void DeviceWindow::PageControl1Change() { RefreshPage(); }
 
 void DeviceWindow::RefreshPage()
 {
+    if (row_.pageReadsItself) {
+        static_cast<DevicePage*>(PageControl1->currentWidget())->Entered();
+        return;
+    }
     ForEachPage([](DevicePage& p) { p.BeforeRefresh(); });
     bbReLoadClick();
     QWidget* current = PageControl1->currentWidget();
@@ -337,7 +360,8 @@ void DeviceWindow::EnterCalibrationPage()
         return;
     }
     host_.ShowProtocolPanel();
-    RefreshPage();
+    if (!row_.pageReadsItself)
+        RefreshPage();
     tank_->SetChartRange(state.DataClass());
     ShowSettingsPages(false);
 }
@@ -371,6 +395,7 @@ void DeviceWindow::ApplyCaptions()
 {
     lang::SetCaptions(this, deviceWindowCaptions(row_.kind));
     settings_->SetAccessibleNames();
+    ForEachPage([](DevicePage& p) { p.CaptionsApplied(); });
 }
 
 CalibrationView* DeviceWindow::Calibration() { return tank_; }
@@ -426,6 +451,21 @@ void DeviceWindow::ShowDataClass(int dataClass)
 void DeviceWindow::ShowThermoComp(bool on)
 {
     ForEachPage([&](DevicePage& p) { p.ShowThermoComp(on); });
+}
+
+void DeviceWindow::ShowInclinometerOutput(bool on)
+{
+    ForEachPage([&](DevicePage& p) { p.ShowInclinometerOutput(on); });
+}
+
+void DeviceWindow::ShowInclinometerAddress(uint8_t address)
+{
+    ForEachPage([&](DevicePage& p) { p.ShowInclinometerAddress(address); });
+}
+
+void DeviceWindow::ShowProbeReference(const sensor::ProbeReferenceBlock& block)
+{
+    ForEachPage([&](DevicePage& p) { p.ShowProbeReference(block); });
 }
 
 void DeviceWindow::ShowStatusInWindow(int status)

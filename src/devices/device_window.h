@@ -42,6 +42,7 @@ public:
     QTabWidget* PageControl1;
     QTimer* PollTimer;  // TimerScanLevel, or TimerSetPointTar in TForm2, TForm4 and TForm6
     SettingsPage* Settings() const { return settings_; }
+    SettingsModel& Model() { return model_; }
     // The pages of a kind, or null where the class has none built.
     DevicePage* PageOf(PageKind kind) const;
 
@@ -91,6 +92,9 @@ public:
     void EnableThermoControls(bool on) override;
     void ShowDataClass(int dataClass) override;
     void ShowThermoComp(bool on) override;
+    void ShowInclinometerOutput(bool on) override;
+    void ShowInclinometerAddress(uint8_t address) override;
+    void ShowProbeReference(const sensor::ProbeReferenceBlock& block) override;
 
     // ProbeView, on the GUI thread: what the running procedure shows goes to the page that started it.
     void ShowStatusInWindow(int status) override;

@@ -30,13 +30,6 @@ constexpr int kLargestCode = 65535;
 constexpr int kLowestHertz = 500;
 constexpr int kHighestHertz = 1500;
 
-QSpinBox* unitEdit(const char* name, int minimum, int maximum, QWidget* parent)
-{
-    auto* spin = named<QSpinBox>(name, parent);
-    spin->setRange(minimum, maximum);
-    return spin;
-}
-
 // A vertical track bar at position p stands for C = 65535 - p: 65535 at the top, 0 at the bottom.
 QSlider* trackBar(const char* name, QWidget* parent)
 {
@@ -109,10 +102,10 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
 
     GroupBox4 = named<QGroupBox>("GroupBox4", this);
     auto* startForm = new QFormLayout(GroupBox4);
-    spCodeC0 = unitEdit("spCodeC0", 0, kLargestCode, GroupBox4);
-    spCodeN0 = unitEdit("spCodeN0", 0, LevelRangeOf(0).maximum, GroupBox4);
-    spCodeFreq0 = unitEdit("spCodeFreq0", kLowestHertz, kHighestHertz, GroupBox4);
-    spCodeProc0 = unitEdit("spCodeProc0", 0, 100, GroupBox4);
+    spCodeC0 = NamedSpinEdit("spCodeC0", 0, kLargestCode, GroupBox4);
+    spCodeN0 = NamedSpinEdit("spCodeN0", 0, LevelRangeOf(0).maximum, GroupBox4);
+    spCodeFreq0 = NamedSpinEdit("spCodeFreq0", kLowestHertz, kHighestHertz, GroupBox4);
+    spCodeProc0 = NamedSpinEdit("spCodeProc0", 0, 100, GroupBox4);
     Label12 = LabelFor("Label12", spCodeC0, GroupBox4);
     Label13 = LabelFor("Label13", spCodeN0, GroupBox4);
     Label14 = LabelFor("Label14", spCodeFreq0, GroupBox4);
@@ -138,10 +131,10 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
 
     GroupBox5 = named<QGroupBox>("GroupBox5", this);
     auto* endForm = new QFormLayout(GroupBox5);
-    spCodeCEnd = unitEdit("spCodeCEnd", 0, kLargestCode, GroupBox5);
-    spCodeNEnd = unitEdit("spCodeNEnd", 0, LevelRangeOf(0).maximum, GroupBox5);
-    spCodeFreqEnd = unitEdit("spCodeFreqEnd", kLowestHertz, kHighestHertz, GroupBox5);
-    spCodeProcEnd = unitEdit("spCodeProcEnd", 0, 100, GroupBox5);
+    spCodeCEnd = NamedSpinEdit("spCodeCEnd", 0, kLargestCode, GroupBox5);
+    spCodeNEnd = NamedSpinEdit("spCodeNEnd", 0, LevelRangeOf(0).maximum, GroupBox5);
+    spCodeFreqEnd = NamedSpinEdit("spCodeFreqEnd", kLowestHertz, kHighestHertz, GroupBox5);
+    spCodeProcEnd = NamedSpinEdit("spCodeProcEnd", 0, 100, GroupBox5);
     Label19 = LabelFor("Label19", spCodeCEnd, GroupBox5);
     Label18 = LabelFor("Label18", spCodeNEnd, GroupBox5);
     Label17 = LabelFor("Label17", spCodeFreqEnd, GroupBox5);

@@ -35,13 +35,6 @@ constexpr double kInitialLevel = 4095;
 constexpr qreal kAreaOpacity = 0.6;  // 40 % transparent
 constexpr int kLiveFontPixels = 48;
 
-QSpinBox* volumeEdit(const char* name, QWidget* parent)
-{
-    auto* spin = named<QSpinBox>(name, parent);
-    spin->setRange(0, kLargestVolume);
-    return spin;
-}
-
 }  // namespace
 
 TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
@@ -75,10 +68,10 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
 
     auto* side = new QVBoxLayout;
     auto* fields = new QGridLayout;
-    csDrinkFuel = volumeEdit("csDrinkFuel", this);
+    csDrinkFuel = NamedSpinEdit("csDrinkFuel", 0, kLargestVolume, this);
     lbDrinkFuel = named<QLabel>("lbDrinkFuel", this);
     lbDrinkFuel->setBuddy(csDrinkFuel);
-    csOllFuel = volumeEdit("csOllFuel", this);
+    csOllFuel = NamedSpinEdit("csOllFuel", 0, kLargestVolume, this);
     lbOllFuel = named<QLabel>("lbOllFuel", this);
     lbOllFuel->setBuddy(csOllFuel);
     lbConeN = named<QLabel>("lbConeN", this);

@@ -42,18 +42,6 @@ sim::ProbeConfig probe(int mm, const std::string& levelFile = {})
 
 class CalibrationPagesTest : public testsupport::DeviceWindowTest {
 protected:
-    template <typename Page>
-    Page& pageOf(PageKind kind)
-    {
-        return *static_cast<Page*>(window->PageOf(kind));
-    }
-    std::vector<bool> visibleTabs()
-    {
-        std::vector<bool> visible;
-        for (int i = 0; i < window->PageControl1->count(); ++i)
-            visible.push_back(window->PageControl1->isTabVisible(i));
-        return visible;
-    }
     CalibrationProtocol autosave()
     {
         CalibrationProtocol saved;

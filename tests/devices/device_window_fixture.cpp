@@ -4,6 +4,7 @@
 #include "src/lang/caption_table.h"
 
 #include <QCoreApplication>
+#include <QTabWidget>
 
 #include <chrono>
 #include <thread>
@@ -71,6 +72,14 @@ DeviceWindow& DeviceWindowTest::open(DeviceWindowKind kind)
 }
 
 SettingsPage& DeviceWindowTest::page() { return *window->Settings(); }
+
+std::vector<bool> DeviceWindowTest::visibleTabs()
+{
+    std::vector<bool> visible;
+    for (int i = 0; i < window->PageControl1->count(); ++i)
+        visible.push_back(window->PageControl1->isTabVisible(i));
+    return visible;
+}
 
 QString DeviceWindowTest::caption(int entry) { return lang::captionTable().Caption(entry); }
 

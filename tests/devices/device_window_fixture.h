@@ -80,6 +80,14 @@ protected:
 
     quarvel::DeviceWindow& open(quarvel::DeviceWindowKind kind);
     quarvel::SettingsPage& page();
+    // The open window's page of a kind, as its class.
+    template <typename Page>
+    Page& pageOf(quarvel::PageKind kind)
+    {
+        return *static_cast<Page*>(window->PageOf(kind));
+    }
+    // Which of the open window's tabs are visible, in order.
+    std::vector<bool> visibleTabs();
     std::vector<uint8_t> sentCodes() { return main.takeRequestCodes(); }
     static QString caption(int entry);
 

@@ -55,7 +55,7 @@ const std::array<DeviceWindowRow, 8> kDeviceWindows {{
      false, true, true, ThermoRule::Never, FourClassesRule::Firmware130AndUp, DataClassHighBit::ByteC,
      ByteCRule::Always, FixedProfiles::KW, false, 255,
      {"GroupBox7", "Button1", "Button14", "Button12", "Button10", "Button11", "", ""}, true, false,
-     FinishOperation::FinishCalibration},
+     FinishOperation::FinishCalibration, false, true},
     {DeviceWindowKind::TForm10, SensorModel::KM, View::Engineering, "TForm10", "KM 30",
      {P::Settings, P::SensorCalibration, P::ScaleStretching, P::TankCalibration}, 4,
      {ScanMode::FindProbeLength, ScanMode::None},

@@ -92,6 +92,9 @@ struct DeviceWindowRow {
     std::optional<FinishOperation> finish {};
     // A normal view's calibration runs with scale stretching on (byte B bit 1 set on entering it).
     bool stretchedCalibration = false;
+    // Entering a setup page reads that page's own values (TForm7's scale-stretching page and
+    // azimuth), not the whole settings.
+    bool pageReadsItself = false;
 
     std::span<const PageKind> pages() const { return {pageList.data(), pageCount}; }
     const char* pollTimerName() const { return guided && !pollsFromCreation ? "TimerSetPointTar" : "TimerScanLevel"; }

@@ -131,6 +131,8 @@ bool IniFile::writeBool(const std::string& section, const std::string& key, bool
     return writeString(section, key, value ? "1" : "0");
 }
 
+TextEncoding IniFile::encoding() const { return load().encoding(); }
+
 bool IniFile::sectionExists(const std::string& section) const { return load().hasSection(section); }
 
 bool IniFile::valueExists(const std::string& section, const std::string& key) const
@@ -153,5 +155,7 @@ bool IniFile::deleteKey(const std::string& section, const std::string& key)
     const auto bytes = load().withoutKey(section, key);
     return !bytes || save(*bytes);
 }
+
+bool IniFile::writeBatch(std::span<const IniEdit> edits) { return save(load().withEdits(edits)); }
 
 }  // namespace platform

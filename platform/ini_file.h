@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,17 @@ public:
     bool writeInteger(const std::string& section, const std::string& key, int value);
     bool writeBool(const std::string& section, const std::string& key, bool value);
 
+    // The encoding the file was read in (UTF-8 for a new one).
+    TextEncoding encoding() const;
     bool sectionExists(const std::string& section) const;
     bool valueExists(const std::string& section, const std::string& key) const;
     std::vector<std::string> readSections() const;
     std::vector<std::string> readSection(const std::string& section) const;  // its keys, in order
     bool eraseSection(const std::string& section);
     bool deleteKey(const std::string& section, const std::string& key);
+    // A batch of edits (IniText::withEdits) in one replace of the file: all of them reach the disk
+    // or none does.
+    bool writeBatch(std::span<const IniEdit> edits);
 
 private:
     const IniText& load() const;

@@ -1,6 +1,7 @@
 #include "ini_text.h"
 
 #include <algorithm>
+#include <map>
 
 namespace platform {
 
@@ -186,12 +187,106 @@ std::string IniText::withValue(std::string_view section, std::string_view key, s
     }
     if (const auto at = findKey(*s, key))
         return spliced(*at, *at + 1, {line});
+    const size_t insertAt = insertionLine(*s);
+    return spliced(insertAt, insertAt, {line});
+}
+
+size_t IniText::insertionLine(const Section& section) const
+{
     // After the section's last non-blank line, so blank lines stay between sections.
-    size_t insertAt = s->header + 1;
-    for (size_t i = s->header + 1; i < s->end; ++i)
+    size_t insertAt = section.header + 1;
+    for (size_t i = section.header + 1; i < section.end; ++i)
         if (!trim(textOf(i)).empty())
             insertAt = i + 1;
-    return spliced(insertAt, insertAt, {line});
+    return insertAt;
+}
+
+std::string IniText::withEdits(std::span<const IniEdit> edits) const
+{
+    // Keys that are not in the file yet, in the order they first appear; a removed one stays as
+    // nothing so that its place is kept should a later edit bring it back. A new section stays once
+    // a key was written into it, as one write after the other would leave its header.
+    struct NewKeys {
+        std::vector<std::pair<std::string, std::optional<std::string>>> keys;
+        NameIndex index;
+        bool written = false;
+        void set(const std::string& key, const std::optional<std::string>& value)
+        {
+            written = written || value.has_value();
+            const auto [it, added] = index.try_emplace(key, keys.size());
+            if (added)
+                keys.emplace_back(key, value);
+            else
+                keys[it->second].second = value;
+        }
+    };
+    std::map<size_t, std::optional<std::string>> changed;  // a line of the file: its new text or none
+    std::map<size_t, NewKeys> inserted;                      // new keys of a section, by the line they go before
+    std::vector<std::pair<std::string, NewKeys>> newSections;
+    NameIndex newSectionIndex;
+
+    for (const IniEdit& edit : edits) {
+        const std::optional<std::string> line =
+            edit.value ? std::optional<std::string>(edit.key + "=" + *edit.value) : std::nullopt;
+        if (const Section* s = findSection(edit.section)) {
+            if (const auto at = findKey(*s, edit.key))
+                changed[*at] = line;
+            else
+                inserted[insertionLine(*s)].set(edit.key, edit.value);
+            continue;
+        }
+        const auto [it, added] = newSectionIndex.try_emplace(edit.section, newSections.size());
+        if (added)
+            newSections.emplace_back(edit.section, NewKeys {});
+        newSections[it->second].second.set(edit.key, edit.value);
+    }
+
+    std::string out;
+    out.reserve(bytes_.size() + 64 * edits.size());
+    const std::string_view bytes = bytes_;
+    out.append(bytes.substr(0, lines_.empty() ? bytes_.size() : lines_[0].rawBegin));
+    bool open = false;   // the last bytes written are a line without its line ending
+    bool blank = true;   // the last line written is blank (or none is written yet)
+    bool anyLine = false;
+    const auto emit = [&](const std::string& text) {
+        if (open)
+            out.append(encodeText(newline_, form_.encoding));
+        out.append(encodeText(text + newline_, form_.encoding));
+        open = false;
+        blank = trim(text).empty();
+        anyLine = true;
+    };
+    const auto emitKeys = [&](const NewKeys& added) {
+        for (const auto& [key, value] : added.keys)
+            if (value)
+                emit(key + "=" + *value);
+    };
+    for (size_t i = 0; i <= lines_.size(); ++i) {
+        if (const auto it = inserted.find(i); it != inserted.end())
+            emitKeys(it->second);
+        if (i == lines_.size())
+            break;
+        if (const auto it = changed.find(i); it != changed.end()) {
+            if (it->second)
+                emit(*it->second);
+            continue;
+        }
+        out.append(bytes.substr(lines_[i].rawBegin, lines_[i].rawEnd - lines_[i].rawBegin));
+        open = i + 1 == lines_.size() && lastLineOpen_;
+        blank = trim(textOf(i)).empty();
+        anyLine = true;
+    }
+    for (const auto& [name, added] : newSections) {
+        if (!added.written)
+            continue;
+        if (anyLine && !blank)
+            emit({});
+        std::string header(1, '[');
+        header.append(name).push_back(']');
+        emit(header);
+        emitKeys(added);
+    }
+    return out;
 }
 
 std::optional<std::string> IniText::withoutKey(std::string_view section, std::string_view key) const

@@ -3,12 +3,20 @@
 #include "text_codec.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+// One change of a batch: the key gets this value, or goes when there is none.
+struct IniEdit {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
 
 // The contents of an ini file, decoded and indexed once: lookups find a section and a key without
 // a pass over the file, and an edit gives the new file, in the encoding the file was read in, with
@@ -22,6 +30,8 @@ public:
     // The key's trimmed value (UTF-8), quotes still on.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
     bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
+    // How the file was stored.
+    TextEncoding encoding() const { return form_.encoding; }
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
 
@@ -29,6 +39,10 @@ public:
     std::string withValue(std::string_view section, std::string_view key, std::string_view value) const;
     std::optional<std::string> withoutKey(std::string_view section, std::string_view key) const;
     std::optional<std::string> withoutSection(std::string_view section) const;
+    // The whole new file after a batch of edits: each key ends as the last edit of it leaves it; a
+    // key that stays keeps its line, new keys follow their section's last line in the order they
+    // first appear, new sections the file's end.
+    std::string withEdits(std::span<const IniEdit> edits) const;
 
 private:
     struct Line {
@@ -57,6 +71,8 @@ private:
     std::string_view textOf(size_t line) const;
     const Section* findSection(std::string_view name) const;
     std::optional<size_t> findKey(const Section& section, std::string_view key) const;
+    // Where a new key of the section goes: after its last non-blank line.
+    size_t insertionLine(const Section& section) const;
     // The file with lines [first, last) replaced by the given texts.
     std::string spliced(size_t first, size_t last, const std::vector<std::string>& texts) const;
 

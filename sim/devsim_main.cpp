@@ -60,7 +60,11 @@ const char* const kProbeHelp =
     "  --probe-pf X: a capacitance of X pF in place of the probe (0 for none), for Brindor's offset\n"
     "  searches: C = 32768 + 4000 X - 1896.66 x CapDacA - 0.15 x (CapOff - 0x8000), clamped to 0..65535.\n"
     "  SET_CAL_DATA keeps CapDacA, CapOff and C as point B, SET_EMPTY_DATA C as the empty probe's and\n"
-    "  SET_TEMP_OFFSET the reference temperature; READ_CAL_DATA returns them (factory: 16, 34031, 35000).\n";
+    "  SET_TEMP_OFFSET the reference temperature; READ_CAL_DATA returns them (factory: 16, 34031, 35000).\n"
+    "sensor tank: --level N sets the level code N reads (0 by default) and --fill STEP/SECONDS raises it by\n"
+    "  STEP every SECONDS (a negative STEP drains), within the data width the mode bytes set. C follows N:\n"
+    "  with --probe-pf X the capacitance is X x (1 + 0.5 N / largest N), otherwise C = N x 65535 / largest N.\n"
+    "  The tank takes the place of the probe model.\n";
 
 void usage()
 {

@@ -32,6 +32,17 @@ std::optional<std::string> Arguments::value(const std::string& name)
     return v;
 }
 
+std::optional<std::string> Arguments::valueIf(const std::string& name,
+                                              const std::function<bool(const std::string&)>& accepts)
+{
+    const auto it = std::find(args_.begin(), args_.end(), name);
+    if (it == args_.end() || it + 1 == args_.end() || !accepts(*(it + 1)))
+        return std::nullopt;
+    std::string v = *(it + 1);
+    args_.erase(it, it + 2);
+    return v;
+}
+
 std::optional<long> Arguments::number(const std::string& name)
 {
     const auto text = value(name);

@@ -3,6 +3,7 @@
 #include "pty_server.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     explicit Arguments(std::vector<std::string> args) : args_(std::move(args)) {}
     bool flag(const std::string& name);
     std::optional<std::string> value(const std::string& name);
+    // The option's value, taken only when it is one `accepts` takes (an option with two forms).
+    std::optional<std::string> valueIf(const std::string& name, const std::function<bool(const std::string&)>& accepts);
     // A number in decimal or 0x-hexadecimal; exits with a message when it is not one.
     std::optional<long> number(const std::string& name);
     CommonOptions common();

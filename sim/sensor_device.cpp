@@ -104,6 +104,8 @@ SensorDevice::SensorDevice(Config config)
     if (config_.hubTable)
         state_.hubData = *config_.hubTable;
     makeProbe();
+    if (config_.tank)
+        tank_.emplace(*config_.tank);
 }
 
 sensor::PayloadForm SensorDevice::form() const
@@ -365,7 +367,9 @@ bool SensorDevice::store(uint8_t code, std::span<const uint8_t> payload)
 void SensorDevice::measure()
 {
     State& s = state_;
-    if (s.probePicofarads)
+    if (tank_)
+        measureTank();
+    else if (s.probePicofarads)
         s.codeC = capacitanceCode(s.capDacA, s.capOff, *s.probePicofarads);
     else if (hasProbe())
         readProbe();
@@ -396,6 +400,7 @@ int runSensor(Arguments& args)
         return 2;
     }
     const bool km = sensor::familyOfIdentity(config.identity) == sensor::SensorFamily::KM;
+    config.tank = tankOptions(args);
     config.probe = probeOptions(args, km ? KmProbe::kDefaultLengthMm : ProbeConfig {}.lengthMm);
     config.hubTable = hubTableOption(args);
     if (const auto pf = args.value("--probe-pf")) {

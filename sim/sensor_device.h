@@ -5,6 +5,7 @@
 #include "family_device.h"
 #include "sensor_probe.h"
 #include "sensor_probe_km.h"
+#include "tank_fill.h"
 
 #include "src/link/command_family.h"
 #include "src/link/device_records.h"
@@ -37,6 +38,8 @@ public:
         // In place of the probe: a capacitance of this many picofarads, which C follows with the
         // offsets (capacitance_model.h); 0 for none.
         std::optional<double> probePicofarads;
+        // A tank whose level code the sensor reports, and which may be filling; C follows the level.
+        std::optional<TankConfig> tank;
         // Inclinometer angles X and Y in 1/256 degree, held steady; without them the default
         // angles sway a little from one read to the next.
         std::optional<std::array<int16_t, 2>> angles;
@@ -118,11 +121,17 @@ private:
     void probeWritten(uint8_t code, uint8_t value);
     // C (and N) as a data request reads them now.
     void measure();
+    // The output's data width (0 .. 3 for 10 .. 16 bit) as the mode bytes set it.
+    int dataClass() const;
+    // N from the tank's level and C from N: the fuel raises the capacitance connected by half at a
+    // full tank, or, without one, C spans its range as N does.
+    void measureTank();
 
     Config config_;
     State state_;
     std::optional<SensorProbe> probe_;
     std::optional<KmProbe> kmProbe_;
+    std::optional<FillingTank> tank_;
     // The inclinometer's reads so far: its angles sway a little from one read to the next.
     unsigned inclinometerReads_ = 0;
 };

@@ -31,18 +31,24 @@ void SensorDevice::makeProbe()
     }
 }
 
+int SensorDevice::dataClass() const
+{
+    const State& s = state_;
+    const bool km = form() == sensor::PayloadForm::KM;
+    return ((s.reportModeA & kDataClassLow) ? 1 : 0) +
+           2 * ((km ? s.reportMode2 & kKmDataClassHigh : s.reportMode3 & kDataClassHigh) ? 1 : 0);
+}
+
 void SensorDevice::readProbe()
 {
     State& s = state_;
     const bool km = form() == sensor::PayloadForm::KM;
-    const int dataClass = ((s.reportModeA & kDataClassLow) ? 1 : 0)
-                          + 2 * ((km ? s.reportMode2 & kKmDataClassHigh : s.reportMode3 & kDataClassHigh) ? 1 : 0);
     const bool kw = sensor::familyOfIdentity(config_.identity) == sensor::SensorFamily::KW;
     const uint16_t end = kw && (s.reportMode2 & kFmsReference) != 0
                              ? kwUpperLimit(sensor::decodeProbeReference(s.probeReference.data()), s.fmsOffset)
                              : s.fmsScale;
     s.codeC = km ? kmProbe_->codeC(s.ku, s.fFPerBit) : probe_->codeC({s.capDacA, s.capOff});
-    s.codeN = SensorProbe::codeN(s.codeC, dataClass, (s.reportMode2 & kScaleStretch) != 0, s.fmsOffset, end);
+    s.codeN = SensorProbe::codeN(s.codeC, dataClass(), (s.reportMode2 & kScaleStretch) != 0, s.fmsOffset, end);
 }
 
 void SensorDevice::probeWritten(uint8_t code, uint8_t value)

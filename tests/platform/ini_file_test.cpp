@@ -143,3 +143,33 @@ TEST(IniFile, TheFirstOfTwoEqualNamesCountsAndAChangeOnDiskIsSeen)
     writeFile(path, "[A]\nk=changed elsewhere\n");
     EXPECT_EQ(ini.readString("A", "k", ""), "changed elsewhere");
 }
+
+TEST(IniFile, ABatchGivesWhatItsEditsGiveOneByOneInOneReplace)
+{
+    using platform::IniEdit;
+    const std::vector<IniEdit> edits = {
+        {"A", "x", "5"},        // in place
+        {"A", "y", std::nullopt},  // removed
+        {"A", "n1", "a"},       // new in A, after its last non-blank line
+        {"New", "k", "v"},      // a new section at the end
+        {"B", "gone", "1"},
+        {"b", "GONE", std::nullopt},  // added and removed again: nothing
+        {"A", "n2", "b"},
+        {"New", "k2", "w"},
+        {"Missing", "z", std::nullopt},  // nothing to remove
+    };
+    for (const std::string& original : {std::string("; keep\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nq=3"),
+                                        std::string("[A]\nx=1\ny=2\n\n[B]\nq=3\n"), std::string()}) {
+        SCOPED_TRACE(original);
+        testsupport::TempDir dir;
+        const auto one = dir.file("one.ini");
+        const auto batch = dir.file("batch.ini");
+        writeFile(one, original);
+        writeFile(batch, original);
+        IniFile sequential(one);
+        for (const IniEdit& e : edits)
+            ASSERT_TRUE(e.value ? sequential.writeString(e.section, e.key, *e.value) : sequential.deleteKey(e.section, e.key));
+        ASSERT_TRUE(IniFile(batch).writeBatch(edits));
+        EXPECT_EQ(readFile(batch), readFile(one));
+    }
+}

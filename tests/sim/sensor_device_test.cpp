@@ -334,3 +334,62 @@ TEST(Devsim, PrintsItsPortAndStopsOnSigterm)
     kill(pid, SIGTERM);
     pclose(out);
 }
+
+TEST(SensorDevice, ATankFillsByItsStepWithinTheDataWidthAndCFollowsItsLevel)
+{
+    struct Case {
+        const char* name;
+        sim::TankConfig tank;
+        std::optional<double> picofarads;
+        int first;
+        int last;  // where the level ends within the 10-bit width
+    };
+    const Case cases[] = {
+        {"filling", {100, sim::TankFill {400, 0.1}}, std::nullopt, 100, 1023},
+        {"draining", {700, sim::TankFill {-400, 0.1}}, std::nullopt, 700, 0},
+        {"with a capacitance", {0, sim::TankFill {500, 0.1}}, 7.6, 0, 1023},
+        {"standing", {321, std::nullopt}, std::nullopt, 321, 321},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SensorDevice::Config withTank = config("LQ11");
+        withTank.tank = c.tank;
+        withTank.probePicofarads = c.picofarads;
+        Sensor sensor({}, withTank);
+        Client client(sensor.path());
+        const auto codes = [&] {
+            const Bytes reply = client.exchange(3, sensor::DATA_READ);
+            const auto data = sensor::decodeLevelData(reply.data());
+            return std::pair<int, int>(data.codeN, data.codeC);
+        };
+        const auto [firstN, firstC] = codes();
+        EXPECT_EQ(firstN, c.first);
+        const int expectedC = c.picofarads ? sim::capacitanceCode(20, 1000, *c.picofarads) : firstN * 65535 / 1023;
+        EXPECT_EQ(firstC, expectedC);
+        std::vector<int> levels {firstN};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (levels.back() != c.last && std::chrono::steady_clock::now() < deadline)
+            levels.push_back(codes().first);
+        EXPECT_EQ(levels.back(), c.last);
+        for (size_t i = 1; i < levels.size(); ++i) {
+            const int moved = std::abs(levels[i] - levels[i - 1]);
+            EXPECT_TRUE(moved % std::abs(c.tank.fill ? c.tank.fill->step : 1) == 0 || levels[i] == c.last) << moved;
+        }
+        if (c.picofarads) {
+            EXPECT_GT(codes().second, firstC) << "a full tank reads a higher C";
+        }
+    }
+}
+
+TEST(SensorDevice, TheTankTakesAFillWithAStepAndLeavesTheProbesFill)
+{
+    sim::Arguments tank({"--fill", "40/5", "--level", "7"});
+    const auto filling = sim::tankOptions(tank);
+    ASSERT_TRUE(filling && filling->fill);
+    EXPECT_EQ(filling->level, 7);
+    EXPECT_EQ(filling->fill->step, 40);
+    EXPECT_DOUBLE_EQ(filling->fill->seconds, 5);
+    sim::Arguments probe({"--fill", "0.5"});
+    EXPECT_FALSE(sim::tankOptions(probe));
+    EXPECT_DOUBLE_EQ(sim::probeOptions(probe, 400).fill, 0.5);
+}

@@ -1,0 +1,112 @@
+#include "protocol_text.h"
+
+#include "number_format.h"
+#include "ui_texts.h"
+
+#include "platform/text_codec.h"
+
+#include <charconv>
+
+namespace brindor {
+
+std::string StrToUTF16(const QString& text)
+{
+    std::string coded;
+    coded.reserve(static_cast<size_t>(text.size()) * 5);
+    for (const QChar unit : text) {
+        char digits[8];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, unit.unicode());
+        coded.push_back('#');
+        coded.append(static_cast<size_t>(std::max<std::ptrdiff_t>(0, 4 - (end - digits))), '0');
+        coded.append(digits, end);
+    }
+    return coded;
+}
+
+std::optional<QString> UTF16ToStr(std::string_view coded)
+{
+    QString text;
+    size_t at = 0;
+    while (at < coded.size()) {
+        if (coded[at] != '#')
+            return std::nullopt;
+        size_t end = at + 1;
+        while (end < coded.size() && coded[end] != '#')
+            ++end;
+        const std::string_view digits = coded.substr(at + 1, end - at - 1);
+        unsigned code = 0;
+        const auto [last, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+        if (digits.size() < 4 || digits.size() > 5 || ec != std::errc() || last != digits.data() + digits.size() ||
+            code > 0xFFFF)
+            return std::nullopt;
+        text.append(QChar(static_cast<char16_t>(code)));
+        at = end;
+    }
+    return text;
+}
+
+QString AnsiStringToUTF16String(std::string_view bytes) { return QString::fromStdString(platform::cp1251ToUtf8(bytes)); }
+
+QString headerText(const std::string& stored, int version)
+{
+    if (version < kCodedVersion)
+        return AnsiStringToUTF16String(stored);
+    if (const auto text = UTF16ToStr(stored))
+        return *text;
+    return QString::fromStdString(stored);
+}
+
+std::optional<QString> litreFieldText(double litres)
+{
+    if (!(litres >= 0))
+        return std::nullopt;
+    const QString text = formatNumber(litres + 0.0, 2);  // + 0.0: no "-0,00"
+    if (text.size() > 7)
+        return std::nullopt;
+    return text.rightJustified(7, QLatin1Char('0'));
+}
+
+std::optional<double> fieldValue(const QString& text, int integerDigits)
+{
+    // The integer digits, the separator's place, then two decimals.
+    if (text.size() < integerDigits + 3)
+        return std::nullopt;
+    const QString digits = text.left(integerDigits) + text.mid(integerDigits + 1, 2);
+    int hundredths = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        hundredths = hundredths * 10 + (c.unicode() - '0');
+    }
+    return hundredths / 100.0;
+}
+
+QString conversionMessage(const QString& text)
+{
+    return localText("\"%1\" не является числом.", "\"%1\" is not a valid number.").arg(text);
+}
+
+std::optional<int> storedInteger(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> storedNumber(std::string_view text)
+{
+    return parseNumber(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+QString plainNumber(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('.'), kDecimalSeparator);
+    return text;
+}
+
+}  // namespace brindor

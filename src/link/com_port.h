@@ -33,7 +33,8 @@ public:
     bool Conected() const { return conected_; }
     std::string GetComName() const;
     void SetComName(const std::string& name);
-    uint32_t SpeedPort = 19200;
+    // Set by the window's thread, read by the scan thread's address scan.
+    std::atomic<uint32_t> SpeedPort {19200};
     // One switch for every frame the program sends and receives.
     void SetK_Line(bool on) { kLine_ = on; }
     bool K_Line() const { return kLine_; }
@@ -54,8 +55,9 @@ public:
     platform::Event ReplyEvent {false};
 
 private:
-    bool comEnabled_ = false;
-    bool conected_ = false;
+    // Read by whichever thread makes a request, written by the window's thread.
+    std::atomic<bool> comEnabled_ {false};
+    std::atomic<bool> conected_ {false};
     mutable std::mutex nameMutex_;
     std::string comName_;
     std::atomic<bool> kLine_ {false};

@@ -44,7 +44,7 @@ std::optional<std::vector<uint8_t>> THandlerCommand1::Request(uint8_t code, std:
     if (code == sensor::READ_SOND_LEN)
         Assembler().SetLongForm(longForm);
     SendCommand(netAddres_, code, payload);
-    ErrorRead = AwaitReply(code, longForm, waitMs < 0 ? DeleyTimeMs : waitMs);
+    ErrorRead = AwaitReply(code, longForm, waitMs < 0 ? DeleyTimeMs.load() : waitMs);
     if (!ErrorRead)
         return std::nullopt;
     return Slots().read(code, longForm);

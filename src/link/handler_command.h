@@ -43,7 +43,8 @@ public:
     // Despite its name ErrorWrite tells that the last write was acknowledged with status 0.
     bool ErrorWrite = false;
     bool ErrorRead = false;
-    uint16_t DeleyTimeMs = 0;
+    // Written by the open handler and by the address scan, read by every request.
+    std::atomic<uint16_t> DeleyTimeMs {0};
 
     // The values of the last good data frame (writing them sends nothing).
     uint16_t CodeN = 0;

@@ -46,10 +46,7 @@ TForm1::~TForm1() { StopThreads(); }
 void TForm1::StopThreads()
 {
     TimerSelectDevise->stop();
-    if (scanThread_) {
-        scanThread_->Terminate();
-        WaitForScanThread();
-    }
+    EndScanDevThread();
     HandlerCommand1().SetComEnabled(false);
     if (linkWatcher_)
         linkWatcher_->Stop();

@@ -215,6 +215,8 @@ private:
     // Waits for the scan thread to end while serving its synchronised calls; the search timer does
     // nothing meanwhile.
     void WaitForScanThread();
+    // Asks the scan thread to stop and waits for it: the port never closes or opens under a request.
+    void EndScanDevThread();
     void StopThreads();
     void SetPortControlsForOpenPort(bool open);
 

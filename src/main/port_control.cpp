@@ -51,6 +51,7 @@ void TForm1::lbLoadItemCOMClick() { FillComPortList(); }
 
 bool TForm1::OpenComPort()
 {
+    EndScanDevThread();
     const int index = cbSpeedCOMPort->currentIndex();
     if (index >= 0 && index < kAutoSpeedIndex)
         HandlerCommand1().SpeedPort = kSpeedListBauds[static_cast<size_t>(index)];
@@ -62,6 +63,7 @@ bool TForm1::OpenComPort()
 
 bool TForm1::CloseComPort()
 {
+    EndScanDevThread();
     HandlerCommand1().SetComEnabled(false);
     std::this_thread::sleep_for(kPortSettleTime);
     return HandlerCommand1().Conected();
@@ -113,8 +115,9 @@ void TForm1::lbCloseComClick()
         CloseComPort();
         StatusPanel0->setText(CaptionText(caption::kPortClosed));
         cpRefCOMPort->SetCollapsed(false);
-        SetPortControlsForOpenPort(false);
     }
+    // Also when a reopen of the automatic cycle failed: the panel never stays locked.
+    SetPortControlsForOpenPort(false);
     autoSpeed_.reset();
     ProgressBar2->hide();
     FreeDeviceWindows();
@@ -129,7 +132,7 @@ void TForm1::lbCloseComClick()
     cbFMSScale->setChecked(false);
     TimerSelectDevise->stop();
     if (scanThread_) {
-        scanThread_->Terminate();
+        EndScanDevThread();
         std::this_thread::sleep_for(kPortSettleTime);
     }
 }
@@ -154,10 +157,19 @@ void TForm1::TimerSelectDeviseTimer()
     if (scanThread_->Finished()) {
         if (cbSpeedCOMPort->currentIndex() == kAutoSpeedIndex) {
             CloseComPort();
-            OpenComPort();
+            // A port that does not reopen (an adapter pulled out) is shown; the cycle goes on.
+            StatusPanel0->setText(CaptionText(OpenComPort() ? caption::kPortOpened : caption::kPortNotOpened));
         }
         StartScanDevThread(ScanMode::ScanBus);
     }
+}
+
+void TForm1::EndScanDevThread()
+{
+    if (!scanThread_)
+        return;
+    scanThread_->Terminate();
+    WaitForScanThread();
 }
 
 void TForm1::WaitForScanThread()

@@ -112,8 +112,10 @@ TEST_F(ScanDevThreadTest, AStopRequestEndsTheScanBeforeItsNextRequest)
     thread = std::make_unique<TScanDevThread>(link);
     thread->Mode = ScanMode::ScanBus;
     thread->Start();
-    while (thread->AddressesTried() < 2)
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (thread->AddressesTried() < 2 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(thread->AddressesTried(), 2);
     thread->Terminate();
     const uint16_t triedAtStop = thread->AddressesTried();
     thread->WaitFor();

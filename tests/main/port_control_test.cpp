@@ -3,6 +3,8 @@
 #include "src/devices/device_window.h"
 #include "src/main/category_panel.h"
 
+#include "src/link/command_family.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QMdiArea>
@@ -142,6 +144,59 @@ TEST_F(PortControlTest, AFullScanWithoutAFindMovesTheAutomaticCycleToTheNextSpee
     for (const auto& entry : sensor->traffic().entries())
         bytesAt19200 += entry.fromProgram && entry.baud == 19200 ? entry.bytes.size() : 0;
     EXPECT_EQ(bytesAt19200, 256u * 4);
+}
+
+// "Close port" while the scan waits for a reply: the scan has ended before the port closes (under
+// the race detector the old order, close first and stop later, is a reported race), and the reopened
+// port is searched by a new scan alone.
+TEST_F(PortControlTest, CloseDuringARequestEndsTheScanBeforeThePortClosesAndAReopenSearchesAfresh)
+{
+    startSensor(sensorConfig("LQ11", 1, 5));
+    // The first scan misses the broadcast reply, so it goes on address by address, 300 ms each.
+    sensor->faults().add({sim::FaultKind::Silence, sensor::GET_DEVICE_TYPE, 1});
+    TForm1& w = makeWindow();
+    openSensorPort();
+    ASSERT_TRUE(waitUntil([&] { return w.ScanThread()->AddressesTried() >= 2; }));
+    ASSERT_FALSE(w.ScanThread()->Found());
+
+    w.lbCloseCom->click();
+    EXPECT_TRUE(w.ScanThread()->Finished());
+    EXPECT_FALSE(link().Conected());
+    EXPECT_EQ(w.StatusText(), caption(102));
+    EXPECT_TRUE(TComPort::ProbePort(sensor->path()));
+    const size_t requestsOfTheFirstScan = sensor->traffic().requests().size();
+
+    w.lbOpenCom->click();
+    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    EXPECT_EQ(w.ScanThread()->AddressesTried(), 1);
+    const auto requests = sensor->traffic().requests();
+    ASSERT_GT(requests.size(), requestsOfTheFirstScan);
+    EXPECT_EQ(requests[requestsOfTheFirstScan].at(1), 255);  // the new scan starts at the broadcast
+}
+
+// An adapter pulled out during the automatic cycle: the reopen at the next speed fails and says so,
+// and "Close port" returns the panel to the closed state, the status kept.
+TEST_F(PortControlTest, AFailedReopenOfTheAutomaticCycleIsShownAndCloseUnlocksThePanel)
+{
+    startSensor(sensorConfig("LQ11", 1, 200, true));
+    TForm1& w = makeWindow();
+    openSensorPort(7);
+    ASSERT_EQ(w.StatusText(), caption(100));
+    sensor.reset();  // its device node goes once the program lets go of it
+    // Stands in for a scan that ends without a find (a whole one takes 77 s).
+    w.ScanThread()->Terminate();
+    ASSERT_TRUE(waitUntil([&] { return w.StatusText() == caption(101); }));
+    EXPECT_FALSE(link().Conected());
+
+    w.lbCloseCom->click();
+    for (QWidget* control : std::initializer_list<QWidget*> {w.cbComPort, w.cbSpeedCOMPort, w.lbLoadItemCOM, w.lbOpenCom})
+        EXPECT_TRUE(control->isEnabled());
+    EXPECT_FALSE(w.lbCloseCom->isEnabled());
+    EXPECT_TRUE(w.N8->isEnabled());
+    EXPECT_TRUE(w.N9->isChecked());
+    EXPECT_FALSE(w.TimerSelectDevise->isActive());
+    EXPECT_TRUE(w.ProgressBar2->isHidden());
+    EXPECT_EQ(w.StatusText(), caption(101));
 }
 
 TEST_F(PortControlTest, ClosingTheMainWindowEndsTheSearchAndClosesThePort)

@@ -55,6 +55,9 @@ TForm9::TForm9(TranslationEditorHost& host) : QWidget(nullptr, Qt::Dialog), host
     bbClose = named(new QPushButton(this), "bbClose");
     bbClose->setGeometry(500, 108, 75, 25);
 
+    // A click reloads the row, also the one already selected (dropping what was typed); the arrow
+    // keys choose a row without a click. A click on another row runs both, with the same result.
+    connect(lbItemCaptions, &QListWidget::itemClicked, this, [this] { lbItemCaptionsClick(); });
     connect(lbItemCaptions, &QListWidget::currentRowChanged, this, [this] { lbItemCaptionsClick(); });
     connect(bbSave, &QPushButton::clicked, this, [this] { bbSaveClick(); });
     connect(bbClose, &QPushButton::clicked, this, [this] { bbCloseClick(); });

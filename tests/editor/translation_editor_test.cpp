@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 
@@ -50,6 +51,22 @@ protected:
             .ReadUnicodeString(QString::fromLatin1(section), lang::captionKey(entry), QString());
     }
 
+    // The fitter's own input: a mouse click on a row or a button, typing that replaces an edit.
+    void clickRow(int row)
+    {
+        QListWidget* list = editor.lbItemCaptions;
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar c : text)  // keyClicks knows only Latin letters
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
     testsupport::TempDir temp;
     testsupport::ScriptedDialogs dialogs;
     RecordingHost host {temp.path().string()};
@@ -86,38 +103,57 @@ TEST_F(TranslationEditorTest, WithUkrainianCheckedTheListShowsTheRussianTexts)
 TEST_F(TranslationEditorTest, SaveWritesOnlyChangedNonEmptyTextsOfTheSelectedRow)
 {
     editor.show();
-    editor.edTranslite1->setText(QStringLiteral("Порт!"));
-    editor.bbSaveClick();  // no row selected
+    type(editor.edTranslite1, QStringLiteral("Порт!"));
+    click(editor.bbSave);  // no row selected
     EXPECT_FALSE(std::filesystem::exists(temp.file("Translator.ini")));
 
-    editor.lbItemCaptions->setCurrentRow(3);  // entry 4
+    clickRow(3);  // entry 4
     EXPECT_EQ(editor.edTranslite1->text(), lang::builtinCaption(4, lang::Language::Russian));
     EXPECT_EQ(editor.edTranslite2->text(), QStringLiteral("Port"));
-    editor.bbSaveClick();  // both equal what the file gives: nothing written
+    click(editor.bbSave);  // both equal what the file gives: nothing written
     EXPECT_FALSE(std::filesystem::exists(temp.file("Translator.ini")));
 
-    editor.edTranslite1->clear();
-    editor.edTranslite2->setText(QStringLiteral("Serial port"));
-    editor.bbSaveClick();
+    type(editor.edTranslite1, {});
+    type(editor.edTranslite2, QStringLiteral("Serial port"));
+    click(editor.bbSave);
     EXPECT_TRUE(stored("Language1", 4).isEmpty());  // an empty edit is never written
     EXPECT_EQ(stored("Language2", 4), QStringLiteral("Serial port"));
     EXPECT_EQ(editor.lbItemCaptions->item(3)->text(), QStringLiteral("Port"));  // the list is not refreshed
 
-    editor.edTranslite1->setText(QStringLiteral("typed"));
-    editor.bbCloseClick();  // drops the unsaved text, the window stays
+    type(editor.edTranslite1, QStringLiteral("typed"));
+    click(editor.bbClose);  // drops the unsaved text, the window stays
     EXPECT_EQ(editor.edTranslite1->text(), lang::builtinCaption(4, lang::Language::Russian));
     EXPECT_EQ(editor.edTranslite2->text(), QStringLiteral("Serial port"));
     EXPECT_TRUE(editor.isVisible());
+}
+
+// Clicking the row already selected reads it again: the saved text appears, typing is dropped.
+TEST_F(TranslationEditorTest, ClickingTheSelectedRowAgainReloadsItsTexts)
+{
+    editor.show();
+    clickRow(0);
+    type(editor.edTranslite2, QStringLiteral("Tongue"));
+    click(editor.bbSave);
+    type(editor.edTranslite1, QStringLiteral("unsaved"));
+    clickRow(0);
+    EXPECT_EQ(editor.edTranslite1->text(), lang::builtinCaption(0, lang::Language::Russian));
+    EXPECT_EQ(editor.edTranslite2->text(), QStringLiteral("Tongue"));
+    EXPECT_EQ(editor.lbItemCaptions->item(0)->text(), QStringLiteral("Language"));
+
+    // Without a mouse: the arrow key chooses the next row and shows its texts.
+    editor.lbItemCaptions->setFocus();
+    QTest::keyClick(editor.lbItemCaptions, Qt::Key_Down);
+    EXPECT_EQ(editor.edTranslite2->text(), lang::builtinCaption(1, lang::Language::English));
 }
 
 TEST_F(TranslationEditorTest, AFileThatCannotBeWrittenIsReportedAndTheSaveEnds)
 {
     std::filesystem::create_directory(temp.file("Translator.ini"));
     editor.show();
-    editor.lbItemCaptions->setCurrentRow(0);
-    editor.edTranslite1->setText(QStringLiteral("Язык!"));
-    editor.edTranslite2->setText(QStringLiteral("Tongue"));
-    editor.bbSaveClick();
+    clickRow(0);
+    type(editor.edTranslite1, QStringLiteral("Язык!"));
+    type(editor.edTranslite2, QStringLiteral("Tongue"));
+    click(editor.bbSave);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().front().contains(QStringLiteral("Translator.ini")));
 }

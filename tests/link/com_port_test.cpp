@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 using namespace quarvel;
@@ -70,15 +73,21 @@ TEST(TComPort, AMissingPortLeavesBothFlagsFalse)
     EXPECT_EQ(port.LastOpenResult(), platform::OpenResult::NotFound);
 }
 
+// The reading thread waits for input without a time-out: closing must wake it, not wait for input.
 TEST(TComPort, ClosesWhileTheReadingThreadWaits)
 {
-    Sensor sensor({}, sensorAt(1));
+    auto sensor = std::make_unique<Sensor>(sim::PtyServer::Options {}, sensorAt(1));
     TComPort port;
-    port.SetComName(sensor.path());
+    port.SetComName(sensor->path());
     for (int i = 0; i < 5; ++i) {
         port.SetComEnabled(true);
         ASSERT_TRUE(port.Conected());
-        port.SetComEnabled(false);  // must return at once, the thread joined
+        auto closing = std::async(std::launch::async, [&] { port.SetComEnabled(false); });
+        if (closing.wait_for(std::chrono::milliseconds(250)) != std::future_status::ready) {
+            sensor.reset();  // hangs up the line, which wakes a reader the close did not wake
+            FAIL() << "closing the port waited for the reading thread";
+        }
+        EXPECT_TRUE(TComPort::ProbePort(sensor->path()));  // the thread joined, the port let go
     }
 }
 

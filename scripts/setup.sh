@@ -4,7 +4,7 @@
 PACKAGES=(
   g++ cmake make pkg-config libgtest-dev libgmock-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev poppler-utils
-  libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev libfreexl-dev
+  libxlsxwriter-dev liborcus-dev libixion-dev libboost-dev libfreexl-dev qt6-translations-l10n
   fonts-dejavu-core xvfb xauth x11-apps unzip locales
 )
 

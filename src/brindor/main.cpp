@@ -4,6 +4,8 @@
 #include "core/settings_store.h"
 #include "terminal_form.h"
 
+#include "platform/gui/qt_translations.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindor"));
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::loadQtTranslations();
 
     brindor::SettingsStore store;
     brindor::TForm1 form1(store, QDir::current().filePath(QLatin1String(brindor::kFmsParameterFile)));

@@ -96,7 +96,7 @@ bool TCmdThread::CmdConnect()
     const UartSettings settings = links_.mailbox.settings();
     if (links_.uart.UartOpen(settings.NUM, settings.BAUD) != 0) {
         const std::string text =
-            PortOpenErrorText(links_.texts.msg_error_open_port + settings.NUM, settings.NUM, links_.uart.lastOpenResult());
+            PortOpenErrorText(links_.texts.msg_error_open_port, settings.NUM, links_.uart.lastOpenResult());
         SyncCall([&] { links_.view.ShowErrorBox(text); });
         setPortState(PortError);
         return false;

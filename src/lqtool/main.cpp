@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "platform/gui/program_folder.h"
+#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::loadQtTranslations();
     lqtool::Unit_Main::TForm1 form(lqtool::LQ_PROGRAM, platform::programFolder());
     form.show();
     return QApplication::exec();

@@ -4,6 +4,7 @@
 #include "src/main/main_window.h"
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 
@@ -41,8 +42,8 @@ int main(int argc, char** argv)
     quarvel::QuarvelObjects objects;
     QuarvelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quarvel"));
     QApplication::setOrganizationName(QStringLiteral("Norvik"));
+    platform::loadQtTranslations();
     try {
         quarvel::TForm1 form1(objects);
         quarvel::TForm8 form8(form1);

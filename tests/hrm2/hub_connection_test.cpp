@@ -101,7 +101,7 @@ TEST(HubConnection, OpenErrorNamesThePort)
     SessionBench bench;
     bench.session.SetPort("/dev/no-such-port");
     bench.session.Open();
-    EXPECT_EQ(bench.view.errors(), std::vector<std::string> {"Ошибка открытия порта COM/dev/no-such-port"});
+    EXPECT_EQ(bench.view.errors(), std::vector<std::string> {"Ошибка открытия порта /dev/no-such-port"});
     EXPECT_EQ(bench.view.texts("port"), std::vector<std::string> {"Статус порта: Ошибка открытия"});
 }
 

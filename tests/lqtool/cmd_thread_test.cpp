@@ -106,7 +106,7 @@ TEST(TCmdThread, ConnectReportsAPortThatCannotBeOpened)
     bench.mailbox.changeSettings([](UartSettings& s) { s.NUM = "/dev/no-such-port"; });
     bench.mailbox.PostCmd(CmdCodeConnect);
     ASSERT_TRUE(bench.view.waitFor("port"));
-    EXPECT_EQ(bench.view.texts("error"), std::vector<std::string> {"Ошибка открытия порта COM/dev/no-such-port"});
+    EXPECT_EQ(bench.view.texts("error"), std::vector<std::string> {"Ошибка открытия порта /dev/no-such-port"});
     EXPECT_EQ(bench.view.texts("port"), std::vector<std::string> {"Ошибка порта"});
     EXPECT_EQ(bench.thread->portState(), TCmdThread::PortError);
 }

@@ -15,8 +15,20 @@ TEST(FormatText, SubstitutesOnlyItsPlaceholdersInOrder)
     EXPECT_EQ(FormatText("%s %n %x %d %d", {5}), "%s %n %x 5 %d");
     EXPECT_EQ(FormatText("100%", {}), "100%");
     // A port's path stands where a port number stood.
-    EXPECT_EQ(FormatText("Ошибка открытия порта COM%d", {std::string("/dev/ttyUSB0")}),
-              "Ошибка открытия порта COM/dev/ttyUSB0");
+    EXPECT_EQ(FormatText("Порт %d занят", {std::string("/dev/ttyUSB0")}), "Порт /dev/ttyUSB0 занят");
+}
+
+TEST(WithPortPath, ThePathTakesThePlaceOfComAndItsNumber)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ошибка открытия порта COM", "Ошибка открытия порта /dev/ttyUSB0"},
+        {"Ошибка открытия порта COM%d", "Ошибка открытия порта /dev/ttyUSB0"},
+        {"COM%d: no answer", "/dev/ttyUSB0: no answer"},
+        {"Port %d is busy", "Port /dev/ttyUSB0 is busy"},
+        {"Cannot open the port ", "Cannot open the port /dev/ttyUSB0"},  // a translation without COM
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(WithPortPath(text, "/dev/ttyUSB0"), shown) << text;
 }
 
 TEST(ParseFloat, AcceptsOnlyWholeFiniteNumbers)

@@ -2,7 +2,6 @@
 
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
-#include "src/lqtool/shared/text_format.h"
 
 #include <chrono>
 #include <thread>
@@ -50,8 +49,7 @@ void HubSession::Open()
 
 void HubSession::refuseOpen()
 {
-    const std::string text = lqtool::FormatText(texts_.msg_error_open_port, {settings_.NUM});
-    view_.ShowErrorBox(lqtool::PortOpenErrorText(text, settings_.NUM, uart_.lastOpenResult()));
+    view_.ShowErrorBox(lqtool::PortOpenErrorText(texts_.msg_error_open_port, settings_.NUM, uart_.lastOpenResult()));
     showPortState(StatusTexts::kPortError);
 }
 

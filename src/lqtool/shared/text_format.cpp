@@ -34,6 +34,19 @@ std::string FormatText(std::string_view text, std::initializer_list<TextArg> arg
     return out;
 }
 
+std::string WithPortPath(std::string_view text, const std::string& path)
+{
+    constexpr std::string_view kCom = "COM";
+    std::string shown(text);
+    if (const size_t at = shown.find("COM%d"); at != std::string::npos)
+        shown.erase(at, kCom.size());
+    if (shown.find("%d") != std::string::npos)
+        return FormatText(shown, {path});
+    if (shown.ends_with(kCom))
+        shown.resize(shown.size() - kCom.size());
+    return shown + path;
+}
+
 std::string FormatFloat(const char* format, double value)
 {
     char buf[64];

@@ -27,6 +27,11 @@ struct TextArg {
 // as written, since a text from the file is never a format.
 std::string FormatText(std::string_view text, std::initializer_list<TextArg> args);
 
+// A language-file text that names the port by its number, at "%d" or at the end, where "COM" may
+// stand before it: ports are device paths here, so the path takes the place of the number and of
+// the "COM" before it.
+std::string WithPortPath(std::string_view text, const std::string& path);
+
 // printf with one floating value in the C run time's current locale (the user's decimal
 // separator once the window has set it).
 std::string FormatFloat(const char* format, double value);

@@ -2,6 +2,7 @@
 
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
+#include "text_format.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,9 +47,10 @@ int UartReadTimeoutMs(uint32_t baud)
 
 std::string PortOpenErrorText(const std::string& text, const std::string& port, platform::OpenResult result)
 {
+    const std::string shown = WithPortPath(text, port);
     if (result != platform::OpenResult::NoPermission)
-        return text;
-    return text + '\n' + platform::describeOpenResult(result, port);
+        return shown;
+    return shown + '\n' + platform::describeOpenResult(result, port);
 }
 
 UartLayer::UartLayer(const UartProtocol& protocol) : protocol_(protocol) {}

@@ -26,8 +26,8 @@ int UartFrameTimeMs(uint32_t baud);
 // The silence that ends a frame and marks the line quiet, by speed.
 int UartReadTimeoutMs(uint32_t baud);
 
-// The open error a tool shows: its text (which names the port already), followed by the fix when
-// the rights to the port were missing.
+// The open error a tool shows: its language-file text with the port's path in it (WithPortPath),
+// followed by the fix when the rights to the port were missing.
 std::string PortOpenErrorText(const std::string& text, const std::string& port, platform::OpenResult result);
 
 struct UartLevel {

@@ -26,6 +26,7 @@ public:
     void setModuleFileName(const std::string&) override {}
     std::optional<std::string> askModuleFile(const std::string&) override { return std::nullopt; }
     std::optional<std::string> askBackupFile(const std::string&) override { return std::nullopt; }
+    bool confirmReplace(const std::string&) override { return false; }
     void showError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
     void setActionsEnabled(bool) override {}
     void postExit() override {}

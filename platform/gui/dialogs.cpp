@@ -58,7 +58,6 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& in
 {
     if (const auto a = scripted({DialogRequest::Kind::SaveFile, QMessageBox::NoIcon, title, {}, initial, filter}))
         return a->accepted ? a->text : QString();
-    // The programs ask their own question before they replace a file.
     return QFileDialog::getSaveFileName(parent, title, initial, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
@@ -66,7 +65,7 @@ bool confirmReplace(QWidget* parent, const QString& title, const QString& path)
 {
     if (!QFileInfo::exists(path))
         return true;
-    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+    const QString text = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
     return showMessage(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }

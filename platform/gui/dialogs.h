@@ -41,10 +41,11 @@ QMessageBox::StandardButton showMessage(QWidget* parent, QMessageBox::Icon icon,
 
 // An empty text when the user cancelled.
 QString askOpenFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
+// The save dialog does not ask about an existing file: a program may append an extension to the
+// name chosen, so it asks itself about the name it will write (its own question, or confirmReplace).
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
-// The question a save dialog asks before a file is replaced (the programs' save dialogs leave it
-// to the caller, which knows the name it will really write): true when path does not exist or
-// the user agrees to replace it.
+// The question a save dialog asks before a file is replaced, in Qt's words and so in the desktop's
+// language (Yes, No; No by default): true when path does not exist or the user agrees to replace it.
 bool confirmReplace(QWidget* parent, const QString& title, const QString& path);
 QString askDirectory(QWidget* parent, const QString& title, const QString& initial);
 // echo Password hides what is typed.

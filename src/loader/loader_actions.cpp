@@ -112,11 +112,20 @@ int LoaderActions::LoaderSaveBackup(BackupKind kind)
     result = BootReadBlocks(link_, view_, records, port.address(), kind);
     if (result != 0)
         return result;
-    const auto chosen = view_.askBackupFile(initialPath(suggestedBackupName(info.deviceType, info.serialNumber, kind)));
-    if (!chosen)
-        return 0;
-    rememberFolder(*chosen);
-    result = writeBackupFile(withModuleExtension(*chosen), records);
+    // The question is about the name written, extension appended; No goes back to the dialog.
+    std::string offered = initialPath(suggestedBackupName(info.deviceType, info.serialNumber, kind));
+    std::string path;
+    for (;;) {
+        const auto chosen = view_.askBackupFile(offered);
+        if (!chosen)
+            return 0;
+        rememberFolder(*chosen);
+        path = withModuleExtension(*chosen);
+        if (!std::filesystem::exists(path) || view_.confirmReplace(path))
+            break;
+        offered = path;
+    }
+    result = writeBackupFile(path, records);
     if (result == 0)
         showPercent(view_, "Save Completed", 100);
     return result;

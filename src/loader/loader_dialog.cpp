@@ -288,6 +288,13 @@ std::optional<std::string> LoaderDialog::askBackupFile(const std::string& initia
     return chosen.toStdString();
 }
 
+bool LoaderDialog::confirmReplace(const std::string& path)
+{
+    bool replace = false;
+    platform::callOnThreadOf(this, [&] { replace = !closing_ && platform::confirmReplace(this, QStringLiteral("Save As"), toQt(path)); });
+    return replace;
+}
+
 void LoaderDialog::showError(const std::string& text)
 {
     platform::callOnThreadOf(this, [&] {

@@ -44,6 +44,7 @@ public:
     void setModuleFileName(const std::string& path) override;
     std::optional<std::string> askModuleFile(const std::string& initialFolder) override;
     std::optional<std::string> askBackupFile(const std::string& initialPath) override;
+    bool confirmReplace(const std::string& path) override;
     void showError(const std::string& text) override;
     void setActionsEnabled(bool enabled) override;
     void postExit() override;

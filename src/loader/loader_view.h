@@ -28,6 +28,8 @@ public:
     // The file the fitter picked, or nothing when the dialog was cancelled.
     virtual std::optional<std::string> askModuleFile(const std::string& initialFolder) = 0;
     virtual std::optional<std::string> askBackupFile(const std::string& initialPath) = 0;
+    // The save dialog's question before the file of that name is replaced; true for Yes.
+    virtual bool confirmReplace(const std::string& path) = 0;
     // The "Error!" box.
     virtual void showError(const std::string& text) = 0;
     virtual void setActionsEnabled(bool enabled) = 0;

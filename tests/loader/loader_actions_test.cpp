@@ -129,6 +129,29 @@ TEST_F(LoaderActionsTest, SaveConfigurationAppendsTheExtension)
     EXPECT_EQ(readFile(dir.file("settings.q25")), expected);
 }
 
+// An earlier backup is replaced only when the fitter says so; No brings the dialog back.
+TEST_F(LoaderActionsTest, AnExistingBackupIsReplacedOnlyAfterTheQuestion)
+{
+    const std::string earlier = dir.file("cal.q25");
+    writeFile(earlier, std::vector<uint8_t>(1030, 0xAB));
+    const std::string earlierBytes = readFile(earlier);
+    for (const char* typed : {"cal", "cal.q25"}) {  // the extension is appended before the question
+        view.pushFileAnswer(dir.file(typed));  // then the dialog comes back and is cancelled
+        EXPECT_EQ(actions.LoaderSaveBackup(loader::BackupKind::Calibration), 0);
+        EXPECT_EQ(view.replaceQuestions().back(), earlier);
+        EXPECT_EQ(view.fileDialogsAt().back(), earlier);
+        EXPECT_EQ(readFile(earlier), earlierBytes);
+    }
+    EXPECT_EQ(view.replaceQuestions().size(), 2u);
+
+    view.replaceAnswer = true;
+    view.pushFileAnswer(earlier);
+    EXPECT_EQ(actions.LoaderSaveBackup(loader::BackupKind::Calibration), 0);
+    const auto block = device.device().record(0x2000);
+    EXPECT_EQ(readFile(earlier), std::string(block.begin(), block.end()));
+    EXPECT_EQ(view.statuses().back(), (Status {"Save Completed", "100%"}));
+}
+
 TEST_F(LoaderActionsTest, CancelledSaveWritesNothing)
 {
     EXPECT_EQ(actions.LoaderSaveBackup(loader::BackupKind::Calibration), 0);

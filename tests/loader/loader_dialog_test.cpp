@@ -112,6 +112,12 @@ TEST_F(LoaderDialogTest, LoadSaveAndStartThroughTheDialog)
     runAction("saveCalibrationButton", "Save Completed");
     EXPECT_TRUE(dialogs.requests().back().initial.endsWith("/LQ25_123456_CLB.q25"));
     EXPECT_EQ(std::filesystem::file_size(dir.file("calibration.q25")), 1030u);
+    // The same name again: the file dialog's own question, answered Yes.
+    dialogs.pushText(QString::fromStdString(dir.file("calibration")));
+    dialogs.pushButton(QMessageBox::Yes);
+    runAction("saveCalibrationButton", "Save Completed");
+    EXPECT_TRUE(dialogs.requests().back().text.contains(QStringLiteral("calibration.q25")));
+    dialogs.clear();
 
     runAction("activateButton", "Activation Completed.");
     EXPECT_TRUE(device.device().applicationStarted());

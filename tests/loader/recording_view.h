@@ -21,6 +21,7 @@ public:
     };
 
     loader::LoaderInputs inputs;
+    bool replaceAnswer = false;  // to the question before an existing file is replaced
 
     loader::LoaderInputs readInputs() override
     {
@@ -47,6 +48,12 @@ public:
         return answer(initialFolder);
     }
     std::optional<std::string> askBackupFile(const std::string& initialPath) override { return answer(initialPath); }
+    bool confirmReplace(const std::string& path) override
+    {
+        std::lock_guard lock(mutex_);
+        replaceQuestions_.push_back(path);
+        return replaceAnswer;
+    }
     void showError(const std::string& text) override
     {
         std::lock_guard lock(mutex_);
@@ -75,6 +82,7 @@ public:
     std::vector<bool> enabledChanges() const { return locked(enabledChanges_); }
     std::vector<std::string> fileDialogsAt() const { return locked(fileDialogsAt_); }
     int exitsPosted() const { return locked(exitsPosted_); }
+    std::vector<std::string> replaceQuestions() const { return locked(replaceQuestions_); }
 
 private:
     std::optional<std::string> answer(const std::string& initial)
@@ -100,6 +108,7 @@ private:
     std::vector<std::string> errors_;
     std::vector<bool> enabledChanges_;
     std::vector<std::string> fileDialogsAt_;
+    std::vector<std::string> replaceQuestions_;
     std::deque<std::optional<std::string>> fileAnswers_;
     int exitsPosted_ = 0;
 };

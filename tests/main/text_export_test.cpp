@@ -99,11 +99,30 @@ TEST_F(TextExport, FromFileWritesRowsUpToTheStoredIndex)
         SaveProtocolFile(*record, q(dir.file("p.qvrn")), {}, dialogs);
         dialogs.pushText(q(dir.file("p.qvrn")));
         dialogs.pushText(q(dir.file("p")));
+        if (std::filesystem::exists(dir.file("p.txt")))
+            dialogs.pushAnswer(true);  // the round before's export is replaced
         ExportProtocolFileText(dialogs);
         EXPECT_EQ(fileBytes(dir.file("p.txt")), CalibrationTextTable(*record, lines, kFileTextHeader, "."))
             << stored;
     }
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages(), QStringList(2, "A file with that name exists. Replace it?"));
+}
+
+// The question is about the name written, ".txt" appended; No keeps the earlier export.
+TEST_F(TextExport, AnEarlierExportIsReplacedOnlyWhenTheFitterSaysSo)
+{
+    auto record = fixture::threePoints();
+    fixture::writeBytes(dir.file("out.txt"), {'o', 'l', 'd'});
+    dialogs.pushText(q(dir.file("out")));
+    dialogs.pushAnswer(false);
+    ExportProtocolText(*record, dialogs);
+    EXPECT_EQ(fileBytes(dir.file("out.txt")), QByteArray("old"));
+    EXPECT_EQ(dialogs.messages(), QStringList {"A file with that name exists. Replace it?"});
+
+    dialogs.pushText(q(dir.file("out")));
+    dialogs.pushAnswer(true);
+    ExportProtocolText(*record, dialogs);
+    EXPECT_EQ(fileBytes(dir.file("out.txt")), CalibrationTextTable(*record, 3, kMemoryTextHeader, "."));
 }
 
 TEST_F(TextExport, FromAForeignFileExportsNothing)

@@ -7,6 +7,7 @@
 #include "src/lang/caption_table.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <memory>
@@ -25,13 +26,16 @@ void appendUtf16Le(QByteArray& out, const QString& text)
     }
 }
 
-// The export file: the chosen name with ".txt" appended, whatever it already ends in.
+// The export file: the chosen name with ".txt" appended, whatever it already ends in. An earlier
+// export of that name is replaced only when the fitter says so, as for the protocol file.
 void writeTextTable(const CalibrationProtocol& record, size_t rows, const QString& header, MainView& view)
 {
     const QString chosen = view.AskTextToSave();
     if (chosen.isEmpty())
         return;
     const QString path = chosen + QStringLiteral(".txt");
+    if (QFileInfo::exists(path) && !view.ConfirmYesNo(CaptionText(caption::kReplaceFile)))
+        return;
     const QByteArray bytes = CalibrationTextTable(record, rows, header, QLocale().decimalPoint());
     if (!platform::writeFileAtomically(QFile::encodeName(path).toStdString(),
                                        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))

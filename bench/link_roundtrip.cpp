@@ -1,6 +1,8 @@
 // Request/reply rates: a bare pty echo against Quarvel's link (WriteFrame, reading thread, reply
 // slot, ReplyEvent) talking to the simulated sensor, without wire time. Then the KM table write
 // (16 chunks) against the sensor with wire time, measured against the time its bytes need on the line.
+// Each figure is the best of several rounds, so that what other programs on the machine do weighs
+// as little as it can.
 #include "src/link/com_port.h"
 #include "src/link/command_family.h"
 #include "src/link/handler_command.h"
@@ -11,6 +13,7 @@
 
 #include "platform/serial_port.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <pty.h>
@@ -22,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kExchanges = 2000;
+constexpr int kRounds = 15;
+constexpr int kTableRounds = 3;
 
 // The same bytes as the link's exchange (a 4-byte request, a 22-byte reply), answered by a thread
 // that does nothing else.
@@ -134,14 +139,25 @@ TableWriteFigures tableWrite()
 
 int main()
 {
-    const double bare = bareEchoRate();
-    const double link = linkRate();
-    std::printf("bare pty echo:      %8.0f exchanges/s\n", bare);
-    std::printf("Quarvel link + sim: %8.0f exchanges/s\n", link);
+    double bare = 0;
+    double link = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        bare = std::max(bare, bareEchoRate());
+        link = std::max(link, linkRate());
+    }
+    std::printf("best of %d rounds of %d exchanges:\n", kRounds, kExchanges);
+    std::printf("bare pty echo:      %8.0f exchanges/s (%5.1f us each)\n", bare, 1e6 / bare);
+    std::printf("Quarvel link + sim: %8.0f exchanges/s (%5.1f us each)\n", link, 1e6 / link);
     std::printf("ratio link/bare:    %8.2f (target >= 0.70)\n", link / bare);
 
-    const TableWriteFigures table = tableWrite();
-    std::printf("KM table write, 16 chunks at 19200 baud%s:\n", table.written ? "" : " (NOT acknowledged)");
+    TableWriteFigures table = tableWrite();
+    for (int round = 1; round < kTableRounds && table.written; ++round) {
+        const TableWriteFigures next = tableWrite();
+        table.written = next.written;  // a write that failed once is what the figure says
+        table.seconds = std::min(table.seconds, next.seconds);
+    }
+    std::printf("KM table write, 16 chunks at 19200 baud, best of %d%s:\n", kTableRounds,
+                table.written ? "" : " (NOT acknowledged)");
     std::printf("  measured:         %8.1f ms\n", table.seconds * 1000);
     std::printf("  wire time:        %8.1f ms\n", table.wireSeconds * 1000);
     std::printf("  ratio:            %8.3f (target <= 1.10)\n", table.seconds / table.wireSeconds);

@@ -3,6 +3,9 @@
 #include "reading_thread.h"
 #include "sensor_frame.h"
 
+#include <algorithm>
+#include <array>
+
 namespace quarvel {
 
 namespace {
@@ -61,20 +64,32 @@ void TComPort::ClosePort()
     port_.close();
 }
 
-bool TComPort::WriteFrame(std::vector<uint8_t> frame)
+bool TComPort::WriteFrame(std::span<const uint8_t> frame)
 {
+    if (frame.size() > ReplySlots::kMaxFrame)
+        return false;
+    // Every request goes through here: on the stack, not the heap.
+    std::array<uint8_t, ReplySlots::kMaxFrame> wire;
+    std::copy(frame.begin(), frame.end(), wire.begin());
     if (kLine_ && frame.size() > 4)
-        sensor::kLineEncode(frame.data(), frame.size());
-    return port_.write(frame.data(), frame.size(), kWriteWaitMs);
+        sensor::kLineEncode(wire.data(), frame.size());
+    return port_.write(wire.data(), frame.size(), kWriteWaitMs);
 }
 
 bool TComPort::SendCommand(uint8_t address, uint8_t code, std::span<const uint8_t> payload)
 {
+    if (payload.size() + 4 > ReplySlots::kMaxFrame)
+        return false;
+    std::array<uint8_t, ReplySlots::kMaxFrame> frame;
+    const size_t n = payload.size() + 4;
+    frame[0] = sensor::kRequestStart;
+    frame[1] = address;
+    frame[2] = code;
+    std::copy(payload.begin(), payload.end(), frame.begin() + 3);
+    // The checksum of the switch's form; WriteFrame masks longer frames.
     const auto form = kLine_ ? sensor::FrameForm::KLine : sensor::FrameForm::Normal;
-    // Built with the checksum of the switch's form; WriteFrame masks longer frames.
-    std::vector<uint8_t> frame = sensor::buildRequest(address, code, payload, sensor::FrameForm::Normal);
-    frame.back() = sensor::frameChecksum(frame.data(), frame.size(), form);
-    return WriteFrame(std::move(frame));
+    frame[n - 1] = sensor::frameChecksum(frame.data(), n, form);
+    return WriteFrame(std::span(frame.data(), n));
 }
 
 bool TComPort::ProbePort(const std::string& name) { return platform::canOpenPort(name); }

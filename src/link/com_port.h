@@ -45,7 +45,7 @@ public:
     void ClosePort();
     // Sends one frame of n bytes (<= 41), K-Line encoded first when the mode is on; true when
     // every byte went out within 200 ms.
-    bool WriteFrame(std::vector<uint8_t> frame);
+    bool WriteFrame(std::span<const uint8_t> frame);
     // Builds the request for the address and code with its payload and writes it.
     bool SendCommand(uint8_t address, uint8_t code, std::span<const uint8_t> payload = {});
     static bool ProbePort(const std::string& name);

@@ -25,8 +25,7 @@ bool THandlerCommand1::AwaitReply(uint8_t code, bool longForm, int waitMs)
     for (;;) {
         // Only this code's own frame counts: a late reply or a periodic 0x07 frame also sets the
         // event, and writes share the acknowledgement slot.
-        const auto slot = Slots().read(code, longForm);
-        if (!slot.empty() && slot[0] == sensor::kReplyStart && slot[2] == code)
+        if (Slots().holds(code, longForm))
             return true;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)

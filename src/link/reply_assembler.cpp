@@ -13,11 +13,7 @@ THandlerCommandToRead::THandlerCommandToRead(ReplySlots& slots, platform::Event&
 {
 }
 
-void THandlerCommandToRead::ResetReply()
-{
-    count_ = 0;
-    accumulator_.fill(0);
-}
+void THandlerCommandToRead::ResetReply() { count_ = 0; }
 
 void THandlerCommandToRead::AppendBytes(const uint8_t* data, size_t n)
 {
@@ -33,7 +29,7 @@ void THandlerCommandToRead::AppendBytes(const uint8_t* data, size_t n)
             ResetReply();
             break;
         }
-        if (!ParseReply(accumulator_[2]))
+        if (count_ < 3 || !ParseReply(accumulator_[2]))
             break;
     }
 }
@@ -42,14 +38,11 @@ void THandlerCommandToRead::DropFront(size_t n)
 {
     std::copy(accumulator_.begin() + static_cast<std::ptrdiff_t>(n),
               accumulator_.begin() + static_cast<std::ptrdiff_t>(count_), accumulator_.begin());
-    std::fill(accumulator_.begin() + static_cast<std::ptrdiff_t>(count_ - n), accumulator_.end(), 0);
     count_ -= n;
 }
 
 bool THandlerCommandToRead::ParseReply(uint8_t code)
 {
-    if (count_ < 3)
-        return false;
     const bool longForm = code == sensor::READ_SOND_LEN && longForm_;
     const auto length = ReplySlots::ReplyLengthTable(code, longForm);
     if (!length) {

@@ -81,6 +81,13 @@ bool ReplySlots::filled(uint8_t code, bool longForm) const
     return slot && slots_[*slot][0] == sensor::kReplyStart;
 }
 
+bool ReplySlots::holds(uint8_t code, bool longForm) const
+{
+    const auto slot = slotOf(code, longForm);
+    std::lock_guard lock(mutex_);
+    return slot && slots_[*slot][0] == sensor::kReplyStart && slots_[*slot][2] == code;
+}
+
 std::vector<uint8_t> ReplySlots::read(uint8_t code, bool longForm) const
 {
     const auto slot = slotOf(code, longForm);

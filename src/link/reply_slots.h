@@ -22,6 +22,8 @@ public:
     void store(uint8_t code, bool longForm, const uint8_t* frame, size_t n);
     // A frame came for this code since the last clearing (its slot begins with 0x3E).
     bool filled(uint8_t code, bool longForm = false) const;
+    // This code's own frame is there: filled, and byte 2 is the code (writes share one slot).
+    bool holds(uint8_t code, bool longForm = false) const;
     // The slot's bytes (zeros when cleared), as long as the slot.
     std::vector<uint8_t> read(uint8_t code, bool longForm = false) const;
 

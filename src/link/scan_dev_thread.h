@@ -14,7 +14,8 @@ namespace quarvel {
 class THandlerCommand1;
 class TScanDevThread;
 
-// A probe procedure, run on the scan thread; it may look at the thread's stop request.
+// A probe procedure, run on the scan thread. It ends soon after the thread's stop request: closing
+// or opening the port waits for it.
 using ScanProcedure = std::function<void(TScanDevThread&)>;
 
 // TScanDevThread: one background run against the connected sensor: its own address scan

@@ -19,6 +19,16 @@ namespace {
 
 using PortControlTest = MainWindowTest;
 
+// The port panel in the closed state: a port can be chosen and opened, not closed.
+void expectPortPanelClosed(const TForm1& w)
+{
+    for (QWidget* control : std::initializer_list<QWidget*> {w.cbComPort, w.cbSpeedCOMPort, w.lbLoadItemCOM, w.lbOpenCom})
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_FALSE(w.lbCloseCom->isEnabled());
+    EXPECT_TRUE(w.N8->isEnabled());
+    EXPECT_TRUE(w.N9->isChecked());
+}
+
 TEST_F(PortControlTest, OpenFindsTheSensorAtTheBroadcastAndCloseFreesItsWindow)
 {
     sim::SensorDevice::Config config = sensorConfig("LQ11", 1, 5);
@@ -46,11 +56,7 @@ TEST_F(PortControlTest, OpenFindsTheSensorAtTheBroadcastAndCloseFreesItsWindow)
 
     w.lbCloseComClick();
     EXPECT_EQ(w.StatusText(), caption(102));
-    for (QWidget* control : std::initializer_list<QWidget*> {w.cbComPort, w.cbSpeedCOMPort, w.lbLoadItemCOM, w.lbOpenCom})
-        EXPECT_TRUE(control->isEnabled());
-    EXPECT_FALSE(w.lbCloseCom->isEnabled());
-    EXPECT_TRUE(w.N9->isChecked());
-    EXPECT_TRUE(w.N8->isEnabled());
+    expectPortPanelClosed(w);
     EXPECT_FALSE(w.cpRefCOMPort->Collapsed());
     EXPECT_EQ(w.DeviceWindowOf(DeviceWindowKind::TForm2), nullptr);
     runDeferredDeletes();
@@ -189,11 +195,7 @@ TEST_F(PortControlTest, AFailedReopenOfTheAutomaticCycleIsShownAndCloseUnlocksTh
     EXPECT_FALSE(link().Conected());
 
     w.lbCloseCom->click();
-    for (QWidget* control : std::initializer_list<QWidget*> {w.cbComPort, w.cbSpeedCOMPort, w.lbLoadItemCOM, w.lbOpenCom})
-        EXPECT_TRUE(control->isEnabled());
-    EXPECT_FALSE(w.lbCloseCom->isEnabled());
-    EXPECT_TRUE(w.N8->isEnabled());
-    EXPECT_TRUE(w.N9->isChecked());
+    expectPortPanelClosed(w);
     EXPECT_FALSE(w.TimerSelectDevise->isActive());
     EXPECT_TRUE(w.ProgressBar2->isHidden());
     EXPECT_EQ(w.StatusText(), caption(101));

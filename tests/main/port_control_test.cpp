@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+
 using namespace quarvel;
 
 namespace {
@@ -185,10 +187,16 @@ TEST_F(PortControlTest, CloseDuringARequestEndsTheScanBeforeThePortClosesAndAReo
 TEST_F(PortControlTest, AFailedReopenOfTheAutomaticCycleIsShownAndCloseUnlocksThePanel)
 {
     startSensor(sensorConfig("LQ11", 1, 200, true));
+    // The adapter's name is a link of the test's own, so that pulling it out cannot hand the
+    // reopen another test's pseudo-terminal under the same number.
+    const std::string adapter = temp.file("ttyUSB0");
+    std::filesystem::create_symlink(sensor->path(), adapter);
     TForm1& w = makeWindow();
-    openSensorPort(7);
+    w.cbComPort->setEditText(QString::fromStdString(adapter));
+    w.cbSpeedCOMPort->setCurrentIndex(7);
+    w.lbOpenCom->click();
     ASSERT_EQ(w.StatusText(), caption(100));
-    sensor.reset();  // its device node goes once the program lets go of it
+    std::filesystem::remove(adapter);
     // Stands in for a scan that ends without a find (a whole one takes 77 s).
     w.ScanThread()->Terminate();
     ASSERT_TRUE(waitUntil([&] { return w.StatusText() == caption(101); }));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
 #endif
@@ -22,5 +25,31 @@ inline void annotateHappensAfter([[maybe_unused]] const void* token)
     __tsan_acquire(const_cast<void*>(token));
 #endif
 }
+
+// A call as it travels through a queue the detector cannot see (Qt's event queue): it marks the
+// hand-over on its own address when the queue's copy of it is made, run and freed, so what the
+// sender did before is seen by the call, and what the call did by whoever frees it.
+template <typename F>
+class HandedOver {
+public:
+    explicit HandedOver(F f) : f_(std::move(f)) {}
+    HandedOver(HandedOver&& other) noexcept(std::is_nothrow_move_constructible_v<F>) : f_(std::move(other.f_))
+    {
+        annotateHappensBefore(this);
+    }
+    HandedOver(const HandedOver&) = delete;
+    HandedOver& operator=(const HandedOver&) = delete;
+    ~HandedOver() { annotateHappensAfter(this); }
+
+    void operator()()
+    {
+        annotateHappensAfter(this);
+        f_();
+        annotateHappensBefore(this);
+    }
+
+private:
+    F f_;
+};
 
 }  // namespace platform

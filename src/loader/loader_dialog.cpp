@@ -310,10 +310,9 @@ void LoaderDialog::setActionsEnabled(bool enabled)
 
 void LoaderDialog::postExit()
 {
-    QMetaObject::invokeMethod(
-        this, [this] {
-            if (!closing_)
-                LoaderDlgProc(loader::kExitCommand);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, platform::HandedOver([this] {
+                                  if (!closing_)
+                                      LoaderDlgProc(loader::kExitCommand);
+                              }),
+                              Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #include "com_port.h"
 
+#include "platform/race_detector.h"
+
 #include <QByteArray>
 #include <QMetaObject>
 
@@ -139,7 +141,7 @@ void TComPort::readLoop(uint64_t generation, int bufSize, bool waitFull)
         // wait for it while it waits for the GUI thread.
         QByteArray chunk(reinterpret_cast<const char*>(buffer.data()), got);
         QMetaObject::invokeMethod(
-            this, [this, generation, chunk] { deliver(generation, chunk); }, Qt::QueuedConnection);
+            this, platform::HandedOver([this, generation, chunk] { deliver(generation, chunk); }), Qt::QueuedConnection);
     }
 }
 

@@ -36,9 +36,10 @@ struct CmdBench {
             s.BAUD = config.baud;
             s.ADDR = config.address;
         });
+        // Counted once its status is shown, so that a test that waits for the run sees its status.
         routines.push_back({CmdCodeReadInfo, [this] {
-                                ++readInfoRuns;
                                 view.ShowLinkStatus("101");
+                                ++readInfoRuns;
                                 return false;
                             }});
         thread = std::make_unique<TCmdThread>(TCmdThread::Links {mailbox, lq.uart, view, statusTexts, texts, build},

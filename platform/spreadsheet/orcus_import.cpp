@@ -1,5 +1,7 @@
 #include "sheet_import.h"
 
+#include "platform/byte_order.h"
+
 #include <orcus/exception.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::sheet_import {
@@ -255,10 +258,45 @@ private:
     std::vector<std::string> names_;
 };
 
+// liborcus allocates each entry by the sizes the archive's central directory declares, before it
+// inflates anything, and this version takes them as they are: a kilobyte could ask for gigabytes.
+// Every central directory an end record of the archive points to is checked first (the library
+// takes one of them): a compressed size within the archive, no ZIP64 marker (the library has no
+// ZIP64), a deflate ratio that deflate can reach, and no entry larger than a workbook of these
+// programs could need.
+void checkEntrySizes(std::string_view archive)
+{
+    constexpr std::string_view kEndRecord("PK\x05\x06", 4);
+    constexpr std::string_view kEntry("PK\x01\x02", 4);
+    constexpr size_t kEntryHeader = 46;
+    constexpr uint32_t kZip64Marker = 0xFFFFFFFF;
+    constexpr uint16_t kDeflated = 8;
+    constexpr uint32_t kMaxDeflateRatio = 1032;  // deflate's own limit
+    constexpr uint32_t kMaxEntryBytes = 256u << 20;  // more than a sheet of kMaxCells cells takes
+    const auto* bytes = reinterpret_cast<const uint8_t*>(archive.data());
+    std::unordered_set<size_t> checked;  // entries already checked, so each is walked once
+    for (size_t end = archive.find(kEndRecord); end != std::string_view::npos && end + 20 <= archive.size();
+         end = archive.find(kEndRecord, end + 1)) {
+        size_t at = platform::getU32(bytes + end + 16);
+        while (at + kEntryHeader <= archive.size() && archive.substr(at, 4) == kEntry && checked.insert(at).second) {
+            const uint32_t compressed = platform::getU32(bytes + at + 20);
+            const uint32_t uncompressed = platform::getU32(bytes + at + 24);
+            const bool deflated = platform::getU16(bytes + at + 10) == kDeflated;
+            if (compressed == kZip64Marker || uncompressed == kZip64Marker || compressed > archive.size() ||
+                uncompressed > kMaxEntryBytes ||
+                (deflated && uncompressed > uint64_t {compressed} * kMaxDeflateRatio))
+                throw std::runtime_error("The workbook is damaged or larger than this program reads.");
+            at += kEntryHeader + platform::getU16(bytes + at + 28) + platform::getU16(bytes + at + 30) +
+                  platform::getU16(bytes + at + 32);
+        }
+    }
+}
+
 }  // namespace
 
 SheetData readZipWorkbook(std::string_view bytes)
 {
+    checkEntrySizes(bytes);
     const auto* blob = reinterpret_cast<const unsigned char*>(bytes.data());
     SheetData sheet;
     Factory factory(sheet);

@@ -34,7 +34,7 @@ public:
         case FREEXL_BIFF_ILLEGAL_SHEET_INDEX:
             return "The workbook has no worksheet.";
         case FREEXL_CRAFTED_FILE:
-            return "The workbook is damaged beyond reading.";
+            return kDamagedWorkbook;
         default:
             return "The workbook (.xls) is damaged or of an unknown version (error " + std::to_string(status) + ").";
         }
@@ -56,9 +56,7 @@ double dayCountOf(const char* text, unsigned char type)
     return dayCount(date, h * 3600.0 + mi * 60.0 + s);
 }
 
-}  // namespace
-
-SheetData readXls(const std::string& path)
+SheetData readXlsHere(const std::string& path)
 {
     XlsHandle book(path);
     if (const int status = freexl_select_active_worksheet(book.get(), 0); status != FREEXL_OK)
@@ -98,6 +96,15 @@ SheetData readXls(const std::string& path)
         }
     }
     return sheet;
+}
+
+}  // namespace
+
+// libfreexl takes the lengths and offsets of a file as they are: a crafted workbook makes it read
+// past its buffers or crash. It reads in a child process, so such a file is only refused.
+SheetData readXls(const std::string& path)
+{
+    return readContained([&path] { return readXlsHere(path); });
 }
 
 }  // namespace platform::sheet_import

@@ -110,3 +110,30 @@ TEST(SpreadsheetReader, ABrokenOrForeignFileGivesAReason)
     EXPECT_NE(readFailure(dir.file("missing.xlsx")).find("missing.xlsx"), std::string::npos);
     EXPECT_FALSE(readFailure(dir.path().string()).empty()) << "a folder is no workbook";
 }
+
+// Fixtures altered where the libraries trust the file: each is refused with a reason, and none
+// crashes the reader or makes it allocate what the file only claims.
+TEST(SpreadsheetReader, ACraftedWorkbookIsRefusedWithoutHarm)
+{
+    struct Patch {
+        const char* fixture;
+        size_t offset;
+        std::string bytes;
+        const char* what;
+    };
+    const Patch patches[] = {
+        {"sheet.xls", 0x14C1, "\xFF", "the Workbook entry's name length 0xFF12, past its 64-byte field"},
+        {"sheet.xls", 0x6EC, "\x47", "an 8-byte record that claims 0x47 bytes"},
+        {"sheet.ods", 0x39D, std::string("\x00\x00\xC0\x00", 4), "content.xml claiming 12 MB from 414 bytes"},
+    };
+    testsupport::TempDir dir;
+    for (const Patch& p : patches) {
+        SCOPED_TRACE(p.what);
+        std::string bytes = testsupport::readFile(std::string(FIXTURES "/") + p.fixture);
+        ASSERT_LE(p.offset + p.bytes.size(), bytes.size());
+        bytes.replace(p.offset, p.bytes.size(), p.bytes);
+        const std::string path = dir.file(std::string("crafted-") + p.fixture);
+        testsupport::writeFile(path, bytes);
+        EXPECT_FALSE(readFailure(path).empty());
+    }
+}

@@ -1,0 +1,32 @@
+// The LQ tool's reply decoders, reached as its receiver reaches them: the command byte of the
+// frame picks the entry of the reply table, and the decoder gets the frame once it is as long as
+// the entry says. A decoder must stay inside its frame, and the status it passes on must have its
+// place in the status texts.
+
+#include "fuzz_input.h"
+
+#include "src/lqtool/shared/uart_status.h"
+#include "src/lqtool/shared/uart_traffic_log.h"
+#include "src/lqtool/uart_common_tables.h"
+
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const lqtool::UartReplyEntry* entry = lqtool::UartCommonProtocol().findReply(data[2]);
+    if (!entry || size < entry->length)
+        return 0;
+    if (entry->length > lqtool::kUartFrameMax)
+        fuzzinput::fail("a reply fits the receive buffer");
+    // A vector exactly as long as the reply, so a decoder reading past it is caught.
+    const std::vector<uint8_t> frame(data, data + entry->length);
+    lqtool::UartReplyFields reply;
+    const lqtool::UartStatus status = entry->decode(frame.data(), frame.size(), reply);
+    static const lqtool::StatusTexts texts;
+    (void)texts[status];
+    lqtool::UartTrafficLog log;
+    log.add(lqtool::UartTrafficLog::kReceived, status, frame.data(), frame.size());
+    return 0;
+}

@@ -1,0 +1,95 @@
+// Quarvel's reply assembly: the bytes of the reading thread's reads, cut anywhere, in either frame
+// form, with requests between them. Every frame stored must be one the sensor could have sent, and
+// the decoders the command layer runs on a slot must stay inside it.
+//
+// Input: a form byte (bit 0: K-Line), then steps of a control byte and a read: bit 7 clears for a
+// new request, bit 6 sets the 0x4D long form, bits 0-5 are the length of the read that follows.
+
+#include "fuzz_input.h"
+
+#include "src/link/command_family.h"
+#include "src/link/device_records.h"
+#include "src/link/reply_assembler.h"
+#include "src/link/sensor_frame.h"
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// The slot's frame in wire form again: restoring and encoding must be each other's inverse.
+void checkChecksum(std::vector<uint8_t> frame, bool kLine)
+{
+    const uint8_t sent = frame.back();
+    if (kLine)
+        sensor::kLineEncode(frame.data(), frame.size());
+    else
+        frame.back() = sensor::crc8Maxim(frame.data(), frame.size() - 1);
+    if (frame.back() != sent)
+        fuzzinput::fail("a stored frame carries the checksum of its bytes");
+}
+
+// The decoders the command layer runs on the slot of each code, on the slot as it reads it.
+void decodeSlot(uint8_t code, const std::vector<uint8_t>& frame)
+{
+    switch (code) {
+    case sensor::DATA_READ:
+        (void)sensor::decodeLevelData(frame.data());
+        break;
+    case sensor::READ_PARAM:
+        (void)sensor::decodeDeviceInfo(frame.data());
+        break;
+    case sensor::GET_EXT_PARAM:
+        (void)sensor::decodeModeFrame(frame.data());
+        break;
+    case sensor::GET_FSM_CALC_PARAM:
+        (void)sensor::decodeProbeReference(frame.data() + 3);
+        break;
+    case sensor::GET_TERMO_PARAM:
+        (void)sensor::decodeThermoComp(frame.data() + 3);
+        break;
+    default:
+        break;
+    }
+}
+
+void checkSlots(const quarvel::ReplySlots& slots, const platform::Event& replyEvent, bool kLine)
+{
+    for (int code = 0; code < 256; ++code) {
+        for (const bool longForm : {false, true}) {
+            const auto c = static_cast<uint8_t>(code);
+            if (!slots.filled(c, longForm))
+                continue;
+            if (!replyEvent.isSet())
+                fuzzinput::fail("a stored frame sets ReplyEvent");
+            // A vector exactly as long as the reply, so a decoder reading past it is caught.
+            const std::vector<uint8_t> frame = slots.read(c, longForm);
+            if (frame.size() < 4 || frame[0] != sensor::kReplyStart)
+                fuzzinput::fail("a filled slot holds a reply frame");
+            checkChecksum(frame, kLine);
+            decodeSlot(c, frame);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzinput::ByteStream input(data, size);
+    quarvel::ReplySlots slots;
+    platform::Event replyEvent(false);  // auto-reset, as TComPort's ReplyEvent
+    const std::atomic<bool> kLine = (input.byte() & 1) != 0;
+    quarvel::THandlerCommandToRead assembler(slots, replyEvent, kLine);
+    while (!input.empty()) {
+        const uint8_t control = input.byte();
+        if (control & 0x80)
+            assembler.ClearForRequest();
+        if (control & 0x40)
+            assembler.SetLongForm(true);
+        const auto read = input.take(control & 0x3F);
+        assembler.AppendBytes(read.data(), read.size());
+        checkSlots(slots, replyEvent, kLine);
+    }
+    return 0;
+}

@@ -1,10 +1,12 @@
 // The ini layer and the readers on it, on any file contents: Quarvel's translation file, the LQ
-// tool's language and settings files, and the layer's own reads and in-place writes. A value
+// tool's language and settings files, Brindor's FMSParameter.ini, and the layer's own reads and
+// in-place writes. A value
 // written must read back, and the rest of the file must read as before.
 
 #include "fuzz_input.h"
 
 #include "platform/ini_file.h"
+#include "src/brindor/core/settings_store.h"
 #include "src/lang/ini_file_work.h"
 #include "src/lang/translation_file.h"
 #include "src/lqtool/shared/lng_file.h"
@@ -95,6 +97,8 @@ void readThroughTheTools(const std::string& path)
     const lqtool::UartSettings uart = lqtool::ReadUartSettings(path);
     if (uart.ADDR > 255)
         fuzzinput::fail("a device address read from the settings is at most 255");
+    if (brindor::readFmsCalcParamItems(path).size() != 8)
+        fuzzinput::fail("the calculation-parameter list has its eight items");
 }
 
 }  // namespace

@@ -38,8 +38,11 @@ for entry in "${targets[@]}"; do
 done
 [ ${#selected[@]} -gt 0 ] || { echo "no such target: $*" >&2; exit 2; }
 
+# Every library carries libFuzzer's coverage hooks; -O1 keeps assertions and runs many times faster
+# than the debug build's -O0.
+flags="-fsanitize=fuzzer-no-link -O1"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DORSANA_SANITIZE=ON -DORSANA_WERROR=ON \
-  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build build-fuzz -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzzers
 
 mkdir -p build-fuzz/findings build-fuzz/logs build-fuzz/tmp

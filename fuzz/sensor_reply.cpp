@@ -53,22 +53,37 @@ void decodeSlot(uint8_t code, const std::vector<uint8_t>& frame)
     }
 }
 
+struct SlotKey {
+    uint8_t code;
+    bool longForm;
+};
+
+// Every code that has a reply length, so has a slot, and the long form of 0x4D.
+const std::vector<SlotKey>& slotKeys()
+{
+    static const std::vector<SlotKey> keys = [] {
+        std::vector<SlotKey> k {{sensor::READ_SOND_LEN, true}};
+        for (int code = 0; code < 256; ++code)
+            if (quarvel::ReplySlots::ReplyLengthTable(static_cast<uint8_t>(code), false))
+                k.push_back({static_cast<uint8_t>(code), false});
+        return k;
+    }();
+    return keys;
+}
+
 void checkSlots(const quarvel::ReplySlots& slots, const platform::Event& replyEvent, bool kLine)
 {
-    for (int code = 0; code < 256; ++code) {
-        for (const bool longForm : {false, true}) {
-            const auto c = static_cast<uint8_t>(code);
-            if (!slots.filled(c, longForm))
-                continue;
-            if (!replyEvent.isSet())
-                fuzzinput::fail("a stored frame sets ReplyEvent");
-            // A vector exactly as long as the reply, so a decoder reading past it is caught.
-            const std::vector<uint8_t> frame = slots.read(c, longForm);
-            if (frame.size() < 4 || frame[0] != sensor::kReplyStart)
-                fuzzinput::fail("a filled slot holds a reply frame");
-            checkChecksum(frame, kLine);
-            decodeSlot(c, frame);
-        }
+    for (const SlotKey& key : slotKeys()) {
+        if (!slots.filled(key.code, key.longForm))
+            continue;
+        if (!replyEvent.isSet())
+            fuzzinput::fail("a stored frame sets ReplyEvent");
+        // A vector exactly as long as the reply, so a decoder reading past it is caught.
+        const std::vector<uint8_t> frame = slots.read(key.code, key.longForm);
+        if (frame.size() < 4 || frame[0] != sensor::kReplyStart)
+            fuzzinput::fail("a filled slot holds a reply frame");
+        checkChecksum(frame, kLine);
+        decodeSlot(key.code, frame);
     }
 }
 

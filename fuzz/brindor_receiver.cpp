@@ -1,7 +1,7 @@
 // Brindor's receiver: the serial component's chunks, cut anywhere, reassembled by the link against
-// the reply length its last request set, and every good reply dispatched to the request machine
-// with the identified sensor and the shown page the input chooses. The buffer never outgrows its
-// limit and each reply entry reads as one byte.
+// the reply length its last request set, and every good reply decoded and dispatched by the request
+// machine, with the identified sensor and the shown page the input chooses. The buffer never
+// outgrows its limit and each reply entry reads as one byte.
 //
 // Input: the firmware byte (major in bits 0-3, minor in 4-7), an options byte (bit 0 automatic
 // calibration, bit 1 probe detection, bit 2 probe set-up locked, bit 3 a KT4-0800, bits 4-6 the
@@ -10,43 +10,13 @@
 
 #include "fuzz_input.h"
 
-#include "src/brindor/core/com_port.h"
-#include "src/brindor/core/request_machine.h"
+#include "tests/brindor/machine_fixture.h"
 
 #include <QCoreApplication>
 
 #include <memory>
 
 namespace {
-
-// The main form and its pages, answering as a form with the sensor found would.
-struct Form : brindor::MachineView,
-              brindor::PagesView,
-              brindor::GeneralView,
-              brindor::CalibrationView,
-              brindor::PageHooks {
-    brindor::Page page = brindor::Page::TabSheet3;
-    int position = 0;
-
-    brindor::MachineViews views() { return {*this, *this, *this, *this, *this}; }
-
-    void traceLine(const QString&) override {}
-    void showReplyAccepted() override {}
-    void showLinkAlive() override {}
-    void showSearching() override {}
-    void showMessage(const QString&) override {}
-    int pagePosition() const override { return position; }
-    brindor::Page shownPage() const override { return page; }
-    void selectPosition(int p) override { position = p; }
-    bool protocolOpen() const override { return false; }
-    void askForProtocol() override {}
-    int currentAddress() const override { return 1; }
-    int newAddress() const override { return 2; }
-    void setCurrentAddress(int) override {}
-    void setCountdownLabel(const QString&) override {}
-    int probeVariantIndex() const override { return 0; }
-    std::optional<std::vector<uint8_t>> writeData(uint8_t) override { return std::vector<uint8_t> {0}; }
-};
 
 void checkLink(const brindor::SensorLink& link)
 {
@@ -71,29 +41,28 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzzinput::ByteStream input(data, size);
-    Form form;
-    brindor::TComPort port;  // never opened: requests go nowhere
-    const auto machine = std::make_unique<brindor::RequestMachine>(port, form.views());
+    // The main form's views as the tests fake them, on a port that is never opened.
+    const auto bare = std::make_unique<brindortest::BareMachine>();
+    brindor::RequestMachine& machine = bare->machine;
     const uint8_t firmware = input.byte();
-    machine->ParamKT.Version_H = firmware & 0x0F;
-    machine->ParamKT.Version_L = firmware >> 4;
+    bare->firmware(firmware & 0x0F, firmware >> 4);
     const uint8_t options = input.byte();
-    machine->AvtoCalibration = options & 0x01;
-    machine->ProbeDetectActive = options & 0x02;
-    machine->link.ProbeSetupLocked = options & 0x04;
-    machine->ParamKT.Model = (options & 0x08) ? QStringLiteral("KT4-0800") : QStringLiteral("KT2-0400");
-    form.page = static_cast<brindor::Page>(((options >> 4) & 0x07) % 7);
-    form.position = (options >> 4) & 0x07;
+    machine.AvtoCalibration = options & 0x01;
+    machine.ProbeDetectActive = options & 0x02;
+    machine.link.ProbeSetupLocked = options & 0x04;
+    machine.ParamKT.Model = (options & 0x08) ? QStringLiteral("KT4-0800") : QStringLiteral("KT2-0400");
+    const auto page = static_cast<brindor::Page>(((options >> 4) & 0x07) % 7);
+    bare->view.onPages({brindor::Page::TabSheet3, brindor::Page::TabSheet1, brindor::Page::TabSheet2, page}, page);
 
     while (!input.empty()) {
         const uint8_t control = input.byte();
         if (control & 0x80) {
-            machine->sendToCurrent(input.byte());
+            machine.sendToCurrent(input.byte());
             continue;
         }
         const auto chunk = input.take(control & 0x3F);
-        port.OnReadPacket(chunk.data(), static_cast<int>(chunk.size()), 0);
-        checkLink(machine->link);
+        bare->port.OnReadPacket(chunk.data(), static_cast<int>(chunk.size()), 0);
+        checkLink(machine.link);
     }
     return 0;
 }

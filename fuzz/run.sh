@@ -25,6 +25,7 @@ targets=(
   "fuzz_protocol_file    24200"
   "fuzz_module_file      49500"
   "fuzz_lq_replies       160"
+  "fuzz_hub_file         4156"
   "fuzz_brindor_receiver 512"
   "fuzz_spreadsheet      65536 tests/platform/fixtures"
 )

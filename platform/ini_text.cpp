@@ -312,6 +312,11 @@ std::string IniText::spliced(size_t first, size_t last, const std::vector<std::s
     out.reserve(bytes_.size() + 64 * texts.size());
     const std::string_view bytes = bytes_;
     out.append(bytes.substr(0, first < lines_.size() ? lines_[first].rawBegin : bytes_.size()));
+    // A UTF-16 file cut off inside its last code unit gets the unit completed, so that the lines
+    // that follow it stay aligned.
+    const bool utf16 = form_.encoding == TextEncoding::Utf16LE || form_.encoding == TextEncoding::Utf16BE;
+    if (first == lines_.size() && !texts.empty() && utf16 && (bytes_.size() - form_.bomLength) % 2 != 0)
+        out.push_back('\0');
     // A last line without a line ending gets one before lines follow it.
     if (first == lines_.size() && lastLineOpen_ && !texts.empty())
         out.append(encodeText(newline_, form_.encoding));

@@ -131,6 +131,23 @@ TEST(IniFile, AWriteKeepsTheFilesEncodingAndEveryByteItDoesNotChange)
     }
 }
 
+// A UTF-16 file cut off inside its last code unit: lines a write adds after it stay aligned, so
+// they read back, and the bytes before them are kept.
+TEST(IniFile, AWriteAfterAUtf16FileCutInsideACodeUnitReadsBack)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("cut.ini");
+    const std::string original = "\xFF\xFE" + utf16le(u"[A]\nk=1\nx") + "\x0A";
+    writeFile(path, original);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("A", "n", "2"));
+    ASSERT_TRUE(ini.writeString("B", "k", "3"));
+    EXPECT_EQ(ini.readString("A", "k", ""), "1");
+    EXPECT_EQ(ini.readString("A", "n", ""), "2");
+    EXPECT_EQ(ini.readString("B", "k", ""), "3");
+    EXPECT_EQ(readFile(path).substr(0, original.size()), original);
+}
+
 TEST(IniFile, TheFirstOfTwoEqualNamesCountsAndAChangeOnDiskIsSeen)
 {
     testsupport::TempDir dir;

@@ -75,6 +75,8 @@ private:
     size_t insertionLine(const Section& section) const;
     // The file with lines [first, last) replaced by the given texts.
     std::string spliced(size_t first, size_t last, const std::vector<std::string>& texts) const;
+    // The same from the file's bytes in its encoding, or from its text as UTF-8.
+    std::string splicedIn(size_t first, size_t last, const std::vector<std::string>& texts, bool asUtf8) const;
 
     std::string bytes_;
     TextForm form_;

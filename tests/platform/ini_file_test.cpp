@@ -148,6 +148,34 @@ TEST(IniFile, AWriteAfterAUtf16FileCutInsideACodeUnitReadsBack)
     EXPECT_EQ(readFile(path).substr(0, original.size()), original);
 }
 
+// A write that removes the bytes the file's encoding was told by would leave the rest reading
+// otherwise: the other lines read as before the write.
+TEST(IniFile, AWriteKeepsHowTheOtherLinesRead)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* other;  // how key v of section B reads, before and after
+    };
+    const Case cases[] = {
+        // 1251: "Аб" fits no UTF-8 character, "Р¬" happens to be one.
+        {"1251 whose other bytes form UTF-8", "[A]\nk=\xC0\xE1\n[B]\nv=\xD0\xAC\n", "Р¬"},
+        // UTF-8 with a stray byte, its multi-byte characters all in the line written.
+        {"UTF-8 with a stray byte", "[A]\nk=Жж\n[B]\nv=\x97\n", "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const std::string path = dir.file("file.ini");
+        writeFile(path, c.file);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("B", "v", ""), c.other);
+        ASSERT_TRUE(ini.writeString("A", "k", "x"));
+        EXPECT_EQ(ini.readString("A", "k", ""), "x");
+        EXPECT_EQ(ini.readString("B", "v", ""), c.other);
+    }
+}
+
 TEST(IniFile, TheFirstOfTwoEqualNamesCountsAndAChangeOnDiskIsSeen)
 {
     testsupport::TempDir dir;

@@ -249,6 +249,8 @@ std::string IniText::withEdits(std::span<const IniEdit> edits) const
     bool blank = true;   // the last line written is blank (or none is written yet)
     bool anyLine = false;
     const auto emit = [&](const std::string& text) {
+        if (open && cutInsideUnit())
+            out.push_back('\0');
         if (open)
             out.append(encodeText(newline_, form_.encoding));
         out.append(encodeText(text + newline_, form_.encoding));
@@ -286,7 +288,7 @@ std::string IniText::withEdits(std::span<const IniEdit> edits) const
         emit(header);
         emitKeys(added);
     }
-    return out;
+    return settled(std::move(out));
 }
 
 std::optional<std::string> IniText::withoutKey(std::string_view section, std::string_view key) const
@@ -308,36 +310,35 @@ std::optional<std::string> IniText::withoutSection(std::string_view section) con
 
 std::string IniText::spliced(size_t first, size_t last, const std::vector<std::string>& texts) const
 {
-    std::string out = splicedIn(first, last, texts, false);
-    // The kept bytes can read otherwise once the edit is made: a 1251 file whose only bytes that fit
-    // no UTF-8 character were in the replaced lines reads as UTF-8 next time, a UTF-8 file that loses
-    // its multi-byte characters reads as 1251. Such a file is written whole in UTF-8, as it read.
-    if (textFormOf(out).encoding != form_.encoding)
-        return splicedIn(first, last, texts, true);
-    return out;
+    std::string out;
+    out.reserve(bytes_.size() + 64 * texts.size());
+    const std::string_view bytes = bytes_;
+    out.append(bytes.substr(0, first < lines_.size() ? lines_[first].rawBegin : bytes_.size()));
+    if (first == lines_.size() && !texts.empty()) {
+        if (cutInsideUnit())
+            out.push_back('\0');
+        // A last line without a line ending gets one before lines follow it.
+        if (lastLineOpen_)
+            out.append(encodeText(newline_, form_.encoding));
+    }
+    for (const std::string& text : texts)
+        out.append(encodeText(text + newline_, form_.encoding));
+    if (last < lines_.size())
+        out.append(bytes.substr(lines_[last].rawBegin));
+    return settled(std::move(out));
 }
 
-std::string IniText::splicedIn(size_t first, size_t last, const std::vector<std::string>& texts, bool asUtf8) const
+bool IniText::cutInsideUnit() const
 {
-    const std::string_view source = asUtf8 ? text() : std::string_view(bytes_);
-    const TextEncoding encoding = asUtf8 ? TextEncoding::Utf8 : form_.encoding;
-    const auto lineBegin = [&](size_t line) { return asUtf8 ? lines_[line].textBegin : lines_[line].rawBegin; };
-    std::string out;
-    out.reserve(source.size() + 64 * texts.size());
-    out.append(source.substr(0, first < lines_.size() ? lineBegin(first) : source.size()));
-    // A UTF-16 file cut off inside its last code unit gets the unit completed, so that the lines
-    // that follow it stay aligned.
-    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
-    if (first == lines_.size() && !texts.empty() && utf16 && (bytes_.size() - form_.bomLength) % 2 != 0)
-        out.push_back('\0');
-    // A last line without a line ending gets one before lines follow it.
-    if (first == lines_.size() && lastLineOpen_ && !texts.empty())
-        out.append(encodeText(newline_, encoding));
-    for (const std::string& text : texts)
-        out.append(encodeText(text + newline_, encoding));
-    if (last < lines_.size())
-        out.append(source.substr(lineBegin(last)));
-    return out;
+    const bool utf16 = form_.encoding == TextEncoding::Utf16LE || form_.encoding == TextEncoding::Utf16BE;
+    return utf16 && (bytes_.size() - form_.bomLength) % 2 != 0;
+}
+
+std::string IniText::settled(std::string edited) const
+{
+    if (textFormOf(edited).encoding == form_.encoding)
+        return edited;
+    return decodeTextFile(edited, TextForm {form_.encoding, form_.bomLength, true});
 }
 
 }  // namespace platform

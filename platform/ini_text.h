@@ -75,8 +75,14 @@ private:
     size_t insertionLine(const Section& section) const;
     // The file with lines [first, last) replaced by the given texts.
     std::string spliced(size_t first, size_t last, const std::vector<std::string>& texts) const;
-    // The same from the file's bytes in its encoding, or from its text as UTF-8.
-    std::string splicedIn(size_t first, size_t last, const std::vector<std::string>& texts, bool asUtf8) const;
+    // A UTF-16 file cut off inside its last code unit: a line added after it gets the unit
+    // completed first, so that it stays aligned.
+    bool cutInsideUnit() const;
+    // The edited file as it goes to disk. The kept bytes can read otherwise once the edit is made
+    // (a 1251 file whose only bytes that fit no UTF-8 character were in the lines replaced reads as
+    // UTF-8 next time; a UTF-8 file that loses its multi-byte characters reads as 1251): such a file
+    // is written whole in UTF-8, as it reads now.
+    std::string settled(std::string edited) const;
 
     std::string bytes_;
     TextForm form_;

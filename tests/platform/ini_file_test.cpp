@@ -131,21 +131,35 @@ TEST(IniFile, AWriteKeepsTheFilesEncodingAndEveryByteItDoesNotChange)
     }
 }
 
+namespace {
+
+// One key written alone or as a batch of one.
+bool writeOne(IniFile& ini, bool batch, const std::string& section, const std::string& key, const std::string& value)
+{
+    return batch ? ini.writeBatch(std::vector<platform::IniEdit> {{section, key, value}})
+                 : ini.writeString(section, key, value);
+}
+
+}  // namespace
+
 // A UTF-16 file cut off inside its last code unit: lines a write adds after it stay aligned, so
 // they read back, and the bytes before them are kept.
 TEST(IniFile, AWriteAfterAUtf16FileCutInsideACodeUnitReadsBack)
 {
-    testsupport::TempDir dir;
-    const std::string path = dir.file("cut.ini");
-    const std::string original = "\xFF\xFE" + utf16le(u"[A]\nk=1\nx") + "\x0A";
-    writeFile(path, original);
-    IniFile ini(path);
-    ASSERT_TRUE(ini.writeString("A", "n", "2"));
-    ASSERT_TRUE(ini.writeString("B", "k", "3"));
-    EXPECT_EQ(ini.readString("A", "k", ""), "1");
-    EXPECT_EQ(ini.readString("A", "n", ""), "2");
-    EXPECT_EQ(ini.readString("B", "k", ""), "3");
-    EXPECT_EQ(readFile(path).substr(0, original.size()), original);
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "one key");
+        testsupport::TempDir dir;
+        const std::string path = dir.file("cut.ini");
+        const std::string original = "\xFF\xFE" + utf16le(u"[A]\nk=1\nx") + "\x0A";
+        writeFile(path, original);
+        IniFile ini(path);
+        ASSERT_TRUE(writeOne(ini, batch, "A", "n", "2"));
+        ASSERT_TRUE(writeOne(ini, batch, "B", "k", "3"));
+        EXPECT_EQ(ini.readString("A", "k", ""), "1");
+        EXPECT_EQ(ini.readString("A", "n", ""), "2");
+        EXPECT_EQ(ini.readString("B", "k", ""), "3");
+        EXPECT_EQ(readFile(path).substr(0, original.size()), original);
+    }
 }
 
 // A write that removes the bytes the file's encoding was told by would leave the rest reading
@@ -164,15 +178,17 @@ TEST(IniFile, AWriteKeepsHowTheOtherLinesRead)
         {"UTF-8 with a stray byte", "[A]\nk=Жж\n[B]\nv=\x97\n", "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        testsupport::TempDir dir;
-        const std::string path = dir.file("file.ini");
-        writeFile(path, c.file);
-        IniFile ini(path);
-        EXPECT_EQ(ini.readString("B", "v", ""), c.other);
-        ASSERT_TRUE(ini.writeString("A", "k", "x"));
-        EXPECT_EQ(ini.readString("A", "k", ""), "x");
-        EXPECT_EQ(ini.readString("B", "v", ""), c.other);
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (batch ? ", batch" : ", one key"));
+            testsupport::TempDir dir;
+            const std::string path = dir.file("file.ini");
+            writeFile(path, c.file);
+            IniFile ini(path);
+            EXPECT_EQ(ini.readString("B", "v", ""), c.other);
+            ASSERT_TRUE(writeOne(ini, batch, "A", "k", "x"));
+            EXPECT_EQ(ini.readString("A", "k", ""), "x");
+            EXPECT_EQ(ini.readString("B", "v", ""), c.other);
+        }
     }
 }
 

@@ -27,6 +27,7 @@ targets=(
   "fuzz_lq_replies       160"
   "fuzz_hub_file         4156"
   "fuzz_brindor_receiver 512"
+  "fuzz_brindor_protocol 4096"
   "fuzz_spreadsheet      65536 tests/platform/fixtures"
 )
 

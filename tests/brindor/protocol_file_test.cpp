@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -219,4 +220,13 @@ TEST(ProtocolText, FieldsAndNumbersOfTheMonitor)
     EXPECT_EQ(brindor::plainNumber(10.5), QStringLiteral("10,5"));
     EXPECT_EQ(brindor::plainNumber(0.1 + 0.2), QStringLiteral("0,3"));
     EXPECT_EQ(brindor::plainNumber(12345.6), QStringLiteral("12345,6"));
+    // Numbers the general form would give an exponent, which the protocol cannot read back.
+    EXPECT_EQ(brindor::plainNumber(0.00001), QStringLiteral("0,00001"));
+    EXPECT_EQ(brindor::plainNumber(-0.000123456789), QStringLiteral("-0,000123456789"));
+    EXPECT_EQ(brindor::plainNumber(1e15 + 0.25), QStringLiteral("1000000000000000"));
+    for (const double v : {0.00001, -0.000123456789, 1e15 + 0.25, 3e20}) {
+        const auto back = brindor::storedNumber(brindor::plainNumber(v).toStdString());
+        ASSERT_TRUE(back) << v;
+        EXPECT_NEAR(*back, v, 1e-14 * std::fabs(v));
+    }
 }

@@ -5,7 +5,9 @@
 
 #include "platform/text_codec.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace brindor {
 
@@ -105,6 +107,18 @@ std::optional<double> storedNumber(std::string_view text)
 QString plainNumber(double value)
 {
     QString text = QString::number(value, 'g', 15);
+    // The general form writes very small and very large numbers with an exponent, which the
+    // protocol's numbers never have: those are written with the same digits in fixed form.
+    if (text.contains(QLatin1Char('e')) && std::isfinite(value)) {
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        text = QString::number(value, 'f', std::max(0, 14 - magnitude));
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+    }
     text.replace(QLatin1Char('.'), kDecimalSeparator);
     return text;
 }

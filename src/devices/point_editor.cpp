@@ -1,0 +1,116 @@
+#include "point_editor.h"
+
+#include "controls.h"
+
+#include "platform/gui/default_button.h"
+#include "platform/gui/named.h"
+#include "src/lang/caption_numbers.h"
+#include "src/lang/caption_table.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace quarvel {
+
+using platform::named;
+
+TForm11::TForm11(KmDialogHost& host)
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      host_(host)
+{
+    setObjectName(QStringLiteral("TForm11"));
+    edCodeN = named<QLineEdit>("edCodeN", this);
+    edCodeN->setReadOnly(true);
+    edCodeN->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edCodeN));
+    // Digits with at most one separator, never first; a validator holds pasted text too.
+    edFuelVolume = named<QLineEdit>("edFuelVolume", this);
+    edFuelVolume->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+([.,][0-9]*)?")), edFuelVolume));
+    Label1 = named<QLabel>("Label1", this);
+    Label1->setBuddy(edCodeN);
+    Label2 = named<QLabel>("Label2", this);
+    Label2->setBuddy(edFuelVolume);
+    bbOk = named<QPushButton>("bbOk", this);
+    bbClose = named<QPushButton>("bbClose", this);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0);
+    layout->addWidget(edCodeN, 0, 1);
+    layout->addWidget(Label2, 1, 0);
+    layout->addWidget(edFuelVolume, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bbOk);
+    buttons->addWidget(bbClose);
+    layout->addLayout(buttons, 2, 0, 1, 2);
+    setTabOrder(edCodeN, edFuelVolume);
+    setTabOrder(edFuelVolume, bbOk);
+    setTabOrder(bbOk, bbClose);
+    platform::pressOnEnter(this, bbOk);
+    OnButtonClick(bbOk, [this] { bbOkClick(); });
+    OnButtonClick(bbClose, [this] { bbCloseClick(); });
+}
+
+void TForm11::ShowFor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
+                      const QString& volume)
+{
+    page_ = page;
+    target_ = &target;
+    point_ = point;
+    edCodeN->setText(codeN);
+    edFuelVolume->setText(volume);
+    show();
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    raise();
+    activateWindow();
+    edFuelVolume->setFocus();
+    edFuelVolume->selectAll();
+}
+
+void TForm11::FormShow()
+{
+    bbOk->setText(CaptionText(caption::kApply));
+    bbClose->setText(CaptionText(caption::kCancel));
+    Label1->setText(CaptionText(caption::kCodeNAxisTitle));
+    Label2->setText(CaptionText(caption::kVolumeAxisTitle));
+    setWindowTitle(CaptionText(caption::kEditTitle));
+    host_.SetMainWindowEnabled(false);
+}
+
+void TForm11::FormClose() { host_.SetMainWindowEnabled(true); }
+
+void TForm11::bbOkClick()
+{
+    if (!page_ || target_ == nullptr)
+        return;
+    target_->ApplyPointVolume(point_, edFuelVolume->text());
+    close();
+}
+
+void TForm11::bbCloseClick() { close(); }
+
+void TForm11::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QWidget::showEvent(event);
+}
+
+void TForm11::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace quarvel

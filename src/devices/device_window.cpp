@@ -3,6 +3,11 @@
 #include "controls.h"
 #include "inclinometer_page.h"
 #include "kw_scale_stretching_page.h"
+#include "km_probe_page.h"
+#include "km_scale_page.h"
+#include "km_tank_page.h"
+#include "km_window.h"
+#include "km_window_host.h"
 #include "preparation_page.h"
 #include "scale_stretching_page.h"
 #include "sensor_calibration_page.h"
@@ -30,6 +35,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace quarvel {
 
@@ -57,6 +63,11 @@ private:
 DeviceWindow::DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidget* parent)
     : QWidget(parent), row_(deviceWindowRow(kind)), host_(host), model_(host, row_)
 {
+    if (row_.model == sensor::SensorModel::KM) {
+        if (host_.KmHost() == nullptr)
+            throw std::logic_error("a KM window needs a host with the KM panel");
+        km_ = std::make_unique<KmWindow>(*this, *host_.KmHost());
+    }
     setObjectName(QString::fromLatin1(row_.className));
     PageControl1 = platform::named<QTabWidget>("PageControl1", this);
     auto* layout = new QVBoxLayout(this);
@@ -70,8 +81,22 @@ DeviceWindow::DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidge
     FormCreate();
 }
 
+DeviceWindow::~DeviceWindow() = default;
+
 DevicePage* DeviceWindow::MakePage(PageKind kind)
 {
+    if (km_) {
+        switch (kind) {
+        case PageKind::SensorCalibration:
+            return new KmProbePage(*this, PageControl1);
+        case PageKind::ScaleStretching:
+            return new KmScaleStretchingPage(*this, km_->Host(), PageControl1);
+        case PageKind::TankCalibration:
+            return tank_ = new KmTankPage(*this, km_->Host(), PageControl1);
+        default:
+            break;
+        }
+    }
     const bool kt = row_.model == sensor::SensorModel::KT0800 || row_.model == sensor::SensorModel::KTXXL;
     switch (kind) {
     case PageKind::Settings:
@@ -109,6 +134,10 @@ void DeviceWindow::BuildPages()
         PageControl1->addTab(page, QString());
         pages_.push_back(page);
     }
+    if (km_)
+        km_->SetPages(static_cast<KmProbePage*>(PageOf(PageKind::SensorCalibration)),
+                      static_cast<KmScaleStretchingPage*>(PageOf(PageKind::ScaleStretching)),
+                      static_cast<KmTankPage*>(tank_));
 }
 
 DevicePage* DeviceWindow::PageOf(PageKind kind) const
@@ -168,6 +197,8 @@ void DeviceWindow::FormCreate()
     if (tank_ != nullptr)
         tank_->SetChartAxisTitles();
     bbReLoadClick();
+    if (km_)
+        km_->Created();
     if (row_.pollsFromCreation && !row_.pollStartsLast)
         PollTimer->start();
     if (!row_.guided)
@@ -183,6 +214,10 @@ void DeviceWindow::ContinueCalibration()
         return;
     if (!ContinueUnfinishedCalibration(host_, host_.View(), *tank_))
         return;
+    if (km_) {
+        km_->EnterWithoutTable();
+        return;
+    }
     if (!row_.guided)
         ShowSettingsPages(false);
     EnterCalibrationPage();
@@ -280,6 +315,8 @@ void DeviceWindow::bbNextPageClick()
     auto* preparation = static_cast<PreparationPage*>(PageOf(PageKind::Preparation));
     if (preparation == nullptr)
         return;
+    if (km_)
+        km_->BeforePreparation();
     ShowOnly({preparation});
     preparation->Reset();
     StartProbeProcedure(row_.scanModes[0], *preparation);
@@ -295,6 +332,8 @@ void DeviceWindow::PageControl1Change() { RefreshPage(); }
 
 void DeviceWindow::RefreshPage()
 {
+    if (km_)
+        km_->BeforeRefresh();
     if (row_.pageReadsItself) {
         static_cast<DevicePage*>(PageControl1->currentWidget())->Entered();
         return;
@@ -303,6 +342,8 @@ void DeviceWindow::RefreshPage()
     bbReLoadClick();
     QWidget* current = PageControl1->currentWidget();
     ForEachPage([current](DevicePage& p) { p.AfterRefresh(&p == current); });
+    if (km_)
+        km_->AfterRefresh();
 }
 
 void DeviceWindow::ShowSettingsPages(bool show)
@@ -341,8 +382,19 @@ void DeviceWindow::SetProfileList(const QStringList& names) { settings_->SetProf
 
 void DeviceWindow::StopPolling() { PollTimer->stop(); }
 
+void DeviceWindow::ReleaseSensor()
+{
+    // A procedure still running owns the link.
+    if (km_ && runningMode_ == ScanMode::None)
+        km_->ReleaseSensor();
+}
+
 void DeviceWindow::EnterCalibrationPage()
 {
+    if (km_) {
+        km_->EnterWithSensorTable();
+        return;
+    }
     if (tank_ == nullptr)
         return;
     DeviceState& state = host_.State();
@@ -435,6 +487,8 @@ void DeviceWindow::ShowThermoParams(int baseTemperature, int16_t coefficient)
 
 void DeviceWindow::ShowModeFrame(const sensor::ModeFrame& mode)
 {
+    if (km_)
+        km_->ShowModeFrame(mode);
     ForEachPage([&](DevicePage& p) { p.ShowModeFrame(mode); });
 }
 

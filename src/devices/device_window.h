@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,7 @@ class QTimer;
 
 namespace quarvel {
 
+class KmWindow;
 class PreparationPage;
 class SensorCalibrationPage;
 class SettingsPage;
@@ -35,6 +37,7 @@ class DeviceWindow : public QWidget, public SettingsView, public ProbeView {
     Q_OBJECT
 public:
     DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidget* parent = nullptr);
+    ~DeviceWindow() override;
 
     const DeviceWindowRow& Row() const { return row_; }
     DeviceWindowHost& Host() { return host_; }
@@ -68,6 +71,11 @@ public:
     void SetProfileList(const QStringList& names);
     // Stops the poll before the main window frees the window.
     void StopPolling();
+    // Before the port closes: what the window took from the sensor for a calibration it never
+    // finished goes back (TForm12's scale-stretch state).
+    void ReleaseSensor();
+    // The KM windows' side of the frame; null in the other windows.
+    KmWindow* Km() const { return km_.get(); }
 
     // Entering the tank-calibration page (bbNextPage2Click of the normal views, the scale page's
     // next button of the engineering views).
@@ -123,6 +131,7 @@ private:
 
     const DeviceWindowRow& row_;
     DeviceWindowHost& host_;
+    std::unique_ptr<KmWindow> km_;
     SettingsModel model_;
     std::vector<DevicePage*> pages_;
     SettingsPage* settings_ = nullptr;

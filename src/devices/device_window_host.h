@@ -14,6 +14,7 @@
 namespace quarvel {
 
 class DeviceWindow;
+class KmWindowHost;
 
 // Which end of the scale the mouse is over on the scale-stretching page: the main window's probe
 // picture shows the lower or the upper end of the probe.
@@ -51,6 +52,8 @@ public:
     virtual void ShowProbeHint(ProbeHint hint, bool expandPanel) = 0;
     // lbCloseCom clicked: the port closes and the window goes once the running handler returned.
     virtual void ClosePortClick() = 0;
+    // The KM panel and dialogs; null for a host that opens no KM window.
+    virtual KmWindowHost* KmHost() { return nullptr; }
 };
 
 }  // namespace quarvel

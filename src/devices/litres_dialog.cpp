@@ -59,13 +59,17 @@ TDialSelLitToDit::TDialSelLitToDit(KmDialogHost& host)
     });
 }
 
-void TDialSelLitToDit::ShowFor(QWidget* window, LitresDialogTarget& target, uint16_t mlPerBit)
+void TDialSelLitToDit::Preselect(uint16_t mlPerBit)
+{
+    if (const std::optional<int> choice = LitresPerBitChoiceOf(mlPerBit))
+        chosen_ = *choice;
+}
+
+void TDialSelLitToDit::ShowFor(QWidget* window, LitresDialogTarget& target)
 {
     window_ = window;
     target_ = &target;
     answered_ = false;
-    if (const std::optional<int> choice = LitresPerBitChoiceOf(mlPerBit))
-        chosen_ = *choice;
     show();
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -35,8 +35,10 @@ class TDialSelLitToDit : public QWidget {
 public:
     explicit TDialSelLitToDit(KmDialogHost& host);
 
-    // Shows the question for the window's end, the list preselected from the table's MlPerBit.
-    void ShowFor(QWidget* window, LitresDialogTarget& target, uint16_t mlPerBit);
+    // The list's choice from a table's division price (MlPerBit), before it is shown.
+    void Preselect(uint16_t mlPerBit);
+    // Shows the question for the window's end.
+    void ShowFor(QWidget* window, LitresDialogTarget& target);
 
     void FormShow();
     void FormClose();

@@ -94,8 +94,10 @@ void TForm11::bbOkClick()
 {
     if (!page_ || target_ == nullptr)
         return;
-    target_->ApplyPointVolume(point_, edFuelVolume->text());
+    // Closed first: the main window is usable again before a refusal's message shows.
+    const QString text = edFuelVolume->text();
     close();
+    target_->ApplyPointVolume(point_, text);
 }
 
 void TForm11::bbCloseClick() { close(); }

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quarvel {
@@ -59,6 +60,7 @@ void PreparationPage::EnableNextPage() { bbNextPage2->setEnabled(true); }
 void PreparationPage::EndKmPreparation()
 {
     FillProgressBar();
+    window_.PollTimer->start();
     EnableNextPage();
 }
 

@@ -28,7 +28,8 @@ public:
     void StepScanProgress() override;
     void FillProgressBar() override;
     void EnableNextPage() override;
-    // The KM length search's end, whatever its outcome: the progress full and the next page open.
+    // The KM length search's end, whatever its outcome: the progress full, the poll on again and the
+    // next page open.
     void EndKmPreparation() override;
 
     QPlainTextEdit* mmStatus;

@@ -154,11 +154,11 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
     mode->addWidget(cbFMSMode);
     page->addWidget(GroupBox6);
 
-    auto* bottom = new QHBoxLayout;
+    bottomRow_ = new QHBoxLayout;
     NextButton = named<QPushButton>(nextButton, this);
-    bottom->addStretch(1);
-    bottom->addWidget(NextButton);
-    page->addLayout(bottom);
+    bottomRow_->addStretch(1);
+    bottomRow_->addWidget(NextButton);
+    page->addLayout(bottomRow_);
 
     // Tab goes down the start group, along the bars, then down the end group.
     setTabOrder(bbEnterFMSOffSet, TrackBar2);
@@ -252,8 +252,10 @@ void ScaleStretchingPage::cbFMSModeClick()
         cbFMSMode->setChecked(!on);
         settingBack_ = false;
     }
-    EnableScaleStretchControls(!cbFMSMode->isChecked());
+    ModeSwitched();
 }
+
+void ScaleStretchingPage::ModeSwitched() { EnableScaleStretchControls(!cbFMSMode->isChecked()); }
 
 void ScaleStretchingPage::EnableScaleStretchControls(bool enabled)
 {

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -78,6 +79,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The end of cbFMSModeClick, after its writes: the inputs usable exactly while the mode is off.
+    virtual void ModeSwitched();
+
+    DeviceWindow& window_;
+    QHBoxLayout* bottomRow_ = nullptr;  // the next button's row
 
 private:
     // One end of the scale: its four unit edits and its track bar.
@@ -96,7 +102,6 @@ private:
     void SetLevel(End& end, int level);
     int DataClass() const;
 
-    DeviceWindow& window_;
     End start_ {};
     End end_ {};
     bool converting_ = false;  // the units of either end are converting each other

@@ -26,8 +26,8 @@ public:
     bool Built() const override { return true; }
 
     void SetChartAxisTitles();
-    void Button2Click();
-    void bbEndTarirovkaClick();
+    virtual void Button2Click();
+    virtual void bbEndTarirovkaClick();
 
     void ShowLevel(const DeviceState& state, bool answered) override;
 
@@ -56,13 +56,15 @@ public:
     double BottomAxisMaximum() const;
     double LeftAxisMaximum() const;
 
-private:
+protected:
     DeviceWindow& window_;
+    bool pollAnswered_ = false;
+
+private:
     QLineSeries* points_;
     QAreaSeries* area_;
     QValueAxis* litresAxis_;
     QValueAxis* levelAxis_;
-    bool pollAnswered_ = false;
 };
 
 }  // namespace quarvel

@@ -4,6 +4,7 @@
 
 #include "src/devices/device_window.h"
 #include "src/main/core/protocol_save.h"
+#include "src/devices/km_window.h"
 #include "src/main/core/spreadsheet_export.h"
 #include "src/main/core/text_export.h"
 
@@ -62,6 +63,7 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
+    ReleaseSensorFromWindows();
     // The program ends with this window: no thread may outlive it.
     StopThreads();
     QMainWindow::closeEvent(event);
@@ -179,15 +181,23 @@ void TForm1::ShowProbeHint(ProbeHint hint, bool expandPanel)
 
 void TForm1::cbFMSScaleClick()
 {
-    DeviceWindow* window = DeviceWindowOf(DeviceWindowKind::TForm3);
+    // The KT 0800 engineering window locks its calibration page, the KM one its preset list.
+    KmWindow* km = KmEngineeringWindow();
+    DeviceWindow* window = DeviceWindowOf(km != nullptr ? DeviceWindowKind::TForm10 : DeviceWindowKind::TForm3);
     if (window == nullptr)
         return;
+    const auto lock = [window, km](bool locked) {
+        if (km != nullptr)
+            km->EnablePresetList(!locked);
+        else
+            window->EnableCalibrationControls(!locked);
+    };
     if (cbFMSScale->isChecked()) {
-        window->EnableCalibrationControls(false);
+        lock(true);
         State().ModeB |= ProbeRun::kScaleStretch;
         ApplyReportMode2();
     } else {
-        window->EnableCalibrationControls(true);
+        lock(false);
         State().ModeB &= static_cast<uint8_t>(~ProbeRun::kScaleStretch);
         if (ApplyReportMode2()) {
             cpHelpFMSScale->SetCollapsed(true);

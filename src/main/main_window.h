@@ -4,6 +4,9 @@
 
 #include "src/devices/core/window_table.h"
 #include "src/devices/device_window_host.h"
+#include "src/devices/km_window_host.h"
+#include "src/devices/litres_dialog.h"
+#include "src/devices/point_editor.h"
 #include "src/devices/profile_delete_dialog.h"
 #include "src/editor/translation_editor.h"
 #include "src/link/error_watcher.h"
@@ -36,6 +39,7 @@ namespace quarvel {
 
 class CategoryPanel;
 class DeviceWindow;
+class KmWindow;
 
 // TForm1: Quarvel's main window, a multiple-document frame. Its left column holds the port
 // controls, the search progress, the identified device's data and the calibration-file buttons; its
@@ -45,7 +49,9 @@ class TForm1 : public QMainWindow,
                public LinkErrorDisplay,
                public ProtocolLoadHost,
                public DeviceWindowHost,
-               public ProfileDialogHost {
+               public KmWindowHost,
+               public ProfileDialogHost,
+               public KmDialogHost {
     Q_OBJECT
 public:
     // The creation step: start-up folder, language, registry settings, caption, speed and port lists.
@@ -62,6 +68,8 @@ public:
     MainView& View() override { return dialogs_; }
     void SetTranslationEditor(TForm9* editor) { Form9 = editor; }
     void SetProfileDialog(TForm8* dialog) { Form8 = dialog; }
+    void SetPointEditor(TForm11* editor) { Form11 = editor; }
+    void SetLitresDialog(TDialSelLitToDit* dialog) { DialSelLitToDit = dialog; }
 
     // DeviceWindowHost and ProfileDialogHost
     ProfileTable& Profiles() override { return objects_.Profiles; }
@@ -76,6 +84,19 @@ public:
     void SetFMSScaleBox(bool checked) override;
     void ShowProbeHint(ProbeHint hint, bool expandPanel) override;
     void ClosePortClick() override { lbCloseComClick(); }
+    KmWindowHost* KmHost() override { return this; }
+
+    // KmWindowHost
+    void ShowKmPanel(bool show) override;
+    void SetKmPanelBoxes(bool litresOutput, bool scaleStretching) override;
+    void SetFullScaleBox(bool checked) override;
+    bool FullScaleChecked() const override;
+    bool LitresChecked() const override;
+    void ShowStartCode(const QString& text) override;
+    void ShowPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
+                         const QString& volume) override;
+    void PreselectLitresPerBit(uint16_t mlPerBit) override;
+    void ShowLitresDialog(QWidget* window, LitresDialogTarget& target) override;
 
     // The device window of a class, or null while none exists.
     DeviceWindow* DeviceWindowOf(DeviceWindowKind kind) const;
@@ -121,8 +142,12 @@ public:
     void bbLoadProtocleClick();
     void bbExportToTxtClick() override;
     void bbExportToExelClick() override;
-    // The KT 0800 engineering window's scale stretching switched from the help panel.
+    // The engineering window's scale stretching switched from the help panel.
     void cbFMSScaleClick();
+    // The KM panel's handlers, acting on the KM engineering window while it exists.
+    void cbFullScale1Click();
+    void cbLiterToBitClick();
+    void bbResetOffSetClick();
     void bdx2txt1Click();
 
     void LoadSettings();
@@ -219,11 +244,17 @@ private:
     void EndScanDevThread();
     void StopThreads();
     void SetPortControlsForOpenPort(bool open);
+    // Every device window gives back what it took from the sensor, while the port is still open.
+    void ReleaseSensorFromWindows();
+    // The KM engineering window's side, or null while none exists.
+    KmWindow* KmEngineeringWindow() const;
 
     QuarvelObjects& objects_;
     MainWindowDialogs dialogs_ {this};
     TForm8* Form8 = nullptr;
     TForm9* Form9 = nullptr;
+    TForm11* Form11 = nullptr;
+    TDialSelLitToDit* DialSelLitToDit = nullptr;
     std::unique_ptr<TScanDevThread> scanThread_;
     std::unique_ptr<TErrorConnectDev> linkWatcher_;
     AutoSpeedState autoSpeed_;

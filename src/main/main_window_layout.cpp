@@ -247,6 +247,9 @@ void TForm1::ConnectHandlers()
     connect(lbCloseCom, &QPushButton::clicked, this, [this] { lbCloseComClick(); });
     connect(cbKLIneON, &QCheckBox::toggled, this, [this] { cbKLIneONClick(); });
     connect(cbFMSScale, &QCheckBox::toggled, this, [this] { cbFMSScaleClick(); });
+    connect(cbFullScale1, &QCheckBox::toggled, this, [this] { cbFullScale1Click(); });
+    connect(cbLiterToBit, &QCheckBox::toggled, this, [this] { cbLiterToBitClick(); });
+    connect(bbResetOffSet, &QPushButton::clicked, this, [this] { bbResetOffSetClick(); });
     connect(TimerSelectDevise, &QTimer::timeout, this, [this] { TimerSelectDeviseTimer(); });
     connect(TimerLoadCCode, &QTimer::timeout, this, [this] { TimerLoadCCodeTimer(); });
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });

@@ -111,6 +111,7 @@ void TForm1::lbOpenComClick()
 
 void TForm1::lbCloseComClick()
 {
+    ReleaseSensorFromWindows();
     if (HandlerCommand1().Conected()) {
         CloseComPort();
         StatusPanel0->setText(CaptionText(caption::kPortClosed));
@@ -127,9 +128,11 @@ void TForm1::lbCloseComClick()
         panel->SetCollapsed(true);
         panel->setEnabled(true);
     }
-    // The next window's read all sets the box from its own sensor, and its handler must run then.
-    const QSignalBlocker quiet(cbFMSScale);
-    cbFMSScale->setChecked(false);
+    // The next window's read all sets the boxes from its own sensor, and their handlers must run then.
+    for (QCheckBox* box : {cbFMSScale, cbFullScale1, cbLiterToBit}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
     TimerSelectDevise->stop();
     if (scanThread_) {
         EndScanDevThread();

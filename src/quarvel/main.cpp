@@ -1,3 +1,5 @@
+#include "src/devices/litres_dialog.h"
+#include "src/devices/point_editor.h"
 #include "src/devices/profile_delete_dialog.h"
 #include "src/editor/translation_editor.h"
 #include "src/main/core/program_objects.h"
@@ -50,6 +52,10 @@ int main(int argc, char** argv)
         form1.SetProfileDialog(&form8);
         quarvel::TForm9 form9(form1);
         form1.SetTranslationEditor(&form9);
+        quarvel::TForm11 form11(form1);
+        form1.SetPointEditor(&form11);
+        quarvel::TDialSelLitToDit dialSelLitToDit(form1);
+        form1.SetLitresDialog(&dialSelLitToDit);
         form1.show();
         return QApplication::exec();
     } catch (const std::exception& e) {

@@ -1,5 +1,8 @@
 #include "device_window_fixture.h"
 
+#include "src/devices/core/km_panel.h"
+#include "src/devices/device_window.h"
+#include "src/devices/km_window.h"
 #include "src/devices/settings_page.h"
 #include "src/lang/caption_table.h"
 
@@ -32,6 +35,38 @@ void FakeMainWindow::ShareProfileList(const QStringList& names)
         w->SetProfileList(names);
 }
 
+namespace {
+
+// The KM engineering window's side, where the panel's handlers act.
+KmWindow* kmEngineering(const std::vector<DeviceWindow*>& windows)
+{
+    for (DeviceWindow* w : windows)
+        if (w->Row().kind == DeviceWindowKind::TForm10)
+            return w->Km();
+    return nullptr;
+}
+
+}  // namespace
+
+void FakeMainWindow::SetKmPanelBoxes(bool litresOutput, bool scaleStretching)
+{
+    if (litresOutput != litresBox) {
+        litresBox = litresOutput;
+        if (KmWindow* km = kmEngineering(windows))
+            LiterToBitClick(*this, *km, litresOutput);
+    }
+    SetFullScaleBox(scaleStretching);
+}
+
+void FakeMainWindow::SetFullScaleBox(bool checked)
+{
+    if (checked == fullScaleBox)
+        return;
+    fullScaleBox = checked;
+    if (KmWindow* km = kmEngineering(windows))
+        FullScale1Click(*this, *km, checked);
+}
+
 void FakeMainWindow::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
 {
     if (thread_)
@@ -61,6 +96,8 @@ void DeviceWindowTest::SetUp()
         texts[static_cast<size_t>(n)] = lang::builtinCaption(n, lang::Language::English);
     lang::captionTable().Fill(texts);
     main.form8 = std::make_unique<TForm8>(main);
+    main.form11 = std::make_unique<TForm11>(main);
+    main.litresDialog = std::make_unique<TDialSelLitToDit>(main);
     main.folder = dir.path().string();
 }
 

@@ -4,6 +4,9 @@
 #include "tests/main/simulated_session.h"
 
 #include "src/devices/device_windows.h"
+#include "src/devices/km_window_host.h"
+#include "src/devices/litres_dialog.h"
+#include "src/devices/point_editor.h"
 #include "src/devices/profile_delete_dialog.h"
 #include "src/link/scan_dev_thread.h"
 #include "tests/support/scripted_dialogs.h"
@@ -24,7 +27,11 @@ namespace testsupport {
 // a simulated sensor: the questions of the finish and the continuation go to `view`, the window's
 // own messages through the dialogs seam; procedures run on a scan thread of their own without
 // waiting; the panels it would show are recorded.
-class FakeMainWindow : public SimulatedSession, public quarvel::DeviceWindowHost, public quarvel::ProfileDialogHost {
+class FakeMainWindow : public SimulatedSession,
+                       public quarvel::DeviceWindowHost,
+                       public quarvel::ProfileDialogHost,
+                       public quarvel::KmWindowHost,
+                       public quarvel::KmDialogHost {
 public:
     ~FakeMainWindow() override;
 
@@ -49,6 +56,26 @@ public:
     void ShowProbeHint(quarvel::ProbeHint hint, bool) override { probeHint = hint; }
     void ClosePortClick() override { portClosed = true; }
 
+    // The KM panel: its boxes run their handlers on TForm10 when their state changes, as the main
+    // window's do; the dialogs are real.
+    quarvel::KmWindowHost* KmHost() override { return this; }
+    void ShowKmPanel(bool show) override { panels.push_back(show ? "km" : "no km"); }
+    void SetKmPanelBoxes(bool litresOutput, bool scaleStretching) override;
+    void SetFullScaleBox(bool checked) override;
+    bool FullScaleChecked() const override { return fullScaleBox; }
+    bool LitresChecked() const override { return litresBox; }
+    void ShowStartCode(const QString& text) override { startCode = text; }
+    void ShowPointEditor(QWidget* page, quarvel::PointEditorTarget& target, size_t point, const QString& codeN,
+                         const QString& volume) override
+    {
+        form11->ShowFor(page, target, point, codeN, volume);
+    }
+    void PreselectLitresPerBit(uint16_t mlPerBit) override { litresDialog->Preselect(mlPerBit); }
+    void ShowLitresDialog(QWidget* window, quarvel::LitresDialogTarget& target) override
+    {
+        litresDialog->ShowFor(window, target);
+    }
+
     // Serves the event loop until the last procedure has ended.
     void waitForProcedure();
 
@@ -63,6 +90,11 @@ public:
     bool fmsScaleBox = false;
     bool portClosed = false;
     quarvel::ProbeHint probeHint = quarvel::ProbeHint::None;
+    std::unique_ptr<quarvel::TForm11> form11;
+    std::unique_ptr<quarvel::TDialSelLitToDit> litresDialog;
+    bool fullScaleBox = false;
+    bool litresBox = false;
+    QString startCode;
 
 private:
     // Procedures wait for nothing in tests.

@@ -1,6 +1,10 @@
 #include "main_window_fixture.h"
 
 #include "src/devices/device_window.h"
+#include "src/devices/km_probe_page.h"
+#include "src/devices/km_scale_page.h"
+#include "src/devices/preparation_page.h"
+#include "src/devices/settings_page.h"
 #include "src/devices/sensor_calibration_page.h"
 #include "src/devices/tank_calibration_page.h"
 #include "src/link/command_family.h"
@@ -9,7 +13,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -67,6 +73,85 @@ TEST_F(CalibrationPanelsTest, TheScaleStretchBoxLocksTheSensorCalibrationPageWhi
     w.lbCloseComClick();
     EXPECT_FALSE(w.cbFMSScale->isChecked()) << "the next window's read all sets it afresh";
     EXPECT_TRUE(w.cpHelpFMSScale->isHidden());
+}
+
+// The KM engineering window on a sensor with litres output on and a start code of 700.
+TEST_F(CalibrationPanelsTest, TheKmPanelSwitchesLitresOutputStretchingAndTheStartCode)
+{
+    sim::SensorDevice::Config config = sensorConfig("LQ20", 0, 4);
+    config.probe = sim::ProbeConfig {};
+    startSensor(config);
+    const auto sensorB = [this] { return sensor->device().withState([](auto& s) { return s.reportMode2; }); };
+    sensor->device().withState([](auto& s) {
+        s.reportMode2 = 0x08;
+        s.fmsOffset = 700;
+    });
+    TForm1& w = makeWindow();
+    w.N5->setChecked(true);
+    openSensorPort();
+    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm10) != nullptr; }));
+    DeviceWindow& device = *w.DeviceWindowOf(DeviceWindowKind::TForm10);
+    auto& probe = *static_cast<KmProbePage*>(device.PageOf(PageKind::SensorCalibration));
+    auto& scale = *static_cast<KmScaleStretchingPage*>(device.PageOf(PageKind::ScaleStretching));
+    EXPECT_TRUE(w.cbLiterToBit->isChecked()) << "read all mirrors byte B";
+    EXPECT_FALSE(probe.cbTypeProbe->isEnabled());
+    EXPECT_FALSE(scale.spCodeC0->isEnabled());
+    EXPECT_EQ(w.edOffSetReal->text(), QStringLiteral("700"));
+
+    device.PageControl1->setCurrentWidget(&probe);
+    EXPECT_FALSE(w.cpRefLitrToBit->isHidden());
+    EXPECT_FALSE(w.cpRefLitrToBit->Collapsed());
+
+    w.cbLiterToBit->setChecked(false);
+    EXPECT_EQ(sensorB() & 0x08, 0);
+    EXPECT_FALSE(probe.cbTypeProbe->isEnabled()) << "the start code still holds the presets";
+    EXPECT_TRUE(scale.spCodeC0->isEnabled());
+
+    w.bbResetOffSet->click();
+    EXPECT_EQ(dialogs.messages().last(), caption(138));
+    EXPECT_EQ(sensor->device().withState([](auto& s) { return s.fmsOffset; }), 0);
+    EXPECT_EQ(w.edOffSetReal->text(), QStringLiteral("0"));
+    EXPECT_TRUE(probe.cbTypeProbe->isEnabled());
+
+    w.cbFullScale1->setChecked(true);
+    EXPECT_TRUE(scale.cbFMSMode->isChecked());
+    EXPECT_EQ(sensorB() & 0x02, 0x02) << "the window's box writes the stretching";
+    EXPECT_FALSE(probe.cbTypeProbe->isEnabled());
+
+    w.lbCloseComClick();
+    EXPECT_FALSE(w.cbFullScale1->isChecked()) << "the next window's read all sets them afresh";
+    EXPECT_TRUE(w.cpRefLitrToBit->isHidden());
+}
+
+// The KM normal view freed with the port before a point was taken: the sensor gets back the scale
+// stretching, litres output and start code its calibration switched off.
+TEST_F(CalibrationPanelsTest, ClosingThePortGivesTheKmSensorBackWhatItsPreparationTook)
+{
+    sim::SensorDevice::Config config = sensorConfig("LQ20", 0, 4);
+    config.probe = sim::ProbeConfig {};
+    config.probe->wiring = sim::ProbeConfig::Wiring::Open;  // the search ends after one preset
+    startSensor(config);
+    const auto sensorState = [this] { return sensor->device().withState([](auto& s) { return s; }); };
+    sensor->device().withState([](auto& s) {
+        s.reportMode2 = 0x0A;
+        s.fmsOffset = 700;
+    });
+    TForm1& w = makeWindow();
+    w.N6->setChecked(true);
+    openSensorPort();
+    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm12) != nullptr; }));
+    DeviceWindow& device = *w.DeviceWindowOf(DeviceWindowKind::TForm12);
+    auto& preparation = *static_cast<PreparationPage*>(device.PageOf(PageKind::Preparation));
+    device.Settings()->bbNextPage->click();
+    ASSERT_TRUE(waitUntil([&] { return device.PageControl1->tabBar()->isEnabled(); }, 30000));
+    EXPECT_TRUE(preparation.bbNextPage2->isEnabled());
+    preparation.bbNextPage2->click();
+    EXPECT_EQ(sensorState().reportMode2 & 0x0A, 0);
+    EXPECT_EQ(sensorState().fmsOffset, 0);
+
+    w.lbCloseComClick();
+    EXPECT_EQ(sensorState().reportMode2 & 0x0A, 0x0A);
+    EXPECT_EQ(sensorState().fmsOffset, 700);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "km_scale_page.h"
+
+#include "controls.h"
+#include "device_window.h"
+#include "km_window_host.h"
+
+#include "platform/gui/named.h"
+#include "src/lang/caption_numbers.h"
+#include "src/lang/caption_table.h"
+#include "src/link/handler_command.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace quarvel {
+
+namespace {
+
+constexpr uint8_t kLitresOutput = 0x08;  // byte B bit 3
+constexpr uint16_t kFullScale = 65535;
+
+}  // namespace
+
+KmScaleStretchingPage::KmScaleStretchingPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent)
+    : ScaleStretchingPage(window, parent), km_(km)
+{
+    bbResetSettings = platform::named<QPushButton>("bbResetSettings", this);
+    bottomRow_->insertWidget(1, bbResetSettings);
+    setTabOrder(cbFMSMode, bbResetSettings);
+    setTabOrder(bbResetSettings, NextButton);
+    OnButtonClick(bbResetSettings, [this] { bbResetSettingsClick(); });
+}
+
+void KmScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
+{
+    ScaleStretchingPage::ShowModeFrame(mode);
+    DeviceState& state = window_.Host().State();
+    state.FMSOffSet = static_cast<uint16_t>(spCodeC0->value());
+    state.FMSScale = static_cast<uint16_t>(spCodeCEnd->value());
+    km_.ShowStartCode(spCodeC0->text());
+}
+
+void KmScaleStretchingPage::ModeSwitched()
+{
+    km_.SetFullScaleBox(cbFMSMode->isChecked());
+    km_.ShowStartCode(spCodeC0->text());
+    const uint8_t b = window_.Host().State().ModeB;
+    EnableScaleStretchControls((b & (kLitresOutput | ProbeRun::kScaleStretch)) == 0);
+}
+
+void KmScaleStretchingPage::bbResetSettingsClick()
+{
+    DeviceWindowHost& host = window_.Host();
+    THandlerCommand1& link = host.HandlerCommand1();
+    host.State().ModeB &= static_cast<uint8_t>(~ProbeRun::kScaleStretch);
+    if (!host.ApplyReportMode2()) {
+        cbFMSMode->setChecked(false);
+        return;
+    }
+    bool acknowledged = true;
+    if (window_.PageControl1->currentWidget() == this) {
+        link.SetFMSOffSet(0);
+        link.SetFMSScale(kFullScale);
+        acknowledged = link.ErrorWrite;
+    }
+    if (!acknowledged) {
+        window_.ShowMessage(CaptionText(caption::kReadWriteError));
+        return;
+    }
+    window_.ShowMessage(CaptionText(caption::kParametersSaved));
+    cbFMSMode->setChecked(false);
+    spCodeC0->setValue(0);
+    spCodeCEnd->setValue(kFullScale);
+}
+
+void KmScaleStretchingPage::ProcedureRunning(bool running)
+{
+    ScaleStretchingPage::ProcedureRunning(running);
+    bbResetSettings->setEnabled(!running);
+}
+
+}  // namespace quarvel

@@ -4,8 +4,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -129,6 +131,16 @@ void SpinButton::SetAccessibleNames(const QString& editName)
 {
     Up->setAccessibleName(editName + QStringLiteral(" +"));
     Down->setAccessibleName(editName + QStringLiteral(" -"));
+}
+
+void ShowCentred(QWidget* dialog)
+{
+    dialog->show();
+    dialog->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 }  // namespace quarvel

@@ -37,6 +37,12 @@ QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent);
 // A spin edit of the given name and range.
 QSpinBox* NamedSpinEdit(const char* name, int minimum, int maximum, QWidget* parent);
 
+// The small dialogs' windows: a title with a close box, no parent (a disabled main window would
+// disable them too), shown centred on the screen, raised and active.
+inline constexpr Qt::WindowFlags kDialogWindowFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+void ShowCentred(QWidget* dialog);
+
 // A radio group (rgDataClass): a titled box of radio items in one or more columns. Its index is
 // -1 while no item is checked; an index set below 0 unchecks every item, one past the last checks
 // the last item.

@@ -1,14 +1,13 @@
 #include "km_probe_page.h"
 
+#include "calibration_page_parts.h"
 #include "controls.h"
 #include "device_window.h"
 
 #include "platform/gui/named.h"
 #include "src/devices/core/probe_presets.h"
-#include "src/devices/core/scale_units.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +26,14 @@ using platform::named;
 
 constexpr int kProgressMaximum = 150;
 
+QStringList PresetItemTexts()
+{
+    QStringList texts;
+    for (const ProbePreset& preset : ProbePresetItems())
+        texts << QString::fromUtf8(preset.itemText);
+    return texts;
+}
+
 }  // namespace
 
 KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
@@ -34,53 +41,22 @@ KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
 {
     auto* page = new QVBoxLayout(this);
 
-    GroupBox1 = named<QGroupBox>("GroupBox1", this);
-    auto* probe = new QHBoxLayout(GroupBox1);
-    cbTypeProbe = named<QComboBox>("cbTypeProbe", GroupBox1);
-    for (const ProbePreset& preset : ProbePresetItems())
-        cbTypeProbe->addItem(QString::fromUtf8(preset.itemText));
+    const ProbeChoice choice = MakeProbeChoice(this, PresetItemTexts());
+    GroupBox1 = choice.group;
+    Label3 = choice.label;
+    cbTypeProbe = choice.list;
+    bbFindProbe = choice.find;
     cbTypeProbe->setPlaceholderText(QString::fromUtf8(kProbePresetPlaceholder));
-    cbTypeProbe->setCurrentIndex(-1);
-    Label3 = LabelFor("Label3", cbTypeProbe, GroupBox1);
-    bbFindProbe = named<QPushButton>("bbFindProbe", GroupBox1);
-    probe->addWidget(Label3);
-    probe->addWidget(cbTypeProbe, 1);
-    probe->addWidget(bbFindProbe);
     page->addWidget(GroupBox1);
 
-    GroupBox3 = named<QGroupBox>("GroupBox3", this);
-    auto* live = new QGridLayout(GroupBox3);
-    Label6 = named<QLabel>("Label6", GroupBox3);
-    Label6->setText(QStringLiteral("0"));
-    Label4 = LabelFor("Label4", Label6, GroupBox3);
-    Label7 = named<QLabel>("Label7", GroupBox3);
-    Label7->setText(QStringLiteral("0"));
-    Label5 = LabelFor("Label5", Label7, GroupBox3);
-    Label9 = named<QLabel>("Label9", GroupBox3);
-    Label9->setText(QStringLiteral("500"));
-    Label8 = LabelFor("Label8", Label9, GroupBox3);
-    Gauge1 = named<QProgressBar>("Gauge1", GroupBox3);
-    Gauge1->setRange(0, 65535);
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(false);
-    const std::pair<QLabel*, QLabel*> rows[] = {{Label4, Label6}, {Label5, Label7}, {Label8, Label9}};
-    int r = 0;
-    for (const auto& [title, value] : rows) {
-        live->addWidget(title, r, 0);
-        live->addWidget(value, r++, 1);
-    }
-    live->addWidget(Gauge1, r, 0, 1, 2);
+    GroupBox3 = new LiveCodesGroup(this);
     page->addWidget(GroupBox3);
     page->addStretch(1);
 
-    auto* bottom = new QHBoxLayout;
-    ProgressBar1 = named<QProgressBar>("ProgressBar1", this);
-    ProgressBar1->setRange(0, kProgressMaximum);
-    ProgressBar1->setValue(0);
-    bbNextPage2 = named<QPushButton>("bbNextPage2", this);
-    bottom->addWidget(ProgressBar1, 1);
-    bottom->addWidget(bbNextPage2);
-    page->addLayout(bottom);
+    const ProgressRow bottom = MakeProgressRow(this);
+    ProgressBar1 = bottom.bar;
+    bbNextPage2 = bottom.next;
+    page->addLayout(bottom.row);
 
     OnComboSelect(cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
     OnButtonClick(bbFindProbe, [this] { bbFindProbeClick(); });
@@ -124,10 +100,7 @@ void KmProbePage::ShowPresetHeld()
 
 void KmProbePage::ShowLevel(const DeviceState& state, bool)
 {
-    Label6->setText(QString::number(state.CodeC()));
-    Label7->setText(QString::number(state.CodeN()));
-    Label9->setText(QString::number(CodeToFrequency(state.CodeC())));
-    Gauge1->setValue(state.CodeC());
+    GroupBox3->Show(state);
 }
 
 void KmProbePage::ProcedureRunning(bool running) { bbNextPage2->setEnabled(!running); }

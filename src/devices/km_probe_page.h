@@ -11,6 +11,7 @@ class QPushButton;
 namespace quarvel {
 
 class DeviceWindow;
+class LiveCodesGroup;
 
 // The sensor-calibration page of the KM engineering view (TabSheet2): the probe's length preset
 // chosen by hand or found automatically (mode 7), and the live codes.
@@ -39,14 +40,7 @@ public:
     QLabel* Label3;
     QComboBox* cbTypeProbe;
     QPushButton* bbFindProbe;
-    QGroupBox* GroupBox3;  // GroupBox3: the live codes
-    QLabel* Label4;
-    QLabel* Label6;        // Label6: C
-    QLabel* Label5;
-    QLabel* Label7;        // Label7: N
-    QLabel* Label8;
-    QLabel* Label9;        // Label9: the output frequency of C
-    QProgressBar* Gauge1;  // Gauge1: C as a bar
+    LiveCodesGroup* GroupBox3;  // GroupBox3: the live codes
     QProgressBar* ProgressBar1;
     QPushButton* bbNextPage2;
 

@@ -10,12 +10,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -25,7 +23,7 @@ namespace quarvel {
 using platform::named;
 
 TDialSelLitToDit::TDialSelLitToDit(KmDialogHost& host)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, kDialogWindowFlags),
       host_(host)
 {
     setObjectName(QStringLiteral("TDialSelLitToDit"));
@@ -70,12 +68,7 @@ void TDialSelLitToDit::ShowFor(QWidget* window, LitresDialogTarget& target)
     window_ = window;
     target_ = &target;
     answered_ = false;
-    show();
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    raise();
-    activateWindow();
+    ShowCentred(this);
     cbLitrToBit->setFocus();
 }
 

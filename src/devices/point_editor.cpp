@@ -9,13 +9,11 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace quarvel {
@@ -23,7 +21,7 @@ namespace quarvel {
 using platform::named;
 
 TForm11::TForm11(KmDialogHost& host)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, kDialogWindowFlags),
       host_(host)
 {
     setObjectName(QStringLiteral("TForm11"));
@@ -68,12 +66,7 @@ void TForm11::ShowFor(QWidget* page, PointEditorTarget& target, size_t point, co
     point_ = point;
     edCodeN->setText(codeN);
     edFuelVolume->setText(volume);
-    show();
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    raise();
-    activateWindow();
+    ShowCentred(this);
     edFuelVolume->setFocus();
     edFuelVolume->selectAll();
 }

@@ -10,11 +10,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -23,7 +21,7 @@ namespace quarvel {
 using platform::named;
 
 TForm8::TForm8(ProfileDialogHost& host)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, kDialogWindowFlags),
       host_(host)
 {
     setObjectName(QStringLiteral("TForm8"));
@@ -52,10 +50,7 @@ void TForm8::ShowFor(const QStringList& names, int chosen)
     cbNameProff->clear();
     cbNameProff->addItems(names);
     cbNameProff->setCurrentIndex(chosen);
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    show();
+    ShowCentred(this);
     cbNameProff->setFocus();
 }
 

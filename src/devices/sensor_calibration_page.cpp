@@ -1,5 +1,6 @@
 #include "sensor_calibration_page.h"
 
+#include "calibration_page_parts.h"
 #include "controls.h"
 #include "device_window.h"
 
@@ -31,6 +32,14 @@ constexpr int kLargestDac = 62;
 constexpr int kOffsetStep = 50;
 constexpr int kProgressMaximum = 150;
 
+QStringList ProbeRowTexts()
+{
+    QStringList texts;
+    for (const char* text : kProbeRowTexts)
+        texts << QString::fromUtf8(text);
+    return texts;
+}
+
 // A spin edit changed by its arrows only.
 QSpinBox* arrowsOnly(const char* name, int maximum, int step, QWidget* parent)
 {
@@ -49,17 +58,11 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
 {
     auto* page = new QVBoxLayout(this);
 
-    GroupBox1 = named<QGroupBox>("GroupBox1", this);
-    auto* probe = new QHBoxLayout(GroupBox1);
-    cbTypeProbe = named<QComboBox>("cbTypeProbe", GroupBox1);
-    for (const char* text : kProbeRowTexts)
-        cbTypeProbe->addItem(QString::fromUtf8(text));
-    cbTypeProbe->setCurrentIndex(-1);
-    Label3 = LabelFor("Label3", cbTypeProbe, GroupBox1);
-    bbFindProbe = named<QPushButton>("bbFindProbe", GroupBox1);
-    probe->addWidget(Label3);
-    probe->addWidget(cbTypeProbe, 1);
-    probe->addWidget(bbFindProbe);
+    const ProbeChoice choice = MakeProbeChoice(this, ProbeRowTexts());
+    GroupBox1 = choice.group;
+    Label3 = choice.label;
+    cbTypeProbe = choice.list;
+    bbFindProbe = choice.find;
     page->addWidget(GroupBox1);
 
     GroupBox2 = named<QGroupBox>("GroupBox2", this);
@@ -80,39 +83,14 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
     page->addWidget(GroupBox2);
     GroupBox2->hide();
 
-    GroupBox3 = named<QGroupBox>("GroupBox3", this);
-    auto* live = new QGridLayout(GroupBox3);
-    Label6 = named<QLabel>("Label6", GroupBox3);
-    Label6->setText(QStringLiteral("0"));
-    Label4 = LabelFor("Label4", Label6, GroupBox3);
-    Label7 = named<QLabel>("Label7", GroupBox3);
-    Label7->setText(QStringLiteral("0"));
-    Label5 = LabelFor("Label5", Label7, GroupBox3);
-    Label9 = named<QLabel>("Label9", GroupBox3);
-    Label9->setText(QStringLiteral("500"));
-    Label8 = LabelFor("Label8", Label9, GroupBox3);
-    Gauge1 = named<QProgressBar>("Gauge1", GroupBox3);
-    Gauge1->setRange(0, 65535);
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(false);
-    const std::pair<QLabel*, QLabel*> rows[] = {{Label4, Label6}, {Label5, Label7}, {Label8, Label9}};
-    int r = 0;
-    for (const auto& [title, value] : rows) {
-        live->addWidget(title, r, 0);
-        live->addWidget(value, r++, 1);
-    }
-    live->addWidget(Gauge1, r, 0, 1, 2);
+    GroupBox3 = new LiveCodesGroup(this);
     page->addWidget(GroupBox3);
     page->addStretch(1);
 
-    auto* bottom = new QHBoxLayout;
-    ProgressBar1 = named<QProgressBar>("ProgressBar1", this);
-    ProgressBar1->setRange(0, kProgressMaximum);
-    ProgressBar1->setValue(0);
-    bbNextPage2 = named<QPushButton>("bbNextPage2", this);
-    bottom->addWidget(ProgressBar1, 1);
-    bottom->addWidget(bbNextPage2);
-    page->addLayout(bottom);
+    const ProgressRow bottom = MakeProgressRow(this);
+    ProgressBar1 = bottom.bar;
+    bbNextPage2 = bottom.next;
+    page->addLayout(bottom.row);
 
     OnComboSelect(cbTypeProbe, [this](int row) { cbTypeProbeSelect(row); });
     OnSpinChange(seCapDac, [this] { seCapDacChange(); });
@@ -195,10 +173,7 @@ void SensorCalibrationPage::ShowModeFrame(const sensor::ModeFrame& mode)
 
 void SensorCalibrationPage::ShowLevel(const DeviceState& state, bool)
 {
-    Label6->setText(QString::number(state.CodeC()));
-    Label7->setText(QString::number(state.CodeN()));
-    Label9->setText(QString::number(CodeToFrequency(state.CodeC())));
-    Gauge1->setValue(state.CodeC());
+    GroupBox3->Show(state);
 }
 
 void SensorCalibrationPage::AfterRefresh(bool current)

@@ -12,6 +12,7 @@ class QSpinBox;
 namespace quarvel {
 
 class DeviceWindow;
+class LiveCodesGroup;
 
 // The sensor-calibration page of the KT 0800 engineering view (TabSheet2): the probe class chosen
 // or found automatically, the zero of a probe of no standard length set by hand (coarse CapDacA,
@@ -51,14 +52,7 @@ public:
     QLabel* Label2;
     QSpinBox* seCapOff;
     QPushButton* bbAutoFindZero;
-    QGroupBox* GroupBox3;  // GroupBox3: the live codes
-    QLabel* Label4;
-    QLabel* Label6;        // Label6: C
-    QLabel* Label5;
-    QLabel* Label7;        // Label7: N
-    QLabel* Label8;
-    QLabel* Label9;        // Label9: the output frequency of C
-    QProgressBar* Gauge1;  // Gauge1: C as a bar
+    LiveCodesGroup* GroupBox3;  // GroupBox3: the live codes
     QProgressBar* ProgressBar1;
     QPushButton* bbNextPage2;
 

@@ -362,4 +362,56 @@ TEST_F(KmWindowsTest, TheEngineeringViewApplies14BitWithoutByteC)
     EXPECT_EQ(dialogs.messages(), QStringList {caption(138)});
 }
 
+TEST_F(KmWindowsTest, FactorySettingsSwitchStretchingOffAndOpenTheWholeScaleOnlyWhenAcknowledged)
+{
+    main.preset([](auto& s) { s.reportMode2 = 0x22; });  // 16 bit, stretching on
+    DeviceWindow& w = open(DeviceWindowKind::TForm10);
+    auto& scale = pageOf<KmScaleStretchingPage>(PageKind::ScaleStretching);
+    w.PageControl1->setCurrentWidget(&scale);
+    ASSERT_TRUE(scale.cbFMSMode->isChecked());
+    EXPECT_FALSE(scale.spCodeC0->isEnabled()) << "locked while the sensor stretches";
+
+    // Byte B refused: the box goes off, the scale limits are not touched.
+    main.fault(sim::FaultKind::Refuse, sensor::SET_REP_MODE, 1, 1);
+    dialogs.clear();
+    sentCodes();
+    scale.bbResetSettings->click();
+    const Codes refused = sentCodes();
+    EXPECT_FALSE(sent(refused, sensor::SET_FSM_OFFSET));
+    EXPECT_FALSE(sent(refused, sensor::SET_FSM_SCALE));
+    EXPECT_FALSE(scale.cbFMSMode->isChecked());
+    EXPECT_FALSE(dialogs.messages().contains(caption(138)));
+    EXPECT_EQ(main.sensorState().fmsScale, 60000);
+
+    // The upper limit refused: the error, and the page keeps what it showed.
+    main.preset([](auto& s) { s.reportMode2 = 0x22; });
+    w.bbReLoadClick();
+    ASSERT_TRUE(scale.cbFMSMode->isChecked());
+    main.fault(sim::FaultKind::Refuse, sensor::SET_FSM_SCALE, 1, 1);
+    dialogs.clear();
+    scale.bbResetSettings->click();
+    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
+    EXPECT_EQ(scale.spCodeCEnd->value(), 60000);
+    EXPECT_EQ(main.sensorState().fmsScale, 60000);
+
+    // Acknowledged: stretching off, the whole scale, the page open again.
+    main.preset([](auto& s) {
+        s.reportMode2 = 0x22;
+        s.fmsOffset = 500;
+    });
+    w.bbReLoadClick();
+    dialogs.clear();
+    scale.bbResetSettings->click();
+    EXPECT_EQ(dialogs.messages().first(), caption(138));
+    const auto s = main.sensorState();
+    EXPECT_EQ(s.reportMode2 & 0x02, 0);
+    EXPECT_EQ(s.fmsOffset, 0);
+    EXPECT_EQ(s.fmsScale, 65535);
+    EXPECT_FALSE(scale.cbFMSMode->isChecked());
+    EXPECT_EQ(scale.spCodeC0->value(), 0);
+    EXPECT_EQ(scale.spCodeCEnd->value(), 65535);
+    EXPECT_TRUE(scale.spCodeC0->isEnabled());
+    EXPECT_FALSE(main.fullScaleBox) << "the KM panel's box follows";
+}
+
 }  // namespace

@@ -19,7 +19,9 @@ program_args=()
 case "$program" in
   Quarvel) sim_args=(sensor --identity LQ11 --type 1); connect_steps=quarvel_open_port ;;
   # A capacitance in place of the probe: the one Brindor's offset searches and length estimate use.
-  Brindor) sim_args=(sensor --identity LQ11 --type 1 --firmware 0x54 --probe-pf 7.6); program_args=(--demo) ;;
+  # With a filling tank (--fill STEP/SECONDS) it stays on the information page, whose level follows it.
+  Brindor) sim_args=(sensor --identity LQ11 --type 1 --firmware 0x54 --probe-pf 7.6); program_args=(--demo)
+           [[ " $* " == *" --fill "*/* ]] && program_args=(--demo-information) ;;
   LQ20_Install|LQ25_Install) sim_args=(lq${program:2:2}); settings_file="build/bin/$program.ini"
                               connect_steps=press_default_button ;;
   # Three sensors of 10, 12 and 16 bits, the first two one group; their tanks fill over 15 minutes.

@@ -3,6 +3,7 @@
 #include "core/text_bindings.h"
 #include "core/ui_text_ids.h"
 #include "core/ui_texts.h"
+#include "monitor_form.h"
 #include "pages/general_page.h"
 
 #include "platform/gui/control_caption.h"
@@ -82,6 +83,8 @@ void Language_Ref()
         for (int n = texts::FirstVehicleType; n <= texts::LastVehicleType; n += 2)
             types->addItem(uiText(n));
     }
+    if (auto* monitor = qobject_cast<TForm5*>(findForm(QStringLiteral("TForm5"))))
+        monitor->retranslate();
     if (auto* general = findFormChild<GeneralPage>(QStringLiteral("TForm1"), QStringLiteral("TabSheet1")))
         general->retranslate();
     if (auto* variants = findFormChild<QComboBox>(QStringLiteral("TForm1"), QStringLiteral("cbFlesh"))) {

@@ -36,18 +36,23 @@ int main(int argc, char** argv)
                                   QStringLiteral("Show the terminal window, open the first port of SERIAL_EXTRA_PORTS "
                                                  "and go on to the general parameters once a sensor answers."));
     parser.addOption(demo);
+    const QCommandLineOption demoInformation(QStringLiteral("demo-information"),
+                                             QStringLiteral("As --demo, but stay on the information page, whose summary "
+                                                            "follows the level."));
+    parser.addOption(demoInformation);
     parser.addHelpOption();
     parser.process(app);
+    form1.setCommandLine(parser.positionalArguments());
 
     QObject::connect(&form1, &brindor::TForm1::closed, &app, &QCoreApplication::quit);
     form1.show();
-    if (parser.isSet(demo)) {
+    if (parser.isSet(demo) || parser.isSet(demoInformation)) {
         form1.N5Click();
         const QString port = QString::fromLocal8Bit(std::getenv("SERIAL_EXTRA_PORTS")).section(QLatin1Char(':'), 0, 0);
         form1.cbComNum->setCurrentIndex(form1.cbComNum->findText(port));
         QTimer::singleShot(0, &form1, &brindor::TForm1::COM1Click);
-        QTimer::singleShot(2000, &form1, [&form1] {
-            if (!form1.machine->ParamKT.Model.isEmpty())
+        QTimer::singleShot(2000, &form1, [&form1, onwards = parser.isSet(demo)] {
+            if (onwards && !form1.machine->ParamKT.Model.isEmpty())
                 form1.machine->walk.press(brindor::WalkButton::BitBtn5);
         });
     }

@@ -1,11 +1,15 @@
 #include "main_form.h"
 
 #include "about_box.h"
+#include "auto_save_form.h"
 #include "language_ref.h"
+#include "monitor_form.h"
 #include "probe_length_form.h"
 #include "progress_form.h"
+#include "protocol_options_form.h"
 #include "terminal_form.h"
 
+#include "core/information_summary.h"
 #include "core/number_format.h"
 #include "core/program_identity.h"
 #include "core/ui_text_ids.h"
@@ -68,6 +72,7 @@ TForm1::TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* p
                                                                     *TabSheet6, *TabSheet7, *TabSheet1->checks, *Form2});
     Form2->onClose = [this] { machine->calibration.FormClose(); };
     Form9 = new TForm9(store_, [this](const ProbeConstants& constants) { machine->probe.Constants = constants; }, this);
+    buildCalibrationForms();
     connectHandlers();
     creationSteps();
     machine->Timer1.start();
@@ -75,6 +80,18 @@ TForm1::TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* p
 }
 
 TForm1::~TForm1() { FPort.Close(); }
+
+void TForm1::buildCalibrationForms()
+{
+    Form5 = std::make_unique<TForm5>(store_, *this);
+    monitor = std::make_unique<CalibrationMonitor>(*machine, session, *Form5, *this, *this);
+    Form5->attach(*monitor);
+    Form7 = std::make_unique<TForm7>(
+        store_, [this] { return N22->isChecked(); }, [this] { showMainForm(); });
+    Form6 = std::make_unique<TForm6>();
+    selection = std::make_unique<ProtocolSelection>(*machine, session, *monitor, *Form6, *this, *this, store_);
+    Form6->attach(*selection);
+}
 
 void TForm1::attachForms(TForm3* terminal, TAboutBox* about)
 {
@@ -98,6 +115,8 @@ void TForm1::connectHandlers()
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     connect(N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(N9, &QAction::triggered, this, &TForm1::N9Click);
+    connect(N14, &QAction::triggered, this, &TForm1::N14Click);
+    connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N21, &QAction::triggered, this, &TForm1::N21Click);
     connect(N22, &QAction::triggered, this, &TForm1::N22Click);
     connect(N10, &QAction::triggered, this, &TForm1::N10Click);
@@ -111,7 +130,11 @@ void TForm1::connectHandlers()
     TabSheet5->attach(*machine);
     TabSheet6->attach(*machine);
     TabSheet7->attach(*machine);
-    TabSheet4->attach(*machine);
+    TabSheet4->attach(*machine, *selection, store_);
+    connect(TabSheet3->BitBtn3, &QPushButton::clicked, this, [this] { selection->showSelection(); });
+    connect(TabSheet3->bbOpenDiagram1, &QPushButton::clicked, this, [this] { monitor->bbOpenDiagram1Click(); });
+    machine->TimerWriteDataParam.setHandler([this] { TimerWriteDataParamTimer(); });
+    machine->TimerSetProtocol.setHandler([this] { selection->openFromCommandLine(commandLine_); });
     machine->Timer1.setHandler([this] { Timer1Timer(); });
     machine->TimerSystemTime.setHandler([this] { TimerSystemTimeTimer(); });
     machine->TimerStartWindows.setHandler([this] { TimerStartWindowsTimer(); });
@@ -152,6 +175,7 @@ void TForm1::creationSteps()
     TabSheet1->bbConnect->setEnabled(false);
 
     machine->TimerStartWindows.start();
+    machine->TimerSetProtocol.start();
 
     {
         const QSignalBlocker quiet(PageControl);
@@ -161,7 +185,9 @@ void TForm1::creationSteps()
     }
     showPageControl(false);
     sInd->hide();
-    setWindowTitle(mainCaption(ProtocolPath));
+    selection->FormCreate();
+    Form6->placeBy(*this);
+    setWindowTitle(mainCaption(session.ProtocolPath));
 }
 
 void TForm1::CreateComPort()
@@ -237,6 +263,7 @@ void TForm1::COM1Click()
     bbDublComClose->setEnabled(true);
     Image->hide();
     machine->TimerWriteDataParam.start();
+    monitor->portOpened();
 }
 
 void TForm1::COM2Click()
@@ -258,6 +285,7 @@ void TForm1::COM2Click()
     bbDublComOpen->setEnabled(true);
     bbDublComClose->setEnabled(false);
     Image->show();
+    monitor->portClosed();
 }
 
 void TForm1::cbRTSClick() { FPort.ComProp.EnableRTS = cbRTS->isChecked(); }
@@ -266,13 +294,12 @@ void TForm1::cbDTRClick() { FPort.ComProp.EnableDTR = cbDTR->isChecked(); }
 
 void TForm1::Timer1Timer()
 {
-    setWindowTitle(mainCaption(ProtocolPath));
+    setWindowTitle(mainCaption(session.ProtocolPath));
     N6->setEnabled(protocolOpen());
     txt1->setEnabled(protocolOpen());
-    const auto* carrierCheck = findFormChild<QCheckBox>(QStringLiteral("TForm7"), QStringLiteral("cbRefCTS"));
     // A port without modem lines (a pty) reports no state at all, which is not a lost carrier.
     const auto modem = FPort.Connected() ? FPort.GetModemState() : std::nullopt;
-    if (carrierCheck && carrierCheck->isChecked() && modem && *modem == 0) {
+    if (Form7->cbRefCTS->isChecked() && modem && *modem == 0) {
         FPort.setComNumber({});
         COM2Click();
         activateWindow();
@@ -293,8 +320,8 @@ void TForm1::TimerStartWindowsTimer()
     machine->TimerStartWindows.stop();
     // Numbers are written and read by the program itself with ",", so the user's locale needs
     // no check and the system's settings are never touched.
-    if (QWidget* selection = findForm(QStringLiteral("TForm6")); selection && selection->isVisible())
-        selection->setFocus();
+    if (Form6->isVisible())
+        Form6->activateWindow();
 }
 
 void TForm1::N3Click() { close(); }
@@ -312,6 +339,42 @@ void TForm1::N5Click()
         N5->setChecked(true);
         N5->setText(uiText(texts::HideTerminal));
     }
+}
+
+void TForm1::N14Click()
+{
+    selection->showSelection();
+    // The monitor goes without its closing steps: the pages it locked take input again.
+    Form5->hide();
+    applyControlStates({enable("TabSheet1", true), enable("TabSheet2", true), enable("TabSheet3", true),
+                        enable("TabSheet4", true)});
+    COM2Click();
+}
+
+void TForm1::N16Click()
+{
+    Form7->show();
+    Form7->raise();
+    Form7->activateWindow();
+    setEnabled(false);
+}
+
+void TForm1::TimerWriteDataParamTimer()
+{
+    TabSheet3->showSummary(informationSummary(session.open(), session.DateProtokol.Calibrate,
+                                              session.DateProtokol.LengthProbe, machine->ParamKT,
+                                              machine->ParametrSDA));
+    PageSwitches switches;
+    switches.speedButton1 = TabSheet5->speedButton1Down();
+    switches.modeFsm = TabSheet6->modeFsm();
+    switches.hub = TabSheet6->hub();
+    switches.manualReference = TabSheet6->manualReference();
+    switches.autoReference = TabSheet6->autoReference();
+    switches.sbModeFSM = TabSheet2->sbModeFSMDown();
+    switches.probeVariant = TabSheet2->probeVariantIndex();
+    applyControlStates(pageSwitchStates(switches));
+    TabSheet5->SpeedButton1->setText(fullScaleCaption(switches.speedButton1));
+    TabSheet2->sbModeFSM->setText(fullScaleCaption(switches.sbModeFSM));
 }
 
 void TForm1::N9Click()
@@ -496,10 +559,11 @@ void TForm1::applyControlStates(const ControlStates& states)
     for (const ControlState& state : states) {
         const QString name = QLatin1String(state.name);
         if (auto* page = PageControl->findChild<QWidget*>(name); page && PageControl->indexOf(page) >= 0) {
-            if (state.visible) {
-                const QSignalBlocker quiet(PageControl);
+            const QSignalBlocker quiet(PageControl);
+            if (state.visible)
                 PageControl->setTabVisible(PageControl->indexOf(page), *state.visible);
-            }
+            if (state.enabled)
+                PageControl->setTabEnabled(PageControl->indexOf(page), *state.enabled);
             continue;
         }
         if (auto* action = findChild<QAction*>(name)) {
@@ -542,25 +606,65 @@ bool TForm1::askProtocolQuestion()
            QMessageBox::Yes;
 }
 
-void TForm1::openProtocolSelection()
+void TForm1::openProtocolSelection() { selection->showSelection(); }
+
+bool TForm1::monitorPlaying() const { return monitor->playing(); }
+
+bool TForm1::monitorHidden() const { return !monitor->monitorVisible(); }
+
+bool TForm1::autoSaveOn() const { return Form7->autoSaveOn(); }
+
+int TForm1::autoSaveConstant() const { return Form7->autoSaveConstant(); }
+
+void TForm1::setMainFormEnabled(bool on) { setEnabled(on); }
+
+void TForm1::showMainForm()
 {
-    if (QWidget* selection = findForm(QStringLiteral("TForm6"))) {
-        selection->show();
-        setEnabled(false);
-    }
+    show();
+    setEnabled(true);
+    raise();
+    activateWindow();
 }
 
-bool TForm1::monitorPlaying() const
+void TForm1::showFirstPage() { selectPosition(0); }
+
+void TForm1::exportProtocol() { N6->trigger(); }
+
+void TForm1::reopenProtocol() { selection->openGivenPath(session.ProtocolPath); }
+
+GeneralData TForm1::generalData() const { return TabSheet4->generalData(); }
+
+void TForm1::showGeneralData(const GeneralData& data) { TabSheet4->showGeneralData(data); }
+
+void TForm1::clearHeaderFields() { TabSheet4->clearHeaderFields(); }
+
+int TForm1::probeVariantIndex() const { return TabSheet2->cbFlesh->currentIndex(); }
+
+QString TForm1::probeVariantText() const { return TabSheet2->cbFlesh->currentText(); }
+
+ProbeHeader TForm1::probeHeader() const
 {
-    const auto* play = findFormChild<QAbstractButton>(QStringLiteral("TForm5"), QStringLiteral("sbPlay"));
-    return play && play->isChecked();
+    return {probeVariantText(), TabSheet2->meCAPDAC->text(), TabSheet2->meCAPOFF->text(), TabSheet2->edLongDA->text()};
 }
 
-bool TForm1::monitorHidden() const
+SensorHeader TForm1::sensorHeader() const
 {
-    const QWidget* monitor = findForm(QStringLiteral("TForm5"));
-    return !monitor || !monitor->isVisible();
+    SensorHeader h;
+    h.DownCodeCapacyty = TabSheet5->boundValue(ScaleEnd::Start);
+    h.UpCodeCapacyty = TabSheet5->boundValue(ScaleEnd::End);
+    h.DownCodeCapacyty20 = TabSheet6->fsmOffset();
+    h.UpCodeCapacyty20 = TabSheet6->fsmScale();
+    h.TypeProbe = TabSheet6->cbFMSCALCPARAM->currentText();
+    h.ZeroProbeLength = TabSheet6->zeroLenText();
+    h.OrsanaFuel = TabSheet6->permittivityText();
+    h.Version_H = machine->ParamKT.Version_H;
+    h.Version_L = machine->ParamKT.Version_L;
+    return h;
 }
+
+QString TForm1::serialText() const { return TabSheet1->meSN->text(); }
+
+int TForm1::widthItem() const { return TabSheet1->modeSettings().widthIndex; }
 
 void TForm1::selectPosition(int position)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/calibration_monitor.h"
 #include "core/com_port.h"
+#include "core/protocol_selection.h"
+#include "core/protocol_session.h"
 #include "core/request_machine.h"
 #include "core/settings_store.h"
 
@@ -30,6 +33,9 @@ class ScalePage;
 class TAboutBox;
 class TForm2;
 class TForm3;
+class TForm5;
+class TForm6;
+class TForm7;
 class TForm9;
 
 // The link indicator of the status bar: a rounded shape that blinks with every good reply.
@@ -50,7 +56,7 @@ private:
 
 // TForm1: Brindor's main form: the port, the pages of the identified sensor, the menus and the
 // timers.
-class TForm1 : public QMainWindow, public MachineView, public PagesView {
+class TForm1 : public QMainWindow, public MachineView, public PagesView, public CalibrationHost {
     Q_OBJECT
 public:
     TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* parent = nullptr);
@@ -60,8 +66,8 @@ public:
     void attachForms(TForm3* terminal, TAboutBox* about);
 
     TComPort FPort;
-    // The open calibration protocol's file; empty while none is open.
-    QString ProtocolPath;
+    // The open calibration protocol and the calibration's state.
+    ProtocolSession session;
 
     QMenu* N1 = nullptr;         // File
     QAction* N14 = nullptr;      // File > New protocol
@@ -115,6 +121,16 @@ public:
     TForm9* Form9 = nullptr;  // the probe-length settings
     // Built after the pages, whose views it talks to.
     std::unique_ptr<RequestMachine> machine;
+    // The windows of a calibration, each a window of its own (the main form may be disabled while
+    // they are shown), and the calibration's core behind them.
+    std::unique_ptr<CalibrationMonitor> monitor;
+    std::unique_ptr<ProtocolSelection> selection;
+    std::unique_ptr<TForm5> Form5;  // the calibration monitor
+    std::unique_ptr<TForm7> Form7;  // the auto-save settings
+    std::unique_ptr<TForm6> Form6;  // the protocol selection
+
+    // The arguments a protocol on the command line comes from.
+    void setCommandLine(const QStringList& arguments) { commandLine_ = arguments; }
 
     // Port list, open and close.
     void CreateComPort();
@@ -131,6 +147,9 @@ public:
     void TimerStartWindowsTimer();
     void N3Click();
     void N5Click();
+    void N14Click();
+    void N16Click();
+    void TimerWriteDataParamTimer();
     void N9Click();
     void N21Click();
     void N22Click();
@@ -157,12 +176,31 @@ public:
     void setPageVisible(Page page, bool visible) override;
     void applyPageOrder(const std::vector<Page>& order) override;
     void applyControlStates(const ControlStates& states) override;
-    bool protocolOpen() const override { return !ProtocolPath.isEmpty(); }
-    void closeProtocol() override { ProtocolPath.clear(); }
+    bool protocolOpen() const override { return session.open(); }
+    void closeProtocol() override { session.close(); }
     bool askProtocolQuestion() override;
     void openProtocolSelection() override;
     bool monitorPlaying() const override;
     bool monitorHidden() const override;
+
+    // CalibrationHost
+    bool autoSaveOn() const override;
+    int autoSaveConstant() const override;
+    void setMainFormEnabled(bool on) override;
+    void showMainForm() override;
+    void showFirstPage() override;
+    void closePort() override { COM2Click(); }
+    void exportProtocol() override;
+    void reopenProtocol() override;
+    GeneralData generalData() const override;
+    void showGeneralData(const GeneralData& data) override;
+    void clearHeaderFields() override;
+    int probeVariantIndex() const override;
+    QString probeVariantText() const override;
+    ProbeHeader probeHeader() const override;
+    SensorHeader sensorHeader() const override;
+    QString serialText() const override;
+    int widthItem() const override;
 
 signals:
     // The main form closed: the program ends.
@@ -173,6 +211,7 @@ protected:
 
 private:
     void buildLayout(const QStringList& probeTypes);
+    void buildCalibrationForms();
     void buildMenus();
     QWidget* buildPortGroup();
     void buildPages(const QStringList& probeTypes);
@@ -184,6 +223,7 @@ private:
     SettingsStore& store_;
     TForm3* terminal_ = nullptr;
     TAboutBox* about_ = nullptr;
+    QStringList commandLine_;
 };
 
 }  // namespace brindor

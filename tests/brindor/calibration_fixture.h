@@ -47,7 +47,6 @@ struct FakeCalibration : brindor::MonitorView, brindor::SelectionView, brindor::
     bool isZoomed = false;
     bool visible = false;
     bool calibrationMode = false;
-    bool monitorEnabled = true;
     bool stepFocused = false;
     brindor::PointPropertiesText properties;
     QString correction;
@@ -136,7 +135,6 @@ struct FakeCalibration : brindor::MonitorView, brindor::SelectionView, brindor::
     }
     void hideMonitor() override { visible = false; }
     bool monitorVisible() const override { return visible; }
-    void setMonitorEnabled(bool on) override { monitorEnabled = on; }
     void storePosition() override {}
     void showPointProperties(const brindor::PointPropertiesText& text) override { properties = text; }
     void showCorrection(const QString& label) override

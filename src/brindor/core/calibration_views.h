@@ -79,7 +79,6 @@ public:
     virtual void showMonitor(bool calibrationMode) = 0;
     virtual void hideMonitor() = 0;
     virtual bool monitorVisible() const = 0;
-    virtual void setMonitorEnabled(bool on) = 0;
     virtual void storePosition() = 0;
 
     // TForm8 (the main form and the monitor take no input while it is shown) and TForm15 (the

@@ -1,38 +1,189 @@
 #include "protocol_data_page.h"
 
+#include "src/brindor/core/protocol_selection.h"
+#include "src/brindor/core/recent_lists.h"
 #include "src/brindor/core/request_machine.h"
 
 #include "platform/gui/named.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace brindor {
 
 using platform::named;
 
+namespace {
+
+const char* const kMakers[] = {
+    "Bova", "Citroen", "CCJ", "DAF", "Daewoo", "Drogmoller", "Fiat", "Ford", "Freightliner", "Golden Dragon",
+    "HIGER", "Hyundai", "Icarus", "Isuzu", "Iveco", "Kia", "MAN", "Mercedes-Benz", "Mitsubishi", "Navistar",
+    "Neoplan", "Nissan", "Pegas", "Peugeot", "Renault", "Scania", "Setra", "Ssang", "Yong", "Ssang", "Temsa",
+    "Volkswagen", "VanHool", "Volvo", "Yutong", "-----------", "БелАЗ", "ГАЗ", "ЗИЛ", "КамАЗ", "КрАЗ", "МАЗ",
+    "МЗКТ", "УАЗ", "УРАЛ"};
+
+QComboBox* editableCombo(const char* name)
+{
+    auto* box = named<QComboBox>(name);
+    box->setEditable(true);
+    // Enter adds nothing by itself: the names' rings decide what the lists hold.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QSpinBox* tankSpin(const char* name)
+{
+    auto* spin = named<QSpinBox>(name);
+    spin->setRange(0, 2000);
+    return spin;
+}
+
+void row(QFormLayout* form, QLabel* label, QWidget* field)
+{
+    label->setBuddy(field);
+    form->addRow(label, field);
+}
+
+}  // namespace
+
 ProtocolDataPage::ProtocolDataPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet4"));
-    cbNameUser = named<QComboBox>("cbNameUser");
-    cbNameMashine = named<QComboBox>("cbNameMashine");
-    cbYear = named<QComboBox>("cbYear");
-    BitBtn11 = named<QPushButton>("BitBtn11");
-    for (QComboBox* box : {cbNameUser, cbNameMashine})
-        box->setEditable(true);
-    auto* layout = new QFormLayout(this);
-    layout->addRow(cbNameUser);
-    layout->addRow(cbNameMashine);
-    layout->addRow(cbYear);
-    layout->addRow(BitBtn11);
+    GroupBox21 = named<QGroupBox>("GroupBox21");
+    Label55 = named<QLabel>("Label55");
+    edCompanyName = named<QLineEdit>("edCompanyName");
+    Label56 = named<QLabel>("Label56");
+    edFirma = named<QLineEdit>("edFirma");
+    auto* customer = new QFormLayout(GroupBox21);
+    row(customer, Label55, edCompanyName);
+    row(customer, Label56, edFirma);
+
+    GroupBox22 = named<QGroupBox>("GroupBox22");
+    Label60 = named<QLabel>("Label60");
+    cbProizvMashine = editableCombo("cbProizvMashine");
+    for (const char* maker : kMakers)
+        cbProizvMashine->addItem(QString::fromUtf8(maker));
+    cbProizvMashine->setCurrentIndex(0);
+    Label59 = named<QLabel>("Label59");
+    cbTypeMashine = editableCombo("cbTypeMashine");
+    Label58 = named<QLabel>("Label58");
+    cbNameMashine = editableCombo("cbNameMashine");
+    Label57 = named<QLabel>("Label57");
+    edNamberMashine = named<QLineEdit>("edNamberMashine");
+    Label61 = named<QLabel>("Label61");
+    cbYear = editableCombo("cbYear");
     for (int year = 1960; year <= 2008; ++year)
         cbYear->addItem(QString::number(year));
+    auto* vehicle = new QFormLayout(GroupBox22);
+    row(vehicle, Label60, cbProizvMashine);
+    row(vehicle, Label59, cbTypeMashine);
+    row(vehicle, Label58, cbNameMashine);
+    row(vehicle, Label57, edNamberMashine);
+    row(vehicle, Label61, cbYear);
+
+    GroupBox23 = named<QGroupBox>("GroupBox23");
+    Label63 = named<QLabel>("Label63");
+    UpDown5 = tankSpin("UpDown5");
+    Label64 = named<QLabel>("Label64");
+    UpDown6 = tankSpin("UpDown6");
+    auto* tank = new QFormLayout(GroupBox23);
+    row(tank, Label63, UpDown5);
+    row(tank, Label64, UpDown6);
+
+    GroupBox24 = named<QGroupBox>("GroupBox24");
+    Label67 = named<QLabel>("Label67");
+    meNambePlomb = named<QLineEdit>("meNambePlomb");
+    meNambePlomb->setMaxLength(6);
+    Label66 = named<QLabel>("Label66");
+    cbNameUser = editableCombo("cbNameUser");
+    auto* fitter = new QFormLayout(GroupBox24);
+    row(fitter, Label67, meNambePlomb);
+    row(fitter, Label66, cbNameUser);
+
+    BitBtn4 = named<QPushButton>("BitBtn4");
+    BitBtn11 = named<QPushButton>("BitBtn11");
+    auto* walk = new QHBoxLayout;
+    walk->addWidget(BitBtn11);
+    walk->addStretch();
+    walk->addWidget(BitBtn4);
+    auto* layout = new QVBoxLayout(this);
+    for (QGroupBox* group : {GroupBox21, GroupBox22, GroupBox23, GroupBox24})
+        layout->addWidget(group);
+    layout->addStretch();
+    layout->addLayout(walk);
 }
 
-void ProtocolDataPage::attach(RequestMachine& machine)
+void ProtocolDataPage::attach(RequestMachine& machine, ProtocolSelection& selection, SettingsStore& store)
 {
+    store_ = &store;
     connect(BitBtn11, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn11); });
+    connect(BitBtn4, &QPushButton::clicked, this, [&selection] { selection.BitBtn4Click(); });
+    for (auto [box, prefix] : {std::pair {cbNameUser, QStringLiteral("Name")},
+                               std::pair {cbNameMashine, QStringLiteral("NameMashine")}}) {
+        box->clear();
+        box->addItems(RecentNames(store, prefix).items());
+        box->setEditText({});
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this,
+                [this, box = box, prefix = prefix] { nameEntered(box, prefix); });
+    }
+}
+
+void ProtocolDataPage::nameEntered(QComboBox* box, const QString& prefix)
+{
+    const QString text = box->currentText();
+    RecentNames names(*store_, prefix);
+    names.add(text);
+    box->clear();
+    box->addItems(names.items());
+    box->setEditText(text);
+}
+
+GeneralData ProtocolDataPage::generalData() const
+{
+    GeneralData d;
+    d.CompanyName = edCompanyName->text();
+    d.Firma = edFirma->text();
+    d.ProizvMashine = cbProizvMashine->currentText();
+    d.TypeMashine = cbTypeMashine->currentText();
+    d.NameMashine = cbNameMashine->currentText();
+    d.Year = cbYear->currentText();
+    d.NamberMashine = edNamberMashine->text();
+    d.NameUser = cbNameUser->currentText();
+    d.NambePlomb = meNambePlomb->text();
+    d.UpDown2 = UpDown5->value();
+    d.UpDown3 = UpDown6->value();
+    return d;
+}
+
+void ProtocolDataPage::showGeneralData(const GeneralData& d)
+{
+    edCompanyName->setText(d.CompanyName);
+    edFirma->setText(d.Firma);
+    cbProizvMashine->setEditText(d.ProizvMashine);
+    cbTypeMashine->setEditText(d.TypeMashine);
+    cbNameMashine->setEditText(d.NameMashine);
+    cbYear->setEditText(d.Year);
+    edNamberMashine->setText(d.NamberMashine);
+    cbNameUser->setEditText(d.NameUser);
+    meNambePlomb->setText(d.NambePlomb);
+    UpDown5->setValue(d.UpDown2);
+    UpDown6->setValue(d.UpDown3);
+}
+
+void ProtocolDataPage::clearHeaderFields()
+{
+    edCompanyName->clear();
+    edFirma->clear();
+    edNamberMashine->clear();
+    for (QComboBox* box : {cbNameUser, cbNameMashine, cbProizvMashine, cbTypeMashine})
+        box->setEditText({});
 }
 
 }  // namespace brindor

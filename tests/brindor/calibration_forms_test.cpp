@@ -1,0 +1,275 @@
+#include "forms_fixture.h"
+
+#include "src/brindor/auto_save_form.h"
+#include "src/brindor/core/number_format.h"
+#include "src/brindor/monitor_form.h"
+#include "src/brindor/pages/calibration_page.h"
+#include "src/brindor/pages/general_page.h"
+#include "src/brindor/pages/information_page.h"
+#include "src/brindor/pages/protocol_data_page.h"
+#include "src/brindor/pages/scale_page.h"
+#include "src/brindor/point_forms.h"
+#include "src/brindor/protocol_options_form.h"
+
+#include "tests/support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using brindortest::Forms;
+using brindortest::pump;
+using brindortest::waitUntil;
+
+// A KT4-0800 whose tank fills by 40 codes every 1.2 s from a level of 100: each reading of the
+// monitor's poll (one a second) sees at most one step.
+sim::SensorDevice::Config fillingSensor()
+{
+    auto config = brindortest::sensorConfig(0x54);
+    config.tank = sim::TankConfig {100, sim::TankFill {40, 1.2}};
+    return config;
+}
+
+struct Point {
+    int index;
+    int N;
+    std::string status;
+    int time;
+};
+
+std::vector<Point> storedPoints(const QString& path)
+{
+    std::vector<Point> points;
+    for (const auto& p : brindor::ProtocolFile(path).points())
+        points.push_back({p.index, std::stoi(p.FilterN.value_or("-1")), p.Status_Save.value_or(""),
+                          std::stoi(p.Time.value_or("-1"))});
+    return points;
+}
+
+// The fitter's walk from the information page to the protocol data of a KT4-0800 on firmware 5.
+void walkToProtocolData(brindor::TForm1& m)
+{
+    m.TabSheet3->BitBtn5->click();
+    m.TabSheet1->BitBtn6->click();
+    m.TabSheet2->BitBtn8->click();
+    m.TabSheet5->BitBtn7->click();
+}
+
+}  // namespace
+
+TEST(CalibrationForms, AProtocolRecordedWhileTheTankFillsAndContinuedKeepsEveryPointInOrder)
+{
+    brindortest::Sensor sensor(sim::PtyServer::Options {}, fillingSensor());
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::TForm5& monitor = *m.Form5;
+    const QString path = QString::fromStdString(f.dir.file("tank.bdx"));
+
+    // Auto-save on, with its constant of 5 codes.
+    m.N16->trigger();
+    EXPECT_FALSE(m.isEnabled());
+    m.Form7->rgAvtoSaveItems[0]->setChecked(true);
+    m.Form7->BitBtn1->click();
+    EXPECT_TRUE(m.isEnabled());
+
+    f.open(sensor.path());
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+    dialogs.pushButton(QMessageBox::Yes);  // no protocol yet: load one
+    walkToProtocolData(m);
+    ASSERT_TRUE(m.Form6->isVisible());
+    EXPECT_FALSE(m.isEnabled());
+    dialogs.pushText(QString::fromStdString(f.dir.file("tank")));
+    m.Form6->BitBtn1->click();
+    ASSERT_TRUE(m.session.open());
+    EXPECT_FALSE(m.Form6->isVisible());
+    EXPECT_EQ(m.PageControl->currentWidget(), m.TabSheet4);
+
+    brindor::ProtocolDataPage& data = *m.TabSheet4;
+    data.edCompanyName->setText(QStringLiteral("Norvik"));
+    data.cbNameUser->setEditText(QString::fromUtf8("Иванов"));
+    data.UpDown5->setValue(600);
+    data.BitBtn4->click();
+    ASSERT_TRUE(monitor.isVisible());
+    EXPECT_FALSE(m.PageControl->isTabEnabled(m.PageControl->indexOf(m.TabSheet4)));
+    EXPECT_EQ(brindor::ProtocolFile(path).header().general.NameUser, QString::fromUtf8("Иванов"));
+
+    monitor.meIncrem->setText(QStringLiteral("010,00"));
+    monitor.sbPlay->click();
+    ASSERT_TRUE(monitor.sbPlay->isChecked());
+    // A pair records each new level; a Rec after each of three of them, the last by its shortcut.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&monitor));
+    for (int rows : {2, 5, 8}) {
+        ASSERT_TRUE(waitUntil([&] { return monitor.ValueListEditor->rowCount() >= rows; }, 6000)) << rows;
+        if (rows < 8)
+            monitor.sbRec->click();
+        else
+            QTest::keyClick(&monitor, Qt::Key_R, Qt::ControlModifier);
+    }
+    EXPECT_EQ(monitor.meliter->text(), QStringLiteral("0030,00"));
+    dialogs.pushButton(QMessageBox::Yes);  // end the calibration
+    dialogs.pushButton(QMessageBox::No);   // no export
+    monitor.sbStop->click();
+    EXPECT_FALSE(monitor.isVisible());
+    EXPECT_FALSE(m.session.open());
+    EXPECT_FALSE(m.FPort.Connected());
+
+    const std::vector<Point> first = storedPoints(path);
+    ASSERT_EQ(first.size(), 11u);
+    const char* statuses[] = {"Auto Save", "Auto Save", "User Save", "Auto Save", "Auto Save", "User Save",
+                              "Auto Save", "Auto Save", "User Save", "Save Before Exit", "Save Before Exit"};
+    // Each pair ends the old level and starts a higher one; Rec and Stop record the level reached.
+    const bool rises[] = {false, true, false, false, true, false, false, true, false, false, false};
+    EXPECT_EQ(first[0].N, 0);
+    for (size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(first[i].index, static_cast<int>(i));
+        EXPECT_EQ(first[i].status, statuses[i]);
+        if (i > 0) {
+            EXPECT_EQ(first[i].N > first[i - 1].N, rises[i]);
+            EXPECT_GE(first[i].N, first[i - 1].N);
+            EXPECT_GE(first[i].time, first[i - 1].time);
+        }
+    }
+
+    // The protocol continued: its points stay, the new ones follow them.
+    f.open(sensor.path());
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+    m.TabSheet3->BitBtn3->click();
+    ASSERT_TRUE(m.Form6->isVisible());
+    ASSERT_EQ(m.Form6->tvAdres->topLevelItem(0)->text(0), path);
+    m.Form6->tvAdres->setCurrentItem(m.Form6->tvAdres->topLevelItem(0));
+    m.Form6->BitBtn2->click();
+    ASSERT_TRUE(m.session.open());
+    EXPECT_EQ(m.session.NextPointIndex, 11);
+    EXPECT_EQ(monitor.ValueListEditor->rowCount(), 11);
+    walkToProtocolData(m);
+    m.TabSheet4->BitBtn4->click();
+    ASSERT_TRUE(monitor.isVisible());
+    monitor.meIncrem->setText(QStringLiteral("010,00"));
+    monitor.sbPlay->click();
+    ASSERT_TRUE(waitUntil([&] { return monitor.ValueListEditor->rowCount() >= 13; }, 6000));
+    monitor.sbRec->click();
+    const std::vector<Point> all = storedPoints(path);
+    ASSERT_EQ(all.size(), 14u);
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(all[i].N, first[i].N) << i;
+    EXPECT_EQ(all[13].status, "User Save");
+    EXPECT_GT(all[13].N, first.back().N);
+    m.COM2Click();
+}
+
+TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedProtocol)
+{
+    auto config = brindortest::sensorConfig(0x54);
+    config.tank = sim::TankConfig {200, sim::TankFill {100, 0.5}};
+    brindortest::Sensor sensor(sim::PtyServer::Options {}, config);
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("litres.bdx");
+    testsupport::writeFile(path, "[Protocol]\nMarking=OK\nVersion=100\n[User_Option]\nLengthProbe=380\n"
+                                 "[Point]\nStop_Point=1\n[Protocol_Date]\n"
+                                 "Time0=0\nFilterN0=0\nliter0=0000,00\nStatus_Save0=User Save\n"
+                                 "Time1=9\nFilterN1=1023\nliter1=0102,30\nStatus_Save1=User Save\n");
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::InformationPage& info = *m.TabSheet3;
+    f.open(sensor.path());
+    // Loaded once the sensor is identified (a new sensor closes the protocol open before it).
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+    // Without a protocol: no litres, in red, and nothing to view; the refresh keeps the
+    // calibration page's controls in line with its full-scale switch.
+    m.TabSheet2->sbModeFSM->setChecked(true);
+    pump(600);
+    EXPECT_EQ(info.Label38->text(), QStringLiteral("n/a"));
+    EXPECT_EQ(info.GroupBox12->toolTip(), brindor::uiText(468));
+    EXPECT_FALSE(info.Label38->styleSheet().isEmpty());
+    EXPECT_FALSE(info.bbOpenDiagram1->isEnabled());
+    EXPECT_FALSE(m.TabSheet2->cbFlesh->isEnabled());
+    EXPECT_EQ(m.TabSheet2->sbModeFSM->text(), brindor::uiText(500));
+    m.TabSheet2->sbModeFSM->setChecked(false);
+
+    dialogs.pushText(QString::fromStdString(path));
+    info.BitBtn3->click();
+    m.Form6->SpeedButton1->click();
+    ASSERT_TRUE(m.session.open());
+    ASSERT_TRUE(waitUntil([&] { return info.Label37->text().toInt() >= 200; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return info.Label37->text().toInt() >= 400; }, 4000));
+    pump(600);  // one refresh more: N and the litres of one tick
+    const int N = info.Label37->text().toInt();
+    EXPECT_EQ(info.Label38->text(), brindor::formatNumber(N / 10.0, 1, 3));
+    EXPECT_EQ(info.Label45->text(), QStringLiteral("380"));
+    EXPECT_TRUE(info.bbOpenDiagram1->isEnabled());
+    EXPECT_TRUE(info.Label38->styleSheet().isEmpty());
+
+    // The view of the protocol: no control panel, and the state buttons' shortcuts do nothing.
+    info.bbOpenDiagram1->click();
+    brindor::TForm5& monitor = *m.Form5;
+    ASSERT_TRUE(monitor.isVisible());
+    EXPECT_FALSE(monitor.Panel1->isVisibleTo(&monitor));
+    EXPECT_FALSE(m.isEnabled());
+    EXPECT_EQ(monitor.userMarks(), (QStringList {QStringLiteral("N=0\n0 L."), QStringLiteral("N=1023\n102,3 L.")}));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&monitor));
+    QTest::keyClick(&monitor, Qt::Key_Insert);  // the menu's shortcuts reach the window
+    EXPECT_TRUE(monitor.N4->isEnabled());
+    QTest::keyClick(&monitor, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&monitor, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(monitor.sbPlay->isChecked());
+    EXPECT_EQ(brindor::ProtocolFile(QString::fromStdString(path)).points().size(), 2u);
+    monitor.close();
+    EXPECT_TRUE(m.isEnabled());
+    EXPECT_TRUE(m.session.open());
+    EXPECT_TRUE(monitor.Play1->isEnabled());
+    m.COM2Click();
+}
+
+TEST(CalibrationForms, AutoSaveSettingsCloseOnlyWithAConstantAndKeepTheCarrierCheckToTheEngineeringView)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::TForm7& settings = *m.Form7;
+    EXPECT_FALSE(settings.autoSaveOn());
+    EXPECT_EQ(settings.autoSaveConstant(), 5);
+    EXPECT_EQ(settings.edPrefixRezString->text().size(), 52);
+
+    m.N22->trigger();
+    m.N16->trigger();
+    EXPECT_TRUE(settings.GroupBox1->isVisibleTo(&settings));
+    settings.cbRefCTS->setChecked(true);
+    settings.meAvtoSave->setText(QStringLiteral("x"));
+    settings.BitBtn1->click();
+    EXPECT_TRUE(settings.isVisible());
+    EXPECT_EQ(settings.meAvtoSave->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialogs.messages(), QStringList {QString::fromUtf8("Неверно введена константа автосохранения.")});
+    settings.meAvtoSave->setText(QStringLiteral("8"));
+    settings.BitBtn1->click();
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_TRUE(m.isEnabled());
+    EXPECT_EQ(f.store.value(brindor::settings::AvtoSave, QStringLiteral("ConstSave"), 0).toInt(), 8);
+    EXPECT_TRUE(f.store.value(brindor::settings::AvtoSave, QStringLiteral("RefCTS"), false).toBool());
+
+    m.N21->trigger();
+    m.N16->trigger();
+    EXPECT_FALSE(settings.GroupBox1->isVisibleTo(&settings));
+    EXPECT_FALSE(settings.cbRefCTS->isChecked());
+    settings.BitBtn1->click();
+    EXPECT_FALSE(f.store.value(brindor::settings::AvtoSave, QStringLiteral("RefCTS"), true).toBool());
+}

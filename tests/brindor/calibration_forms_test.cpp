@@ -8,6 +8,7 @@
 #include "src/brindor/pages/information_page.h"
 #include "src/brindor/pages/protocol_data_page.h"
 #include "src/brindor/pages/scale_page.h"
+#include "src/brindor/pages/up_down.h"
 #include "src/brindor/point_forms.h"
 #include "src/brindor/protocol_options_form.h"
 
@@ -68,6 +69,34 @@ void walkToProtocolData(brindor::TForm1& m)
     m.TabSheet1->BitBtn6->click();
     m.TabSheet2->BitBtn8->click();
     m.TabSheet5->BitBtn7->click();
+}
+
+// Four user points, 10 L each 100 codes, every 10 s: the protocol the monitor's windows work on.
+const char* const kFourPoints = "[Protocol]\nMarking=OK\nVersion=100\n[Point]\nStop_Point=3\n[Protocol_Date]\n"
+                                "Time0=0\nFilterN0=100\nliter0=0010,00\nStatus_Save0=User Save\n"
+                                "Time1=10\nFilterN1=200\nliter1=0020,00\nStatus_Save1=User Save\n"
+                                "Time2=20\nFilterN2=300\nliter2=0030,00\nStatus_Save2=User Save\n"
+                                "Time3=30\nFilterN3=400\nliter3=0040,00\nStatus_Save3=User Save\n";
+
+// The protocol at the path loaded through the selection's other-file button and its general data
+// saved: the monitor shows it in calibration mode.
+void calibrateOn(brindor::TForm1& m, testsupport::ScriptedDialogs& dialogs, const std::string& path)
+{
+    dialogs.pushText(QString::fromStdString(path));
+    m.TabSheet3->BitBtn3->click();
+    m.Form6->SpeedButton1->click();
+    ASSERT_TRUE(m.session.open());
+    m.TabSheet4->BitBtn4->click();
+    ASSERT_TRUE(m.Form5->isVisible());
+    ASSERT_TRUE(m.Form5->Panel1->isVisibleTo(m.Form5.get()));
+}
+
+std::vector<std::string> storedLitres(const std::string& path)
+{
+    std::vector<std::string> litres;
+    for (const auto& p : brindor::ProtocolFile(QString::fromStdString(path)).points())
+        litres.push_back(p.liter.value_or(""));
+    return litres;
 }
 
 }  // namespace
@@ -272,4 +301,144 @@ TEST(CalibrationForms, AutoSaveSettingsCloseOnlyWithAConstantAndKeepTheCarrierCh
     EXPECT_FALSE(settings.cbRefCTS->isChecked());
     settings.BitBtn1->click();
     EXPECT_FALSE(f.store.value(brindor::settings::AvtoSave, QStringLiteral("RefCTS"), true).toBool());
+}
+
+TEST(CalibrationForms, ThePointMenuShowsCorrectsAndDeletesTheSelectedPoint)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("points.bdx");
+    testsupport::writeFile(path, kFourPoints);
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::TForm5& monitor = *m.Form5;
+    calibrateOn(m, dialogs, path);
+    ASSERT_EQ(monitor.ValueListEditor->rowCount(), 4);
+
+    // Properties: the point's keys; the monitor and the main form wait for the window.
+    monitor.ValueListEditor->setCurrentCell(1, 0);
+    monitor.N3->trigger();
+    ASSERT_TRUE(monitor.Form8->isVisible());
+    EXPECT_EQ(monitor.Form8->lbPropertyNummberPoint->text(), brindor::uiText(334) + QStringLiteral("1"));
+    EXPECT_EQ(monitor.Form8->lbPropertyN->text(), brindor::uiText(336) + QStringLiteral("200"));
+    EXPECT_EQ(monitor.Form8->lbVolumeCistern->text(), brindor::uiText(344) + QStringLiteral("20") + brindor::uiText(346));
+    EXPECT_EQ(monitor.Form8->lbPropertySystemTime->text(), brindor::uiText(340) + QStringLiteral("00:00:00"));
+    EXPECT_FALSE(monitor.isEnabled());
+    EXPECT_FALSE(m.isEnabled());
+    monitor.Form8->BitBtn1->click();
+    EXPECT_FALSE(monitor.Form8->isVisible());
+    EXPECT_TRUE(monitor.isEnabled());
+    EXPECT_TRUE(m.isEnabled());
+
+    // The litres corrected from point 1 on: Yes adds the difference to every later point and the
+    // start value ends at the last.
+    monitor.N5->trigger();
+    ASSERT_TRUE(monitor.Form15->isVisible());
+    EXPECT_EQ(monitor.Form15->lblavelfuil->text(), brindor::uiText(252) + QStringLiteral("20") + brindor::uiText(254));
+    EXPECT_FALSE(monitor.isEnabled());
+    monitor.Form15->meEnterFuil->setText(QStringLiteral("0025,00"));
+    dialogs.clear();
+    dialogs.pushButton(QMessageBox::Yes);
+    monitor.Form15->OKBtn->click();
+    ASSERT_FALSE(dialogs.requests().empty());
+    EXPECT_EQ(dialogs.requests().front().text, brindor::uiText(256) + QStringLiteral("5,00") + brindor::uiText(258));
+    EXPECT_EQ(storedLitres(path), (std::vector<std::string> {"0010,00", "25", "35", "45"}));
+    EXPECT_FALSE(monitor.Form15->isVisible());
+    EXPECT_TRUE(monitor.isEnabled());
+    EXPECT_EQ(monitor.meStartLiter->displayText(), QStringLiteral("0045,00"));
+    EXPECT_EQ(monitor.userMarks().back(), QStringLiteral("N=400\n45 L."));
+    EXPECT_TRUE(m.session.open());
+
+    // The first point is never deleted; another one is, after the fitter saw its keys.
+    monitor.ValueListEditor->setCurrentCell(0, 0);
+    dialogs.clear();
+    monitor.N7->trigger();
+    EXPECT_EQ(dialogs.messages(), QStringList {QString::fromUtf8("Нет точек для удаления.")});
+    EXPECT_EQ(storedPoints(QString::fromStdString(path)).size(), 4u);
+    monitor.ValueListEditor->setCurrentCell(2, 0);
+    dialogs.clear();
+    dialogs.pushButton(QMessageBox::Ok);
+    monitor.N7->trigger();
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    EXPECT_TRUE(dialogs.requests().front().text.contains(brindor::uiText(262) + QStringLiteral("300")));
+    const std::vector<Point> left = storedPoints(QString::fromStdString(path));
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[2].N, 400);
+    EXPECT_EQ(monitor.ValueListEditor->rowCount(), 3);
+    EXPECT_EQ(m.session.NextPointIndex, 3);
+}
+
+TEST(CalibrationForms, TheLitreFieldsFollowTheirUpDownsAndTheNextValueShowsWhenItPassesTheTank)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("fields.bdx");
+    testsupport::writeFile(path, kFourPoints);
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::TForm5& monitor = *m.Form5;
+    calibrateOn(m, dialogs, path);
+    m.TabSheet4->UpDown5->setValue(40);  // the tank's volume
+    const QColor ordinary = monitor.meliter->palette().color(QPalette::Base);
+
+    // The protocol goes on from its last point's litres.
+    EXPECT_EQ(monitor.meStartLiter->displayText(), QStringLiteral("0040,00"));
+    EXPECT_EQ(monitor.meliter->text(), QStringLiteral("0040,00"));
+    // The start value's up-down steps its integer part, and the next value restarts from it, past
+    // the tank's volume now.
+    QTest::keyClick(static_cast<QWidget*>(monitor.UpDown3), Qt::Key_Up);
+    EXPECT_EQ(monitor.meStartLiter->displayText(), QStringLiteral("0041,00"));
+    EXPECT_EQ(monitor.meliter->text(), QStringLiteral("0041,00"));
+    EXPECT_EQ(monitor.meliter->palette().color(QPalette::Base), QColor(245, 245, 156));
+    monitor.meStartLiter->setText(QStringLiteral("0039,50"));
+    EXPECT_EQ(monitor.UpDown3->position(), 39);
+    EXPECT_EQ(monitor.meliter->text(), QStringLiteral("0039,50"));
+    EXPECT_EQ(monitor.meliter->palette().color(QPalette::Base), ordinary);
+
+    // The step's integer part and its up-down follow each other; the sign button drains.
+    monitor.meIncrem->setText(QStringLiteral("012,50"));
+    EXPECT_EQ(monitor.UpDown1->position(), 12);
+    QTest::keyClick(static_cast<QWidget*>(monitor.UpDown1), Qt::Key_Down);
+    EXPECT_EQ(monitor.meIncrem->displayText(), QStringLiteral("011,50"));
+    monitor.sbProc->click();
+    EXPECT_EQ(monitor.sbProc->text(), QStringLiteral("-"));
+    monitor.sbProc->click();
+    EXPECT_EQ(monitor.sbProc->text(), QStringLiteral("+"));
+}
+
+TEST(CalibrationForms, AProtocolNamedOnTheCommandLineOpensASecondAfterStartWhenItEndsInBdx)
+{
+    for (const char* name : {"named.bdx", "named.BDX"}) {
+        SCOPED_TRACE(name);
+        testsupport::ScriptedDialogs dialogs;
+        Forms f;
+        const std::string path = f.dir.file(name);
+        testsupport::writeFile(path, kFourPoints);
+        f.start();
+        brindor::TForm1& m = *f.form1;
+        m.setCommandLine({QString::fromStdString(path)});
+        const bool opens = QString::fromUtf8(name).endsWith(QStringLiteral("bdx"));
+        EXPECT_EQ(waitUntil([&] { return m.session.open(); }, 3000), opens);
+        if (opens) {
+            EXPECT_EQ(m.Form6->tvAdres->topLevelItem(0)->text(0), QString::fromStdString(path));
+            EXPECT_EQ(m.session.NextPointIndex, 4);
+            EXPECT_EQ(m.Form5->ValueListEditor->rowCount(), 4);
+        }
+    }
+}
+
+TEST(CalibrationForms, EnterInTheFittersNameKeepsItInTheRingOfTenNames)
+{
+    Forms f;
+    f.start();
+    QComboBox& names = *f.form1->TabSheet4->cbNameUser;
+    for (int n = 1; n <= 11; ++n) {
+        names.setEditText(QStringLiteral("Fitter %1").arg(n));
+        QTest::keyClick(names.lineEdit(), Qt::Key_Return);
+    }
+    ASSERT_EQ(names.count(), 10);
+    EXPECT_EQ(names.itemText(0), QStringLiteral("Fitter 11"));
+    EXPECT_EQ(names.itemText(9), QStringLiteral("Fitter 10"));
+    EXPECT_EQ(names.currentText(), QStringLiteral("Fitter 11"));
+    EXPECT_EQ(f.store.value(brindor::settings::UserOption, QStringLiteral("NameIndex"), -1).toInt(), 1);
 }

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,14 +126,32 @@ void ProtocolDataPage::attach(RequestMachine& machine, ProtocolSelection& select
     store_ = &store;
     connect(BitBtn11, &QPushButton::clicked, this, [&machine] { machine.walk.press(WalkButton::BitBtn11); });
     connect(BitBtn4, &QPushButton::clicked, this, [&selection] { selection.BitBtn4Click(); });
-    for (auto [box, prefix] : {std::pair {cbNameUser, QStringLiteral("Name")},
-                               std::pair {cbNameMashine, QStringLiteral("NameMashine")}}) {
+    for (QComboBox* box : {cbNameUser, cbNameMashine}) {
         box->clear();
-        box->addItems(RecentNames(store, prefix).items());
+        box->addItems(RecentNames(store, ringPrefix(box)).items());
         box->setEditText({});
-        connect(box->lineEdit(), &QLineEdit::returnPressed, this,
-                [this, box = box, prefix = prefix] { nameEntered(box, prefix); });
+        // The combo hands a Return its edit left unaccepted to the edit again, which would signal
+        // it twice: the key is taken here, once.
+        box->lineEdit()->installEventFilter(this);
     }
+}
+
+QString ProtocolDataPage::ringPrefix(const QComboBox* box) const
+{
+    return box == cbNameUser ? QStringLiteral("Name") : QStringLiteral("NameMashine");
+}
+
+bool ProtocolDataPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && store_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (QComboBox* box : {cbNameUser, cbNameMashine})
+            if (watched == box->lineEdit() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                nameEntered(box, ringPrefix(box));
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProtocolDataPage::nameEntered(QComboBox* box, const QString& prefix)

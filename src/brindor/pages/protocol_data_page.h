@@ -59,9 +59,14 @@ public:
     // The customer, vehicle and fitter fields emptied; the lists stay.
     void clearHeaderFields();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Enter in a name's combo: the name into its ring of ten, the items rebuilt.
     void nameEntered(QComboBox* box, const QString& prefix);
+    // The settings' keys of the combo's ring: Name1 .. Name10 or NameMashine1 .. NameMashine10.
+    QString ringPrefix(const QComboBox* box) const;
 
     SettingsStore* store_ = nullptr;
 };

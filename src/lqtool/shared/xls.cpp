@@ -66,10 +66,13 @@ std::optional<double> CellNumber(const std::string& text)
     }
     if (at != s.size())
         return std::nullopt;
-    // The number in the C form, which from_chars reads whatever the locale.
-    std::string c(s.substr(s[0] == '+' ? 1 : 0));
+    // The number in the C form, which from_chars reads whatever the locale; built by appends, as
+    // g++ 12 warns falsely on replace() here in Release.
+    const size_t from = s[0] == '+' ? 1 : 0;
+    std::string c(s.substr(from, fractionAt - from));
     if (fraction)
-        c.replace(fractionAt - (s[0] == '+' ? 1 : 0), point.size(), ".");
+        c += '.';
+    c += s.substr(fraction ? fractionAt + point.size() : fractionAt);
     double value = 0;
     const auto read = std::from_chars(c.data(), c.data() + c.size(), value);
     if (read.ec != std::errc() || !std::isfinite(value))

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <functional>
 
 using namespace quarvel;
 
@@ -31,12 +32,22 @@ public:
     bool onGuiThread = true;
 };
 
-// Serves the GUI thread's events for a while, as the main window's event loop would.
-void serveEvents(int ms)
+// Serves the GUI thread's events, as the main window's event loop would, until `done` holds or the
+// deadline passes; true when it held. A check that something does not happen serves the whole time.
+bool serveEventsUntil(const std::function<bool()>& done, int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until)
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void serveEvents(int ms)
+{
+    serveEventsUntil([] { return false; }, ms);
 }
 
 class ErrorWatcherTest : public ::testing::Test {
@@ -68,10 +79,11 @@ protected:
 TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
 {
     TErrorConnectDev watcher(link, qApp, display);
+    const auto shown = [this](size_t count) { return [this, count] { return display.texts.size() >= count; }; };
     failPolls(10);
-    serveEvents(200);
+    ASSERT_TRUE(serveEventsUntil(shown(1), 10000));
     failPolls(2);
-    serveEvents(200);
+    serveEvents(300);
     ASSERT_EQ(display.texts.size(), 1u);
     EXPECT_EQ(display.texts[0], "Read / write error !!! Check the connection to the sensor and try again.");
     EXPECT_TRUE(display.onGuiThread);
@@ -79,7 +91,8 @@ TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
     link.ReadLevelData(level);
     ASSERT_TRUE(link.ErrorRead);
     failPolls(1);
-    serveEvents(200);
+    ASSERT_TRUE(serveEventsUntil(shown(2), 10000));
+    serveEvents(300);
     EXPECT_EQ(display.texts.size(), 2u);
 }
 

@@ -60,33 +60,15 @@ std::string readBytes(const std::string& path)
 
 }  // namespace
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
-
-const IniText& IniFile::load() const
+std::string IniSnapshot::readString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    Stamp stamp;
-    struct stat st {};
-    if (stat(path_.c_str(), &st) == 0)
-        stamp = {true, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                 static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_ino)};
-    if (cachedStamp_ != stamp) {
-        cachedStamp_ = stamp;
-        cached_ = IniText(stamp.exists ? readBytes(path_) : std::string());
-    }
-    return cached_;
-}
-
-bool IniFile::save(const std::string& bytes) const { return writeFileAtomically(path_, bytes); }
-
-std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const
-{
-    std::string_view value = load().value(section, key).value_or(def);
+    std::string_view value = text_->value(section, key).value_or(def);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return std::string(limitChars(value, kMaxValueChars));
+    return std::string(limitChars(value, IniFile::kMaxValueChars));
 }
 
-int IniFile::readInteger(const std::string& section, const std::string& key, int def) const
+int IniSnapshot::readInteger(const std::string& section, const std::string& key, int def) const
 {
     const std::string s = trim(readString(section, key, ""));
     if (s.empty())
@@ -111,14 +93,47 @@ int IniFile::readInteger(const std::string& section, const std::string& key, int
     return static_cast<int>(static_cast<uint32_t>(v));
 }
 
-bool IniFile::readBool(const std::string& section, const std::string& key, bool def) const
+bool IniSnapshot::readBool(const std::string& section, const std::string& key, bool def) const
 {
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
+IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+
+std::shared_ptr<const IniText> IniFile::load() const
+{
+    Stamp stamp;
+    struct stat st {};
+    if (stat(path_.c_str(), &st) == 0)
+        stamp = {true, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                 static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_ino)};
+    if (cachedStamp_ != stamp) {
+        cachedStamp_ = stamp;
+        cached_ = std::make_shared<const IniText>(stamp.exists ? readBytes(path_) : std::string());
+    }
+    return cached_;
+}
+
+bool IniFile::save(const std::string& bytes) const { return writeFileAtomically(path_, bytes); }
+
+std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const
+{
+    return snapshot().readString(section, key, def);
+}
+
+int IniFile::readInteger(const std::string& section, const std::string& key, int def) const
+{
+    return snapshot().readInteger(section, key, def);
+}
+
+bool IniFile::readBool(const std::string& section, const std::string& key, bool def) const
+{
+    return snapshot().readBool(section, key, def);
+}
+
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
 {
-    return save(load().withValue(section, key, value));
+    return save(load()->withValue(section, key, value));
 }
 
 bool IniFile::writeInteger(const std::string& section, const std::string& key, int value)
@@ -131,31 +146,31 @@ bool IniFile::writeBool(const std::string& section, const std::string& key, bool
     return writeString(section, key, value ? "1" : "0");
 }
 
-TextEncoding IniFile::encoding() const { return load().encoding(); }
+TextEncoding IniFile::encoding() const { return load()->encoding(); }
 
-bool IniFile::sectionExists(const std::string& section) const { return load().hasSection(section); }
+bool IniFile::sectionExists(const std::string& section) const { return load()->hasSection(section); }
 
 bool IniFile::valueExists(const std::string& section, const std::string& key) const
 {
-    return load().value(section, key).has_value();
+    return load()->value(section, key).has_value();
 }
 
-std::vector<std::string> IniFile::readSections() const { return load().sections(); }
+std::vector<std::string> IniFile::readSections() const { return load()->sections(); }
 
-std::vector<std::string> IniFile::readSection(const std::string& section) const { return load().keys(section); }
+std::vector<std::string> IniFile::readSection(const std::string& section) const { return load()->keys(section); }
 
 bool IniFile::eraseSection(const std::string& section)
 {
-    const auto bytes = load().withoutSection(section);
+    const auto bytes = load()->withoutSection(section);
     return !bytes || save(*bytes);
 }
 
 bool IniFile::deleteKey(const std::string& section, const std::string& key)
 {
-    const auto bytes = load().withoutKey(section, key);
+    const auto bytes = load()->withoutKey(section, key);
     return !bytes || save(*bytes);
 }
 
-bool IniFile::writeBatch(std::span<const IniEdit> edits) { return save(load().withEdits(edits)); }
+bool IniFile::writeBatch(std::span<const IniEdit> edits) { return save(load()->withEdits(edits)); }
 
 }  // namespace platform

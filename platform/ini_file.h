@@ -3,12 +3,30 @@
 #include "ini_text.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// One read of an ini file: its values as they stood then, read the IniFile way without going back
+// to the disk, so a run of lookups (a table of texts) checks and parses the file once. What is
+// written meanwhile, by this program or another, is seen by a later snapshot or IniFile call.
+class IniSnapshot {
+public:
+    std::string readString(const std::string& section, const std::string& key, const std::string& def) const;
+    // Decimal, or hexadecimal with "0x" or "$"; anything else gives the default.
+    int readInteger(const std::string& section, const std::string& key, int def) const;
+    bool readBool(const std::string& section, const std::string& key, bool def) const;
+
+private:
+    friend class IniFile;
+    explicit IniSnapshot(std::shared_ptr<const IniText> text) : text_(std::move(text)) {}
+
+    std::shared_ptr<const IniText> text_;  // shared with the file's cache, never changed
+};
 
 // An ini file read and written the way the Windows profile-string functions do it: every call
 // reads the file afresh; sections and keys match without regard to case; values are trimmed and
@@ -28,6 +46,8 @@ public:
     // Decimal, or hexadecimal with "0x" or "$"; anything else gives the default.
     int readInteger(const std::string& section, const std::string& key, int def) const;
     bool readBool(const std::string& section, const std::string& key, bool def) const;
+    // The file as it is now, for a run of lookups.
+    IniSnapshot snapshot() const { return IniSnapshot(load()); }
 
     // False when the file cannot be written (missing folder, no rights, a read-only file).
     bool writeString(const std::string& section, const std::string& key, const std::string& value);
@@ -47,7 +67,7 @@ public:
     bool writeBatch(std::span<const IniEdit> edits);
 
 private:
-    const IniText& load() const;
+    std::shared_ptr<const IniText> load() const;
     bool save(const std::string& bytes) const;
 
     std::string path_;
@@ -59,7 +79,7 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     mutable std::optional<Stamp> cachedStamp_;
-    mutable IniText cached_;
+    mutable std::shared_ptr<const IniText> cached_;
 };
 
 }  // namespace platform

@@ -32,6 +32,14 @@ const char* sectionOf(int language)
     return language == 2 ? lang::kEnglishSection : lang::kRussianSection;
 }
 
+QString editorText(const lang::TIniFileWork::Snapshot& ini, int entry, int language)
+{
+    if (entry < 0 || entry >= lang::kCaptionCount)
+        return {};
+    return ini.ReadUnicodeString(QString::fromLatin1(sectionOf(language)), lang::captionKey(entry),
+                                 lang::builtinCaption(entry, languageOf(language)));
+}
+
 }  // namespace
 
 TForm9::TForm9(TranslationEditorHost& host) : QWidget(nullptr, Qt::Dialog), host_(host)
@@ -70,11 +78,7 @@ std::string TForm9::translatorPath() const { return lang::translatorFilePath(hos
 
 QString TForm9::GetEditorText(int entry, int language) const
 {
-    if (entry < 0 || entry >= lang::kCaptionCount)
-        return {};
-    const lang::TIniFileWork ini(translatorPath());
-    return ini.ReadUnicodeString(QString::fromLatin1(sectionOf(language)), lang::captionKey(entry),
-                                 lang::builtinCaption(entry, languageOf(language)));
+    return editorText(lang::TIniFileWork(translatorPath()).TakeSnapshot(), entry, language);
 }
 
 int TForm9::selectedEntry() const
@@ -99,8 +103,10 @@ void TForm9::FormShow()
     lbItemCaptions->clear();
     host_.SetMainWindowEnabled(false);
     const int listLanguage = host_.CheckedLanguage() == lang::Language::English ? 2 : 1;
+    // The whole list from one read of the file.
+    const auto ini = lang::TIniFileWork(translatorPath()).TakeSnapshot();
     for (int row = 0; row < kRows; ++row)
-        lbItemCaptions->addItem(GetEditorText(EntryOfRow(row), listLanguage));
+        lbItemCaptions->addItem(editorText(ini, EntryOfRow(row), listLanguage));
     lbItemCaptions->setCurrentRow(-1);
 }
 

@@ -61,10 +61,15 @@ void TIniFileWork::WriteUnicodeString(const QString& section, const QString& ide
         throw EIniFileException("Unable to write to " + fileName());
 }
 
+QString TIniFileWork::Snapshot::ReadUnicodeString(const QString& section, const QString& ident, const QString& def) const
+{
+    const QString text = decodeUnicodeHex(values_.readString(section.toStdString(), ident.toStdString(), ""));
+    return text.isEmpty() ? def : text;
+}
+
 QString TIniFileWork::ReadUnicodeString(const QString& section, const QString& ident, const QString& def) const
 {
-    const QString text = decodeUnicodeHex(readString(section.toStdString(), ident.toStdString(), ""));
-    return text.isEmpty() ? def : text;
+    return TakeSnapshot().ReadUnicodeString(section, ident, def);
 }
 
 }  // namespace quarvel::lang

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quarvel::lang {
 
@@ -28,7 +29,21 @@ QString decodeUnicodeHex(std::string_view digits);
 // file itself stays plain ASCII.
 class TIniFileWork : public platform::IniFile {
 public:
+    // The file as it is now, for a run of reads (platform::IniSnapshot): a table of texts checks
+    // and parses the file once.
+    class Snapshot {
+    public:
+        // As TIniFileWork::ReadUnicodeString.
+        QString ReadUnicodeString(const QString& section, const QString& ident, const QString& def) const;
+
+    private:
+        friend class TIniFileWork;
+        explicit Snapshot(platform::IniSnapshot values) : values_(std::move(values)) {}
+        platform::IniSnapshot values_;
+    };
+
     explicit TIniFileWork(std::string fileName);
+    Snapshot TakeSnapshot() const { return Snapshot(snapshot()); }
 
     // Throws EIniFileException("Unable to write to <file>") when the file cannot be written.
     void WriteUnicodeString(const QString& section, const QString& ident, const QString& value);

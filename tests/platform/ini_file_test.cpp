@@ -205,6 +205,25 @@ TEST(IniFile, TheFirstOfTwoEqualNamesCountsAndAChangeOnDiskIsSeen)
     EXPECT_EQ(ini.readString("A", "k", ""), "changed elsewhere");
 }
 
+TEST(IniFile, ASnapshotKeepsWhatItReadAndALaterReadSeesWhatWasWrittenSince)
+{
+    testsupport::TempDir dir;
+    const auto path = dir.file("s.ini");
+    writeFile(path, "[A]\nk=\"1\"\nn=0x10\n");
+    IniFile ini(path);
+    const platform::IniSnapshot before = ini.snapshot();
+    ASSERT_TRUE(ini.writeString("A", "k", "2"));
+    writeFile(path, readFile(path) + "b=1\n");  // another writer
+    EXPECT_EQ(before.readString("a", "K", ""), "1");
+    EXPECT_EQ(before.readInteger("A", "n", 0), 16);
+    EXPECT_FALSE(before.readBool("A", "b", false));
+    EXPECT_EQ(ini.readString("A", "k", ""), "2");
+    const platform::IniSnapshot after = ini.snapshot();
+    EXPECT_EQ(after.readString("A", "k", ""), "2");
+    EXPECT_TRUE(after.readBool("A", "b", false));
+    EXPECT_EQ(before.readString("A", "k", ""), "1");  // the file's cache moved on without it
+}
+
 TEST(IniFile, ABatchGivesWhatItsEditsGiveOneByOneInOneReplace)
 {
     using platform::IniEdit;

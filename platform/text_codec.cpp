@@ -75,18 +75,22 @@ size_t sequenceLength(std::string_view bytes, size_t i)
     return extra + 1;
 }
 
-// Skips a run of ASCII eight bytes at a time: the ini files are mostly ASCII (keys, hex-coded
-// values), and this keeps reading a large one close to the time of reading its bytes.
+// Skips a run of ASCII a block at a time: the ini files are mostly ASCII (keys, hex-coded
+// values), and this keeps reading a large one close to the time of reading its bytes. The OR over
+// a block is a plain loop so the compiler turns it into vector instructions.
 size_t skipAscii(std::string_view bytes, size_t i)
 {
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
-    while (i + 32 <= bytes.size()) {
-        uint64_t w[4];
-        std::memcpy(w, bytes.data() + i, 32);
-        if ((w[0] | w[1] | w[2] | w[3]) & kHighBits)
+    constexpr size_t kBlock = 128;
+    while (i + kBlock <= bytes.size()) {
+        const auto* block = reinterpret_cast<const unsigned char*>(bytes.data() + i);
+        unsigned char any = 0;
+        for (size_t k = 0; k < kBlock; ++k)
+            any |= block[k];
+        if (any & 0x80)
             break;
-        i += 32;
+        i += kBlock;
     }
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
     while (i + 8 <= bytes.size()) {
         uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);

@@ -28,3 +28,16 @@ TEST(TextCodec, TextFileDecoding)
     EXPECT_EQ(decode("\xEF\xBB\xBFkey=1"), "key=1");
     EXPECT_EQ(decode("k=\xCF"), "k=\xD0\x9F");
 }
+
+TEST(TextCodec, ABytePastALongAsciiRunIsSeenWhereverTheRunEnds)
+{
+    const auto decode = [](std::string_view bytes) { return decodeTextFile(bytes, textFormOf(bytes)); };
+    for (const size_t length : {0, 7, 8, 127, 128, 129, 255, 256, 383}) {
+        SCOPED_TRACE(length);
+        const std::string ascii(length, 'a');
+        EXPECT_TRUE(isValidUtf8(ascii + "\xD0\x9F" + ascii));
+        EXPECT_FALSE(isValidUtf8(ascii + "\xCF" + ascii));
+        EXPECT_EQ(decode(ascii + "\xCF" + ascii), ascii + "\xD0\x9F" + ascii);  // read as 1251
+        EXPECT_FALSE(textFormOf(ascii + "\xD0\x9F").needsDecoding);
+    }
+}

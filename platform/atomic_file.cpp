@@ -134,9 +134,9 @@ bool replaceFile(const std::string& path, const FileFiller& fill, std::string* e
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view contents)
+bool writeFileAtomically(const std::string& path, std::string_view contents, std::string* error)
 {
-    return replaceFile(path, [contents](int fd, std::string& error) { return writeAll(fd, contents, error); });
+    return replaceFile(path, [contents](int fd, std::string& e) { return writeAll(fd, contents, e); }, error);
 }
 
 }  // namespace platform

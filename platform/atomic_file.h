@@ -18,6 +18,6 @@ using FileFiller = std::function<bool(int fd, std::string& error)>;
 // False with the reason in error (in English).
 bool replaceFile(const std::string& path, const FileFiller& fill, std::string* error = nullptr);
 
-bool writeFileAtomically(const std::string& path, std::string_view contents);
+bool writeFileAtomically(const std::string& path, std::string_view contents, std::string* error = nullptr);
 
 }  // namespace platform

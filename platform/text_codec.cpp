@@ -14,7 +14,8 @@ constexpr std::string_view kUtf16LEBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BEBom = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-std::string convert(const char* to, const char* from, std::string_view input)
+// A character the target cannot hold becomes '?'; lossy, when given, tells whether any did.
+std::string convert(const char* to, const char* from, std::string_view input, bool* lossy = nullptr)
 {
     const bool fromUtf8 = std::string_view(from) == "UTF-8";
     iconv_t cd = iconv_open(to, from);
@@ -32,6 +33,8 @@ std::string convert(const char* to, const char* from, std::string_view input)
         if (rc == static_cast<size_t>(-1) && inLeft > 0) {
             // A character the target cannot hold: skip it whole and mark it.
             out.push_back('?');
+            if (lossy)
+                *lossy = true;
             do {
                 ++in;
                 --inLeft;
@@ -238,6 +241,15 @@ bool isValidUtf8(std::string_view bytes)
 std::string cp1251ToUtf8(std::string_view bytes) { return convert("UTF-8", "WINDOWS-1251", bytes); }
 
 std::string utf8ToCp1251(std::string_view text) { return convert("WINDOWS-1251", "UTF-8", text); }
+
+std::optional<std::string> utf8ToCp1251Exact(std::string_view text)
+{
+    bool lossy = false;
+    std::string bytes = convert("WINDOWS-1251", "UTF-8", text, &lossy);
+    if (lossy)
+        return std::nullopt;
+    return bytes;
+}
 
 TextForm textFormOf(std::string_view bytes)
 {

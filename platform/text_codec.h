@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ bool isValidUtf8(std::string_view bytes);
 std::string cp1251ToUtf8(std::string_view bytes);
 // Characters without a Windows-1251 form become '?'.
 std::string utf8ToCp1251(std::string_view text);
+// Nothing when a character has no Windows-1251 form (or the text is no UTF-8).
+std::optional<std::string> utf8ToCp1251Exact(std::string_view text);
 
 // How a text file of the programs' own formats is stored. Files are written in UTF-8; one that is
 // not UTF-8 was written by an older tool in Windows-1251, or by a Windows editor in UTF-16 with a

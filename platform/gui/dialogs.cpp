@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <mutex>
 #include <optional>
@@ -75,6 +77,23 @@ QString askDirectory(QWidget* parent, const QString& title, const QString& initi
     if (const auto a = scripted({DialogRequest::Kind::Directory, QMessageBox::NoIcon, title, {}, initial, {}}))
         return a->accepted ? a->text : QString();
     return QFileDialog::getExistingDirectory(parent, title, initial);
+}
+
+bool askPrint(QWidget* parent, const QString& title, const std::function<void(QPagedPaintDevice& printer)>& paint)
+{
+    if (const auto a = scripted({DialogRequest::Kind::Print, QMessageBox::NoIcon, title, {}, {}, {}})) {
+        if (!a->accepted || !a->printer)
+            return false;
+        paint(*a->printer);
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    paint(printer);
+    return true;
 }
 
 bool askText(QWidget* parent, const QString& title, const QString& label, QString& text, QLineEdit::EchoMode echo)

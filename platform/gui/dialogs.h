@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QPagedPaintDevice;
 class QWidget;
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace platform {
 // Every modal dialog of the programs goes through these functions, so that tests can answer them
 // without a person (see setDialogHandler).
 struct DialogRequest {
-    enum class Kind { Message, OpenFile, SaveFile, Directory, InputText };
+    enum class Kind { Message, OpenFile, SaveFile, Directory, InputText, Print };
     Kind kind = Kind::Message;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title;
@@ -27,6 +28,7 @@ struct DialogAnswer {
     QMessageBox::StandardButton button = QMessageBox::Ok;  // for messages
     bool accepted = true;                                   // for file and input dialogs
     QString text;                                           // the chosen path or typed text
+    QPagedPaintDevice* printer = nullptr;                   // for the print dialog: where to print
 };
 
 using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
@@ -48,6 +50,9 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& in
 // language (Yes, No; No by default): true when path does not exist or the user agrees to replace it.
 bool confirmReplace(QWidget* parent, const QString& title, const QString& path);
 QString askDirectory(QWidget* parent, const QString& title, const QString& initial);
+// The print dialog; once the user confirms, paint draws onto the printer chosen. False when
+// cancelled (or, for a test's answer, when it names no printer).
+bool askPrint(QWidget* parent, const QString& title, const std::function<void(QPagedPaintDevice& printer)>& paint);
 // echo Password hides what is typed.
 bool askText(QWidget* parent, const QString& title, const QString& label, QString& text,
              QLineEdit::EchoMode echo = QLineEdit::Normal);

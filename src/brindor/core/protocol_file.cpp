@@ -147,6 +147,8 @@ ProtocolHeader ProtocolFile::header() const
     return h;
 }
 
+std::optional<std::string> ProtocolFile::userOption(const char* key) const { return value(kUserOption, key); }
+
 std::vector<StoredPoint> ProtocolFile::points() const
 {
     const auto stop = value(kPoint, kStopPoint);

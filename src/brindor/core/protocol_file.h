@@ -98,6 +98,8 @@ public:
     bool isProtocol() const;
     int version() const;  // 0 when absent: the files of the first releases
     ProtocolHeader header() const;
+    // A User_Option value as stored; nothing when the key is missing.
+    std::optional<std::string> userOption(const char* key) const;
 
     // The points 0 .. Stop_Point that have any of their keys, in index order. A Stop_Point that is
     // no number stands for the last point present; a missing or negative one leaves none.

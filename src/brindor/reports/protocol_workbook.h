@@ -1,0 +1,27 @@
+#pragma once
+
+#include "report_progress.h"
+
+#include "src/brindor/core/protocol_file.h"
+
+#include "platform/spreadsheet/spreadsheet_writer.h"
+
+// The workbook of a calibration protocol: the points from row 2 (litres, N, time, a copy of N for
+// the chart, C, the clock, the temperature, the status), the header's captions in column 9 and its
+// values in column 12.
+namespace brindor {
+
+// Which points the workbook takes.
+enum class WorkbookPoints {
+    UserSaved,  // the user-saved ones, in consecutive rows from 2
+    All,        // every point with a status, point i in row i + 2
+};
+
+// A scale value the protocol lacks is the one its header would be saved with now (the scale
+// pages' settings). Captions in the current language. A protocol value that reads as a number
+// ("0010,50", a level code, the integer header values) is a number cell; every other value is text
+// as stored, the header texts decoded for the protocol's version.
+platform::Workbook ProtocolWorkbook(const ProtocolFile& protocol, WorkbookPoints which, const SensorHeader& defaults,
+                                    const ReportProgress& progress = {});
+
+}  // namespace brindor

@@ -1,0 +1,132 @@
+#include "report_commands.h"
+
+#include "calibration_report.h"
+
+#include "src/brindor/core/ui_texts.h"
+
+#include "platform/report/report_files.h"
+#include "platform/atomic_file.h"
+#include "platform/save_and_open.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brindor {
+
+namespace {
+
+constexpr int kExcelConnectError = 576;
+constexpr int kExportAutoSaveQuestion = 246;
+constexpr int kExportAutoSaveHint = 248;
+
+// Hides the progress bar however a command ends.
+class ProgressShown {
+public:
+    explicit ProgressShown(ReportView& view) : view_(view) {}
+    ~ProgressShown() { view_.hideReportProgress(); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+    ReportProgress progress()
+    {
+        return [this](int value, int maximum) { view_.showReportProgress(value, maximum); };
+    }
+
+private:
+    ReportView& view_;
+};
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString reasonText(const std::string& reason) { return QString::fromStdString(reason); }
+
+// The protocol's own name with another extension, in its folder; empty without a protocol.
+QString besideProtocol(const QString& protocolPath, const QString& extension)
+{
+    if (protocolPath.isEmpty())
+        return {};
+    const QFileInfo protocol(protocolPath);
+    return protocol.dir().filePath(protocol.completeBaseName() + extension);
+}
+
+}  // namespace
+
+QString ReportCommands::chooseFile(const QString& protocolPath, const QString& extension, const QString& filter)
+{
+    QString chosen = view_.askReportFileName(besideProtocol(protocolPath, extension), filter);
+    if (chosen.isEmpty())
+        return {};
+    if (!chosen.endsWith(extension, Qt::CaseInsensitive))
+        chosen += extension;
+    return view_.confirmReplace(chosen) ? chosen : QString();
+}
+
+void ReportCommands::exportWorkbook(const QString& protocolPath, bool autoSaveOn, const SensorHeader& defaults)
+{
+    if (protocolPath.isEmpty())
+        return;
+    WorkbookPoints which = WorkbookPoints::UserSaved;
+    if (autoSaveOn) {
+        switch (view_.askExportAutoSavePoints(uiText(kExportAutoSaveQuestion) + QLatin1Char('\r') +
+                                              uiText(kExportAutoSaveHint))) {
+        case ReportView::Answer::Yes:
+            which = WorkbookPoints::All;
+            break;
+        case ReportView::Answer::No:
+            break;
+        case ReportView::Answer::None:
+            return;
+        }
+    }
+    const QString path = chooseFile(protocolPath, QStringLiteral(".xlsx"), QStringLiteral("Excel (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    ProgressShown shown(view_);
+    const platform::Workbook book = ProtocolWorkbook(ProtocolFile(protocolPath), which, defaults, shown.progress());
+    const platform::SaveAndOpenResult done = platform::saveAndOpen(
+        localPath(path), platform::asXlsx(book), [this](const std::string& saved) { return view_.openDocument(saved); });
+    if (!done)
+        view_.showMessage(uiText(kExcelConnectError) + QLatin1Char('\n') + reasonText(done.reason));
+}
+
+void ReportCommands::writeReport(const QString& protocolPath)
+{
+    const QString path = chooseFile(protocolPath, QStringLiteral(".odt"), QStringLiteral("OpenDocument (*.odt)"));
+    if (path.isEmpty())
+        return;
+    ProgressShown shown(view_);
+    const std::unique_ptr<QTextDocument> report = CalibrationReport(ProtocolFile(protocolPath), shown.progress());
+    const platform::SaveAndOpenResult done = platform::saveAndOpen(
+        localPath(path), platform::asOdt(*report), [this](const std::string& saved) { return view_.openDocument(saved); });
+    if (!done)
+        view_.showMessage(localText("Ошибка создания отчета", "The report could not be created") +
+                          QLatin1Char('\n') + reasonText(done.reason));
+}
+
+void ReportCommands::exportVigil(const QString& protocolPath, const VigilOptions& options)
+{
+    if (protocolPath.isEmpty())
+        return;
+    const ProtocolFile protocol(protocolPath);
+    const auto bytes = vigilFile(protocol.points(), options);
+    if (!bytes) {
+        view_.showMessage(localText("Префикс или суффикс содержит символ, который нельзя записать в файл для VIGIL.",
+                                    "The prefix or the suffix holds a character the VIGIL file cannot hold."));
+        return;
+    }
+    const QString chosen =
+        view_.askReportFileName(besideProtocol(protocolPath, QLatin1String(kVigilExtension)), QStringLiteral("VIGIL (*.wlp)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = vigilFileName(chosen);
+    if (!view_.confirmReplace(path))
+        return;
+    ProgressShown shown(view_);
+    view_.showReportProgress(0, 1);
+    std::string reason;
+    if (!platform::writeFileAtomically(localPath(path), *bytes, &reason))
+        view_.showMessage(localText("Ошибка записи файла ", "The file could not be written: ") + path +
+                          QLatin1Char('\n') + reasonText(reason));
+}
+
+}  // namespace brindor

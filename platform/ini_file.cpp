@@ -58,14 +58,20 @@ std::string readBytes(const std::string& path)
     return bytes;
 }
 
+// A value as the profile functions return it: one pair of enclosing quotes removed, cut to the
+// read limit.
+std::string readValue(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(limitChars(value, IniFile::kMaxValueChars));
+}
+
 }  // namespace
 
 std::string IniSnapshot::readString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    std::string_view value = text_->value(section, key).value_or(def);
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return std::string(limitChars(value, IniFile::kMaxValueChars));
+    return readValue(text_->value(section, key).value_or(def));
 }
 
 int IniSnapshot::readInteger(const std::string& section, const std::string& key, int def) const
@@ -158,6 +164,14 @@ bool IniFile::valueExists(const std::string& section, const std::string& key) co
 std::vector<std::string> IniFile::readSections() const { return load()->sections(); }
 
 std::vector<std::string> IniFile::readSection(const std::string& section) const { return load()->keys(section); }
+
+std::vector<std::pair<std::string, std::string>> IniFile::readEntries(const std::string& section) const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& [key, value] : load()->entries(section))
+        entries.emplace_back(key, readValue(value));
+    return entries;
+}
 
 bool IniFile::eraseSection(const std::string& section)
 {

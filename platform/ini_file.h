@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -60,6 +61,9 @@ public:
     bool valueExists(const std::string& section, const std::string& key) const;
     std::vector<std::string> readSections() const;
     std::vector<std::string> readSection(const std::string& section) const;  // its keys, in order
+    // The section's keys with their values from one look at the file, in the file's order, each
+    // value as readString gives it (a key written twice comes twice; readString gives the first).
+    std::vector<std::pair<std::string, std::string>> readEntries(const std::string& section) const;
     bool eraseSection(const std::string& section);
     bool deleteKey(const std::string& section, const std::string& key);
     // A batch of edits (IniText::withEdits) in one replace of the file: all of them reach the disk

@@ -171,6 +171,16 @@ std::vector<std::string> IniText::keys(std::string_view section) const
     return keys;
 }
 
+std::vector<std::pair<std::string_view, std::string_view>> IniText::entries(std::string_view section) const
+{
+    std::vector<std::pair<std::string_view, std::string_view>> found;
+    if (const Section* s = findSection(section))
+        for (size_t i = s->header + 1; i < s->end; ++i)
+            if (const auto entry = entryOf(textOf(i)))
+                found.emplace_back(entry->key, entry->value);
+    return found;
+}
+
 std::string IniText::withValue(std::string_view section, std::string_view key, std::string_view value) const
 {
     const std::string line = std::string(key) + "=" + std::string(value);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -34,6 +35,9 @@ public:
     TextEncoding encoding() const { return form_.encoding; }
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
+    // The section's entries in the file's order, every key with its value (a key written twice
+    // comes twice; value() gives the first).
+    std::vector<std::pair<std::string_view, std::string_view>> entries(std::string_view section) const;
 
     // The whole new file after an edit; nothing when the edit changes nothing.
     std::string withValue(std::string_view section, std::string_view key, std::string_view value) const;

@@ -1,5 +1,6 @@
 #include "src/brindor/core/protocol_file.h"
 #include "src/brindor/core/protocol_session.h"
+#include "src/brindor/core/number_format.h"
 #include "src/brindor/core/protocol_text.h"
 
 #include "tests/support/temp_dir.h"
@@ -228,5 +229,19 @@ TEST(ProtocolText, FieldsAndNumbersOfTheMonitor)
         const auto back = brindor::storedNumber(brindor::plainNumber(v).toStdString());
         ASSERT_TRUE(back) << v;
         EXPECT_NEAR(*back, v, 1e-14 * std::fabs(v));
+    }
+}
+
+TEST(ProtocolText, StoredNumbersReadAsTheFieldsRead)
+{
+    // The bytes are checked apart from the fields' parser; both must take the same forms.
+    for (const char* text : {"0010,50", "12,5", " 7 ", "-3", ",5", "-,5", "12,", "+4", "", ",", "-", "+-1", "1,2,3",
+                             "1.5", "1e3", "abc", "0012,50\r", "\xD9\xA1\xD9\xA2", "99999999999999999999,9"}) {
+        const auto bytes = brindor::storedNumber(text);
+        const auto field = brindor::parseNumber(QString::fromUtf8(text));
+        EXPECT_EQ(bytes.has_value(), field.has_value()) << text;
+        if (bytes && field) {
+            EXPECT_DOUBLE_EQ(*bytes, *field) << text;
+        }
     }
 }

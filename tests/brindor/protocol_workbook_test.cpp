@@ -39,7 +39,8 @@ std::string pointRow(const platform::SheetData& sheet, int row)
 
 class ProtocolWorkbookTest : public ::testing::Test {
 protected:
-    void TearDown() override { brindor::LanguageIndex = 1; }
+    void SetUp() override { brindor::LanguageIndex = 1; }
+    void TearDown() override { brindor::LanguageIndex = language; }
 
     // The workbook of a protocol of these lines, saved and read back.
     platform::SheetData workbook(const std::string& lines, WorkbookPoints which = WorkbookPoints::All,
@@ -55,6 +56,7 @@ protected:
         return sheet ? *sheet : platform::SheetData {};
     }
 
+    const int language = brindor::LanguageIndex;
     TempDir dir;
 };
 

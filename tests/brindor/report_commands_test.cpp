@@ -1,5 +1,6 @@
 #include "report_fixture.h"
 
+#include "src/brindor/core/ui_texts.h"
 #include "src/brindor/reports/report_commands.h"
 
 #include "platform/spreadsheet/spreadsheet_reader.h"
@@ -60,8 +61,11 @@ class ReportCommandsTest : public ::testing::Test {
 protected:
     ReportCommandsTest() : commands(view)
     {
+        brindor::LanguageIndex = 1;  // the messages' Russian texts
         testsupport::writeFile(dir.file("truck.bdx"), reportfixture::protocol(reportfixture::sixPoints()));
     }
+
+    ~ReportCommandsTest() override { brindor::LanguageIndex = language; }
 
     QString path(const std::string& name) const { return QString::fromStdString(dir.file(name)); }
     QString protocol() const { return path("truck.bdx"); }
@@ -74,6 +78,7 @@ protected:
         return rows;
     }
 
+    const int language = brindor::LanguageIndex;
     TempDir dir;
     RecordingView view;
     brindor::ReportCommands commands;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <climits>
 #include <map>
 
@@ -31,22 +30,31 @@ constexpr std::array<PointField, 7> kPointFields = {&StoredPoint::Time,    &Stor
 
 std::string pointKey(const char* name, int index) { return name + std::to_string(index); }
 
-// The index a point key names: the key's name, then the index in decimal without leading zeros.
-std::optional<int> indexOfKey(const std::string& key)
+// The point and the field a point key names: the key's name (in any case), then the index in
+// decimal without leading zeros.
+// Names are matched without regard to the case of ASCII letters, as the profile functions do.
+bool sameLetter(char a, char b)
 {
-    for (const char* name : kPointKeys) {
-        const size_t n = std::char_traits<char>::length(name);
-        if (key.size() <= n || !std::equal(name, name + n, key.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
+    const char lower = static_cast<char>(a | 0x20);
+    return a == b || (lower >= 'a' && lower <= 'z' && lower == (b | 0x20));
+}
+
+struct KeyOfPoint {
+    int index;
+    size_t field;
+};
+std::optional<KeyOfPoint> pointOfKey(std::string_view key)
+{
+    for (size_t field = 0; field < kPointKeys.size(); ++field) {
+        const std::string_view name = kPointKeys[field];
+        if (key.size() <= name.size() || !std::equal(name.begin(), name.end(), key.begin(), sameLetter))
             continue;
-        const std::string digits = key.substr(n);
+        const std::string_view digits = key.substr(name.size());
         if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
             (digits.size() > 1 && digits.front() == '0'))
             continue;
-        const auto index = storedInteger(digits);
-        if (index)
-            return index;
+        if (const auto index = storedInteger(digits))
+            return KeyOfPoint {*index, field};
     }
     return std::nullopt;
 }
@@ -155,23 +163,24 @@ std::vector<StoredPoint> ProtocolFile::points() const
     if (!stop)
         return {};
     // A damaged Stop_Point must not make a reader walk billions of indices: the points are the
-    // indices the keys present name.
+    // indices the keys present name. The section is read in one pass, its first entry of a key
+    // counting as a lookup of the key would.
     const int last = storedInteger(*stop).value_or(INT_MAX);
-    std::vector<int> indices;
-    for (const std::string& key : ini_.readSection(kPoints))
-        if (const auto index = indexOfKey(key); index && *index >= 0 && *index <= last)
-            indices.push_back(*index);
-    std::sort(indices.begin(), indices.end());
-    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-    std::vector<StoredPoint> points;
-    points.reserve(indices.size());
-    for (const int index : indices) {
-        StoredPoint p;
-        p.index = index;
-        for (size_t k = 0; k < kPointKeys.size(); ++k)
-            p.*kPointFields[k] = value(kPoints, pointKey(kPointKeys[k], index));
-        points.push_back(std::move(p));
+    std::map<int, StoredPoint> found;
+    for (auto& [key, value] : ini_.readEntries(kPoints)) {
+        const auto at = pointOfKey(key);
+        if (!at || at->index < 0 || at->index > last)
+            continue;
+        StoredPoint& p = found.try_emplace(at->index).first->second;
+        p.index = at->index;
+        std::optional<std::string>& field = p.*kPointFields[at->field];
+        if (!field)
+            field = std::move(value);
     }
+    std::vector<StoredPoint> points;
+    points.reserve(found.size());
+    for (auto& [index, p] : found)
+        points.push_back(std::move(p));
     return points;
 }
 

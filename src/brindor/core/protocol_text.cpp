@@ -101,7 +101,39 @@ std::optional<int> storedInteger(std::string_view text)
 
 std::optional<double> storedNumber(std::string_view text)
 {
-    return parseNumber(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // The form parseNumber takes, checked on the bytes: the reports read every point's values.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return parseNumber(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    std::string number(text);
+    size_t i = !number.empty() && (number[0] == '+' || number[0] == '-') ? 1 : 0;
+    size_t digits = 0;
+    bool separator = false;
+    for (; i < number.size(); ++i) {
+        if (number[i] >= '0' && number[i] <= '9') {
+            ++digits;
+        } else if (number[i] == ',' && !separator) {
+            separator = true;
+            number[i] = '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    // from_chars takes no "+" and no fraction without its digits ("12.").
+    if (number.back() == '.')
+        number.pop_back();
+    double value = 0;
+    const char* begin = number.data() + (number[0] == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(begin, number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size())
+        return std::nullopt;
+    return value;
 }
 
 QString plainNumber(double value)

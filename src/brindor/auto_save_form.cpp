@@ -3,6 +3,7 @@
 #include "core/program_identity.h"
 #include "core/protocol_text.h"
 #include "core/settings_store.h"
+#include "core/vigil_export.h"
 #include "pages/up_down.h"
 
 #include "platform/gui/dialogs.h"
@@ -22,10 +23,6 @@
 namespace brindor {
 
 using platform::named;
-
-const QString kDefaultVigilPrefix = QStringLiteral(R"({"sensors":[{"c":"{\"appear_in_popup\":true}","d":"|)");
-const QString kDefaultVigilSuffix = QStringLiteral(
-    R"(","f":0,"id":1,"m":"litres","n":"DutOrsana","p":"adc9","t":"fuel level","tbl":[],"vs":0,"vt":1}],"type":"avl_unit","version":"b4"})");
 
 TForm7::TForm7(SettingsStore& store, std::function<bool()> engineeringView, std::function<void()> closed)
     : store_(store), engineeringView_(std::move(engineeringView)), closed_(std::move(closed))

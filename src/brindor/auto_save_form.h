@@ -16,10 +16,6 @@ namespace brindor {
 class SettingsStore;
 class UpDown;
 
-// The texts around the VIGIL export's pairs: a JSON unit profile whose field "d" they become.
-extern const QString kDefaultVigilPrefix;
-extern const QString kDefaultVigilSuffix;
-
 // AvtoSave_U.TForm7: the auto-save of calibration points, the carrier check of the port (in the
 // engineering view) and the VIGIL export's prefix, suffix and integer mode. The settings are read
 // when the program starts and written when the window closes with OK.

@@ -116,6 +116,10 @@ void TForm1::connectHandlers()
     connect(N5, &QAction::triggered, this, &TForm1::N5Click);
     connect(N9, &QAction::triggered, this, &TForm1::N9Click);
     connect(N14, &QAction::triggered, this, &TForm1::N14Click);
+    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(WORD1, &QAction::triggered, this, &TForm1::WORD1Click);
+    connect(N20, &QAction::triggered, this, &TForm1::N20Click);
+    connect(txt1, &QAction::triggered, this, &TForm1::txt1Click);
     connect(N16, &QAction::triggered, this, &TForm1::N16Click);
     connect(N21, &QAction::triggered, this, &TForm1::N21Click);
     connect(N22, &QAction::triggered, this, &TForm1::N22Click);
@@ -220,7 +224,8 @@ bool TForm1::PortStart()
     FPort.Open();
     const QString name = QString::fromStdString(FPort.ComNumber());
     if (FPort.Connected()) {
-        StatusPanels[0]->setText(uiText(texts::PortOpened) + name + uiText(texts::PortOpenedTail));
+        // The port is a device path, which names itself: no "COM port #" before it.
+        StatusPanels[0]->setText(name + uiText(texts::PortOpenedTail));
         StatusPanels[0]->setToolTip(StatusPanels[0]->text());
     } else {
         StatusPanels[0]->setText(uiText(texts::PortOpenFailed) + name);
@@ -628,7 +633,7 @@ void TForm1::showMainForm()
 
 void TForm1::showFirstPage() { selectPosition(0); }
 
-void TForm1::exportProtocol() { N6->trigger(); }
+void TForm1::exportProtocol() { N6Click(); }
 
 void TForm1::reopenProtocol() { selection->openGivenPath(session.ProtocolPath); }
 

@@ -6,6 +6,7 @@
 #include "core/protocol_session.h"
 #include "core/request_machine.h"
 #include "core/settings_store.h"
+#include "reports/report_commands.h"
 
 #include <QMainWindow>
 
@@ -56,7 +57,7 @@ private:
 
 // TForm1: Brindor's main form: the port, the pages of the identified sensor, the menus and the
 // timers.
-class TForm1 : public QMainWindow, public MachineView, public PagesView, public CalibrationHost {
+class TForm1 : public QMainWindow, public MachineView, public PagesView, public CalibrationHost, public ReportView {
     Q_OBJECT
 public:
     TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* parent = nullptr);
@@ -74,7 +75,7 @@ public:
     QAction* N6 = nullptr;       // File > Export to a spreadsheet
     QAction* txt1 = nullptr;     // File > Export for VIGIL
     QAction* N20 = nullptr;      // File > Print current data
-    QAction* WORD1 = nullptr;    // File > Word-processor report (hidden, Ctrl+W)
+    QAction* WORD1 = nullptr;    // the word-processor report: in no menu, run by Ctrl+W
     QAction* N3 = nullptr;       // File > Exit
     QMenu* N2 = nullptr;         // Options
     QAction* COM1 = nullptr;     // Options > Open port
@@ -107,6 +108,9 @@ public:
     QProgressBar* Animate = nullptr;   // the search animation
     LinkIndicator* sInd = nullptr;
     QLabel* StatusPanels[4] = {};
+    // The progress of a workbook, report or export; shown only while one is written. The save and
+    // print dialogs (SaveDialog1, PrintDialog1) are those of the dialogs seam.
+    QProgressBar* ProgressBar1 = nullptr;
 
     QTabWidget* PageControl = nullptr;
     InformationPage* TabSheet3 = nullptr;
@@ -151,6 +155,11 @@ public:
     void N16Click();
     void TimerWriteDataParamTimer();
     void N9Click();
+    // The open protocol as a workbook, a report and a VIGIL unit profile; the form printed.
+    void N6Click();
+    void WORD1Click();
+    void N20Click();
+    void txt1Click();
     void N21Click();
     void N22Click();
     void N10Click();
@@ -202,6 +211,14 @@ public:
     QString serialText() const override;
     int widthItem() const override;
 
+    // ReportView (showMessage is MachineView's)
+    Answer askExportAutoSavePoints(const QString& text) override;
+    QString askReportFileName(const QString& initial, const QString& filter) override;
+    bool confirmReplace(const QString& path) override;
+    void showReportProgress(int value, int maximum) override;
+    void hideReportProgress() override;
+    bool openDocument(const std::string& path) override;
+
 signals:
     // The main form closed: the program ends.
     void closed();
@@ -224,6 +241,7 @@ private:
     TForm3* terminal_ = nullptr;
     TAboutBox* about_ = nullptr;
     QStringList commandLine_;
+    ReportCommands reports_ {*this};
 };
 
 }  // namespace brindor

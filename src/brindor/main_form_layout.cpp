@@ -67,9 +67,10 @@ void TForm1::buildMenus()
     N6->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     txt1 = action(N1, "txt1");
     N20 = action(N1, "N20");
-    WORD1 = action(N1, "WORD1");
+    // Out of the menu, but on the form, so its shortcut works (a hidden action's does not).
+    WORD1 = named(new QAction(this), "WORD1");
     WORD1->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-    WORD1->setVisible(false);
+    addAction(WORD1);
     N1->addSeparator();
     N3 = action(N1, "N3");
     N3->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
@@ -188,6 +189,10 @@ void TForm1::buildLayout(const QStringList& probeTypes)
         statusBar()->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
     }
     StatusPanels[3]->setAlignment(Qt::AlignCenter);
+    ProgressBar1 = named(new QProgressBar, "ProgressBar1");
+    ProgressBar1->setMaximumWidth(200);
+    ProgressBar1->hide();
+    statusBar()->addPermanentWidget(ProgressBar1);
     sInd = named(new LinkIndicator(StatusPanels[1]), "sInd");
     auto* indicator = new QHBoxLayout(StatusPanels[1]);
     indicator->setContentsMargins(0, 0, 0, 0);

@@ -198,8 +198,7 @@ TEST(MainForm, OpensTheSimulatedSensorFindsItAndClosesAgain)
     m.cbComNum->addItem(QString::fromStdString(sensor.path()));
     m.COM1Click();
     EXPECT_TRUE(m.FPort.Connected());
-    EXPECT_EQ(m.StatusPanels[0]->text(), QStringLiteral("COM port #") + QString::fromStdString(sensor.path()) +
-                                             QStringLiteral(" successfully opened"));
+    EXPECT_EQ(m.StatusPanels[0]->text(), QString::fromStdString(sensor.path()) + QStringLiteral(" successfully opened"));
     EXPECT_FALSE(m.COM1->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return f.form3->Memo1->blockCount() >= 6; }, 3000));
     const QStringList lines = f.form3->Memo1->toPlainText().split(QLatin1Char('\n'));

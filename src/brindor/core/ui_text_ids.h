@@ -18,7 +18,6 @@ inline constexpr int ZeroSearchCaption = 210;  // "Поиск нулевого �
 inline constexpr int ZeroSearchStep = 212;     // "Попытка": the zero-search attempt label
 inline constexpr int RangeEstimate = 214;      // "Оценка диапазона"
 inline constexpr int EstimateStatus = 216;     // "Статус процесса оценки диапазона"
-inline constexpr int PortOpened = 300;         // "COM Порт №"
 inline constexpr int PortOpenedTail = 302;     // " успешно открыт"
 inline constexpr int PortOpenFailed = 304;     // "Ошибка открытия порта №"
 inline constexpr int PortClosed = 306;         // "Порт закрыт"

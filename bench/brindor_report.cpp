@@ -1,5 +1,7 @@
 // Brindor's workbook of a 500-point protocol, every point exported: from the protocol file to the
 // saved .xlsx, against libxlsxwriter alone writing the same cells in the same run.
+#include "timing.h"
+
 #include "src/brindor/reports/protocol_workbook.h"
 
 #include <xlsxwriter.h>
@@ -16,21 +18,11 @@
 
 namespace {
 
+using bench::median;
+using bench::seconds;
+
 constexpr int kPoints = 500;
 constexpr int kRuns = 101;
-
-double seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A protocol as a calibration leaves it: a coded header and 500 points, every tenth saved by the
 // fitter.

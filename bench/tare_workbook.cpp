@@ -2,6 +2,8 @@
 // read back through the tools' spreadsheet layer, each against the bare libraries doing the same
 // work in the same run: libxlsxwriter writing the same cells, liborcus loading the same file into
 // cells (an import factory that keeps each value and nothing else).
+#include "timing.h"
+
 #include "src/lqtool/shared/xls.h"
 
 #include <orcus/orcus_xlsx.hpp>
@@ -18,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
+using bench::seconds;
 
 namespace ss = orcus::spreadsheet;
 
@@ -101,19 +106,6 @@ public:
     ss::iface::import_sheet* get_sheet(ss::sheet_t) override { return &sheet; }
     void finalize() override {}
 };
-
-double seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 

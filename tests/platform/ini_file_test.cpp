@@ -201,6 +201,9 @@ TEST(IniFile, TheFirstOfTwoEqualNamesCountsAndAChangeOnDiskIsSeen)
     EXPECT_EQ(ini.readString("a", "k", ""), "1");
     EXPECT_EQ(ini.readString("A", "m", "none"), "none");  // only the first [A] is searched
     EXPECT_EQ(ini.readSection("A"), (std::vector<std::string> {"k", "K"}));
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ini.readEntries("A"), (Entries {{"k", "1"}, {"K", "2"}}));
+    EXPECT_EQ(ini.readEntries("none"), Entries {});
     writeFile(path, "[A]\nk=changed elsewhere\n");
     EXPECT_EQ(ini.readString("A", "k", ""), "changed elsewhere");
 }

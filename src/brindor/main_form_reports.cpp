@@ -3,6 +3,7 @@
 #include "auto_save_form.h"
 
 #include "core/program_identity.h"
+#include "core/ui_text_ids.h"
 #include "core/ui_texts.h"
 
 #include "platform/gui/dialogs.h"
@@ -16,12 +17,6 @@
 
 namespace brindor {
 
-namespace {
-
-constexpr int kPrintCaption = 446;  // "Печатать текущие данные"
-
-}  // namespace
-
 void TForm1::N6Click() { reports_.exportWorkbook(session.ProtocolPath, Form7->autoSaveOn(), sensorHeader()); }
 
 void TForm1::WORD1Click() { reports_.writeReport(session.ProtocolPath); }
@@ -34,7 +29,7 @@ void TForm1::txt1Click()
 
 void TForm1::N20Click()
 {
-    platform::askPrint(this, uiText(kPrintCaption), [this](QPagedPaintDevice& printer) {
+    platform::askPrint(this, uiText(texts::PrintCurrentData), [this](QPagedPaintDevice& printer) {
         platform::paintWidgetToPage(*this, printer);
     });
 }

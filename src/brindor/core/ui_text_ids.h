@@ -81,5 +81,9 @@ inline constexpr int Width10 = 40;             // "10 бит"
 inline constexpr int Width12 = 42;             // "12 бит"
 inline constexpr int Width14 = 588;            // "14 бит"
 inline constexpr int Width16 = 590;            // "16 бит"
+inline constexpr int ExportAutoSave = 246;     // "Экспортировать точки автосохранения?"
+inline constexpr int ExportAutoSaveHint = 248; // "Если да - нажмите "Yes"."
+inline constexpr int PrintCurrentData = 446;   // "Печатать текущие данные"
+inline constexpr int ExcelConnectError = 576;  // "Oшибка подключения к Excel"
 
 }  // namespace brindor::texts

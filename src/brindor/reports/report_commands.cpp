@@ -2,10 +2,11 @@
 
 #include "calibration_report.h"
 
+#include "src/brindor/core/ui_text_ids.h"
 #include "src/brindor/core/ui_texts.h"
 
-#include "platform/report/report_files.h"
 #include "platform/atomic_file.h"
+#include "platform/report/report_files.h"
 #include "platform/save_and_open.h"
 
 #include <QDir>
@@ -15,10 +16,6 @@
 namespace brindor {
 
 namespace {
-
-constexpr int kExcelConnectError = 576;
-constexpr int kExportAutoSaveQuestion = 246;
-constexpr int kExportAutoSaveHint = 248;
 
 // Hides the progress bar however a command ends.
 class ProgressShown {
@@ -67,8 +64,8 @@ void ReportCommands::exportWorkbook(const QString& protocolPath, bool autoSaveOn
         return;
     WorkbookPoints which = WorkbookPoints::UserSaved;
     if (autoSaveOn) {
-        switch (view_.askExportAutoSavePoints(uiText(kExportAutoSaveQuestion) + QLatin1Char('\r') +
-                                              uiText(kExportAutoSaveHint))) {
+        switch (view_.askExportAutoSavePoints(uiText(texts::ExportAutoSave) + QLatin1Char('\n') +
+                                              uiText(texts::ExportAutoSaveHint))) {
         case ReportView::Answer::Yes:
             which = WorkbookPoints::All;
             break;
@@ -86,7 +83,7 @@ void ReportCommands::exportWorkbook(const QString& protocolPath, bool autoSaveOn
     const platform::SaveAndOpenResult done = platform::saveAndOpen(
         localPath(path), platform::asXlsx(book), [this](const std::string& saved) { return view_.openDocument(saved); });
     if (!done)
-        view_.showMessage(uiText(kExcelConnectError) + QLatin1Char('\n') + reasonText(done.reason));
+        view_.showMessage(uiText(texts::ExcelConnectError) + QLatin1Char('\n') + reasonText(done.reason));
 }
 
 void ReportCommands::writeReport(const QString& protocolPath)
@@ -107,9 +104,7 @@ void ReportCommands::exportVigil(const QString& protocolPath, const VigilOptions
 {
     if (protocolPath.isEmpty())
         return;
-    const ProtocolFile protocol(protocolPath);
-    const auto bytes = vigilFile(protocol.points(), options);
-    if (!bytes) {
+    if (!vigilFile({}, options)) {
         view_.showMessage(localText("Префикс или суффикс содержит символ, который нельзя записать в файл для VIGIL.",
                                     "The prefix or the suffix holds a character the VIGIL file cannot hold."));
         return;
@@ -123,8 +118,10 @@ void ReportCommands::exportVigil(const QString& protocolPath, const VigilOptions
         return;
     ProgressShown shown(view_);
     view_.showReportProgress(0, 1);
+    // The points as the file holds them now, after the dialog.
+    const std::string bytes = vigilFile(ProtocolFile(protocolPath).points(), options).value_or(std::string());
     std::string reason;
-    if (!platform::writeFileAtomically(localPath(path), *bytes, &reason))
+    if (!platform::writeFileAtomically(localPath(path), bytes, &reason))
         view_.showMessage(localText("Ошибка записи файла ", "The file could not be written: ") + path +
                           QLatin1Char('\n') + reasonText(reason));
 }

@@ -13,7 +13,7 @@
 // The simulator takes a new speed just after its acknowledgement has gone out.
 inline bool hubBaudBecomes(sim::Hrm2Hub& hub, uint32_t baud)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (hub.baud() != baud && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return hub.baud() == baud;

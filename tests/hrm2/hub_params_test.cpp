@@ -32,7 +32,7 @@ TEST(HubParams, ReadShowsThePageAndWriteChangesAddressAndSpeedLast)
     SessionBench bench(HubBench::config(19200));
     activeHub(bench);
     EXPECT_FALSE(bench.session.WriteDeviceParams()) << "nothing read yet";
-    ASSERT_TRUE(bench.session.ReadDeviceParams());
+    ASSERT_TRUE(bench.session.ReadDeviceParams()) << bench.trace();
     EXPECT_TRUE(bench.view.errors().empty());
     EXPECT_TRUE(bench.view.paramsWrite);
     const DeviceParamsPage& shown = bench.view.params;
@@ -49,7 +49,7 @@ TEST(HubParams, ReadShowsThePageAndWriteChangesAddressAndSpeedLast)
     bench.view.params.absolute = true;
     bench.view.params.absolutItem = 2;
     bench.sim.traffic().clear();
-    ASSERT_TRUE(bench.session.WriteDeviceParams());
+    ASSERT_TRUE(bench.session.WriteDeviceParams()) << bench.trace();
     EXPECT_TRUE(bench.view.errors().empty()) << bench.view.errors().front();
 
     // Active mode off around the block; address and speed after everything else was taken.
@@ -72,7 +72,8 @@ TEST(HubParams, ReadShowsThePageAndWriteChangesAddressAndSpeedLast)
     EXPECT_EQ(saved.BAUD, 115200u);
     EXPECT_EQ(bench.view.texts("link settings").back(), "115200 42");
     // The port was opened again at the new speed: the hub answers at its new address.
-    EXPECT_TRUE(bench.session.ReadDeviceParams());
+    bench.view.params = {};
+    EXPECT_TRUE(bench.session.ReadDeviceParams()) << bench.trace();
     EXPECT_EQ(bench.view.params.address, 42);
     EXPECT_EQ(bench.view.params.baudItem, 6);
     EXPECT_EQ(bench.session.BusyCount(), 0);
@@ -87,7 +88,7 @@ TEST(HubParams, RefusedBlockLeavesAddressAndSpeed)
 {
     SessionBench bench(HubBench::config(19200));
     activeHub(bench);
-    ASSERT_TRUE(bench.session.ReadDeviceParams());
+    ASSERT_TRUE(bench.session.ReadDeviceParams()) << bench.trace();
     bench.view.params.address = 42;
     bench.view.params.baudItem = 6;
     bench.sim.faults().add({sim::FaultKind::Refuse, 0x6C, 1, 229});

@@ -25,7 +25,7 @@ TEST(HubTransfer, ReadDecodesTheHubsBlocksIntoPageAndTables)
     bench.hub().withState([](sim::Hrm2Hub::State& s) { s.stateFlags = sim::Hrm2Hub::kStateFlagsActive; });
     bench.connect();
     bench.session.MarkSettingsModified();
-    ASSERT_TRUE(bench.session.HubRead());
+    ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
 
     EXPECT_TRUE(bench.view.errors().empty());
     const HubPage& page = bench.view.page;
@@ -58,13 +58,13 @@ TEST(HubTransfer, WriteTurnsActiveModeOffAroundTheBlocks)
     SessionBench bench(threeSensors());
     bench.hub().withState([](sim::Hrm2Hub::State& s) { s.stateFlags = sim::Hrm2Hub::kStateFlagsActive; });
     bench.connect();
-    ASSERT_TRUE(bench.session.HubRead());
+    ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
     bench.view.page.slots[1].name = "Left";
     bench.session.tables()[1][3] = {4000, 90.0f};
     bench.session.MarkSettingsModified();
     bench.sim.traffic().clear();
 
-    ASSERT_TRUE(bench.session.HubWrite());
+    ASSERT_TRUE(bench.session.HubWrite()) << bench.trace();
     EXPECT_TRUE(bench.view.errors().empty());
     EXPECT_FALSE(bench.session.SettingsModified());
     const std::vector<std::vector<uint8_t>> frames = requestFrames(bench.sim.traffic());
@@ -115,7 +115,7 @@ TEST(HubTransfer, FailureMidwayChangesNothingOnTheReadAndStopsTheWrite)
 {
     SessionBench bench(threeSensors());
     bench.connect();
-    ASSERT_TRUE(bench.session.HubRead());
+    ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
     const HubBlocks before = bench.session.blocks();
     const HubTables tablesBefore = bench.session.tables();
     bench.session.MarkSettingsModified();
@@ -147,7 +147,7 @@ TEST(HubTransfer, LeavingTheChangedHubPageOffersTheWrite)
 {
     SessionBench bench(threeSensors());
     bench.connect();
-    ASSERT_TRUE(bench.session.HubRead());
+    ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
     EXPECT_TRUE(bench.session.LeaveHubPage());
     EXPECT_TRUE(bench.view.texts("ask").empty());
 

@@ -6,6 +6,8 @@
 #include "src/hrm2/core/hub_session.h"
 #include "tests/support/temp_dir.h"
 
+#include <string>
+
 // A session over its own settings file, talking to a simulated hub on its own pty.
 struct SessionBench {
     explicit SessionBench(sim::Hrm2Hub::Config c = HubBench::config())
@@ -23,7 +25,19 @@ struct SessionBench {
     void connect()
     {
         session.Open();
-        ASSERT_EQ(view.texts("hub page").size(), 1u) << (view.errors().empty() ? "" : view.errors().back());
+        ASSERT_EQ(view.texts("hub page").size(), 1u) << trace();
+    }
+    // For the message of a failed routine: the errors shown, then what the hub heard and said,
+    // each at the time (ms) the simulator handled it, so that a missing answer shows whether the
+    // request reached the simulator within the reply wait at all.
+    std::string trace()
+    {
+        std::string text;
+        for (const std::string& e : view.errors())
+            text += "error: " + e + '\n';
+        for (const sim::TrafficEntry& e : sim.traffic().entries())
+            text += sim::TrafficLog::format(e) + '\n';
+        return text;
     }
     // The codes of the requests the hub has heard, in order.
     std::vector<uint8_t> requestCodes()

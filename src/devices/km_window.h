@@ -25,7 +25,6 @@ public:
     KmWindowHost& Host() { return host_; }
     // The pages the window made; those a class has not stay null.
     void SetPages(KmProbePage* probe, KmScaleStretchingPage* scale, KmTankPage* tank);
-    KmProbePage* ProbePage() const { return probe_; }
 
     // Creation, after the first read all: the preset the sensor holds shown, HUB_DATA cleared.
     void Created();

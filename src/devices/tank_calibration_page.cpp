@@ -170,8 +170,6 @@ void TankCalibrationPage::SetChartRange(int dataClass)
 
 QList<QPointF> TankCalibrationPage::ChartPoints() const { return points_->points(); }
 
-double TankCalibrationPage::BottomAxisMaximum() const { return litresAxis_->max(); }
-
 double TankCalibrationPage::LeftAxisMaximum() const { return levelAxis_->max(); }
 
 }  // namespace quarvel

@@ -51,9 +51,8 @@ public:
     QPushButton* Button2;   // Button2: adds a point
     QPushButton* bbEndTarirovka;
 
-    // The chart's points in ascending litres, and its axes' maxima.
+    // The chart's points in ascending litres, and its level axis's maximum.
     QList<QPointF> ChartPoints() const;
-    double BottomAxisMaximum() const;
     double LeftAxisMaximum() const;
 
 protected:

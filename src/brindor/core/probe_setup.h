@@ -46,7 +46,6 @@ public:
 
 private:
     void sendVariant(int item);
-    void estimateEnded();
     void offerVariant(double millimetres);
     void storeZeroLen(double value);
     // The number of a masked edit, its up-down set to hundredths of it; nothing (and the refusal

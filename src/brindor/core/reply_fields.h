@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 namespace brindor {
 
@@ -13,9 +12,6 @@ namespace brindor {
 struct ReplyFields {
     static constexpr size_t kEntries = 50;
     std::array<std::optional<uint8_t>, kEntries + 1> entries {};
-
-    // A whole frame as it would stand in ReplyBytes after a good reply.
-    static ReplyFields fromFrame(std::span<const uint8_t> frame);
 
     std::optional<uint8_t> byte(size_t i) const { return i < entries.size() ? entries[i] : std::nullopt; }
     // The byte, 0 where the entry is not hexadecimal (the decoders' rule).

@@ -63,7 +63,6 @@ public:
     // btn_params_writeClick, which needs the bytes of a read on the port open now; true when done.
     bool ReadDeviceParams();
     bool WriteDeviceParams();
-    bool DeviceParamsReady() const { return paramsBytes_.has_value(); }
 
     // One level poll of a tank-table editor, at a sensor's address. Skipped while a routine of
     // the window runs, so a poll never falls between the steps of another exchange.

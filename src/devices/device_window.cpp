@@ -19,6 +19,7 @@
 #include "platform/gui/named.h"
 #include "src/devices/core/probe_procedures.h"
 #include "src/devices/core/profiles.h"
+#include "src/devices/core/report_mode.h"
 #include "src/devices/core/tank_calibration.h"
 #include "src/lang/apply_language.h"
 #include "src/lang/caption_numbers.h"
@@ -399,8 +400,8 @@ void DeviceWindow::EnterCalibrationPage()
         return;
     DeviceState& state = host_.State();
     if (row_.guided) {
-        state.ModeB = static_cast<uint8_t>((state.ModeB & ~ProbeRun::kScaleStretch)
-                                           | (row_.stretchedCalibration ? ProbeRun::kScaleStretch : 0));
+        state.ModeB = static_cast<uint8_t>((state.ModeB & ~report_mode::kScaleStretch)
+                                           | (row_.stretchedCalibration ? report_mode::kScaleStretch : 0));
         if (!host_.ApplyReportMode2()) {
             ShowMessage(CaptionText(caption::kReadWriteError));
             return;

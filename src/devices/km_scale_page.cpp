@@ -5,6 +5,7 @@
 #include "km_window_host.h"
 
 #include "platform/gui/named.h"
+#include "src/devices/core/report_mode.h"
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 #include "src/link/handler_command.h"
@@ -19,7 +20,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr uint8_t kLitresOutput = 0x08;  // byte B bit 3
 constexpr uint16_t kFullScale = 65535;
 
 }  // namespace
@@ -48,14 +48,14 @@ void KmScaleStretchingPage::ModeSwitched()
     km_.SetFullScaleBox(cbFMSMode->isChecked());
     km_.ShowStartCode(spCodeC0->text());
     const uint8_t b = window_.Host().State().ModeB;
-    EnableScaleStretchControls((b & (kLitresOutput | ProbeRun::kScaleStretch)) == 0);
+    EnableScaleStretchControls((b & (report_mode::kKmLitresOutput | report_mode::kScaleStretch)) == 0);
 }
 
 void KmScaleStretchingPage::bbResetSettingsClick()
 {
     DeviceWindowHost& host = window_.Host();
     THandlerCommand1& link = host.HandlerCommand1();
-    host.State().ModeB &= static_cast<uint8_t>(~ProbeRun::kScaleStretch);
+    host.State().ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
     if (!host.ApplyReportMode2()) {
         cbFMSMode->setChecked(false);
         return;

@@ -7,6 +7,7 @@
 #include "km_window_host.h"
 
 #include "src/devices/core/km_table.h"
+#include "src/devices/core/report_mode.h"
 #include "src/link/handler_command.h"
 
 #include <QCheckBox>
@@ -16,14 +17,6 @@
 #include <QTimer>
 
 namespace quarvel {
-
-namespace {
-
-constexpr uint8_t kLitresOutput = 0x08;  // byte B bit 3
-
-uint8_t WithBit(uint8_t byte, uint8_t bit, bool on) { return static_cast<uint8_t>(on ? byte | bit : byte & ~bit); }
-
-}  // namespace
 
 KmWindow::KmWindow(DeviceWindow& window, KmWindowHost& host) : window_(window), host_(host) {}
 
@@ -43,7 +36,8 @@ void KmWindow::Created()
 
 void KmWindow::ShowModeFrame(const sensor::ModeFrame& mode)
 {
-    host_.SetKmPanelBoxes((mode.reportMode2 & kLitresOutput) != 0, (mode.reportMode2 & ProbeRun::kScaleStretch) != 0);
+    host_.SetKmPanelBoxes((mode.reportMode2 & report_mode::kKmLitresOutput) != 0,
+                          (mode.reportMode2 & report_mode::kScaleStretch) != 0);
 }
 
 void KmWindow::BeforeRefresh() { window_.PollTimer->stop(); }
@@ -54,7 +48,7 @@ void KmWindow::AfterRefresh()
         probe_->ShowPresetHeld();
         const DeviceState& state = window_.Host().State();
         const QWidget* page = window_.PageControl1->currentWidget();
-        const bool switched = (state.ModeB & (kLitresOutput | ProbeRun::kScaleStretch)) != 0;
+        const bool switched = (state.ModeB & (report_mode::kKmLitresOutput | report_mode::kScaleStretch)) != 0;
         const bool show = ((page == probe_ || page == scale_) && switched) || (page == probe_ && state.FMSOffSet != 0);
         host_.ShowKmPanel(show);
     }
@@ -100,13 +94,13 @@ void KmWindow::SaveScaleStretchState()
     THandlerCommand1& link = host.HandlerCommand1();
     DeviceState& state = host.State();
     SavedState saved;
-    saved.stretching = (state.ModeB & ProbeRun::kScaleStretch) != 0;
-    saved.litresOutput = (state.ModeB & kLitresOutput) != 0;
+    saved.stretching = (state.ModeB & report_mode::kScaleStretch) != 0;
+    saved.litresOutput = (state.ModeB & report_mode::kKmLitresOutput) != 0;
     // A start code that got no reply is neither zeroed nor given back later: no guess is written.
     saved.offset = link.GetFMSOffSet();
     if (saved.offset)
         link.SetFMSOffSet(0);
-    state.ModeB = static_cast<uint8_t>(state.ModeB & ~(ProbeRun::kScaleStretch | kLitresOutput));
+    state.ModeB = static_cast<uint8_t>(state.ModeB & ~(report_mode::kScaleStretch | report_mode::kKmLitresOutput));
     host.ApplyReportMode2();
     saved_ = saved;
 }
@@ -119,8 +113,8 @@ void KmWindow::ReleaseSensor()
     if (saved_->offset)
         host.HandlerCommand1().SetFMSOffSet(*saved_->offset);
     DeviceState& state = host.State();
-    state.ModeB = WithBit(WithBit(state.ModeB, ProbeRun::kScaleStretch, saved_->stretching), kLitresOutput,
-                          saved_->litresOutput);
+    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, saved_->stretching);
+    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, saved_->litresOutput);
     host.ApplyReportMode2();
     saved_.reset();
 }

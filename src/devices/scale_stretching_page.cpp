@@ -4,6 +4,7 @@
 #include "device_window.h"
 
 #include "platform/gui/named.h"
+#include "src/devices/core/report_mode.h"
 #include "src/devices/core/scale_units.h"
 #include "src/lang/caption_table.h"
 
@@ -269,7 +270,7 @@ void ScaleStretchingPage::EnableScaleStretchControls(bool enabled)
 void ScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
 {
     // The box first: its handler runs with the codes the edits hold at this moment.
-    cbFMSMode->setChecked((mode.reportMode2 & ProbeRun::kScaleStretch) != 0);
+    cbFMSMode->setChecked((mode.reportMode2 & report_mode::kScaleStretch) != 0);
     spCodeC0->setValue(mode.fmsOffset);
     spCodeCEnd->setValue(mode.fmsScale);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/gui/named.h"
 #include "src/devices/core/probe_class.h"
+#include "src/devices/core/report_mode.h"
 #include "src/devices/core/scale_units.h"
 
 #include <QComboBox>
@@ -168,7 +169,7 @@ void SensorCalibrationPage::ShowProbeLength(uint8_t sondLen) { ShowProbeRow(sond
 
 void SensorCalibrationPage::ShowModeFrame(const sensor::ModeFrame& mode)
 {
-    window_.Host().SetFMSScaleBox((mode.reportMode2 & ProbeRun::kScaleStretch) != 0);
+    window_.Host().SetFMSScaleBox((mode.reportMode2 & report_mode::kScaleStretch) != 0);
 }
 
 void SensorCalibrationPage::ShowLevel(const DeviceState& state, bool)

@@ -5,6 +5,7 @@
 #include "src/devices/device_window.h"
 #include "src/main/core/protocol_save.h"
 #include "src/devices/km_window.h"
+#include "src/devices/core/report_mode.h"
 #include "src/main/core/spreadsheet_export.h"
 #include "src/main/core/text_export.h"
 
@@ -194,11 +195,11 @@ void TForm1::cbFMSScaleClick()
     };
     if (cbFMSScale->isChecked()) {
         lock(true);
-        State().ModeB |= ProbeRun::kScaleStretch;
+        State().ModeB |= report_mode::kScaleStretch;
         ApplyReportMode2();
     } else {
         lock(false);
-        State().ModeB &= static_cast<uint8_t>(~ProbeRun::kScaleStretch);
+        State().ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
         if (ApplyReportMode2()) {
             cpHelpFMSScale->SetCollapsed(true);
             cpHelpFMSScale->hide();

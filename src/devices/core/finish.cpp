@@ -1,6 +1,7 @@
 #include "finish.h"
 
 #include "km_finish.h"
+#include "report_mode.h"
 
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
@@ -19,8 +20,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr uint8_t kScaleStretch = 0x02;    // byte B bit 1
-constexpr uint8_t kFmsReference = 0x40;    // byte B bit 6
 constexpr double kLargestCode = 65535;
 
 // Capacitance code to level code by DataClass.
@@ -80,7 +79,7 @@ void OfferStretching(FinishHost& host, bool tableValid)
     DeviceState& state = host.State();
     THandlerCommand1& link = host.HandlerCommand1();
     state = record.Device;
-    state.ModeB = static_cast<uint8_t>((state.ModeB | kScaleStretch) & ~kFmsReference);
+    state.ModeB = static_cast<uint8_t>((state.ModeB | report_mode::kScaleStretch) & ~report_mode::kFmsReference);
     bool acknowledged = host.ApplyReportMode2();
     link.SetFMSOffSet(state.FMSOffSet);
     acknowledged = link.ErrorWrite && acknowledged;

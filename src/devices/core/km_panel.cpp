@@ -1,5 +1,7 @@
 #include "km_panel.h"
 
+#include "report_mode.h"
+
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 #include "src/link/handler_command.h"
@@ -7,11 +9,6 @@
 namespace quarvel {
 
 namespace {
-
-constexpr uint8_t kScaleStretch = 0x02;  // byte B bit 1
-constexpr uint8_t kLitresOutput = 0x08;  // byte B bit 3
-
-void SetBit(uint8_t& byte, uint8_t bit, bool on) { byte = static_cast<uint8_t>(on ? byte | bit : byte & ~bit); }
 
 // After a switch went off: the probe controls come back with a zero start code, and the panel goes
 // when the other switch is off too.
@@ -32,10 +29,10 @@ void LiterToBitClick(SensorSession& session, KmPanelView& panel, bool checked)
         panel.EnableScaleStretchControls(false);
         panel.EnablePresetControls(false);
         session.HandlerCommand1().SetHubOnOff(true);
-        SetBit(state.ModeB, kLitresOutput, true);
+        state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, true);
     } else {
-        panel.EnableScaleStretchControls((state.ModeB & kScaleStretch) == 0);
-        SetBit(state.ModeB, kLitresOutput, false);
+        panel.EnableScaleStretchControls((state.ModeB & report_mode::kScaleStretch) == 0);
+        state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, false);
         session.HandlerCommand1().SetHubOnOff(false);
         SwitchedOff(session, panel, panel.FullScaleChecked());
     }
@@ -47,10 +44,10 @@ void FullScale1Click(SensorSession& session, KmPanelView& panel, bool checked)
     DeviceState& state = session.State();
     if (checked) {
         panel.EnablePresetControls(false);
-        SetBit(state.ModeB, kScaleStretch, true);
+        state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, true);
         panel.SetFMSMode(true);
     } else {
-        SetBit(state.ModeB, kScaleStretch, false);
+        state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, false);
         panel.SetFMSMode(false);
         SwitchedOff(session, panel, panel.LitresChecked());
     }
@@ -69,8 +66,8 @@ void ResetOffSetClick(SensorSession& session, KmPanelView& panel, MainView& view
     DeviceState& state = session.State();
     panel.ShowStartCodeZero();
     state.FMSOffSet = 0;
-    panel.EnableScaleStretchControls((state.ModeB & kScaleStretch) == 0);
-    panel.EnablePresetControls((state.ModeB & kLitresOutput) == 0);
+    panel.EnableScaleStretchControls((state.ModeB & report_mode::kScaleStretch) == 0);
+    panel.EnablePresetControls((state.ModeB & report_mode::kKmLitresOutput) == 0);
 }
 
 }  // namespace quarvel

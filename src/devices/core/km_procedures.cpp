@@ -1,6 +1,7 @@
 #include "km_procedures.h"
 
 #include "probe_presets.h"
+#include "report_mode.h"
 
 #include <optional>
 
@@ -15,7 +16,6 @@ constexpr int kDone = 18;
 constexpr int kFirstPresetStatus = 19;  // + preset 0 to 20
 constexpr int kPresetSettleMs = 500;
 constexpr uint16_t kProbeFound = 15000;
-constexpr uint8_t kLitresOutput = 0x08;  // byte B bit 3
 
 void ApplyPreset(ProbeRun& run, uint8_t row)
 {
@@ -54,8 +54,6 @@ PresetPick Pick(ProbeRun& run, const std::array<uint16_t, 22>& codes)
     return PickProbePreset(codes);
 }
 
-uint8_t WithBit(uint8_t byte, uint8_t bit, bool on) { return static_cast<uint8_t>(on ? byte | bit : byte & ~bit); }
-
 }  // namespace
 
 void FindProbeLength(ProbeRun& run)
@@ -78,17 +76,17 @@ void FindProbeLengthNamed(ProbeRun& run)
     const uint8_t previous = run.Exchange([](THandlerCommand1& link) { return FindProbePreset(link); });
 
     DeviceState& state = run.State();
-    const bool averagingOff = (state.ModeA & ProbeRun::kAveragingOff) != 0;
-    state.ModeA |= ProbeRun::kAveragingOff;
+    const bool averagingOff = (state.ModeA & report_mode::kAveragingOff) != 0;
+    state.ModeA |= report_mode::kAveragingOff;
     run.ApplyPReportMode();
-    const bool stretching = (state.ModeB & ProbeRun::kScaleStretch) != 0;
-    const bool litres = (state.ModeB & kLitresOutput) != 0;
+    const bool stretching = (state.ModeB & report_mode::kScaleStretch) != 0;
+    const bool litres = (state.ModeB & report_mode::kKmLitresOutput) != 0;
     // An offset that got no reply is neither zeroed nor written back: C, which the search reads,
     // does not depend on it, and a guess written back would replace the sensor's own.
     const std::optional<uint16_t> offset = run.Exchange([](THandlerCommand1& link) { return link.GetFMSOffSet(); });
     if (offset)
         run.Exchange([](THandlerCommand1& link) { link.SetFMSOffSet(0); });
-    state.ModeB = static_cast<uint8_t>(state.ModeB & ~(ProbeRun::kScaleStretch | kLitresOutput));
+    state.ModeB = static_cast<uint8_t>(state.ModeB & ~(report_mode::kScaleStretch | report_mode::kKmLitresOutput));
     run.ApplyReportMode2();
     run.StepScanProgress();
 
@@ -103,8 +101,9 @@ void FindProbeLengthNamed(ProbeRun& run)
         run.ShowScanStatus(kDone);
     }
 
-    state.ModeA = WithBit(state.ModeA, ProbeRun::kAveragingOff, averagingOff);
-    state.ModeB = WithBit(WithBit(state.ModeB, ProbeRun::kScaleStretch, stretching), kLitresOutput, litres);
+    state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff, averagingOff);
+    state.ModeB = report_mode::withBit(report_mode::withBit(state.ModeB, report_mode::kScaleStretch, stretching),
+                                       report_mode::kKmLitresOutput, litres);
     run.ApplyPReportMode();
     run.ApplyReportMode2();
     if (offset)

@@ -1,5 +1,6 @@
 #include "km_table.h"
 
+#include "report_mode.h"
 #include "tank_calibration.h"
 
 #include "src/lang/caption_numbers.h"
@@ -18,9 +19,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr uint8_t kDataClassLow = 0x80;   // byte A
-constexpr uint8_t kKmDataClassHigh = 0x20;  // byte B
-constexpr uint8_t kLitresOutput = 0x08;   // byte B bit 3
 constexpr float kLitresAxis = 100;
 constexpr double kFullFraction = 65535.0;
 constexpr double kExponentFrom = 10000;
@@ -120,7 +118,7 @@ std::optional<float> ParseVolume(const QString& text)
 
 int KmDataClass(const DeviceState& state)
 {
-    return ((state.ModeA & kDataClassLow) ? 1 : 0) + ((state.ModeB & kKmDataClassHigh) ? 2 : 0);
+    return DataClassOf(DataClassHighBit::ByteB, state.ModeA, state.ModeB, state.ModeC);
 }
 
 uint16_t CapacitanceOfLevel(uint16_t levelCode, int dataClass)
@@ -277,7 +275,7 @@ TableBuild BuildSensorTable(SensorSession& session)
     for (size_t i = 0; i < points; ++i)
         table.setPoint(i, record.NormalTable[i].LevelCode, FractionOf(record.NormalTable[i].Litres, volume));
     table.seal();
-    build.litresWasOn = (session.State().ModeB & kLitresOutput) != 0;
+    build.litresWasOn = (session.State().ModeB & report_mode::kKmLitresOutput) != 0;
     SwitchLitresOutput(session, false);
     return build;
 }
@@ -298,7 +296,7 @@ bool SwitchLitresOutput(SensorSession& session, bool on)
     if (!link.ErrorWrite)
         return false;
     DeviceState& state = session.State();
-    state.ModeB = static_cast<uint8_t>(on ? state.ModeB | kLitresOutput : state.ModeB & ~kLitresOutput);
+    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, on);
     return true;
 }
 

@@ -16,8 +16,6 @@ constexpr int kAutomaticMode = 1;
 // One ZeroCapacitance entry per probe type.
 constexpr int kProbeTypes = std::tuple_size_v<decltype(sensor::ProbeReferenceBlock::ZeroCapacitance)>;
 
-uint8_t withBit(uint8_t byte, uint8_t bit, bool on) { return static_cast<uint8_t>(on ? byte | bit : byte & ~bit); }
-
 }  // namespace
 
 KwScaleWrite PlanKwScaleWrite(const KwScaleValues& page, const DeviceState& state, bool blockKnown)
@@ -42,10 +40,10 @@ KwScaleWrite PlanKwScaleWrite(const KwScaleValues& page, const DeviceState& stat
             write.block = block;
         }
     }
-    uint8_t b = withBit(state.ModeB, report_mode::kScaleStretch, page.fmsMode);
-    b = withBit(b, report_mode::kHubMode, page.hubMode);
+    uint8_t b = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, page.fmsMode);
+    b = report_mode::withBit(b, report_mode::kHubMode, page.hubMode);
     if (page.mode >= 0)
-        b = withBit(b, report_mode::kFmsReference, page.mode == kAutomaticMode);
+        b = report_mode::withBit(b, report_mode::kFmsReference, page.mode == kAutomaticMode);
     write.byteB = b;
     return write;
 }

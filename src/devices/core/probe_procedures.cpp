@@ -346,7 +346,7 @@ void AdjustFMSProbe(ProbeRun& run)
         }))
         state.ProbeReferenceBlock = *block;
     run.ShowScanStatus(kSettingFullScale);
-    state.ModeB = static_cast<uint8_t>(((state.ModeB | ProbeRun::kScaleStretch) & ~report_mode::kHubMode) |
+    state.ModeB = static_cast<uint8_t>(((state.ModeB | report_mode::kScaleStretch) & ~report_mode::kHubMode) |
                                       report_mode::kFmsReference);
 
     // Stretching on with the automatic upper limit; the next page opens only after the last exchange.

@@ -1,5 +1,7 @@
 #include "probe_run.h"
 
+#include "report_mode.h"
+
 #include <thread>
 
 namespace quarvel {
@@ -185,10 +187,10 @@ void ProbeRun::ApplyReportMode2()
 void ProbeRun::SaveAndQuiet()
 {
     DeviceState& state = State();
-    savedAveragingOff_ = (state.ModeA & kAveragingOff) != 0;
-    savedScaleStretch_ = (state.ModeB & kScaleStretch) != 0;
-    state.ModeA |= kAveragingOff;
-    state.ModeB &= static_cast<uint8_t>(~kScaleStretch);
+    savedAveragingOff_ = (state.ModeA & report_mode::kAveragingOff) != 0;
+    savedScaleStretch_ = (state.ModeB & report_mode::kScaleStretch) != 0;
+    state.ModeA |= report_mode::kAveragingOff;
+    state.ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
     ApplyPReportMode();
     ApplyReportMode2();
 }
@@ -196,15 +198,15 @@ void ProbeRun::SaveAndQuiet()
 void ProbeRun::RestoreA()
 {
     DeviceState& state = State();
-    state.ModeA = static_cast<uint8_t>((state.ModeA & ~kAveragingOff) | (savedAveragingOff_ ? kAveragingOff : 0));
+    state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff, savedAveragingOff_);
     ApplyPReportMode();
 }
 
 void ProbeRun::RestoreBoth()
 {
     DeviceState& state = State();
-    state.ModeA = static_cast<uint8_t>((state.ModeA & ~kAveragingOff) | (savedAveragingOff_ ? kAveragingOff : 0));
-    state.ModeB = static_cast<uint8_t>((state.ModeB & ~kScaleStretch) | (savedScaleStretch_ ? kScaleStretch : 0));
+    state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff, savedAveragingOff_);
+    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, savedScaleStretch_);
     ApplyPReportMode();
     ApplyReportMode2();
 }

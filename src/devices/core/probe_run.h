@@ -77,8 +77,6 @@ bool BisectCapOff(uint16_t target, int minIterations, const ProbeSteps& steps);
 // nothing, waits for nothing and calls no window, so it runs to its end at once.
 class ProbeRun {
 public:
-    static constexpr uint8_t kAveragingOff = 0x40;  // byte A bit 6
-    static constexpr uint8_t kScaleStretch = 0x02;  // byte B bit 1
     static constexpr uint16_t kTargetH = 1600;      // a probe above 725 mm
     static constexpr uint16_t kTargetL = 10000;     // a probe below 185 mm
     static constexpr uint8_t kLargestDac = 62;

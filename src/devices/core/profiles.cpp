@@ -18,8 +18,6 @@ const uint8_t* slotBytes(const ProfileTable& table, size_t slot)
     return table.Bytes.data() + slot * ProfileTable::kSlotSize;
 }
 
-uint8_t withBit(uint8_t byte, uint8_t bit, bool on) { return static_cast<uint8_t>(on ? byte | bit : byte & ~bit); }
-
 struct FixedProfile {
     uint8_t byteA;
     uint8_t byteB;

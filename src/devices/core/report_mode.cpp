@@ -4,15 +4,6 @@ namespace quarvel {
 
 using namespace report_mode;
 
-namespace {
-
-uint8_t withBit(uint8_t byte, uint8_t bit, bool on)
-{
-    return static_cast<uint8_t>(on ? byte | bit : byte & ~bit);
-}
-
-}  // namespace
-
 void ShowByteA(uint8_t a, SettingsControls& controls)
 {
     controls.AutoData = (a & kAutoData) != 0;

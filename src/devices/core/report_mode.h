@@ -19,6 +19,7 @@ inline constexpr uint8_t kDataClassLow = 0x80;   // A: DataClass low bit
 inline constexpr uint8_t kFreqOut = 0x01;        // B: frequency output on
 inline constexpr uint8_t kScaleStretch = 0x02;   // B: scale stretching (FMS mode) on
 inline constexpr uint8_t kHubMode = 0x08;        // B: HUB mode (HubOnOff)
+inline constexpr uint8_t kKmLitresOutput = 0x08;  // B: the KM sensors' litres in the N code field, on kHubMode's bit
 inline constexpr uint8_t kPortAssignment = 0x10;  // B: KW ports, set for RS232-HUB, RS485-FLS
 inline constexpr uint8_t kKmDataClassHigh = 0x20;  // B: DataClass high bit of the KM sensors
 inline constexpr uint8_t kFmsReference = 0x40;   // B: KW upper limit computed from the probe reference block
@@ -28,6 +29,12 @@ inline constexpr uint8_t kThermoMask = 0x30;     // C: thermo compensation, read
 inline constexpr uint8_t kThermoOn = 0x10;       // C: thermo compensation as it is written
 inline constexpr uint8_t kInclinometerOff = 0x40;  // C: set when the KW inclinometer output is not wanted
 inline constexpr uint8_t kDefaultSpeedBits = 4;  // 19200, where a profile is saved without a speed
+
+// The byte with `bit` set or cleared.
+constexpr uint8_t withBit(uint8_t byte, uint8_t bit, bool on)
+{
+    return static_cast<uint8_t>(on ? byte | bit : byte & ~bit);
+}
 }  // namespace report_mode
 
 // The settings page's controls as values: check boxes, list indexes (-1: nothing chosen), the

@@ -1,5 +1,7 @@
 #include "scale_units.h"
 
+#include "report_mode.h"
+
 #include "src/lang/caption_numbers.h"
 #include "src/link/handler_command.h"
 
@@ -11,7 +13,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr uint8_t kScaleStretch = 0x02;  // byte B bit 1
 constexpr double kCodes = 65535;
 constexpr int kLowestHertz = 500;
 
@@ -41,7 +42,7 @@ StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown
     DeviceState& state = session.State();
     StretchSwitch result;
     if (!on) {
-        state.ModeB = static_cast<uint8_t>(state.ModeB & ~kScaleStretch);
+        state.ModeB = static_cast<uint8_t>(state.ModeB & ~report_mode::kScaleStretch);
         result.setBack = !session.ApplyReportMode2();
         return result;
     }
@@ -50,7 +51,7 @@ StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown
         result.setBack = true;
         return result;
     }
-    state.ModeB |= kScaleStretch;
+    state.ModeB |= report_mode::kScaleStretch;
     if (!session.ApplyReportMode2()) {
         result.setBack = true;
         return result;

@@ -88,34 +88,13 @@ void KmWindow::EnterWithoutTable()
     tank_->SetChartRange(KmDataClass(window_.Host().Protocol().Device));
 }
 
-void KmWindow::SaveScaleStretchState()
-{
-    DeviceWindowHost& host = window_.Host();
-    THandlerCommand1& link = host.HandlerCommand1();
-    DeviceState& state = host.State();
-    SavedState saved;
-    saved.stretching = (state.ModeB & report_mode::kScaleStretch) != 0;
-    saved.litresOutput = (state.ModeB & report_mode::kKmLitresOutput) != 0;
-    // A start code that got no reply is neither zeroed nor given back later: no guess is written.
-    saved.offset = link.GetFMSOffSet();
-    if (saved.offset)
-        link.SetFMSOffSet(0);
-    state.ModeB = static_cast<uint8_t>(state.ModeB & ~(report_mode::kScaleStretch | report_mode::kKmLitresOutput));
-    host.ApplyReportMode2();
-    saved_ = saved;
-}
+void KmWindow::SaveScaleStretchState() { saved_ = QuietKmOutput(window_.Host()); }
 
 void KmWindow::ReleaseSensor()
 {
     if (!saved_ || tank_ == nullptr || tank_->Finished() || tank_->KeepsUnfinished())
         return;
-    DeviceWindowHost& host = window_.Host();
-    if (saved_->offset)
-        host.HandlerCommand1().SetFMSOffSet(*saved_->offset);
-    DeviceState& state = host.State();
-    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, saved_->stretching);
-    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, saved_->litresOutput);
-    host.ApplyReportMode2();
+    RestoreKmOutput(window_.Host(), *saved_);
     saved_.reset();
 }
 

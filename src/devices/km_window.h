@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/devices/core/km_panel.h"
+#include "src/devices/core/km_table.h"
 #include "src/link/device_records.h"
 
 #include <cstdint>
@@ -62,18 +63,12 @@ private:
     void ShowTablePage();
 
     // What TForm12 took from the sensor for its calibration.
-    struct SavedState {
-        std::optional<uint16_t> offset;  // nothing when the read got no reply
-        bool stretching = false;
-        bool litresOutput = false;
-    };
-
     DeviceWindow& window_;
     KmWindowHost& host_;
     KmProbePage* probe_ = nullptr;
     KmScaleStretchingPage* scale_ = nullptr;
     KmTankPage* tank_ = nullptr;
-    std::optional<SavedState> saved_;
+    std::optional<KmOutputSave> saved_;
 };
 
 }  // namespace quarvel

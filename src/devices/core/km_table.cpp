@@ -300,4 +300,30 @@ bool SwitchLitresOutput(SensorSession& session, bool on)
     return true;
 }
 
+KmOutputSave QuietKmOutput(SensorSession& session)
+{
+    THandlerCommand1& link = session.HandlerCommand1();
+    DeviceState& state = session.State();
+    KmOutputSave saved;
+    saved.stretching = (state.ModeB & report_mode::kScaleStretch) != 0;
+    saved.litresOutput = (state.ModeB & report_mode::kKmLitresOutput) != 0;
+    // A start code that got no reply is neither zeroed nor given back later: no guess is written.
+    saved.offset = link.GetFMSOffSet();
+    if (saved.offset)
+        link.SetFMSOffSet(0);
+    state.ModeB = static_cast<uint8_t>(state.ModeB & ~(report_mode::kScaleStretch | report_mode::kKmLitresOutput));
+    session.ApplyReportMode2();
+    return saved;
+}
+
+void RestoreKmOutput(SensorSession& session, const KmOutputSave& saved)
+{
+    if (saved.offset)
+        session.HandlerCommand1().SetFMSOffSet(*saved.offset);
+    DeviceState& state = session.State();
+    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, saved.stretching);
+    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, saved.litresOutput);
+    session.ApplyReportMode2();
+}
+
 }  // namespace quarvel

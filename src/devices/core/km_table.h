@@ -89,4 +89,16 @@ void AutosaveKmTable(SensorSession& session, MainView& view);
 // SetHubOnOff, mirrored into DeviceState's byte B bit 3 once acknowledged. True when acknowledged.
 bool SwitchLitresOutput(SensorSession& session, bool on);
 
+// What a guided table entry switches off while the fitter pours (scale stretching, the litres
+// output, the start code) and gives back when the window lets the sensor go.
+struct KmOutputSave {
+    std::optional<uint16_t> offset;  // nothing when the read got no reply
+    bool stretching = false;
+    bool litresOutput = false;
+};
+// Both switches off and the start code zeroed; the state before is returned.
+KmOutputSave QuietKmOutput(SensorSession& session);
+// The start code and both switches as they were saved.
+void RestoreKmOutput(SensorSession& session, const KmOutputSave& saved);
+
 }  // namespace quarvel

@@ -64,12 +64,6 @@ ScalePage::ScalePage(QWidget* parent) : QWidget(parent)
     seDownFreq = edit("seDownFreq", 1500);
     TrackBar3 = track("TrackBar3");
     BitBtn14 = named<QPushButton>("BitBtn14");
-    const std::pair<QLabel*, QSpinBox*> buddies[] = {
-        {Label75, seUpVal},   {Label77, seUpNCode},   {Label79, seUpInterRest},   {Label81, seUpFreq},
-        {Label76, seDownVal}, {Label78, seDownNCode}, {Label80, seDownInterRest}, {Label82, seDownFreq}};
-    for (const auto& [label, box] : buddies)
-        label->setBuddy(box);
-
     auto* grid = new QGridLayout(GroupBox27);
     grid->addWidget(Label73, 0, 0, 1, 2);
     grid->addWidget(Label74, 0, 3, 1, 2);
@@ -78,6 +72,8 @@ ScalePage::ScalePage(QWidget* parent) : QWidget(parent)
     const std::pair<QLabel*, QSpinBox*> down[] = {
         {Label76, seDownVal}, {Label78, seDownNCode}, {Label80, seDownInterRest}, {Label82, seDownFreq}};
     for (int row = 0; row < 4; ++row) {
+        up[row].first->setBuddy(up[row].second);
+        down[row].first->setBuddy(down[row].second);
         grid->addWidget(up[row].first, row + 1, 0);
         grid->addWidget(up[row].second, row + 1, 1);
         grid->addWidget(down[row].first, row + 1, 3);

@@ -91,20 +91,9 @@ std::pair<int, int> KmTankPage::SelectedRows() const
 
 void KmTankPage::TableChanged() { keepsUnfinished_ = window_.Host().Protocol().Unfinished != 0; }
 
-void KmTankPage::Button2Click()
+void KmTankPage::PointTaken(const CalibrationRow& row)
 {
-    DeviceWindowHost& host = window_.Host();
-    const PointOutcome outcome = AddCalibrationPoint(host, host.View(), csDrinkFuel->value(), csOllFuel->value(),
-                                                     pollAnswered_, kKmTablePoints);
-    if (outcome.refusal != 0) {
-        window_.ShowMessage(CaptionText(outcome.refusal));
-        return;
-    }
-    AddChartPoint(outcome.row.Litres, outcome.row.LevelCode);
-    AddTableGridRow(outcome.row.LevelCode, outcome.row.Litres);
-    csOllFuel->setValue(outcome.nextExpected);
-    if (outcome.bottomAxis)
-        SetBottomAxisMaximum(*outcome.bottomAxis);
+    AddTableGridRow(row.LevelCode, row.Litres);
     TableChanged();
 }
 

@@ -4,6 +4,8 @@
 #include "point_editor.h"
 #include "tank_calibration_page.h"
 
+#include "src/devices/core/km_table.h"
+
 class QAction;
 class QMenu;
 class QTableWidget;
@@ -21,7 +23,6 @@ class KmTankPage : public TankCalibrationPage, public PointEditorTarget, public 
 public:
     KmTankPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent = nullptr);
 
-    void Button2Click() override;
     void bbEndTarirovkaClick() override;
     void N1Click();
     void N3Click();
@@ -49,6 +50,10 @@ public:
     QMenu* PMenuRedactTarTabl;
     QAction* N1;  // N1: deletes the selected rows (Delete)
     QAction* N3;  // N3: edits the selected point
+
+protected:
+    size_t PointLimit() const override { return kKmTablePoints; }
+    void PointTaken(const CalibrationRow& row) override;
 
 private:
     // The grid's selection as rows of the table with its title row as row 0: top and bottom.

@@ -109,13 +109,14 @@ void TankCalibrationPage::SetChartAxisTitles()
 void TankCalibrationPage::Button2Click()
 {
     DeviceWindowHost& host = window_.Host();
-    const PointOutcome outcome =
-        AddCalibrationPoint(host, host.View(), csDrinkFuel->value(), csOllFuel->value(), pollAnswered_);
+    const PointOutcome outcome = AddCalibrationPoint(host, host.View(), csDrinkFuel->value(), csOllFuel->value(),
+                                                     pollAnswered_, PointLimit());
     if (outcome.refusal != 0) {
         window_.ShowMessage(CaptionText(outcome.refusal));
         return;
     }
     AddChartPoint(outcome.row.Litres, outcome.row.LevelCode);
+    PointTaken(outcome.row);
     csOllFuel->setValue(outcome.nextExpected);
     if (outcome.bottomAxis)
         SetBottomAxisMaximum(*outcome.bottomAxis);

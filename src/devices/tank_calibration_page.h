@@ -2,6 +2,7 @@
 
 #include "device_page.h"
 
+#include "src/devices/core/tank_calibration.h"
 #include "src/main/core/calibration_view.h"
 
 class QAreaSeries;
@@ -26,7 +27,7 @@ public:
     bool Built() const override { return true; }
 
     void SetChartAxisTitles();
-    virtual void Button2Click();
+    void Button2Click();
     virtual void bbEndTarirovkaClick();
 
     void ShowLevel(const DeviceState& state, bool answered) override;
@@ -56,6 +57,11 @@ public:
     double LeftAxisMaximum() const;
 
 protected:
+    // The points the page's record takes at most.
+    virtual size_t PointLimit() const { return kMaxCalibrationPoints; }
+    // A point Button2Click took, once it is on the chart.
+    virtual void PointTaken(const CalibrationRow&) {}
+
     DeviceWindow& window_;
     bool pollAnswered_ = false;
 

@@ -1,5 +1,7 @@
 #include "fsm_scale_page.h"
 
+#include "page_controls.h"
+
 #include "src/brindor/core/number_format.h"
 #include "src/brindor/core/request_machine.h"
 #include "src/brindor/core/ui_text_ids.h"
@@ -25,17 +27,6 @@ namespace brindor {
 
 using platform::named;
 
-namespace {
-
-QSpinBox* spin(const char* name, int maximum)
-{
-    auto* box = named<QSpinBox>(name);
-    box->setRange(0, maximum);
-    return box;
-}
-
-}  // namespace
-
 FsmScalePage::FsmScalePage(const QStringList& probeTypes, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet6"));
@@ -44,21 +35,21 @@ FsmScalePage::FsmScalePage(const QStringList& probeTypes, QWidget* parent) : QWi
     rbFRMRef = named<QRadioButton>("rbFRMRef");
     rbFRMAutoRef = named<QRadioButton>("rbFRMAutoRef");
     Label84 = named<QLabel>("Label84");
-    seFSMOffset = spin("seFSMOffset", 99999);
+    seFSMOffset = spinEdit("seFSMOffset", 99999);
     BitBtn15 = named<QPushButton>("BitBtn15");
     Label88 = named<QLabel>("Label88");
-    seFSMScale = spin("seFSMScale", 99999);
+    seFSMScale = spinEdit("seFSMScale", 99999);
     BitBtn16 = named<QPushButton>("BitBtn16");
     Label86 = named<QLabel>("Label86");
     cbFMSCALCPARAM = named<QComboBox>("cbFMSCALCPARAM");
     Label85 = named<QLabel>("Label85");
     meZeroLen = named<QLineEdit>("meZeroLen");
     meZeroLen->setInputMask(QStringLiteral("99,9999"));
-    udZeroLen = spin("udZeroLen", 9999);
+    udZeroLen = spinEdit("udZeroLen", 9999);
     lbOrsana = named<QLabel>("lbOrsana", uiText(texts::FuelPermittivity));
     meOrsana = named<QLineEdit>("meOrsana");
     meOrsana->setInputMask(QStringLiteral("99,99"));
-    udOrsana = spin("udOrsana", 9999);
+    udOrsana = spinEdit("udOrsana", 9999);
     BitBtn17 = named<QPushButton>("BitBtn17");
     BitBtn18 = named<QPushButton>("BitBtn18");
     BitBtn19 = named<QPushButton>("BitBtn19");

@@ -1,5 +1,7 @@
 #include "scale_page.h"
 
+#include "page_controls.h"
+
 #include "src/brindor/core/request_machine.h"
 
 #include "platform/gui/named.h"
@@ -20,14 +22,6 @@ using platform::named;
 
 namespace {
 
-QSpinBox* edit(const char* name, int maximum)
-{
-    auto* box = named<QSpinBox>(name);
-    // The value edits take more than 65535 so that a value out of range can be refused.
-    box->setRange(0, maximum);
-    return box;
-}
-
 QSlider* track(const char* name)
 {
     auto* slider = named<QSlider>(name, Qt::Vertical);
@@ -45,23 +39,24 @@ ScalePage::ScalePage(QWidget* parent) : QWidget(parent)
     Label73 = named<QLabel>("Label73");
     Label74 = named<QLabel>("Label74");
     Label75 = named<QLabel>("Label75");
-    seUpVal = edit("seUpVal", 99999);
+    // The value edits take more than 65535 so that a value out of range can be refused.
+    seUpVal = spinEdit("seUpVal", 99999);
     Label77 = named<QLabel>("Label77");
-    seUpNCode = edit("seUpNCode", 65535);
+    seUpNCode = spinEdit("seUpNCode", 65535);
     Label79 = named<QLabel>("Label79");
-    seUpInterRest = edit("seUpInterRest", 100);
+    seUpInterRest = spinEdit("seUpInterRest", 100);
     Label81 = named<QLabel>("Label81");
-    seUpFreq = edit("seUpFreq", 1500);
+    seUpFreq = spinEdit("seUpFreq", 1500);
     TrackBar2 = track("TrackBar2");
     BitBtn13 = named<QPushButton>("BitBtn13");
     Label76 = named<QLabel>("Label76");
-    seDownVal = edit("seDownVal", 99999);
+    seDownVal = spinEdit("seDownVal", 99999);
     Label78 = named<QLabel>("Label78");
-    seDownNCode = edit("seDownNCode", 65535);
+    seDownNCode = spinEdit("seDownNCode", 65535);
     Label80 = named<QLabel>("Label80");
-    seDownInterRest = edit("seDownInterRest", 100);
+    seDownInterRest = spinEdit("seDownInterRest", 100);
     Label82 = named<QLabel>("Label82");
-    seDownFreq = edit("seDownFreq", 1500);
+    seDownFreq = spinEdit("seDownFreq", 1500);
     TrackBar3 = track("TrackBar3");
     BitBtn14 = named<QPushButton>("BitBtn14");
     auto* grid = new QGridLayout(GroupBox27);

@@ -17,12 +17,6 @@ namespace quarvel {
 
 using platform::named;
 
-namespace {
-
-constexpr int kProgressMaximum = 150;
-
-}  // namespace
-
 LiveCodesGroup::LiveCodesGroup(QWidget* parent) : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("GroupBox3"));

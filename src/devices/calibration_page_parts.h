@@ -13,6 +13,9 @@ namespace quarvel {
 
 struct DeviceState;
 
+// The probe procedures' progress bars run to this.
+inline constexpr int kProgressMaximum = 150;
+
 // The parts of the sensor-calibration pages of the KT 0800 and KM engineering views.
 
 // GroupBox3 of the sensor-calibration pages: the live capacitance code C, level code N and output

@@ -24,8 +24,6 @@ namespace {
 
 using platform::named;
 
-constexpr int kProgressMaximum = 150;
-
 QStringList PresetItemTexts()
 {
     QStringList texts;

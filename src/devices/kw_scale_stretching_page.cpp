@@ -27,8 +27,6 @@ using platform::named;
 
 constexpr int kLargestCode = 65535;
 constexpr int kProbeTypes = 8;
-constexpr int kManualMode = 0;
-constexpr int kAutomaticMode = 1;
 constexpr double kZeroCapacitanceStep = 0.01;
 constexpr double kPermittivityStep = 0.1;
 

@@ -1,5 +1,6 @@
 #include "preparation_page.h"
 
+#include "calibration_page_parts.h"
 #include "controls.h"
 #include "device_window.h"
 
@@ -13,12 +14,6 @@
 #include <QVBoxLayout>
 
 namespace quarvel {
-
-namespace {
-
-constexpr int kProgressMaximum = 150;
-
-}  // namespace
 
 PreparationPage::PreparationPage(DeviceWindow& window, QWidget* parent)
     : DevicePage(PageKind::Preparation, parent), window_(window)

@@ -28,8 +28,6 @@ namespace {
 using platform::named;
 
 constexpr int kLargestCode = 65535;
-constexpr int kLowestHertz = 500;
-constexpr int kHighestHertz = 1500;
 
 // A vertical track bar at position p stands for C = 65535 - p: 65535 at the top, 0 at the bottom.
 QSlider* trackBar(const char* name, QWidget* parent)

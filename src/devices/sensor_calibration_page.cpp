@@ -31,7 +31,6 @@ using platform::named;
 
 constexpr int kLargestDac = 62;
 constexpr int kOffsetStep = 50;
-constexpr int kProgressMaximum = 150;
 
 QStringList ProbeRowTexts()
 {

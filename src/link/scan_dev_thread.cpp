@@ -1,12 +1,12 @@
 #include "scan_dev_thread.h"
 
 #include "handler_command.h"
+#include "sensor_frame.h"
 
 namespace quarvel {
 
 namespace {
 
-constexpr uint8_t kBroadcastAddress = 255;
 constexpr uint8_t kLastAddress = 254;
 
 }  // namespace
@@ -59,7 +59,7 @@ void TScanDevThread::ScanBus()
     link_.DeleyTimeMs = link_.SpeedPort < 19200 ? 350 : 300;
     addressesTried_ = 0;
     found_ = false;
-    link_.SetScanNetAddres(kBroadcastAddress);
+    link_.SetScanNetAddres(sensor::kBroadcastAddress);
     if (!terminated_) {
         StoreIdentity(link_.GetIdentDevise());
         addressesTried_ = 1;

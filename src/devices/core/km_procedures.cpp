@@ -9,11 +9,8 @@ namespace quarvel {
 
 namespace {
 
-constexpr int kConfigurationError = 5;
-constexpr int kCheckingProbe = 7;
-constexpr int kSelectingType = 8;
-constexpr int kDone = 18;
-constexpr int kFirstPresetStatus = 19;  // + preset 0 to 20
+using namespace probe_status;
+
 constexpr int kPresetSettleMs = 500;
 constexpr uint16_t kProbeFound = 15000;
 

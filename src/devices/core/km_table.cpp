@@ -19,7 +19,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr float kLitresAxis = 100;
 constexpr double kFullFraction = 65535.0;
 constexpr double kExponentFrom = 10000;
 constexpr int kSignificantDigits = 4;

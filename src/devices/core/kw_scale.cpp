@@ -11,8 +11,6 @@ namespace quarvel {
 
 namespace {
 
-constexpr int kManualMode = 0;
-constexpr int kAutomaticMode = 1;
 // One ZeroCapacitance entry per probe type.
 constexpr int kProbeTypes = std::tuple_size_v<decltype(sensor::ProbeReferenceBlock::ZeroCapacitance)>;
 

@@ -14,6 +14,10 @@ namespace quarvel {
 // The scale-stretching page of the KW engineering view as values: the lower limit (FMSOffSet), the
 // upper-limit mode with its manual value (FMSScale) or its probe reference (type, zero-length
 // capacitance, permittivity), and the two mode boxes.
+// rgModeRefFMSScale's items.
+inline constexpr int kManualMode = 0;
+inline constexpr int kAutomaticMode = 1;
+
 struct KwScaleValues {
     uint16_t lower = 0;   // SpinEdit2
     uint16_t upper = 0;   // SpinEdit1

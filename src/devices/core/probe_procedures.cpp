@@ -11,23 +11,8 @@ namespace quarvel {
 
 namespace {
 
-// Status numbers.
-constexpr int kNoProbe = 2;
-constexpr int kShorted = 3;
-constexpr int kTooLong = 4;
-constexpr int kConfigurationError = 5;
-constexpr int kCheckingPresence = 6;
-constexpr int kCheckingProbe = 7;
-constexpr int kSelectingType = 8;
-constexpr int kFirstRangeTest = 7;  // + class 2 to 7: statuses 9 to 14
-constexpr int kAdjusting = 15;
-constexpr int kAdjustingL = 16;
-constexpr int kAdjustingH = 17;
-constexpr int kDone = 18;
-constexpr int kSettingLowerValue = 40;
-constexpr int kSettingFullScale = 41;
+using namespace probe_status;
 
-constexpr int kLastStatus = 41;
 // The message-table entry of each status, from status 1.
 constexpr std::array<int, kLastStatus> kStatusCaptions {
     111, 112, 114, 115, 113, 116, 117, 118, 124, 123, 122, 121, 120, 119, 125, 127, 126, 128,

@@ -72,6 +72,26 @@ bool ProbeClassRightAfterRewrite(float mean, const std::function<uint8_t()>& rea
 bool BisectCapDacA(uint16_t target, const ProbeSteps& steps);
 bool BisectCapOff(uint16_t target, int minIterations, const ProbeSteps& steps);
 
+// The status numbers the procedures show (ShowStatusInWindow).
+namespace probe_status {
+inline constexpr int kNoProbe = 2;
+inline constexpr int kShorted = 3;
+inline constexpr int kTooLong = 4;
+inline constexpr int kConfigurationError = 5;
+inline constexpr int kCheckingPresence = 6;
+inline constexpr int kCheckingProbe = 7;
+inline constexpr int kSelectingType = 8;
+inline constexpr int kFirstRangeTest = 7;  // + class 2 to 7: statuses 9 to 14
+inline constexpr int kAdjusting = 15;
+inline constexpr int kAdjustingL = 16;
+inline constexpr int kAdjustingH = 17;
+inline constexpr int kDone = 18;
+inline constexpr int kFirstPresetStatus = 19;  // + KM preset 0 to 20
+inline constexpr int kSettingLowerValue = 40;
+inline constexpr int kSettingFullScale = 41;
+inline constexpr int kLastStatus = 41;
+}  // namespace probe_status
+
 // One run of a probe procedure on the scan thread: the sensor, the starting window and the waits,
 // with the steps the procedures share. Once the run is asked to stop (the port is closing) it sends
 // nothing, waits for nothing and calls no window, so it runs to its end at once.

@@ -14,7 +14,6 @@ namespace quarvel {
 namespace {
 
 constexpr double kCodes = 65535;
-constexpr int kLowestHertz = 500;
 
 constexpr std::array<LevelRange, 4> kLevelRanges {{{1024, 4}, {4095, 4}, {16383, 5}, {65535, 5}}};
 

@@ -10,6 +10,10 @@ namespace quarvel {
 // data width, output frequency in Hz and percent of the code range. Every conversion is worked out
 // in double precision, rounded to single precision and truncated toward zero.
 
+// The frequency output's range, for codes 0 to 65535.
+inline constexpr int kLowestHertz = 500;
+inline constexpr int kHighestHertz = 1500;
+
 // The output frequency of a 16-bit code: 500 + code x 1000/65535 (0 gives 500, 65535 gives 1500).
 int16_t CodeToFrequency(uint16_t code);
 

@@ -16,7 +16,6 @@ namespace quarvel {
 namespace {
 
 constexpr std::array<int, 4> kChartRanges {1024, 4095, 16383, 65535};
-constexpr float kLitresAxis = 100;
 const QDate kDayCountOrigin(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
 

@@ -17,6 +17,8 @@ namespace quarvel {
 // and an unfinished calibration taken up again when a window opens.
 
 inline constexpr uint16_t kMaxCalibrationPoints = 498;
+// The litres axis's maximum until a point lies beyond it.
+inline constexpr float kLitresAxis = 100;
 
 // Now as a point's TakenAt: local time as a day count since 30 December 1899.
 double DayCountNow();

@@ -1,12 +1,12 @@
 #include "hub_bench.h"
 
+#include "tests/support/poll_until.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include <sys/wait.h>
 
@@ -25,7 +25,8 @@ TEST(Hrm2Device, AddressAndSpeedChangeAfterTheirAcknowledgement)
     EXPECT_EQ(bench.uart.UartWriteValue(0x55, 42, 7 << 2), 225u);
     EXPECT_EQ(bench.hub().baud(), 19200u);
     EXPECT_EQ(bench.uart.UartWriteValue(0x55, 42, 7 << 2), 0u);
-    EXPECT_TRUE(hubBaudBecomes(bench.hub(), 115200));
+    // The simulator takes the new speed just after its acknowledgement has gone out.
+    EXPECT_TRUE(testsupport::pollUntil([&] { return bench.hub().baud() == 115200; }));
     bench.open(115200);
     EXPECT_EQ(UartReadHubState(bench.uart, 42, revision, flags), 0u);
 }
@@ -63,7 +64,7 @@ TEST(Hrm2Device, AttachedSensorsAnswerTheirLevelAtTheirOwnAddressOnly)
     EXPECT_EQ(bench.uart.UartWriteValue(0x56, 6, 9), uart_status::NoAnswer);
     // 255 reaches the hub alone.
     ASSERT_EQ(bench.uart.UartReadLevel(255, level), 0u);
-    EXPECT_EQ(bench.loggedFrame()[1], 1);
+    EXPECT_EQ(bench.lastEntry().frame[1], 1);
 }
 
 TEST(Hrm2Device, FillingTanksRaiseTheLevelsUntilFull)
@@ -74,9 +75,7 @@ TEST(Hrm2Device, FillingTanksRaiseTheLevelsUntilFull)
     sim::Hrm2Sensor& sensor = bench.sim.device().sensor(0);
     const uint16_t first = sensor.level();
     EXPECT_LT(first, 1023);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (sensor.level() < 1023 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testsupport::pollUntil([&] { return sensor.level() >= 1023; });
     EXPECT_EQ(sensor.level(), 1023);
     sensor.setLevel(300);  // a level set stops the filling
     EXPECT_EQ(sensor.level(), 300);

@@ -1,6 +1,7 @@
 #include "session_bench.h"
 
 #include "src/lqtool/shared/uart_settings_file.h"
+#include "tests/support/poll_until.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,8 @@ TEST(HubParams, ReadShowsThePageAndWriteChangesAddressAndSpeedLast)
         {0x80, 0}, {0x6F, 0}, {0x6C, 0}, {0x6F, 1}, {0x54, 30}, {0x62, 0x08 | 0x00}, {0x7C, 0x40}, {0x56, 42},
         {0x55, 0x60 | 7 << 2 | 0x80}};
     EXPECT_EQ(sent, expected);
-    EXPECT_TRUE(hubBaudBecomes(bench.hub(), 115200));
+    // The simulator takes the new speed just after its acknowledgement has gone out.
+    EXPECT_TRUE(testsupport::pollUntil([&] { return bench.hub().baud() == 115200; }));
     bench.hub().withState([](sim::Hrm2Hub::State& s) {
         EXPECT_EQ(s.address, 42);
         EXPECT_EQ(platform::getU16(&s.settings[3]), 100);

@@ -1,13 +1,12 @@
 #include "hub_bench.h"
 
+#include "tests/support/poll_until.h"
 #include "tests/support/request_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
-#include <functional>
-#include <thread>
 
 using namespace hrm2;
 using lqtool::UartPending;
@@ -95,22 +94,10 @@ TEST(UartHub, ExchangesDecodeTheHubsReplies)
         s.interval = 30;
     });
     bench.open();
-    using Values = std::vector<uint32_t>;
-    struct Case {
-        const char* exchange;
-        std::function<UartStatus(Values&)> run;
-        Values expected;
-    };
+    using Values = UartExchange::Values;
     UartLayer& uart = bench.uart;
-    const auto value = [&uart](uint8_t command) {
-        return [&uart, command](Values& v) {
-            uint32_t x = 0;
-            const UartStatus status = uart.UartReadValue(command, 9, x);
-            v = {x};
-            return status;
-        };
-    };
-    const Case cases[] = {
+    const auto value = [&uart](uint8_t command) { return UartExchange::readValue(uart, command, 9); };
+    const UartExchange cases[] = {
         {"version byte", [&](Values& v) {
              uint8_t version = 0;
              const UartStatus status = UartReadVersionByte(uart, 9, version);
@@ -145,12 +132,7 @@ TEST(UartHub, ExchangesDecodeTheHubsReplies)
              return status;
          }, {9}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.exchange);
-        Values got;
-        ASSERT_EQ(c.run(got), 0u);
-        EXPECT_EQ(got, c.expected);
-    }
+    expectExchanges(cases);
 }
 
 TEST(UartHub, BrokenSettingsReplyGives5AndLeavesTheDestination)
@@ -173,7 +155,7 @@ TEST(UartHub, BrokenSettingsReplyGives5AndLeavesTheDestination)
         const auto before = settings;
         bench.sim.faults().add(c.fault);
         EXPECT_EQ(UartReadSettings(bench.uart, 1, settings), uart_status::InvalidReply);
-        EXPECT_EQ(bench.loggedStatus(), c.logged);
+        EXPECT_EQ(bench.lastEntry().status, c.logged);
         EXPECT_EQ(settings, before);
         ASSERT_EQ(UartReadSettings(bench.uart, 1, settings), 0u);
         EXPECT_EQ(settings[0], 0x00);  // version 0x0100, low byte first
@@ -195,7 +177,7 @@ TEST(UartHub, ReplyAddressCountsUnlessTheRequestWentTo255)
         bench.sim.faults().add({sim::FaultKind::WrongAddress, 0x60});
         bench.sim.faults().add({sim::FaultKind::WrongAddress, 0x60});
         EXPECT_EQ(UartReadHubState(bench.uart, c.target, revision, flags), c.result) << int(c.target);
-        EXPECT_EQ(bench.loggedFrame()[1], 7);
+        EXPECT_EQ(bench.lastEntry().frame[1], 7);
     }
 }
 
@@ -236,10 +218,8 @@ TEST(UartHub, LateReplyIsNotTakenForTheNextChunk)
     ASSERT_EQ(UartReadChunk(bench.uart, 1, 5, data), uart_status::NoAnswer);
     EXPECT_EQ(data[64 * 5], 0);
     // Wait for the late reply to come in and be decoded.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (bench.loggedFrame().size() != 68 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(bench.loggedFrame().size(), 68u);
+    testsupport::pollUntil([&] { return bench.lastEntry().frame.size() == 68; }, std::chrono::seconds(3));
+    ASSERT_EQ(bench.lastEntry().frame.size(), 68u);
     ASSERT_EQ(UartReadChunk(bench.uart, 1, 6, data), 0u);
     EXPECT_EQ(data[64 * 6], 0x66);
     EXPECT_EQ(data[64 * 5], 0);

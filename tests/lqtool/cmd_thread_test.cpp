@@ -2,6 +2,7 @@
 #include "recording_view.h"
 
 #include "src/lqtool/cmd_thread.h"
+#include "tests/support/poll_until.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,7 @@ struct CmdBench {
     }
     void waitForReadInfo(int runsBefore)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (readInfoRuns == runsBefore && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
+        testsupport::pollUntil([&] { return readInfoRuns != runsBefore; });
         ASSERT_EQ(readInfoRuns, runsBefore + 1);
     }
 
@@ -175,9 +174,7 @@ TEST(TCmdThread, DisconnectHidesThePagesAndClosesThePort)
     bench.mailbox.PostCmd(CmdCodeDisconnect);
     ASSERT_TRUE(bench.view.waitFor("hide pages"));
     EXPECT_EQ(bench.view.texts("port").back(), "Порт закрыт");
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (bench.lq.uart.isOpen() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    testsupport::pollUntil([&] { return !bench.lq.uart.isOpen(); });
     EXPECT_FALSE(bench.lq.uart.isOpen());
 }
 

@@ -1,9 +1,10 @@
 #include "lq20_bench.h"
 
+#include "tests/support/poll_until.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 using namespace lqtool;
 
@@ -24,9 +25,7 @@ TEST(Lq20Device, SpeedChangesAfterTheFlagsWriteIsAcknowledged)
     EXPECT_EQ(bench.uart.UartWriteValue(0x55, 1, flags115200), 0u);
     // The device changes its speed once the acknowledgement has gone out, which may be a moment
     // after the layer has taken it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (bench.device().baud() != 115200u && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testsupport::pollUntil([&] { return bench.device().baud() == 115200u; }, std::chrono::seconds(2));
     EXPECT_EQ(bench.device().baud(), 115200u);
     UartLevel level;
     EXPECT_EQ(bench.uart.UartReadLevel(1, level), uart_status::NoAnswer);

@@ -2,14 +2,13 @@
 
 #include "sim/fault_plan.h"
 #include "src/link/sensor_frame.h"
+#include "tests/support/poll_until.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <thread>
 
 using namespace lqtool;
 using namespace std::chrono_literals;
@@ -44,21 +43,9 @@ TEST(UartCommon, ReadsEveryReplyLayout)
     bench.open();
 
     // Each exchange with the values it hands back, in the order of its result fields.
-    using Values = std::vector<uint32_t>;
-    struct Case {
-        const char* exchange;
-        std::function<UartStatus(Values&)> run;
-        Values expected;
-    };
-    const auto value = [&](uint8_t command) {
-        return [&bench, command](Values& v) {
-            uint32_t x = 0;
-            const UartStatus status = bench.uart.UartReadValue(command, 9, x);
-            v = {x};
-            return status;
-        };
-    };
-    const Case cases[] = {
+    using Values = UartExchange::Values;
+    const auto value = [&](uint8_t command) { return UartExchange::readValue(bench.uart, command, 9); };
+    const UartExchange cases[] = {
         {"level",
          [&](Values& v) {
              UartLevel l;
@@ -98,12 +85,7 @@ TEST(UartCommon, ReadsEveryReplyLayout)
         {"0x7F", value(0x7F), {0x02FF}},
         {"0x80", value(0x80), {'L' | 'Q' << 8 | '2' << 16 | static_cast<uint32_t>('0') << 24}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.exchange);
-        Values got;
-        ASSERT_EQ(c.run(got), 0u);
-        EXPECT_EQ(got, c.expected);
-    }
+    expectExchanges(cases);
 }
 
 TEST(UartCommon, WritesPassTheAcknowledgementOn)
@@ -304,7 +286,8 @@ TEST(UartCommon, LateReplyIsNeverTakenForTheNextExchange)
     bench.sim.faults().add({sim::FaultKind::Late, 0x06, 1, 700});
     UartLevel level;
     ASSERT_EQ(bench.uart.UartReadLevel(1, level), uart_status::NoAnswer);
-    std::this_thread::sleep_for(400ms);  // the late reply has come and been decoded
+    // The late reply comes and is decoded.
+    testsupport::pollUntil([&] { return bench.lastEntry().length == 9; }, 3s);
     ASSERT_EQ(bench.lastEntry().status, 0u);
     ASSERT_EQ(bench.lastEntry().length, 9u);
     // The next reply fails its checksum: nothing decoded, so nothing to take.

@@ -156,6 +156,48 @@ TEST(MainForm, LanguageSwitchRelabelsEveryForm)
     EXPECT_EQ(m.TabSheet2->cbFlesh->currentText(), QStringLiteral("440 (365mm < L < 455mm)"));
 }
 
+TEST(MainForm, GeneralPageCaptionsFollowTheLanguageAndTellTheTwoAddressesApart)
+{
+    struct Case {
+        const char* control;
+        const char* english;
+        const char* russian;
+    };
+    // The identity and mode buttons and the search button have fixed Russian captions.
+    const Case cases[] = {
+        {"Label2", "Network address", "Сетевой адрес устройства"},
+        {"lbNewAdres", "New network address", "Новый сетевой адрес"},
+        {"Label43", "Network address", "Сетевой адрес"},
+        {"bbNewAdres", "Apply", "Применить"},
+        {"bbReadAvtomod", "Reset", "Сброс"},
+        {"bbResetRef", "Factory settings", "Заводские установки"},
+        {"bbReadSN", "Обновить", "Обновить"},
+        {"bbWriteSN", "Запись", "Запись"},
+        {"bbPeriod", "Запись", "Запись"},
+        {"bbConnect", "Авто поиск устройства", "Авто поиск устройства"},
+    };
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    for (int language : {0, 1}) {
+        (language == 1 ? m.Rus1 : m.English1)->trigger();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.control);
+            const QList<QWidget*> found = m.PageControl->findChildren<QWidget*>(QLatin1String(c.control));
+            ASSERT_EQ(found.size(), 1);
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(found[0]))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(found[0]))
+                text = button->text();
+            EXPECT_EQ(text, QString::fromUtf8(language == 1 ? c.russian : c.english));
+        }
+    }
+    EXPECT_EQ(m.TabSheet1->Label2->buddy(), m.TabSheet1->cbSetingAdres);
+    EXPECT_EQ(m.TabSheet1->lbNewAdres->buddy(), m.TabSheet1->cbDublSetingAdres);
+    EXPECT_EQ(m.TabSheet3->Label43->buddy(), m.TabSheet3->Label48);
+}
+
 TEST(MainForm, AProgrammaticAddressChoiceRunsNoHandlerButTheFittersDoes)
 {
     Forms f;

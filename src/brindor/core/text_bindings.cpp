@@ -86,8 +86,7 @@ constexpr std::array kBindings = {
     TextBinding {"TForm1", "Label46", 62, TextKind::Caption},
     TextBinding {"TForm1", "Label47", 434, TextKind::Caption},
     TextBinding {"TForm1", "Label41", 432, TextKind::Caption},
-    TextBinding {"TForm1", "AddressCaption", 448, TextKind::Caption},  // the information page's own
-    TextBinding {"TForm1", "LevelCaption", 80, TextKind::Caption},
+    TextBinding {"TForm1", "LevelCaption", 80, TextKind::Caption},  // the information page's own
     TextBinding {"TForm1", "CodeCaption", 78, TextKind::Caption},
     TextBinding {"TForm1", "FrequencyCaption", 512, TextKind::Caption},
     TextBinding {"TForm1", "Label55", 88, TextKind::Caption},

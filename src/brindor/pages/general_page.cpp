@@ -163,7 +163,7 @@ void GeneralPage::buildExchange()
     Label2 = named<QLabel>("Label2");
     cbSetingAdres = named<QComboBox>("cbSetingAdres");
     lbTimeReset = named<QLabel>("lbTimeReset");
-    Label43 = named<QLabel>("Label43");
+    lbNewAdres = named<QLabel>("lbNewAdres");
     cbDublSetingAdres = named<QComboBox>("cbDublSetingAdres");
     cbPeriod = named<QCheckBox>("cbPeriod");
     Label22 = named<QLabel>("Label22");
@@ -209,7 +209,7 @@ void GeneralPage::buildExchange()
     bbConnect = named<QPushButton>("bbConnect", QString::fromUtf8("Авто поиск устройства"));
     bbResetRef = named<QPushButton>("bbResetRef");
     Label2->setBuddy(cbSetingAdres);
-    Label43->setBuddy(cbDublSetingAdres);
+    lbNewAdres->setBuddy(cbDublSetingAdres);
     Label22->setBuddy(UpDown3);
     Label35->setBuddy(cbSpeedUart);
     Label72->setBuddy(SpinEdit1);
@@ -227,7 +227,7 @@ void GeneralPage::buildExchange()
     grid->addWidget(Label2, row, 0);
     grid->addWidget(cbSetingAdres, row, 1);
     grid->addWidget(lbTimeReset, row++, 2);
-    grid->addWidget(Label43, row, 0);
+    grid->addWidget(lbNewAdres, row, 0);
     grid->addWidget(cbDublSetingAdres, row++, 1);
     grid->addWidget(cbPeriod, row, 0);
     grid->addWidget(Label22, row, 1);
@@ -382,6 +382,8 @@ void GeneralPage::retranslate()
     for (int i = 0; i < 4; ++i)
         widthItems[i]->setText(uiText(widths[i]));
     cbErrMode->setText(localText("Расширенный код ошибки", "Extended error mode"));
+    // The table's address captions both read "Network address"; the address to write needs its own.
+    lbNewAdres->setText(localText("Новый сетевой адрес", "New network address"));
     checks->retranslate();
 }
 

@@ -55,7 +55,7 @@ public:
     QLabel* Label2 = nullptr;        // address label
     QComboBox* cbSetingAdres = nullptr;
     QLabel* lbTimeReset = nullptr;
-    QLabel* Label43 = nullptr;  // new-address label
+    QLabel* lbNewAdres = nullptr;  // new-address label, apart from the current address's
     QComboBox* cbDublSetingAdres = nullptr;
     QCheckBox* cbPeriod = nullptr;
     QLabel* Label22 = nullptr;    // period label

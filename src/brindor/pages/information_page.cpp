@@ -59,7 +59,7 @@ InformationPage::InformationPage(QWidget* parent) : QWidget(parent)
     large.setBold(true);
     Label38->setFont(large);
     GroupBox15 = item("GroupBox15", Label47, "Label47", Label45, "Label45");
-    GroupBox16 = item("GroupBox16", AddressCaption, "AddressCaption", Label48, "Label48");
+    GroupBox16 = item("GroupBox16", Label43, "Label43", Label48, "Label48");
     GroupBox17 = item("GroupBox17", Label51, "Label51", Label49, "Label49");
     GroupBox13 = item("GroupBox13", Label53, "Label53", Label42, "Label42");
     GroupBox18 = item("GroupBox18", Label52, "Label52", Label50, "Label50");

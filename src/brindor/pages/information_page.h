@@ -40,7 +40,7 @@ public:
     QLabel* Label96 = nullptr;        // C in the engineering view's place
     QProgressBar* Gauge4 = nullptr;   // C
     QGroupBox* GroupBox16 = nullptr;  // network address
-    QLabel* AddressCaption = nullptr;
+    QLabel* Label43 = nullptr;
     QLabel* Label48 = nullptr;
     QGroupBox* GroupBox17 = nullptr;  // data width
     QLabel* Label51 = nullptr;

@@ -35,6 +35,19 @@ QWidget* findForm(const QString& name)
     return nullptr;
 }
 
+bool ownedByForm(const QObject* control, const QWidget* form)
+{
+    for (const QObject* owner = control->parent(); owner; owner = owner->parent()) {
+        if (owner == form)
+            return true;
+        // A menu is a popup window of the form itself; a dialog or a window is a form of its own.
+        if (const auto* window = qobject_cast<const QWidget*>(owner);
+            window && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            return false;
+    }
+    return false;
+}
+
 void applyTexts(QWidget* form)
 {
     const QString formName = form->objectName();
@@ -46,7 +59,7 @@ void applyTexts(QWidget* form)
             form->setWindowTitle(text);
             continue;
         }
-        QObject* control = form->findChild<QObject*>(QLatin1String(b.control));
+        QObject* control = formControl<QObject>(form, QLatin1String(b.control));
         if (!control)
             continue;
         if (b.kind == TextKind::Hint) {

@@ -571,14 +571,14 @@ void TForm1::applyControlStates(const ControlStates& states)
                 PageControl->setTabEnabled(PageControl->indexOf(page), *state.enabled);
             continue;
         }
-        if (auto* action = findChild<QAction*>(name)) {
+        if (auto* action = formControl<QAction>(this, name)) {
             if (state.enabled)
                 action->setEnabled(*state.enabled);
             if (state.visible)
                 action->setVisible(*state.visible);
             continue;
         }
-        QWidget* control = findChild<QWidget*>(name);
+        QWidget* control = formControl<QWidget>(this, name);
         if (!control)
             continue;
         if (state.enabled)

@@ -15,6 +15,7 @@
 #include "src/brindor/probe_length_form.h"
 #include "src/brindor/progress_form.h"
 #include "src/brindor/terminal_form.h"
+#include "src/brindor/core/text_bindings.h"
 #include "src/brindor/core/ui_texts.h"
 
 #include "tests/support/scripted_dialogs.h"
@@ -196,6 +197,46 @@ TEST(MainForm, GeneralPageCaptionsFollowTheLanguageAndTellTheTwoAddressesApart)
     EXPECT_EQ(m.TabSheet1->Label2->buddy(), m.TabSheet1->cbSetingAdres);
     EXPECT_EQ(m.TabSheet1->lbNewAdres->buddy(), m.TabSheet1->cbDublSetingAdres);
     EXPECT_EQ(m.TabSheet3->Label43->buddy(), m.TabSheet3->Label48);
+}
+
+TEST(MainForm, TheLanguageSwitchCaptionsTheFormsOwnControlsNotThoseOfItsDialog)
+{
+    // The probe-length dialog reuses eight of the main form's names; made before the form's own
+    // controls, its controls are the first a plain search by name meets.
+    testsupport::TempDir dir;
+    brindor::SettingsStore store {QString::fromStdString(dir.file("Brindor.ini"))};
+    QWidget form;
+    form.setObjectName(QStringLiteral("TForm1"));
+    brindor::TForm9 dialog(store, [](const brindor::ProbeConstants&) {}, &form);
+    auto* page = new QWidget(&form);
+    const auto caption = [](const QObject* control) {
+        if (const auto* box = qobject_cast<const QGroupBox*>(control))
+            return box->title();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            return button->text();
+        return qobject_cast<const QLabel*>(control)->text();
+    };
+    const auto boundText = [](const char* formName, const QString& control) {
+        for (const brindor::TextBinding& b : brindor::textBindings())
+            if (QLatin1String(b.form) == QLatin1String(formName) && QLatin1String(b.control) == control)
+                return brindor::uiText(b.text);
+        return QString();
+    };
+    const QStringList shared = {"GroupBox1", "Label1", "Label2", "Label7", "Label8", "BitBtn1", "BitBtn2", "BitBtn3"};
+    for (const QString& name : shared)
+        (new QLabel(page))->setObjectName(name);
+
+    brindor::applyTexts(&dialog);
+    QStringList dialogCaptions;
+    for (const QString& name : shared)
+        dialogCaptions << caption(dialog.findChild<QObject*>(name));
+    EXPECT_EQ(dialog.Label7->text(), boundText("TForm9", QStringLiteral("Label7")));
+    brindor::applyTexts(&form);
+    for (int i = 0; i < shared.size(); ++i) {
+        SCOPED_TRACE(shared[i].toStdString());
+        EXPECT_EQ(page->findChild<QLabel*>(shared[i])->text(), boundText("TForm1", shared[i]));
+        EXPECT_EQ(caption(dialog.findChild<QObject*>(shared[i])), dialogCaptions[i]);
+    }
 }
 
 TEST(MainForm, AProgrammaticAddressChoiceRunsNoHandlerButTheFittersDoes)

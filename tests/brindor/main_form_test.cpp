@@ -169,6 +169,8 @@ TEST(MainForm, GeneralPageCaptionsFollowTheLanguageAndTellTheTwoAddressesApart)
         {"Label2", "Network address", "Сетевой адрес устройства"},
         {"lbNewAdres", "New network address", "Новый сетевой адрес"},
         {"Label43", "Network address", "Сетевой адрес"},
+        {"Label70", "Mode frequency output", "Режим частотного выхода"},
+        {"cbModeFreqOut", "On. Mode frequency output", "Вкл. Режим частотного выхода"},
         {"bbNewAdres", "Apply", "Применить"},
         {"bbReadAvtomod", "Reset", "Сброс"},
         {"bbResetRef", "Factory settings", "Заводские установки"},
@@ -197,6 +199,7 @@ TEST(MainForm, GeneralPageCaptionsFollowTheLanguageAndTellTheTwoAddressesApart)
     EXPECT_EQ(m.TabSheet1->Label2->buddy(), m.TabSheet1->cbSetingAdres);
     EXPECT_EQ(m.TabSheet1->lbNewAdres->buddy(), m.TabSheet1->cbDublSetingAdres);
     EXPECT_EQ(m.TabSheet3->Label43->buddy(), m.TabSheet3->Label48);
+    EXPECT_EQ(m.TabSheet3->Label70->buddy(), m.TabSheet3->Label71);
 }
 
 TEST(MainForm, TheLanguageSwitchCaptionsTheFormsOwnControlsNotThoseOfItsDialog)

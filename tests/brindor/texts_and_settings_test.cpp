@@ -40,7 +40,7 @@ TEST(UiTexts, EveryBindingNamesAPairOfTheTable)
         EXPECT_EQ(b.text % 2, 0) << b.form << " " << b.control;
         EXPECT_LT(b.text + 1, 594) << b.form << " " << b.control;
     }
-    EXPECT_EQ(brindor::textBindings().size(), 206u);  // with the three captions of the information page's own
+    EXPECT_EQ(brindor::textBindings().size(), 205u);  // with the two captions of the information page's own
 }
 
 TEST(NumberFormat, UsesACommaWhateverTheLocale)

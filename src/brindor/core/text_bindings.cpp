@@ -88,7 +88,6 @@ constexpr std::array kBindings = {
     TextBinding {"TForm1", "Label41", 432, TextKind::Caption},
     TextBinding {"TForm1", "LevelCaption", 80, TextKind::Caption},  // the information page's own
     TextBinding {"TForm1", "CodeCaption", 78, TextKind::Caption},
-    TextBinding {"TForm1", "FrequencyCaption", 512, TextKind::Caption},
     TextBinding {"TForm1", "Label55", 88, TextKind::Caption},
     TextBinding {"TForm1", "Label56", 90, TextKind::Caption},
     TextBinding {"TForm1", "Label60", 94, TextKind::Caption},

@@ -179,7 +179,6 @@ void GeneralPage::buildExchange()
     SpinEdit1 = named<QSpinBox>("SpinEdit1");
     SpinEdit1->setRange(0, 128);
     cbModeFreqOut = named<QCheckBox>("cbModeFreqOut");
-    Label70 = named<QLabel>("Label70");
     cbSetingProperty = named<QCheckBox>("cbSetingProperty");
     cbErrMode = named<QCheckBox>("cbErrMode");
     Label94 = named<QLabel>("Label94");
@@ -238,8 +237,7 @@ void GeneralPage::buildExchange()
     grid->addWidget(cbCenter, row, 0);
     grid->addWidget(SpinEdit1, row, 1);
     grid->addWidget(Label72, row++, 2);
-    grid->addWidget(Label70, row, 0);
-    grid->addWidget(cbModeFreqOut, row++, 1, 1, 2);
+    grid->addWidget(cbModeFreqOut, row++, 0, 1, 3);
     grid->addWidget(cbSetingProperty, row, 0);
     grid->addWidget(cbErrMode, row++, 1, 1, 2);
     grid->addWidget(Label94, row, 0);

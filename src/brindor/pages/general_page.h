@@ -67,7 +67,6 @@ public:
     QLabel* Label72 = nullptr;  // averaging-time label
     QSpinBox* SpinEdit1 = nullptr;
     QCheckBox* cbModeFreqOut = nullptr;
-    QLabel* Label70 = nullptr;  // frequency-mode caption
     QCheckBox* cbSetingProperty = nullptr;
     QCheckBox* cbErrMode = nullptr;
     QLabel* Label94 = nullptr;  // port-assignment label

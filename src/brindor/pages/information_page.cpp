@@ -64,7 +64,7 @@ InformationPage::InformationPage(QWidget* parent) : QWidget(parent)
     GroupBox13 = item("GroupBox13", Label53, "Label53", Label42, "Label42");
     GroupBox18 = item("GroupBox18", Label52, "Label52", Label50, "Label50");
     GroupBox25 = item("GroupBox25", Label69, "Label69", Label68, "Label68");
-    GroupBox19 = item("GroupBox19", FrequencyCaption, "FrequencyCaption", Label71, "Label71");
+    GroupBox19 = item("GroupBox19", Label70, "Label70", Label71, "Label71");
     GroupBox14 = item("GroupBox14", Label46, "Label46", Label44, "Label44");
 
     GroupBox11 = named<QGroupBox>("GroupBox11");

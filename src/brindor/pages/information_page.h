@@ -55,7 +55,7 @@ public:
     QLabel* Label69 = nullptr;
     QLabel* Label68 = nullptr;
     QGroupBox* GroupBox19 = nullptr;  // frequency output
-    QLabel* FrequencyCaption = nullptr;
+    QLabel* Label70 = nullptr;
     QLabel* Label71 = nullptr;
     QGroupBox* GroupBox14 = nullptr;  // the probe variant
     QLabel* Label46 = nullptr;

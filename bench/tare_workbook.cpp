@@ -145,7 +145,7 @@ int main()
     };
     const auto loadOurs = [&] {
         lqtool::CellTable read {{"№", "Литры", "Код"}};
-        load.push_back(seconds([&] { ok = lqtool::Xls_To_StringGrid(read, ours) && ok; }));
+        load.push_back(seconds([&] { ok = lqtool::Xls_To_StringGrid(read, ours, kPoints) && ok; }));
         ok = ok && read.size() == grid.size() && read.back()[2] == grid.back()[2];
     };
     const auto loadAlone = [&] {

@@ -229,7 +229,7 @@ void HubTareEditor::removeRowsClick(size_t k)
 
 void HubTareEditor::importClick(size_t k)
 {
-    if (lqtool::ImportTareWorkbook(this, *columns_[k].table->view))
+    if (lqtool::ImportTareWorkbook(this, *columns_[k].table->view, kTablePoints))
         modified = 1;
 }
 

@@ -209,7 +209,7 @@ void TForm_Tare1::Menu_AddClick()
 
 void TForm_Tare1::Menu_Excel_ImpClick()
 {
-    if (ImportTareWorkbook(this, *sg_tare1))
+    if (ImportTareWorkbook(this, *sg_tare1, setup_.table.size()))
         Modified = true;
 }
 

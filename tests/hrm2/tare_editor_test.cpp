@@ -111,6 +111,14 @@ TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
     EXPECT_EQ(bench.dialogs.messages(), QStringList {"Размер тарировочной таблицы превышает 960 записей"});
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(bench.session.tables()[0][0].code, 102);
+
+    // 961 rows were taken in (a sheet may carry a title row); a sheet reaching far past them is not.
+    bench.dialogs.clear();
+    bench.dialogs.pushText(QString::fromStdString(writeFarDownWorkbook(bench.dir.file("far.xlsx"))));
+    e.Menu_Excel_Imp->trigger();
+    EXPECT_EQ(bench.dialogs.messages(),
+              QStringList {"Error reading Excel file: The sheet uses 1048576 rows; the table takes at most 961."});
+    EXPECT_EQ(e.grid(0).LastRow(), 961);
 }
 
 TEST(HubTForm_Tare1, ExportAddsTheExtensionAndSaysWhyASaveFailed)
@@ -122,7 +130,7 @@ TEST(HubTForm_Tare1, ExportAddsTheExtensionAndSaysWhyASaveFailed)
     e.spd_exp->click();
     EXPECT_TRUE(bench.dialogs.messages().isEmpty());
     lqtool::CellTable read {{"", "", ""}};
-    ASSERT_TRUE(lqtool::Xls_To_StringGrid(read, bench.dir.file("table.xlsx")));
+    ASSERT_TRUE(lqtool::Xls_To_StringGrid(read, bench.dir.file("table.xlsx"), 3));
     EXPECT_EQ(read.size(), 4u);
 
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("missing/table.xls")));

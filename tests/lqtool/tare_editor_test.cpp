@@ -164,7 +164,7 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     e.spd_exp->click();
     EXPECT_TRUE(bench.dialogs.messages().isEmpty());
     lqtool::CellTable read {{"", "", ""}};
-    ASSERT_TRUE(lqtool::Xls_To_StringGrid(read, chosen + "x"));
+    ASSERT_TRUE(lqtool::Xls_To_StringGrid(read, chosen + "x", 3));
     EXPECT_EQ(read, (lqtool::CellTable {{"", "", ""}, {"", "10", "1000"}, {"", "20", "2000"}}));
 
     // Replacing it asks first; "No" keeps the file.
@@ -181,13 +181,21 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     ASSERT_EQ(bench.dialogs.messages().size(), 1);
     EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error save Excel file: ")) << bench.dialogs.messages()[0].toStdString();
 
-    // A file that cannot be read says why and keeps the grid; a cancelled choice does nothing.
-    bench.dialogs.clear();
+    // A file that cannot be read, or that uses more rows than the table of 120 points and a title
+    // row, says why and keeps the grid; a cancelled choice does nothing.
     testsupport::writeFile(bench.dir.file("cut.xlsx"), before.substr(0, before.size() / 2));
-    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("cut.xlsx")));
-    e.spd_imp->click();
-    ASSERT_EQ(bench.dialogs.messages().size(), 1);
-    EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error reading Excel file: "));
+    const std::pair<std::string, QString> refused[] = {
+        {bench.dir.file("cut.xlsx"), "Error reading Excel file: "},
+        {writeFarDownWorkbook(bench.dir.file("far.xlsx")),
+         "Error reading Excel file: The sheet uses 1048576 rows; the table takes at most 121."},
+    };
+    for (const auto& [file, message] : refused) {
+        bench.dialogs.clear();
+        bench.dialogs.pushText(QString::fromStdString(file));
+        e.spd_imp->click();
+        ASSERT_EQ(bench.dialogs.messages().size(), 1);
+        EXPECT_TRUE(bench.dialogs.messages()[0].startsWith(message)) << bench.dialogs.messages()[0].toStdString();
+    }
     bench.dialogs.pushCancel();
     e.spd_imp->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.0/2000"}));

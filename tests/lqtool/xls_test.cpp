@@ -1,3 +1,5 @@
+#include "tare_workbook.h"
+
 #include "src/lqtool/shared/xls.h"
 
 #include "tests/support/decimal_comma_locale.h"
@@ -10,6 +12,8 @@
 using lqtool::CellTable;
 
 namespace {
+
+constexpr size_t kManyRows = 1000;  // a limit none of the small sheets here reaches
 
 // A grid of the editors' shape: titles, row numbers, litres and codes.
 CellTable tareCells(const std::vector<std::pair<std::string, std::string>>& rows)
@@ -24,7 +28,7 @@ CellTable readBack(const std::string& path, size_t columns = 3)
 {
     CellTable grid {std::vector<std::string>(columns, "title")};
     std::string error;
-    EXPECT_TRUE(lqtool::Xls_To_StringGrid(grid, path, &error)) << error;
+    EXPECT_TRUE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error)) << error;
     return grid;
 }
 
@@ -88,7 +92,7 @@ TEST(Xls, ImportsTheFirstSheetOfEveryFormatIntoTheGridsColumns)
     for (const std::string& path : {dir.file("tare.xlsx"), std::string(FIXTURES "/tare.ods"), std::string(FIXTURES "/tare.xls")}) {
         SCOPED_TRACE(path);
         CellTable grid = tareCells({{"1.0", "1"}, {"2.0", "2"}, {"3.0", "3"}, {"4.0", "4"}, {"5.0", "5"}});
-        ASSERT_TRUE(lqtool::Xls_To_StringGrid(grid, path, &error)) << error;
+        ASSERT_TRUE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error)) << error;
         EXPECT_EQ(grid, (CellTable {{"№", "Литры", "Код"}, {"", "10.5", "1000"}, {"", "20", "2000"}, {"", "30", "3000"}}));
     }
 }
@@ -102,6 +106,36 @@ TEST(Xls, ASheetEndingAtB1GivesOneRow)
     EXPECT_EQ(readBack(dir.file("none.xlsx")).size(), 2u) << "an empty sheet still gives one data row";
 }
 
+TEST(Xls, ASheetWithMoreRowsThanAllowedLeavesTheGridAsItWas)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(lqtool::SaveAsExcelFile(tareCells({{"10", "100"}, {"20", "200"}, {"30", "300"}}), "Tare table",
+                                        dir.file("three.xlsx")));
+    writeFarDownWorkbook(dir.file("far.xlsx"));
+    const CellTable before = tareCells({{"1.0", "1"}});
+    const struct {
+        const char* file;
+        size_t maxRows;
+        const char* refusal;  // empty when the sheet is read
+    } cases[] = {
+        {"three.xlsx", 3, ""},
+        {"three.xlsx", 2, "The sheet uses 3 rows; the table takes at most 2."},
+        {"far.xlsx", 961, "The sheet uses 1048576 rows; the table takes at most 961."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " within " + std::to_string(c.maxRows));
+        CellTable grid = before;
+        std::string error;
+        const bool read = lqtool::Xls_To_StringGrid(grid, dir.file(c.file), c.maxRows, &error);
+        EXPECT_EQ(error, c.refusal);
+        EXPECT_EQ(read, error.empty());
+        if (read)
+            EXPECT_EQ(grid.size(), 4u);
+        else
+            EXPECT_EQ(grid, before);
+    }
+}
+
 TEST(Xls, AFileThatCannotBeReadOrWrittenLeavesEverythingAsItWas)
 {
     testsupport::TempDir dir;
@@ -112,7 +146,7 @@ TEST(Xls, AFileThatCannotBeReadOrWrittenLeavesEverythingAsItWas)
     for (const std::string& path : {dir.file("cut.xlsx"), dir.file("missing.xls")}) {
         CellTable grid = before;
         std::string error;
-        EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, path, &error));
+        EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(grid, before);
     }

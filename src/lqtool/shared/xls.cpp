@@ -129,11 +129,17 @@ bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const 
     return book.save(fileName, error);
 }
 
-bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, std::string* error)
+bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, std::string* error)
 {
     const std::optional<platform::SheetData> sheet = platform::readFirstSheet(fileName, error);
     if (!sheet)
         return false;
+    if (static_cast<size_t>(sheet->lastRow) > maxRows) {
+        if (error)
+            *error = "The sheet uses " + std::to_string(sheet->lastRow) + " rows; the table takes at most " +
+                     std::to_string(maxRows) + ".";
+        return false;
+    }
     const size_t columns = grid.empty() ? 0 : grid[0].size();
     CellTable read(static_cast<size_t>(std::max(sheet->lastRow, 1)) + 1, std::vector<std::string>(columns));
     if (!grid.empty())

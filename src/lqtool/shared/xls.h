@@ -2,6 +2,7 @@
 
 #include "cell_table.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -39,7 +40,9 @@ bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const 
 // Reads the first worksheet of an .xlsx, .ods or .xls file into the grid: its data cells are
 // emptied, it gets one data row per sheet row up to the last used one (at least one), and sheet
 // row r, column c fills grid row r, column c; columns past the grid's last are left out, row 0
-// keeps its titles. A file that cannot be read leaves the grid as it was: false with the reason.
-bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, std::string* error = nullptr);
+// keeps its titles. A file that cannot be read, or whose last used row is past maxRows (one cell
+// far down would otherwise give a grid of a million rows), leaves the grid as it was: false with
+// the reason.
+bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, std::string* error = nullptr);
 
 }  // namespace lqtool

@@ -63,15 +63,17 @@ TareTableGroup::TareTableGroup(const TareTableNames& names, TareGrid::CodeRule c
     layout->addWidget(view);
 }
 
-bool ImportTareWorkbook(QWidget* parent, TareGridView& view)
+bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints)
 {
+    // A sheet may carry a title row above its points; more rows than that could never be stored.
+    const size_t maxRows = tablePoints + 1;
     TareGrid& grid = view.grid();
     const QString chosen = platform::askOpenFileName(parent, {}, {}, kWorkbookFilter);
     if (chosen.isEmpty())
         return false;
     CellTable cells = grid.Cells();
     std::string error;
-    if (!Xls_To_StringGrid(cells, localPath(chosen), &error)) {
+    if (!Xls_To_StringGrid(cells, localPath(chosen), maxRows, &error)) {
         platform::showMessage(parent, QMessageBox::Critical, parent->windowTitle(),
                               QString::fromStdString(kXlsReadError + error));
         return true;

@@ -35,7 +35,7 @@ namespace {
 
 using brindortest::Forms;
 using brindortest::pump;
-using brindortest::waitUntil;
+using testsupport::waitUntil;
 
 // A KT4-0800 whose tank fills by 40 codes every 1.2 s from a level of 100: each reading of the
 // monitor's poll (one a second) sees at most one step.

@@ -9,7 +9,7 @@
 namespace {
 
 using brindortest::Sensor;
-using brindortest::waitUntil;
+using testsupport::waitUntil;
 
 struct PortOnSensor : ::testing::Test {
     Sensor sensor {sim::PtyServer::Options {}, brindortest::sensorConfig(0x54)};

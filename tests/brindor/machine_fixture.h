@@ -7,40 +7,24 @@
 
 #include "sim/sensor_device.h"
 #include "tests/support/simulated_device.h"
+#include "tests/support/wait_until.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QDate>
 #include <QStringList>
 
 #include <algorithm>
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <thread>
 
 namespace brindortest {
 
-// Pumps events until the condition holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 inline void pump(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    testsupport::waitUntil([] { return false; }, ms);
 }
 
 // The main form and its pages as the core sees them: each view keeps what it was shown, and a

@@ -44,7 +44,7 @@
 namespace {
 
 using brindortest::pump;
-using brindortest::waitUntil;
+using testsupport::waitUntil;
 using brindor::TForm1;
 using brindortest::Forms;
 

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace brindortest;
+using testsupport::waitUntil;
 using brindor::Comander;
 using brindor::Page;
 

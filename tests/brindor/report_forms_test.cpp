@@ -27,7 +27,7 @@
 namespace {
 
 using brindortest::Forms;
-using brindortest::waitUntil;
+using testsupport::waitUntil;
 
 // The desktop's opener replaced by a list of what it was given.
 struct OpenedDocuments {

@@ -5,6 +5,7 @@
 #include "src/link/command_family.h"
 #include "src/link/handler_command.h"
 #include "tests/support/simulated_device.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 #include <QThread>
 
 #include <chrono>
-#include <functional>
+#include <thread>
 
 using namespace quarvel;
 
@@ -32,22 +33,11 @@ public:
     bool onGuiThread = true;
 };
 
-// Serves the GUI thread's events, as the main window's event loop would, until `done` holds or the
-// deadline passes; true when it held. A check that something does not happen serves the whole time.
-bool serveEventsUntil(const std::function<bool()>& done, int ms)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
+// Serves the GUI thread's events, as the main window's event loop would; a check that something
+// does not happen serves the whole time.
 void serveEvents(int ms)
 {
-    serveEventsUntil([] { return false; }, ms);
+    testsupport::waitUntil([] { return false; }, ms);
 }
 
 class ErrorWatcherTest : public ::testing::Test {
@@ -81,7 +71,7 @@ TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
     TErrorConnectDev watcher(link, qApp, display);
     const auto shown = [this](size_t count) { return [this, count] { return display.texts.size() >= count; }; };
     failPolls(10);
-    ASSERT_TRUE(serveEventsUntil(shown(1), 10000));
+    ASSERT_TRUE(testsupport::waitUntil(shown(1), 10000));
     failPolls(2);
     serveEvents(300);
     ASSERT_EQ(display.texts.size(), 1u);
@@ -91,7 +81,7 @@ TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
     link.ReadLevelData(level);
     ASSERT_TRUE(link.ErrorRead);
     failPolls(1);
-    ASSERT_TRUE(serveEventsUntil(shown(2), 10000));
+    ASSERT_TRUE(testsupport::waitUntil(shown(2), 10000));
     serveEvents(300);
     EXPECT_EQ(display.texts.size(), 2u);
 }

@@ -2,13 +2,13 @@
 
 #include "sim/sensor_device.h"
 #include "src/link/handler_command.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 using namespace quarvel;
 
@@ -112,9 +112,7 @@ TEST_F(ScanDevThreadTest, AStopRequestEndsTheScanBeforeItsNextRequest)
     thread = std::make_unique<TScanDevThread>(link);
     thread->Mode = ScanMode::ScanBus;
     thread->Start();
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (thread->AddressesTried() < 2 && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testsupport::pollUntil([&] { return thread->AddressesTried() >= 2; }, std::chrono::seconds(5));
     ASSERT_GE(thread->AddressesTried(), 2);
     thread->Terminate();
     const uint16_t triedAtStop = thread->AddressesTried();

@@ -4,6 +4,7 @@
 #include "platform/serial_port.h"
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
 #include "tests/support/temp_dir.h"
 
@@ -367,9 +368,13 @@ TEST(SensorDevice, ATankFillsByItsStepWithinTheDataWidthAndCFollowsItsLevel)
         const int expectedC = c.picofarads ? sim::capacitanceCode(20, 1000, *c.picofarads) : firstN * 65535 / 1023;
         EXPECT_EQ(firstC, expectedC);
         std::vector<int> levels {firstN};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (levels.back() != c.last && std::chrono::steady_clock::now() < deadline)
-            levels.push_back(codes().first);
+        testsupport::pollUntil(
+            [&] {
+                if (levels.back() != c.last)
+                    levels.push_back(codes().first);
+                return levels.back() == c.last;
+            },
+            std::chrono::seconds(5));
         EXPECT_EQ(levels.back(), c.last);
         for (size_t i = 1; i < levels.size(); ++i) {
             const int moved = std::abs(levels[i] - levels[i - 1]);

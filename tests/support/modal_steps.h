@@ -1,26 +1,14 @@
 #pragma once
 
+#include "wait_until.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
 namespace testsupport {
-
-// Pumps events until the condition holds (threads' synchronised calls and timers run meanwhile).
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 template <typename T>
 T* child(QWidget& form, const char* name)

@@ -228,11 +228,12 @@ bool TForm1::PortStart()
         StatusPanels[0]->setText(name + uiText(texts::PortOpenedTail));
         StatusPanels[0]->setToolTip(StatusPanels[0]->text());
     } else {
-        StatusPanels[0]->setText(uiText(texts::PortOpenFailed) + name);
+        // Closing writes "Port closed" to the same panel, so the failure is shown after it.
+        COM2Click();
+        StatusPanels[0]->setText(uiTextBeforePath(texts::PortOpenFailed, name));
         StatusPanels[0]->setToolTip(StatusPanels[0]->text());
         if (FPort.lastOpenResult() == platform::OpenResult::NoPermission)
             showMessage(QString::fromStdString(platform::describeOpenResult(FPort.lastOpenResult(), FPort.ComNumber())));
-        COM2Click();
     }
     FPort.setReadActive(true);
     return FPort.Connected();

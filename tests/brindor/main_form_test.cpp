@@ -281,6 +281,13 @@ TEST(MainForm, OpensTheSimulatedSensorFindsItAndClosesAgain)
     m.COM1Click();
     EXPECT_EQ(dialogs.messages(), QStringList {brindor::uiText(206)});
 
+    m.cbComNum->addItem(QStringLiteral("/dev/brindor-no-such-port"));
+    m.COM1Click();
+    EXPECT_FALSE(m.FPort.Connected());
+    EXPECT_EQ(m.StatusPanels[0]->text(), QStringLiteral("Error port /dev/brindor-no-such-port"));
+    EXPECT_TRUE(m.COM1->isEnabled());
+
+    m.cbComNum->clear();
     m.cbComNum->addItem(QString::fromStdString(sensor.path()));
     m.COM1Click();
     EXPECT_TRUE(m.FPort.Connected());

@@ -34,6 +34,27 @@ TEST(UiTexts, HoldsTheRussianAndEnglishPairsWithTheirOwnBlanks)
     EXPECT_EQ(brindor::uiText(248), QString());
 }
 
+TEST(UiTexts, APortTextBeforeADevicePathDropsItsNumberSign)
+{
+    const QString path = QStringLiteral("/dev/ttyUSB0");
+    const struct {
+        int language;
+        int text;
+        const char* expected;
+    } cases[] = {
+        {1, 304, "Ошибка открытия порта /dev/ttyUSB0"},
+        {0, 304, "Error port /dev/ttyUSB0"},
+        {1, 300, "COM Порт /dev/ttyUSB0"},
+        {0, 300, "COM port /dev/ttyUSB0"},
+        {0, 306, "Port closed /dev/ttyUSB0"},  // no number sign: the text is kept whole
+    };
+    for (const auto& c : cases) {
+        brindor::LanguageIndex = c.language;
+        EXPECT_EQ(brindor::uiTextBeforePath(c.text, path), QString::fromUtf8(c.expected)) << c.text;
+    }
+    brindor::LanguageIndex = 0;
+}
+
 TEST(UiTexts, EveryBindingNamesAPairOfTheTable)
 {
     for (const auto& b : brindor::textBindings()) {

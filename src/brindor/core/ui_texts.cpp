@@ -27,6 +27,14 @@ QString uiText(int n)
     return QString::fromUtf8(UiTexts[static_cast<size_t>(entry)]);
 }
 
+QString uiTextBeforePath(int n, const QString& path)
+{
+    QString text = uiText(n);
+    if (text.endsWith(QChar(0x2116)) || text.endsWith(QLatin1Char('#')))
+        text.chop(1);
+    return text.trimmed() + QLatin1Char(' ') + path;
+}
+
 QString localText(const char* russian, const char* english)
 {
     return QString::fromUtf8(LanguageIndex == 1 ? russian : english);

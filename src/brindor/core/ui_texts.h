@@ -19,6 +19,10 @@ extern int LanguageIndex;
 // The text of the pair whose Russian entry is n, in the current language.
 QString uiText(int n);
 
+// The text of pair n put before a device path: a trailing number sign ("№", "#") is for a port
+// number, so it gives way to a space.
+QString uiTextBeforePath(int n, const QString& path);
+
 // A text the table does not hold, given in both languages; the current language picks one.
 QString localText(const char* russian, const char* english);
 

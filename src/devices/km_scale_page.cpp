@@ -6,6 +6,7 @@
 
 #include "platform/gui/named.h"
 #include "src/devices/core/report_mode.h"
+#include "src/devices/core/write_tally.h"
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 #include "src/link/handler_command.h"
@@ -60,14 +61,15 @@ void KmScaleStretchingPage::bbResetSettingsClick()
         cbFMSMode->setChecked(false);
         return;
     }
-    bool acknowledged = true;
+    WriteTally codes;
     if (window_.PageControl1->currentWidget() == this) {
         link.SetFMSOffSet(0);
+        codes.Note(link.ErrorWrite, {caption::kScaleStart});
         link.SetFMSScale(kFullScale);
-        acknowledged = link.ErrorWrite;
+        codes.Note(link.ErrorWrite, {caption::kScaleEnd});
     }
-    if (!acknowledged) {
-        window_.ShowMessage(CaptionText(caption::kReadWriteError));
+    if (!codes.AllWritten()) {
+        window_.ShowMessage(WriteMessageText(caption::kReadWriteError, codes.Unwritten()));
         return;
     }
     window_.ShowMessage(CaptionText(caption::kParametersSaved));

@@ -6,6 +6,7 @@
 #include "platform/gui/named.h"
 #include "src/devices/core/masked_number.h"
 #include "src/devices/core/report_mode.h"
+#include "src/devices/core/write_tally.h"
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 
@@ -154,7 +155,7 @@ void KwScaleStretchingPage::Button5Click()
 {
     const KwScaleOutcome outcome = WriteKwScale(window_.Host(), window_.Model(), Values());
     if (outcome.message != 0)
-        window_.ShowMessage(CaptionText(outcome.message));
+        window_.ShowMessage(WriteMessageText(outcome.message, outcome.unwritten));
     if (!outcome.uncheckModeBoxes)
         return;
     // A box that was checked runs its handler, and with it this write, again.

@@ -6,7 +6,7 @@
 #include "platform/gui/named.h"
 #include "src/devices/core/report_mode.h"
 #include "src/devices/core/scale_units.h"
-#include "src/lang/caption_table.h"
+#include "src/devices/core/write_tally.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -243,7 +243,7 @@ void ScaleStretchingPage::cbFMSModeClick()
     const StretchSwitch result = SwitchScaleStretch(window_.Host(), on, shown, static_cast<uint16_t>(spCodeC0->value()),
                                                     static_cast<uint16_t>(spCodeCEnd->value()));
     if (result.message != 0)
-        window_.ShowMessage(CaptionText(result.message));
+        window_.ShowMessage(WriteMessageText(result.message, result.unwritten));
     // The box goes back once; the run for the state it went back to sets nothing back, so a silent
     // sensor costs two writes of byte B and no more.
     if (result.setBack && !settingBack_) {

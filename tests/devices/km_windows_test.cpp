@@ -383,16 +383,28 @@ TEST_F(KmWindowsTest, FactorySettingsSwitchStretchingOffAndOpenTheWholeScaleOnly
     EXPECT_FALSE(dialogs.messages().contains(caption(138)));
     EXPECT_EQ(main.sensorState().fmsScale, 60000);
 
-    // The upper limit refused: the error, and the page keeps what it showed.
-    main.preset([](auto& s) { s.reportMode2 = 0x22; });
-    w.bbReLoadClick();
-    ASSERT_TRUE(scale.cbFMSMode->isChecked());
-    main.fault(sim::FaultKind::Refuse, sensor::SET_FSM_SCALE, 1, 1);
-    dialogs.clear();
-    scale.bbResetSettings->click();
-    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
-    EXPECT_EQ(scale.spCodeCEnd->value(), 60000);
-    EXPECT_EQ(main.sensorState().fmsScale, 60000);
+    // Either limit refused: the error naming it, the other limit still sent, and the page keeps what
+    // it showed.
+    struct Refusal {
+        uint8_t code;
+        int name;
+        int sensorEnd;
+    };
+    for (const Refusal r : {Refusal {sensor::SET_FSM_OFFSET, 63, 65535}, Refusal {sensor::SET_FSM_SCALE, 69, 60000}}) {
+        SCOPED_TRACE(int(r.code));
+        main.preset([](auto& s) {
+            s.reportMode2 = 0x22;
+            s.fmsScale = 60000;
+        });
+        w.bbReLoadClick();
+        ASSERT_TRUE(scale.cbFMSMode->isChecked());
+        main.fault(sim::FaultKind::Refuse, r.code, 1, 1);
+        dialogs.clear();
+        scale.bbResetSettings->click();
+        EXPECT_EQ(dialogs.messages(), QStringList {caption(139) + "\n\n" + caption(r.name).trimmed()});
+        EXPECT_EQ(scale.spCodeCEnd->value(), 60000);
+        EXPECT_EQ(main.sensorState().fmsScale, r.sensorEnd);
+    }
 
     // Acknowledged: stretching off, the whole scale, the page open again.
     main.preset([](auto& s) {

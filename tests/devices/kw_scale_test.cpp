@@ -122,7 +122,7 @@ TEST_F(KwScaleTest, ShowingValuesNeverWrites)
 {
     session.preset([](auto& s) { s.reportMode2 = 0x42; });
     WritingView view;
-    KwScaleOutcome outcome {1, true};
+    KwScaleOutcome outcome {1, true, {}};
     view.handler = [&] { outcome = WriteKwScale(session, *settings, manual(0, 100, true, false)); };
     ASSERT_TRUE(settings->ReadScaleStretching(view));
     EXPECT_EQ(outcome.message, 0);
@@ -155,8 +155,15 @@ TEST_F(KwScaleTest, TheWriteStoresWhatWasSentAndTheBlockOnlyOnceAcknowledged)
     session.fault(sim::FaultKind::Refuse, sensor::SET_REP_MODE, 1, 2);
     outcome = WriteKwScale(session, *settings, automatic(3, false));
     EXPECT_EQ(outcome.message, caption::kReadWriteError);
+    EXPECT_EQ(outcome.unwritten, (std::vector<int> {71, 76, 79, 84}));
     EXPECT_EQ(session.state.ProbeReferenceBlock.ProbeType, 5) << "the refused block is not held";
     EXPECT_EQ(session.state.ModeB, 0x40) << "byte B as built";
+
+    // The lower limit refused: a failure although byte B, the last write, was acknowledged.
+    session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 2);
+    outcome = WriteKwScale(session, *settings, automatic(5, true));
+    EXPECT_EQ(outcome.message, caption::kReadWriteError);
+    EXPECT_EQ(outcome.unwritten, std::vector<int> {75});
 
     // The nested writes of a refusal send the lower limit alone.
     session.takeRequestCodes();

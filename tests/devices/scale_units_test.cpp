@@ -70,8 +70,16 @@ TEST(ScaleUnits, SwitchingStretchingWritesByteBFirstAndTheCodesOnlyFromItsPage)
     EXPECT_FALSE(s.setBack);
     EXPECT_EQ(session.sensorState().reportMode2, 0x41);
 
-    session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_SCALE, 1, 1);
-    EXPECT_EQ(SwitchScaleStretch(session, true, true, 1, 2).message, 139) << "the end write reports";
+    // Either code not written fails the switch and is named; the other is still sent.
+    const std::pair<uint8_t, int> refusals[] = {{sensor::SET_FSM_OFFSET, 63}, {sensor::SET_FSM_SCALE, 69}};
+    for (const auto& [code, name] : refusals) {
+        session.fault(sim::FaultKind::Refuse, code, 1, 1);
+        session.takeRequestCodes();
+        s = SwitchScaleStretch(session, true, true, 1, 2);
+        EXPECT_EQ(s.message, 139) << int(code);
+        EXPECT_EQ(s.unwritten, std::vector<int> {name});
+        EXPECT_EQ(session.takeRequestCodes().size(), 3u);
+    }
     session.fault(sim::FaultKind::Refuse, sensor::SET_REP_MODE, 1, 1);
     s = SwitchScaleStretch(session, false, true, 1, 2);
     EXPECT_TRUE(s.setBack);

@@ -1,6 +1,7 @@
 #include "kw_scale.h"
 
 #include "report_mode.h"
+#include "write_tally.h"
 
 #include "src/lang/caption_numbers.h"
 #include "src/link/handler_command.h"
@@ -57,21 +58,24 @@ KwScaleOutcome WriteKwScale(SensorSession& session, SettingsModel& settings, con
     state.FMSOffSet = write.offset;
     link.SetFMSOffSet(write.offset);
     if (write.uncheckModeBoxes)
-        return {write.refusal, true};
+        return {write.refusal, true, {}};
+    WriteTally tally;
+    tally.Note(link.ErrorWrite, {caption::kFmsLowerValue});
     if (write.scale) {
         state.FMSScale = *write.scale;
         link.SetFMSScale(*write.scale);
+        tally.Note(link.ErrorWrite, {caption::kFmsTopValue});
     }
     if (write.block) {
         link.SetFMSRefParam(*write.block);
-        if (link.ErrorWrite) {
+        if (tally.Note(link.ErrorWrite, {caption::kAutomaticUpperLimit})) {
             state.ProbeReferenceBlock = *write.block;
             settings.MarkKnown(SensorValue::ProbeReference);
         }
     }
     state.ModeB = *write.byteB;
-    const bool acknowledged = session.ApplyReportMode2();
-    return {acknowledged ? caption::kParametersSaved : caption::kReadWriteError, false};
+    tally.Note(session.ApplyReportMode2(), {caption::kWorkingMode, caption::kUpperLimitMode, caption::kHubMode});
+    return {tally.Message(), false, tally.Unwritten()};
 }
 
 }  // namespace quarvel

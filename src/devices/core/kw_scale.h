@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace quarvel {
 
@@ -48,15 +49,17 @@ struct KwScaleWrite {
 KwScaleWrite PlanKwScaleWrite(const KwScaleValues& page, const DeviceState& state, bool blockKnown);
 
 // What the write left to the window: a message entry to show (0: none), then whether to uncheck both
-// mode boxes (each box that was checked then runs its handler, and with it this write again).
+// mode boxes (each box that was checked then runs its handler, and with it this write again), and
+// after Caption139 the entries naming the settings not written.
 struct KwScaleOutcome {
     int message = 0;
     bool uncheckModeBoxes = false;
+    std::vector<int> unwritten;
 };
 
 // Button5Click: nothing while SettingsReloading; otherwise the planned writes, each value into
-// DeviceState as it goes (the block only once acknowledged), and Caption138 or Caption139 by the
-// byte B write.
+// DeviceState as it goes (the block only once acknowledged), and Caption138 when every write was
+// acknowledged, else Caption139.
 KwScaleOutcome WriteKwScale(SensorSession& session, SettingsModel& settings, const KwScaleValues& page);
 
 }  // namespace quarvel

@@ -1,6 +1,7 @@
 #include "scale_units.h"
 
 #include "report_mode.h"
+#include "write_tally.h"
 
 #include "src/lang/caption_numbers.h"
 #include "src/link/handler_command.h"
@@ -57,9 +58,13 @@ StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown
     }
     if (pageShown) {
         THandlerCommand1& link = session.HandlerCommand1();
+        WriteTally codes;
         link.SetFMSOffSet(start);
+        codes.Note(link.ErrorWrite, {caption::kScaleStart});
         link.SetFMSScale(end);
-        result.message = link.ErrorWrite ? caption::kParametersSaved : caption::kReadWriteError;
+        codes.Note(link.ErrorWrite, {caption::kScaleEnd});
+        result.message = codes.Message();
+        result.unwritten = codes.Unwritten();
     }
     return result;
 }

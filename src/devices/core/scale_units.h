@@ -3,6 +3,7 @@
 #include "src/main/core/sensor_session.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace quarvel {
 
@@ -33,10 +34,13 @@ int PercentToCode(int percent);
 // cbFMSModeClick's writes for the box's new state. On: byte B with scale stretching, then, where the
 // page is shown, the start and end codes; refused with Caption140 while the page is shown and the
 // start is not below the end. Off: byte B without it. `setBack` asks for the box to return to its
-// other state (byte B not acknowledged, or the refusal); `message` is the entry to show, or 0.
+// other state (byte B not acknowledged, or the refusal); `message` is the entry to show, or 0:
+// after the codes, Caption138 when both were acknowledged, else Caption139 with the entries of
+// those not written in `unwritten`.
 struct StretchSwitch {
     int message = 0;
     bool setBack = false;
+    std::vector<int> unwritten;
 };
 StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown, uint16_t start, uint16_t end);
 

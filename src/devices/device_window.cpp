@@ -21,6 +21,7 @@
 #include "src/devices/core/profiles.h"
 #include "src/devices/core/report_mode.h"
 #include "src/devices/core/tank_calibration.h"
+#include "src/devices/core/write_tally.h"
 #include "src/lang/apply_language.h"
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
@@ -187,6 +188,8 @@ void DeviceWindow::FormCreate()
     settings_->FillIntervalList(row_.intervalItems);
     settings_->FillAveragingList();
     settings_->FillAddressList();
+    if (const std::optional<uint8_t> address = model_.SearchAddress())
+        settings_->cbNetAddrDev->setCurrentIndex(*address);
     settings_->FillDataClassList(model_.OffersFourDataClasses());
     if (row_.kwSettings) {
         settings_->FillPortAssignment(state.TypeByte);
@@ -253,15 +256,11 @@ void DeviceWindow::Button1Click()
         controls.Coefficient = *coefficient;
     }
     const ApplyResult result = model_.Apply(controls);
-    if (result.unread.empty()) {
-        ShowMessage(CaptionText(result.acknowledged ? caption::kParametersSaved : caption::kReadWriteError));
-        return;
-    }
-    // Values never read from this sensor were not written: say which.
-    QStringList unwritten;
-    for (int entry : SettingsModel::CaptionsOf(result.unread))
-        unwritten << CaptionText(entry).trimmed();
-    ShowMessage(CaptionText(caption::kReadWriteError) + QStringLiteral("\n\n") + unwritten.join(QLatin1Char('\n')));
+    // A profile may have set controls whose values were never read: they show none again.
+    model_.ShowKnown(*this);
+    // Values never read, refused or unanswered were not written: say which.
+    ShowMessage(WriteMessageText(result.Written() ? caption::kParametersSaved : caption::kReadWriteError,
+                                 SettingsModel::CaptionsOf(result.Unwritten())));
 }
 
 void DeviceWindow::cbProffileSelect(int index)
@@ -516,6 +515,11 @@ void DeviceWindow::ShowInclinometerOutput(bool on)
 void DeviceWindow::ShowInclinometerAddress(uint8_t address)
 {
     ForEachPage([&](DevicePage& p) { p.ShowInclinometerAddress(address); });
+}
+
+void DeviceWindow::ShowKnownValues(const ReadMarks& known, bool dataClassKnown)
+{
+    ForEachPage([&](DevicePage& p) { p.ShowKnownValues(known, dataClassKnown); });
 }
 
 void DeviceWindow::ShowProbeReference(const sensor::ProbeReferenceBlock& block)

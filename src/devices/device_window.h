@@ -103,6 +103,7 @@ public:
     void ShowInclinometerOutput(bool on) override;
     void ShowInclinometerAddress(uint8_t address) override;
     void ShowProbeReference(const sensor::ProbeReferenceBlock& block) override;
+    void ShowKnownValues(const ReadMarks& known, bool dataClassKnown) override;
 
     // ProbeView, on the GUI thread: what the running procedure shows goes to the page that started it.
     void ShowStatusInWindow(int status) override;

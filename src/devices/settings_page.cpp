@@ -203,15 +203,15 @@ void SettingsPage::FillDataClassList(bool fourClasses)
 void SettingsPage::FillPortAssignment(uint8_t typeByte)
 {
     fillList(cbConfigPort, {CaptionText(caption::kPortsFlsHub), CaptionText(caption::kPortsFlsHub + 1)});
-    const bool offered = offersPortAssignment(row_, typeByte);
-    PortAssignmentLabel->setEnabled(offered);
-    cbConfigPort->setEnabled(offered);
+    portAssignmentOffered_ = offersPortAssignment(row_, typeByte);
+    EnableKnownControls();
 }
 
 void SettingsPage::FillInclinometerAddresses(uint8_t firmwareVersion)
 {
     fillList(cbInclAddr, numberedItems(0, kAddressItems, QString()));
-    cbOutDataIncl->setEnabled(offersInclinometer(row_, firmwareVersion));
+    inclinometerOffered_ = offersInclinometer(row_, firmwareVersion);
+    EnableKnownControls();
 }
 
 SettingsControls SettingsPage::Controls() const
@@ -285,14 +285,16 @@ void SettingsPage::SetAccessibleNames()
 
 void SettingsPage::cbAutoDataClick()
 {
-    lbInterAutoData->setEnabled(cbAutoData->isChecked());
-    cbInterAutoData->setEnabled(cbAutoData->isChecked());
+    const bool on = cbAutoData->isChecked() && Known(SensorValue::Interval);
+    lbInterAutoData->setEnabled(on);
+    cbInterAutoData->setEnabled(on);
 }
 
 void SettingsPage::cbFilterClick()
 {
-    lbFilter->setEnabled(cbFilter->isChecked());
-    cbTimeFilter->setEnabled(cbFilter->isChecked());
+    const bool on = cbFilter->isChecked() && Known(SensorValue::Averaging);
+    lbFilter->setEnabled(on);
+    cbTimeFilter->setEnabled(on);
 }
 
 void SettingsPage::cbOutDataInclClick() { cbInclAddr->setEnabled(cbOutDataIncl->isChecked()); }
@@ -352,9 +354,8 @@ void SettingsPage::ShowModeFrame(const sensor::ModeFrame& mode)
 
 void SettingsPage::EnableThermoControls(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*> {cbOnOffTermoComp, seTempComp, meKoeffTermoComp,
-                                                        BaseTemperatureLabel, CoefficientLabel})
-        w->setEnabled(on);
+    thermoVariant_ = on;
+    EnableKnownControls();
 }
 
 void SettingsPage::ShowDataClass(int dataClass) { rgDataClass->SetItemIndex(dataClass); }
@@ -371,6 +372,68 @@ void SettingsPage::ShowInclinometerAddress(uint8_t address)
 {
     if (cbInclAddr)
         cbInclAddr->setCurrentIndex(address);
+}
+
+void SettingsPage::ShowKnownValues(const ReadMarks& known, bool dataClassKnown)
+{
+    known_ = known;
+    dataClassKnown_ = dataClassKnown;
+    if (!Known(SensorValue::Address))
+        cbNetAddrDev->setCurrentIndex(-1);
+    if (!Known(SensorValue::ByteA)) {
+        for (QCheckBox* box : {cbAutoData, cbTextFormat, cbFilter})
+            box->setChecked(false);
+        cbSpeedUart->setCurrentIndex(-1);
+    }
+    if (!Known(SensorValue::Interval))
+        cbInterAutoData->setCurrentIndex(-1);
+    if (!Known(SensorValue::Averaging))
+        cbTimeFilter->setCurrentIndex(-1);
+    if (!dataClassKnown)
+        rgDataClass->SetItemIndex(-1);
+    if (!Known(SensorValue::ByteB)) {
+        cbFreqOut->setChecked(false);
+        cbNetMode->setChecked(false);
+        if (cbConfigPort)
+            cbConfigPort->setCurrentIndex(-1);
+    }
+    if (!Known(SensorValue::ByteC)) {
+        cbOnOffTermoComp->setChecked(false);
+        if (cbOutDataIncl)
+            cbOutDataIncl->setChecked(false);
+    }
+    if (!Known(SensorValue::ThermoParams)) {
+        seTempComp->clear();
+        meKoeffTermoComp->clear();
+    }
+    if (cbInclAddr && !Known(SensorValue::InclinometerAddress))
+        cbInclAddr->setCurrentIndex(-1);
+    EnableKnownControls();
+}
+
+void SettingsPage::EnableKnownControls()
+{
+    const auto enable = [](std::initializer_list<QWidget*> widgets, bool on) {
+        for (QWidget* w : widgets)
+            if (w != nullptr)
+                w->setEnabled(on);
+    };
+    const bool byteA = Known(SensorValue::ByteA);
+    const bool byteB = Known(SensorValue::ByteB);
+    const bool byteC = Known(SensorValue::ByteC);
+    enable({lbNetAddrDev, cbNetAddrDev}, Known(SensorValue::Address));
+    enable({cbAutoData, cbTextFormat, cbFilter, lbSpeedUart, cbSpeedUart}, byteA);
+    enable({rgDataClass}, dataClassKnown_);
+    enable({cbFreqOut, cbNetMode}, byteB);
+    enable({PortAssignmentLabel, cbConfigPort}, portAssignmentOffered_ && byteB);
+    enable({cbOutDataIncl}, inclinometerOffered_ && byteC);
+    enable({cbOnOffTermoComp}, thermoVariant_ && byteC);
+    enable({BaseTemperatureLabel, seTempComp, CoefficientLabel, meKoeffTermoComp},
+           thermoVariant_ && Known(SensorValue::ThermoParams));
+    cbAutoDataClick();
+    cbFilterClick();
+    if (row_.kwSettings)
+        cbOutDataInclClick();
 }
 
 }  // namespace quarvel

@@ -71,6 +71,10 @@ public:
     void ShowThermoComp(bool on) override;
     void ShowInclinometerOutput(bool on) override;
     void ShowInclinometerAddress(uint8_t address) override;
+    // A control whose value is not known shows none (a list without an item, a box unchecked, an
+    // edit empty) and is disabled, except the inclinometer's address list: the fitter's pick there
+    // counts as known.
+    void ShowKnownValues(const ReadMarks& known, bool dataClassKnown) override;
 
     QGroupBox* MainGroup;  // GroupBox1 or GroupBox7: the main settings
     QLabel* lbNetAddrDev;
@@ -111,8 +115,16 @@ private:
     void BuildLayout();
     void BuildKwSettings(QGridLayout* main, int row);
     void KeepAddressesApart();
+    bool Known(SensorValue value) const { return known_.WasRead(value); }
+    // Each control enabled by its own rule and only while its value is known.
+    void EnableKnownControls();
 
     const DeviceWindowRow& row_;
+    ReadMarks known_;
+    bool dataClassKnown_ = false;
+    bool thermoVariant_ = false;
+    bool portAssignmentOffered_ = false;
+    bool inclinometerOffered_ = false;
 };
 
 }  // namespace quarvel

@@ -13,13 +13,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace quarvel;
 
@@ -179,25 +182,128 @@ TEST_F(DeviceWindowTest, EachClassTakesItsOwnControlNamesListsAndPoll)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
-TEST_F(DeviceWindowTest, ApplyReportsTheLastWriteAndNamesWhatWasNeverRead)
+// Disabled and showing no value: no list item, no check mark, no digit.
+bool showsNoValue(QWidget* control)
+{
+    if (control->isEnabled())
+        return false;
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return list->currentIndex() == -1;
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return !box->isChecked();
+    if (auto* group = qobject_cast<RadioGroup*>(control))
+        return group->ItemIndex() == -1;
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        return spin->text().isEmpty();
+    if (auto* edit = qobject_cast<MaskedNumberEdit*>(control))
+        return !edit->MaskedText().contains(QRegularExpression(QStringLiteral("[0-9]")));
+    return false;
+}
+
+// The lines a message names after its first paragraph.
+QStringList namedSettings(const QString& message)
+{
+    const qsizetype gap = message.indexOf(QStringLiteral("\n\n"));
+    return gap < 0 ? QStringList {} : message.mid(gap + 2).split(QLatin1Char('\n'));
+}
+
+TEST_F(DeviceWindowTest, ASettingsPageShowsNoValueItDidNotRead)
+{
+    main.connect("LQ11", 1, 0x54);
+    main.preset([](auto& s) {
+        s.reportModeA = 0x93;  // periodic output, text format, averaging, 19200, class bit 1
+        s.reportMode2 = 0x01;
+        s.reportMode3 = 0x11;
+    });
+    struct Case {
+        const char* what;
+        int silentCode;
+        std::vector<const char*> blank;
+    };
+    const Case cases[] = {
+        {"every read unanswered", -1,
+         {"cbAutoData", "cbInterAutoData", "cbFilter", "cbTimeFilter", "rgDataClass", "cbTextFormat", "cbFreqOut",
+          "cbNetMode", "cbSpeedUart", "cbOnOffTermoComp", "seTempComp", "meKoeffTermoComp"}},
+        {"the mode frame unanswered", sensor::GET_EXT_PARAM, {"cbTimeFilter", "cbFreqOut", "cbNetMode"}},
+        {"byte C unanswered", sensor::GET_REP_MODE_3, {"rgDataClass", "cbOnOffTermoComp"}},
+        {"the thermo parameters unanswered", sensor::GET_TERMO_PARAM, {"seTempComp", "meKoeffTermoComp"}},
+    };
+    const char* const controls[] = {"cbNetAddrDev", "cbAutoData", "cbInterAutoData", "cbFilter", "cbTimeFilter",
+                                    "rgDataClass", "cbTextFormat", "cbFreqOut", "cbNetMode", "cbSpeedUart",
+                                    "cbOnOffTermoComp", "seTempComp", "meKoeffTermoComp"};
+    const auto expectBlank = [&](const std::vector<const char*>& blank) {
+        for (const char* name : controls) {
+            const bool expected = std::find_if(blank.begin(), blank.end(), [&](const char* b) {
+                                      return std::string(b) == name;
+                                  }) != blank.end();
+            auto* control = page().findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(showsNoValue(control), expected) << name;
+            EXPECT_EQ(control->isEnabled(), !expected) << name;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.fault(sim::FaultKind::Silence, c.silentCode);
+        open(DeviceWindowKind::TForm3);
+        expectBlank(c.blank);
+        EXPECT_EQ(page().cbNetAddrDev->currentIndex(), 3) << "the address the search found it at";
+
+        // A read that gets its replies fills the page.
+        main.sensor->faults().clear();
+        dialogs.clear();
+        page().bbReLoad->click();
+        expectBlank({});
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+    }
+
+    // A profile picked on a page that read nothing writes only the address and leaves the rest unshown.
+    main.fault(sim::FaultKind::Silence, -1);
+    DeviceWindow& w = open(DeviceWindowKind::TForm3);
+    EXPECT_EQ(dialogs.messages().last(), caption(139));
+    main.sensor->faults().clear();
+    dialogs.clear();
+    sentCodes();
+    w.cbProffileSelect(2);
+    EXPECT_EQ(sentCodes(), std::vector<uint8_t> {sensor::SET_ADDR});
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(caption(139)));
+    EXPECT_TRUE(namedSettings(dialogs.messages()[0]).contains(caption(30)));
+    expectBlank(cases[0].blank);
+}
+
+TEST_F(DeviceWindowTest, ApplyNamesEverySettingItDidNotWrite)
 {
     main.connect("LQ11", 1, 0x54);
     main.fault(sim::FaultKind::Silence, sensor::GET_TERMO_PARAM);
     DeviceWindow& w = open(DeviceWindowKind::TForm3);
-    EXPECT_EQ(page().seTempComp->value(), 0) << "the control keeps what it held";
     EXPECT_TRUE(dialogs.messages().isEmpty());
+    main.sensor->faults().clear();
     sentCodes();
 
+    // Never read, refused, unanswered: each named, whatever became of byte A, the last write.
+    main.fault(sim::FaultKind::Refuse, sensor::SET_PERIOD, 1, 226);
+    main.fault(sim::FaultKind::Silence, sensor::SET_REP_MODE, 1);
     page().ApplyButton->click();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith(caption(139)));
-    EXPECT_TRUE(dialogs.messages()[0].contains(caption(173)));
+    EXPECT_EQ(namedSettings(dialogs.messages()[0]),
+              (QStringList {"Retry interval", "On. frequency output mode", "On. network mode", "Basic T °C",
+                            "Deviation %/°C"}));
     const auto sent = sentCodes();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_TERMO_PARAM), 0);
     EXPECT_EQ(sent.back(), sensor::SET_AUTO_MODE);
 
+    // A profile's apply is held to the same rule.
+    main.fault(sim::FaultKind::Refuse, sensor::SET_AVRG_TIME, 1, 226);
+    dialogs.clear();
+    w.cbProffileSelect(1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(namedSettings(dialogs.messages()[0]).contains(caption(32)));
+
     // Text in the coefficient edit that is no number sends nothing.
     dialogs.clear();
+    sentCodes();
     page().meKoeffTermoComp->setInputMask(QString());
     page().meKoeffTermoComp->setText(QStringLiteral("1,5"));
     w.Button1Click();

@@ -66,7 +66,7 @@ TEST_F(KwWindowsTest, TheSettingsPageOffersWhatTheTypeAndFirmwareHave)
         EXPECT_EQ(page().cbOutDataIncl->isEnabled(), c.inclinometer);
         EXPECT_FALSE(page().cbOutDataIncl->isChecked());
         EXPECT_FALSE(page().cbInclAddr->isEnabled()) << "enabled only with the output on";
-        EXPECT_EQ(page().cbInclAddr->currentIndex(), c.inclinometer ? 9 : 0);
+        EXPECT_EQ(page().cbInclAddr->currentIndex(), c.inclinometer ? 9 : -1) << "no address shown that was not read";
         EXPECT_EQ(sent(sentCodes(), sensor::GET_INCL_LAN_ADR), c.inclinometer);
 
         page().ApplyButton->click();

@@ -104,9 +104,7 @@ TEST_F(SettingsModelTest, ReadAllAndApplyMakeTheRequestsOfTheClassAndFirmware)
         SettingsModel& m = open(c.kind, c.identity, c.type, c.firmware);
         EXPECT_TRUE(m.ReadAll(view));
         EXPECT_EQ(session.takeRequestCodes(), c.read);
-        const ApplyResult result = m.Apply(unchanged());
-        EXPECT_TRUE(result.acknowledged);
-        EXPECT_TRUE(result.unread.empty());
+        EXPECT_TRUE(m.Apply(unchanged()).Written());
         EXPECT_EQ(session.takeRequestCodes(), c.apply);
     }
 }
@@ -158,22 +156,53 @@ TEST_F(SettingsModelTest, AKmSensorKeepsTheDataClassHighBitInByteBAndMirrorsItIn
     EXPECT_TRUE(session.requestsOf(sensor::SET_REP_MODE_3).empty());
 }
 
-TEST_F(SettingsModelTest, OnlyTheLastWriteDecidesTheOutcome)
+TEST_F(SettingsModelTest, EveryWriteOfTheApplyDecidesItsOutcomeAndNoneStopsTheOthers)
 {
+    using namespace sensor;
+    using Values = std::vector<SensorValue>;
+    struct Case {
+        const char* what;
+        std::vector<sim::Fault> faults;
+        Values failed;
+    };
+    const Case cases[] = {
+        {"all acknowledged", {}, {}},
+        {"the interval refused", {{sim::FaultKind::Refuse, SET_PERIOD, 1, 226, 0}}, {SensorValue::Interval}},
+        {"byte B unanswered, byte C refused",
+         {{sim::FaultKind::Silence, SET_REP_MODE, 1, 0, 0}, {sim::FaultKind::Refuse, SET_REP_MODE_3, 1, 226, 0}},
+         {SensorValue::ByteB, SensorValue::ByteC}},
+        {"the thermo parameters and byte A refused",
+         {{sim::FaultKind::Refuse, SET_TERMO_PARAM, 1, 226, 0}, {sim::FaultKind::Refuse, SET_AUTO_MODE, 1, 226, 0}},
+         {SensorValue::ByteA, SensorValue::ThermoParams}},
+    };
     SettingsModel& m = open(DeviceWindowKind::TForm3, "LQ11", 1, 0x54);
     ASSERT_TRUE(m.ReadAll(view));
-    session.fault(sim::FaultKind::Refuse, sensor::SET_REP_MODE, 1, 226);
-    EXPECT_TRUE(m.Apply(unchanged()).acknowledged) << "a refused byte B leaves the message at success";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.takeRequestCodes();
+        for (const sim::Fault& f : c.faults)
+            session.sensor->faults().add(f);
+        SettingsControls controls = unchanged();
+        controls.DataClass = 3;
+        controls.ThermoComp = true;
+        const ApplyResult result = m.Apply(controls);
+        EXPECT_EQ(result.failed, c.failed);
+        EXPECT_TRUE(result.unread.empty());
+        EXPECT_EQ(result.Written(), c.failed.empty());
+        EXPECT_EQ(session.takeRequestCodes(), (Codes {SET_PERIOD, SET_AVRG_TIME, SET_ADDR, SET_TERMO_PARAM, SET_REP_MODE,
+                                                      SET_REP_MODE_3, SET_AUTO_MODE}));
+        // DeviceState keeps the bytes as built, whatever became of their writes.
+        EXPECT_EQ(session.state.ModeA & 0x80, 0x80);
+        EXPECT_EQ(session.state.ModeC & 0x31, 0x11);
+    }
+    EXPECT_EQ(SettingsModel::CaptionsOf({SensorValue::Interval, SensorValue::ByteB}), (std::vector<int> {30, 37, 38}));
 
-    session.fault(sim::FaultKind::Refuse, sensor::SET_AUTO_MODE, 1, 226);
-    SettingsControls c = unchanged();
-    c.DataClass = 3;
-    c.ThermoComp = true;
-    EXPECT_FALSE(m.Apply(c).acknowledged);
-    // DeviceState keeps the bytes as built although byte A was refused.
-    EXPECT_EQ(session.state.ModeA & 0x80, 0x80);
-    EXPECT_EQ(session.state.ModeC & 0x31, 0x11);
-    EXPECT_EQ(session.sensorState().reportMode3 & 0x31, 0x11);
+    // A list with no item chosen sends nothing: an index of -1 would go out as 255.
+    SettingsControls none = unchanged();
+    none.IntervalIndex = -1;
+    none.AveragingIndex = -1;
+    EXPECT_TRUE(m.Apply(none).Written());
+    EXPECT_EQ(session.takeRequestCodes().front(), SET_ADDR);
 }
 
 TEST_F(SettingsModelTest, AValueThatWasNeverReadIsNeverWritten)
@@ -191,22 +220,32 @@ TEST_F(SettingsModelTest, AValueThatWasNeverReadIsNeverWritten)
 
     const ApplyResult result = m.Apply(unchanged());
     EXPECT_EQ(result.unread, std::vector<SensorValue> {SensorValue::ThermoParams});
-    EXPECT_TRUE(result.acknowledged);
+    EXPECT_TRUE(result.failed.empty());
     const Codes sent = session.takeRequestCodes();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_TERMO_PARAM), 0);
     EXPECT_EQ(sent.back(), sensor::SET_AUTO_MODE);
     EXPECT_EQ(session.sensorState().thermoRecord, before);
     EXPECT_EQ(SettingsModel::CaptionsOf(result.unread), (std::vector<int> {173, 174}));
 
-    // A sensor that answers nothing gets nothing written at all.
+    // A sensor that answers nothing gets nothing written but the address it answered at in the
+    // search, the one value known without a read.
     SettingsModel& silent = open(DeviceWindowKind::TForm10, "LQ20", 0, 0x54);
     session.fault(sim::FaultKind::Silence, -1);
     EXPECT_FALSE(silent.ReadAll(view));
+    EXPECT_EQ(silent.SearchAddress(), std::optional<uint8_t> {3});
+    EXPECT_FALSE(silent.DataClassKnown());
     session.takeRequestCodes();
     const ApplyResult none = silent.Apply(unchanged());
-    EXPECT_FALSE(none.acknowledged);
-    EXPECT_EQ(none.unread.size(), 5u);
-    EXPECT_TRUE(session.takeRequestCodes().empty());
+    EXPECT_EQ(none.unread, (std::vector<SensorValue> {SensorValue::ByteA, SensorValue::Interval, SensorValue::ByteB,
+                                                      SensorValue::Averaging}));
+    EXPECT_EQ(none.failed, std::vector<SensorValue> {SensorValue::Address});
+    EXPECT_EQ(session.takeRequestCodes(), Codes {sensor::SET_ADDR});
+
+    // Found by the broadcast address, the sensor's own address is not known either.
+    session.link.SetScanNetAddres(sensor::kBroadcastAddress);
+    SettingsModel broadcast(session, deviceWindowRow(DeviceWindowKind::TForm10));
+    EXPECT_FALSE(broadcast.SearchAddress());
+    EXPECT_FALSE(broadcast.Marks().WasRead(SensorValue::Address));
 }
 
 TEST_F(SettingsModelTest, Address255OnlyRetargetsTheWritesThatFollow)
@@ -216,7 +255,9 @@ TEST_F(SettingsModelTest, Address255OnlyRetargetsTheWritesThatFollow)
     session.takeRequestCodes();
     SettingsControls c = unchanged();
     c.AddressIndex = 255;
-    EXPECT_TRUE(m.Apply(c).acknowledged);
+    session.fault(sim::FaultKind::Refuse, sensor::SET_AVRG_TIME, 1, 226);
+    EXPECT_EQ(m.Apply(c).failed, std::vector<SensorValue> {SensorValue::Averaging})
+        << "the retarget is no write: it takes no outcome of the write before it";
     const auto requests = session.sensor->traffic().requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(session.requestsOf(sensor::SET_ADDR).size(), 0u);
@@ -242,9 +283,7 @@ TEST_F(SettingsModelTest, KwSettingsReadAndWriteTheInclinometerOnlyWhereTheFirmw
         // After creation an address is always chosen: the list's first item, or the one read.
         SettingsControls controls = unchanged();
         controls.InclinometerAddress = c.inclinometer ? 9 : 0;
-        const ApplyResult result = m.Apply(controls);
-        EXPECT_TRUE(result.acknowledged);
-        EXPECT_TRUE(result.unread.empty());
+        EXPECT_TRUE(m.Apply(controls).Written());
         EXPECT_EQ(session.requestsOf(SET_INCL_LAN_ADR).size(), c.inclinometer ? 1u : 0u);
         EXPECT_EQ(session.sensorState().inclinometerAddress, 9) << "never the list's unread first item";
     }
@@ -284,13 +323,13 @@ TEST_F(SettingsModelTest, KwBitsNoControlShowsGoBackAsRead)
     controls.DataClass = 3;
     controls.PortAssignment = 1;  // as read, in the list that is disabled for type 176
     controls.InclinometerOutput = false;
-    ASSERT_TRUE(m.Apply(controls).acknowledged);
+    ASSERT_TRUE(m.Apply(controls).Written());
     EXPECT_EQ(session.sensorState().reportMode2, 0xDA);
     EXPECT_EQ(session.sensorState().reportMode3, 0x41);
 
     controls.PortAssignment = 0;
     controls.InclinometerOutput = true;
-    ASSERT_TRUE(m.Apply(controls).acknowledged);
+    ASSERT_TRUE(m.Apply(controls).Written());
     EXPECT_EQ(session.sensorState().reportMode2, 0xCA);
     EXPECT_EQ(session.sensorState().reportMode3, 0x01);
 }

@@ -2,12 +2,20 @@
 
 #include "src/lang/caption_numbers.h"
 #include "src/link/handler_command.h"
+#include "src/link/sensor_frame.h"
 
 #include <algorithm>
 
 namespace quarvel {
 
-SettingsModel::SettingsModel(SensorSession& session, const DeviceWindowRow& row) : session_(session), row_(row) {}
+SettingsModel::SettingsModel(SensorSession& session, const DeviceWindowRow& row) : session_(session), row_(row)
+{
+    const uint8_t address = session_.HandlerCommand1().NetAddres();
+    if (address != sensor::kBroadcastAddress) {
+        searchAddress_ = address;
+        marks_.Mark(SensorValue::Address);
+    }
+}
 
 bool SettingsModel::IsThermoVariant() const { return isThermoVariant(row_, session_.State().FirmwareVersion); }
 
@@ -15,6 +23,17 @@ bool SettingsModel::OffersFourDataClasses() const
 {
     return offersFourDataClasses(row_, session_.State().FirmwareVersion);
 }
+
+bool SettingsModel::DataClassKnown() const
+{
+    if (!marks_.WasRead(SensorValue::ByteA))
+        return false;
+    if (row_.highBit == DataClassHighBit::ByteB)
+        return marks_.WasRead(SensorValue::ByteB);
+    return !movesByteC(row_, session_.State().FirmwareVersion) || marks_.WasRead(SensorValue::ByteC);
+}
+
+void SettingsModel::ShowKnown(SettingsView& view) const { view.ShowKnownValues(marks_, DataClassKnown()); }
 
 bool SettingsModel::Replied() const
 {
@@ -105,6 +124,7 @@ bool SettingsModel::ReadAll(SettingsView& view)
             view.ShowInclinometerAddress(address);
         }
     }
+    ShowKnown(view);
     return success;
 }
 
@@ -122,6 +142,7 @@ bool SettingsModel::ReadScaleStretching(SettingsView& view)
         marks_.Mark(SensorValue::ProbeReference);
         view.ShowProbeReference(block);
     }
+    ShowKnown(view);
     return modeRead && blockRead;
 }
 
@@ -138,13 +159,25 @@ ApplyResult SettingsModel::Apply(const SettingsControls& controls)
         result.unread.push_back(value);
         return false;
     };
+    const auto written = [&](SensorValue value, bool acknowledged) {
+        if (!acknowledged)
+            result.failed.push_back(value);
+    };
+    // A list index of -1 would go out as 255.
+    const auto writeItem = [&](SensorValue value, int index, void (THandlerCommand1::*setter)(uint8_t)) {
+        if (known(value) && index >= 0) {
+            (link.*setter)(static_cast<uint8_t>(index));
+            written(value, link.ErrorWrite);
+        }
+    };
 
-    if (known(SensorValue::Interval))
-        link.SetPeriodAuto(static_cast<uint8_t>(controls.IntervalIndex));
-    if (known(SensorValue::Averaging))
-        link.SetTimerAvanteg(static_cast<uint8_t>(controls.AveragingIndex));
-    if (known(SensorValue::Address))
-        link.SetNetAddres(static_cast<uint8_t>(controls.AddressIndex));
+    writeItem(SensorValue::Interval, controls.IntervalIndex, &THandlerCommand1::SetPeriodAuto);
+    writeItem(SensorValue::Averaging, controls.AveragingIndex, &THandlerCommand1::SetTimerAvanteg);
+    // The broadcast address only retargets the link: nothing is sent, nothing acknowledged.
+    if (controls.AddressIndex != sensor::kBroadcastAddress)
+        writeItem(SensorValue::Address, controls.AddressIndex, &THandlerCommand1::SetNetAddres);
+    else if (known(SensorValue::Address))
+        link.SetNetAddres(sensor::kBroadcastAddress);
 
     // DeviceState keeps the bytes as built, whatever becomes of their writes.
     state.ModeA = BuildByteA(state.ModeA, controls);
@@ -156,28 +189,41 @@ ApplyResult SettingsModel::Apply(const SettingsControls& controls)
             params.baseTemperature = static_cast<int8_t>(controls.BaseTemperature);
             params.coefficient = controls.Coefficient;
             link.SetTermoCompParam(sensor::encodeThermoComp(params));
+            written(SensorValue::ThermoParams, link.ErrorWrite);
         }
         state.ModeC = BuildByteC(row_.highBit, state.ModeC, controls, true);
     }
 
     if (known(SensorValue::ByteB))
-        session_.ApplyReportMode2();
+        written(SensorValue::ByteB, session_.ApplyReportMode2());
     if (byteC && known(SensorValue::ByteC))
-        session_.ApplyReportMode3();
+        written(SensorValue::ByteC, session_.ApplyReportMode3());
     // The inclinometer's address goes only where it was read or chosen: an address never read
     // would write the list's first item over the sensor's.
-    if (row_.kwSettings && controls.InclinometerAddress >= 0) {
-        const bool offered = offersInclinometer(row_, state.FirmwareVersion);
-        if (marks_.WasRead(SensorValue::InclinometerAddress))
-            link.SetInclinometrLanAdr(static_cast<uint8_t>(controls.InclinometerAddress));
-        else if (offered)
+    if (row_.kwSettings) {
+        if (marks_.WasRead(SensorValue::InclinometerAddress)) {
+            if (controls.InclinometerAddress >= 0) {
+                link.SetInclinometrLanAdr(static_cast<uint8_t>(controls.InclinometerAddress));
+                written(SensorValue::InclinometerAddress, link.ErrorWrite);
+            }
+        } else if (offersInclinometer(row_, state.FirmwareVersion)) {
             result.unread.push_back(SensorValue::InclinometerAddress);
+        }
     }
-    // Byte A goes last and alone decides the message.
+    // Byte A goes last: it carries the sensor's UART speed.
     if (known(SensorValue::ByteA))
-        result.acknowledged = session_.ApplyPReportMode();
+        written(SensorValue::ByteA, session_.ApplyPReportMode());
     std::sort(result.unread.begin(), result.unread.end());
+    std::sort(result.failed.begin(), result.failed.end());
     return result;
+}
+
+std::vector<SensorValue> ApplyResult::Unwritten() const
+{
+    std::vector<SensorValue> all = unread;
+    all.insert(all.end(), failed.begin(), failed.end());
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 std::vector<int> SettingsModel::CaptionsOf(const std::vector<SensorValue>& values)

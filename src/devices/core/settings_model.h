@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quarvel {
@@ -53,19 +54,27 @@ public:
     virtual void ShowInclinometerOutput(bool /*on*/) {}
     virtual void ShowInclinometerAddress(uint8_t /*address*/) {}
     virtual void ShowProbeReference(const sensor::ProbeReferenceBlock& /*block*/) {}
+    // After each read and apply: the values known so far, and whether the data class is (its two
+    // bits come from two bytes). A control whose value is not known shows none.
+    virtual void ShowKnownValues(const ReadMarks& /*known*/, bool /*dataClassKnown*/) {}
 };
 
-// The outcome of Apply: whether the last write (byte A) was acknowledged, and the values left
-// unwritten because they were never read.
+// The outcome of Apply: the values left unwritten because they were never read, and those whose
+// write the sensor refused or did not answer.
 struct ApplyResult {
-    bool acknowledged = false;
     std::vector<SensorValue> unread;
+    std::vector<SensorValue> failed;
+    bool Written() const { return unread.empty() && failed.empty(); }
+    // Both lists, in the order of SensorValue.
+    std::vector<SensorValue> Unwritten() const;
 };
 
 // The settings page of one device window without its widgets: the read-all and apply request
 // sequences of the window's class on the program's command layer and DeviceState.
 class SettingsModel {
 public:
+    // The address the link targets is the one the sensor answered at in the search, so it counts
+    // as known from the start (unless the search found the sensor only by the broadcast address).
     SettingsModel(SensorSession& session, const DeviceWindowRow& row);
 
     bool IsThermoVariant() const;
@@ -74,6 +83,13 @@ public:
     // A value the fitter chose (a list pick or a profile) or the sensor acknowledged counts as known,
     // like one read.
     void MarkKnown(SensorValue value) { marks_.Mark(value); }
+    // The address the sensor answered at in the search; nothing when that was the broadcast address.
+    std::optional<uint8_t> SearchAddress() const { return searchAddress_; }
+    // Whether both bits of the data class are known: byte A's and that of the byte holding the high
+    // bit, where the class moves one.
+    bool DataClassKnown() const;
+    // Hands the view what is known (SettingsView::ShowKnownValues).
+    void ShowKnown(SettingsView& view) const;
     // SettingsReloading: set while a read puts values into the controls, so that a write reached
     // from a control's handler meanwhile returns at once: showing values never writes.
     bool SettingsReloading() const { return reloading_ > 0; }
@@ -90,6 +106,8 @@ public:
     // moves it), the KW inclinometer's address and byte A last, rebuilt from the controls over
     // DeviceState; the thermo variant also sends the base temperature and coefficient. A value never
     // read (or, the inclinometer's address, chosen) is neither written nor changed in DeviceState.
+    // A list with no item chosen sends nothing: the sensor keeps its value. Every write is sent
+    // whatever became of the ones before it.
     ApplyResult Apply(const SettingsControls& controls);
 
     // The message-table entries that name the controls of the unwritten values.
@@ -106,6 +124,7 @@ private:
     SensorSession& session_;
     const DeviceWindowRow& row_;
     ReadMarks marks_;
+    std::optional<uint8_t> searchAddress_;
     int reloading_ = 0;
 };
 

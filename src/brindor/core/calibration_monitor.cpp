@@ -221,10 +221,16 @@ void CalibrationMonitor::sbStopClick(bool down)
         return;
     }
     if (session_.open()) {
-        // The last reading twice: a reload draws the calibration's end as a step.
-        const int n = session_.NextPointIndex;
-        if (store({record(n, kSaveBeforeExit), record(n + 1, kSaveBeforeExit)}))
-            session_.NextPointIndex = n + 2;
+        // The last reading twice: a reload draws the calibration's end as a step. A reading from
+        // before the sensor fell silent is no level of the tank's end.
+        if (!fresh_) {
+            view_.showMessage(noReplyText() + localText(": конечные точки тарирования не записаны.",
+                                                        ": the end points of the calibration were not stored."));
+        } else {
+            const int n = session_.NextPointIndex;
+            if (store({record(n, kSaveBeforeExit), record(n + 1, kSaveBeforeExit)}))
+                session_.NextPointIndex = n + 2;
+        }
     }
     session_.MonitorSampleCounter = 0;
     view_.clearLevelCurve();
@@ -240,7 +246,13 @@ void CalibrationMonitor::sbRecClick()
 {
     if (!session_.open())
         return;
-    const int N = latest_ ? latest_->N : machine_.ParamKT.Val_N;
+    if (!fresh_) {
+        view_.showMessage(noReplyText() +
+                          localText(": точка не записана. Проверьте подключение датчика и повторите.",
+                                    ": the point was not stored. Check the connection to the sensor and try again."));
+        return;
+    }
+    const int N = latest_->N;
     const int last = session_.LastUserSaveN;
     if (N > last - 5 && N < last + 5 &&
         !view_.askYesNo(lines({uiText(texts::PointExists), uiText(texts::SaveAgain)})))
@@ -280,9 +292,16 @@ void CalibrationMonitor::Rec1Click()
 
 void CalibrationMonitor::readingTaken(const Reading& reading, const ReadingDisplay& display)
 {
-    // The zeros a lost reply leaves are no reading: nothing is plotted, counted or saved.
-    if (!reading.fromReply)
+    // The zeros a lost reply leaves are no reading: they are shown, but nothing is plotted, counted
+    // or saved.
+    if (!reading.fromReply) {
+        if (buttons_.play)
+            view_.showLastLevel(QStringLiteral("0"));
+        pollLost();
         return;
+    }
+    fresh_ = true;
+    view_.showReplyLost(false);
     autoSave(reading, display);
     latest_ = reading;
     latestTemperature_ = display.temperature;
@@ -292,6 +311,12 @@ void CalibrationMonitor::readingTaken(const Reading& reading, const ReadingDispl
     view_.showLastLevel(QString::number(reading.N));
     ++session_.MonitorSampleCounter;
     view_.setTimeAxis(recordingAxis(session_.MonitorSampleCounter));
+}
+
+void CalibrationMonitor::pollLost()
+{
+    fresh_ = false;
+    view_.showReplyLost(true);
 }
 
 void CalibrationMonitor::autoSave(const Reading& reading, const ReadingDisplay& display)
@@ -538,6 +563,7 @@ void CalibrationMonitor::portOpened()
 
 void CalibrationMonitor::portClosed()
 {
+    fresh_ = false;
     buttons_.play = false;
     buttons_.pause = false;
     buttons_.stop = true;

@@ -12,7 +12,8 @@ class RequestMachine;
 
 // The tank calibration: the monitor's recording, its points in the protocol (Rec, auto-save,
 // Stop), reloading, inspecting, correcting and deleting them, and its navigation. Each reading of
-// the poll reaches it; a reading that is only the zeros of a lost reply is none.
+// the poll reaches it; a reading that is only the zeros of a lost reply is none, and no point is
+// taken from a reading older than the last lost poll.
 class CalibrationMonitor : public ReadingObserver {
 public:
     CalibrationMonitor(RequestMachine& machine, ProtocolSession& session, MonitorView& view, CalibrationHost& host,
@@ -70,6 +71,7 @@ public:
 
     // ReadingObserver
     void readingTaken(const Reading& reading, const ReadingDisplay& display) override;
+    void pollLost() override;
 
 private:
     // The auto-save step of a reading, before the monitor's own.
@@ -97,6 +99,8 @@ private:
     // The latest reading the sensor sent, and its temperature as shown.
     std::optional<Reading> latest_;
     QString latestTemperature_ = QStringLiteral("+0");
+    // A reading came after the last lost poll (and since the port opened).
+    bool fresh_ = false;
 };
 
 }  // namespace brindor

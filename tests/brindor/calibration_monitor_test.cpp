@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -263,6 +264,58 @@ TEST(CalibrationMonitor, ASensorLostWhileRecordingShowsZerosAndGivesNoPoint)
     for (const QString& m : c.fake.messages)
         EXPECT_TRUE(m.startsWith(QStringLiteral("No reply from the sensor: "))) << m.toStdString();
     c.main.machine.portClosed();
+}
+
+TEST(CalibrationMonitor, NoPointIsRecordedPastTheLargestIndex)
+{
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int last;             // the loaded protocol's last index
+        const char* actions;  // r: Rec, a: a reading the auto-save takes, s: Stop
+        std::vector<int> indices;
+        int refused;  // messages that there is no room
+    };
+    const Case cases[] = {
+        {"Rec into the last index, then none", kLargest - 1, "rr", {0, kLargest - 1, kLargest}, 1},
+        {"Rec with none left", kLargest, "r", {0, kLargest}, 1},
+        {"Stop with one left", kLargest - 1, "s", {0, kLargest - 1}, 1},
+        {"Stop with two left", kLargest - 2, "s", {0, kLargest - 2, kLargest - 1, kLargest}, 0},
+        {"auto-save with one left", kLargest - 1, "a", {0, kLargest - 1}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Calibration c;
+        const std::string last = std::to_string(k.last);
+        writeFile(c.path("p.bdx"), "[Protocol]\nMarking=OK\nVersion=100\n[Point]\nStop_Point=" + last +
+                                       "\n[Protocol_Date]\nTime0=0\nFilterN0=100\nliter0=0010,00\nStatus_Save0=User "
+                                       "Save\nTime" + last + "=30\nFilterN" + last + "=400\nliter" + last +
+                                       "=0040,00\nStatus_Save" + last + "=User Save\n");
+        c.selection.openGivenPath(QString::fromStdString(c.path("p.bdx")));
+        ASSERT_EQ(c.session.NextPointIndex, int64_t {k.last} + 1);
+        c.selection.BitBtn4Click();
+        c.fake.autoSave = k.actions[0] == 'a';
+        c.fake.stepText = QStringLiteral("010,00");
+        c.monitor.sbPlayClick(true);
+        c.reading(k.actions[0] == 'a' ? 900 : 500);
+        for (const char* a = k.actions; *a; ++a) {
+            c.fake.answers = {Answer::Yes, Answer::No};
+            if (*a == 'r')
+                c.monitor.sbRecClick();
+            else if (*a == 's')
+                c.monitor.sbStopClick(true);
+        }
+        std::vector<int> indices;
+        for (const auto& p : brindor::ProtocolFile(QString::fromStdString(c.path("p.bdx"))).points())
+            indices.push_back(p.index);
+        EXPECT_EQ(indices, k.indices);
+        EXPECT_NE(readFile(c.path("p.bdx")).find("Stop_Point=" + std::to_string(k.indices.back()) + "\n"),
+                  std::string::npos);
+        EXPECT_EQ(c.fake.messages.filter(QStringLiteral("no room")).size(), k.refused);
+        if (k.actions[0] == 'a') {
+            EXPECT_FALSE(c.monitor.playing()) << "the recording stops";
+        }
+    }
 }
 
 TEST(CalibrationMonitor, PlayNeedsAStepAndPauseReloadsTheProtocol)

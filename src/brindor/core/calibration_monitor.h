@@ -83,7 +83,11 @@ private:
     void showButtons() { view_.showButtons(buttons_); }
     // A point of the latest reading as StorePoint writes it.
     PointRecord record(int index, const QString& status) const;
+    // The protocol's indices leave room for this many points from NextPointIndex; if not, says so.
+    bool roomFor(int count);
     bool store(std::initializer_list<PointRecord> points);
+    // The recording ends where it cannot go on: Play is released and Rec disabled.
+    void stopRecording();
     // The selected point's keys (none of them when it has no keys).
     StoredPoint selectedPoint() const;
     // The closing steps of the calibration mode.

@@ -84,13 +84,14 @@ int main()
     std::ofstream(protocol, std::ios::binary) << protocolText();
 
     const platform::Workbook reference =
-        brindor::ProtocolWorkbook(brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {});
+        brindor::ProtocolWorkbook(brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {})
+            .book;
     std::vector<double> save, saveBare;
     bool ok = reference.sheets().front().cells().size() > static_cast<size_t>(7 * kPoints);
     const auto saveOurs = [&] {
         save.push_back(seconds([&] {
             const platform::Workbook book = brindor::ProtocolWorkbook(
-                brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {});
+                brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {}).book;
             ok = book.save(ours) && ok;
         }));
     };

@@ -27,6 +27,9 @@ struct CellFormat {
     bool operator==(const CellFormat&) const = default;
 };
 
+// The last row a worksheet of the .xlsx form holds.
+inline constexpr int kLastSheetRow = 1048576;
+
 // One worksheet of a Workbook. Rows and columns count from 1, as the spreadsheet shows them;
 // writing a cell again replaces it.
 class Worksheet {

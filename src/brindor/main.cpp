@@ -4,6 +4,7 @@
 #include "core/settings_store.h"
 #include "terminal_form.h"
 
+#include "platform/gui/guarded_application.h"
 #include "platform/gui/qt_translations.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    platform::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindor"));
     QApplication::setQuitOnLastWindowClosed(false);
     platform::loadQtTranslations();

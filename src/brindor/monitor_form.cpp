@@ -258,6 +258,13 @@ bool TForm5::draining() const { return sbProc->isChecked(); }
 
 void TForm5::showLastLevel(const QString& text) { lbNN->setText(text); }
 
+void TForm5::showReplyLost(bool lost)
+{
+    if (lost)
+        noReplyLabel->setText(noReplyText());
+    noReplyLabel->setVisible(lost);
+}
+
 void TForm5::focusStep() { meIncrem->setFocus(); }
 
 void TForm5::showButtons(const MonitorButtons& b)

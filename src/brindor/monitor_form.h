@@ -61,6 +61,7 @@ public:
     QToolButton* sbProc = nullptr;  // "+" fills, "-" drains
     QLabel* Label4 = nullptr;       // level-code label
     QLabel* lbNN = nullptr;
+    QLabel* noReplyLabel = nullptr;  // shown while the sensor leaves the poll unanswered
     QToolButton* sbPlay = nullptr;
     QToolButton* sbPause = nullptr;
     QToolButton* sbStop = nullptr;
@@ -110,6 +111,7 @@ public:
     void showStartLitres(const QString& text) override;
     bool draining() const override;
     void showLastLevel(const QString& text) override;
+    void showReplyLost(bool lost) override;
     void focusStep() override;
     void showButtons(const MonitorButtons& buttons) override;
     bool zoomed() const override;

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "platform/gui/guarded_application.h"
 #include "platform/gui/program_folder.h"
 #include "platform/gui/qt_translations.h"
 
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    platform::GuardedApplication app(argc, argv);
     platform::loadQtTranslations();
     hrm2::Form_Main::TForm1 form(platform::programFolder());
     form.show();

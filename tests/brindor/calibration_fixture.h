@@ -43,6 +43,7 @@ struct FakeCalibration : brindor::MonitorView, brindor::SelectionView, brindor::
     QString start = QStringLiteral("0000,00");
     bool drain = false;
     QString lastLevel;
+    bool replyLost = false;
     brindor::MonitorButtons buttons;
     bool isZoomed = false;
     bool visible = false;
@@ -121,6 +122,7 @@ struct FakeCalibration : brindor::MonitorView, brindor::SelectionView, brindor::
     }
     bool draining() const override { return drain; }
     void showLastLevel(const QString& text) override { lastLevel = text; }
+    void showReplyLost(bool lost) override { replyLost = lost; }
     void focusStep() override { stepFocused = true; }
     void showButtons(const brindor::MonitorButtons& b) override { buttons = b; }
     bool zoomed() const override { return isZoomed; }
@@ -213,17 +215,20 @@ struct FakeCalibration : brindor::MonitorView, brindor::SelectionView, brindor::
     int widthItem() const override { return width; }
 };
 
-// A calibration on a machine whose port is closed: the test hands it readings.
-struct Calibration {
+// A calibration on the main form's machine: on a closed port (BareMachine), where the test hands
+// it readings, or on a simulated sensor (MachineOnSensor), whose poll brings them.
+template <typename Machine>
+struct CalibrationOn {
     testsupport::TempDir dir;
-    BareMachine bare;
+    Machine main;
     FakeCalibration fake;
     brindor::ProtocolSession session;
     brindor::SettingsStore store {QString::fromStdString(dir.file("Brindor.ini"))};
-    brindor::CalibrationMonitor monitor {bare.machine, session, fake, fake, bare.view};
-    brindor::ProtocolSelection selection {bare.machine, session, monitor, fake, fake, bare.view, store};
+    brindor::CalibrationMonitor monitor {main.machine, session, fake, fake, main.view};
+    brindor::ProtocolSelection selection {main.machine, session, monitor, fake, fake, main.view, store};
 
-    Calibration()
+    template <typename... Args>
+    explicit CalibrationOn(Args&&... args) : main(std::forward<Args>(args)...)
     {
         fake.monitor = &monitor;
         fake.reopen = [this] { selection.openGivenPath(session.ProtocolPath); };
@@ -240,8 +245,8 @@ struct Calibration {
         brindor::ReadingDisplay d;
         d.temperature = fromReply ? QStringLiteral("+21") : QStringLiteral("+0");
         monitor.readingTaken(r, d);
-        bare.machine.ParamKT.Val_N = N;
-        bare.machine.ParamKT.Val_C = C;
+        main.machine.ParamKT.Val_N = N;
+        main.machine.ParamKT.Val_C = C;
     }
     // A new protocol in the test's folder, its general data saved and the monitor recording.
     void startRecording(const QString& step = QStringLiteral("010,00"))
@@ -254,5 +259,7 @@ struct Calibration {
         ASSERT_TRUE(monitor.playing());
     }
 };
+
+using Calibration = CalibrationOn<BareMachine>;
 
 }  // namespace brindortest

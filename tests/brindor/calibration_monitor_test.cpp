@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 using brindor::Answer;
 using brindortest::Calibration;
 using testsupport::readFile;
+using testsupport::waitUntil;
 using testsupport::writeFile;
 
-std::vector<int> storedLevels(const Calibration& c)
+template <typename C>
+std::vector<int> storedLevels(const C& c)
 {
     std::vector<int> levels;
     for (const auto& p : c.session.file().points())
@@ -21,7 +26,8 @@ std::vector<int> storedLevels(const Calibration& c)
     return levels;
 }
 
-std::vector<std::string> statuses(const Calibration& c)
+template <typename C>
+std::vector<std::string> statuses(const C& c)
 {
     std::vector<std::string> found;
     for (const auto& p : c.session.file().points())
@@ -182,6 +188,134 @@ TEST(CalibrationMonitor, AutoSaveWritesNothingWhileOffPausedOrFromALostReply)
     EXPECT_EQ(storedLevels(lost), (std::vector<int> {0, 500}));
     EXPECT_EQ(lost.session.MonitorSampleCounter, counter);
     EXPECT_EQ(lost.fake.level.size(), plotted);
+}
+
+TEST(CalibrationMonitor, RecAndStopTakeOnlyAReadingThatCameAfterTheLastLostPoll)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Calibration&)> before;
+        bool taken;      // Rec stores its point and Stop its two end points
+        bool lossShown;
+    };
+    const Case cases[] = {
+        {"a reading", [](Calibration& c) { c.reading(700); }, true, false},
+        {"no reading yet", [](Calibration&) {}, false, false},
+        {"a poll lost after it",
+         [](Calibration& c) {
+             c.reading(700);
+             c.monitor.pollLost();
+         },
+         false, true},
+        {"the zeros of a lost reply",
+         [](Calibration& c) {
+             c.reading(700);
+             c.reading(0, 0, false);
+         },
+         false, true},
+        {"a reading after the loss",
+         [](Calibration& c) {
+             c.reading(700);
+             c.monitor.pollLost();
+             c.reading(0, 0, false);
+             c.reading(710);
+         },
+         true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Calibration c;
+        c.startRecording();
+        k.before(c);
+        EXPECT_EQ(c.fake.replyLost, k.lossShown);
+        c.monitor.sbRecClick();
+        EXPECT_EQ(c.session.file().points().size(), k.taken ? 1u : 0u);
+        EXPECT_EQ(c.fake.messages.size(), k.taken ? 0 : 1);
+        c.fake.answers = {Answer::Yes, Answer::No};  // end the calibration, no export
+        c.monitor.sbStopClick(true);
+        EXPECT_EQ(brindor::ProtocolFile(QString::fromStdString(c.path("p.bdx"))).points().size(), k.taken ? 3u : 0u);
+        EXPECT_EQ(c.fake.messages.size(), k.taken ? 0 : 2);
+        EXPECT_EQ(c.fake.portClosings, 1) << "the calibration ends all the same";
+    }
+}
+
+TEST(CalibrationMonitor, ASensorLostWhileRecordingShowsZerosAndGivesNoPoint)
+{
+    brindortest::CalibrationOn<brindortest::MachineOnSensor> c(brindortest::sensorConfig(0x45, 1));
+    c.main.view.current = 1;
+    c.main.sensor.device().withState([](sim::SensorDevice::State& s) { s.codeN = 700; });
+    c.startRecording();
+    c.main.machine.TimerReadData.start();
+    ASSERT_TRUE(waitUntil([&] { return c.fake.lastLevel == QStringLiteral("700"); }, 4000));
+    c.monitor.sbRecClick();
+    EXPECT_EQ(storedLevels(c), std::vector<int> {700});
+
+    c.main.sensor.server().stop();
+    ASSERT_TRUE(waitUntil([&] { return c.fake.replyLost; }, 3000));
+    EXPECT_EQ(c.fake.lastLevel, QStringLiteral("700")) << "only the no-reply action zeroes the readouts";
+    c.monitor.sbRecClick();
+    ASSERT_TRUE(waitUntil([&] { return c.fake.lastLevel == QStringLiteral("0"); }, 5000));
+    c.monitor.sbRecClick();
+    EXPECT_EQ(storedLevels(c), std::vector<int> {700});
+    c.fake.answers = {Answer::Yes, Answer::No};
+    c.monitor.sbStopClick(true);
+    EXPECT_EQ(brindor::ProtocolFile(QString::fromStdString(c.path("p.bdx"))).points().size(), 1u) << "no end points";
+    ASSERT_EQ(c.fake.messages.size(), 3);
+    for (const QString& m : c.fake.messages)
+        EXPECT_TRUE(m.startsWith(QStringLiteral("No reply from the sensor: "))) << m.toStdString();
+    c.main.machine.portClosed();
+}
+
+TEST(CalibrationMonitor, NoPointIsRecordedPastTheLargestIndex)
+{
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int last;             // the loaded protocol's last index
+        const char* actions;  // r: Rec, a: a reading the auto-save takes, s: Stop
+        std::vector<int> indices;
+        int refused;  // messages that there is no room
+    };
+    const Case cases[] = {
+        {"Rec into the last index, then none", kLargest - 1, "rr", {0, kLargest - 1, kLargest}, 1},
+        {"Rec with none left", kLargest, "r", {0, kLargest}, 1},
+        {"Stop with one left", kLargest - 1, "s", {0, kLargest - 1}, 1},
+        {"Stop with two left", kLargest - 2, "s", {0, kLargest - 2, kLargest - 1, kLargest}, 0},
+        {"auto-save with one left", kLargest - 1, "a", {0, kLargest - 1}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Calibration c;
+        const std::string last = std::to_string(k.last);
+        writeFile(c.path("p.bdx"), "[Protocol]\nMarking=OK\nVersion=100\n[Point]\nStop_Point=" + last +
+                                       "\n[Protocol_Date]\nTime0=0\nFilterN0=100\nliter0=0010,00\nStatus_Save0=User "
+                                       "Save\nTime" + last + "=30\nFilterN" + last + "=400\nliter" + last +
+                                       "=0040,00\nStatus_Save" + last + "=User Save\n");
+        c.selection.openGivenPath(QString::fromStdString(c.path("p.bdx")));
+        ASSERT_EQ(c.session.NextPointIndex, int64_t {k.last} + 1);
+        c.selection.BitBtn4Click();
+        c.fake.autoSave = k.actions[0] == 'a';
+        c.fake.stepText = QStringLiteral("010,00");
+        c.monitor.sbPlayClick(true);
+        c.reading(k.actions[0] == 'a' ? 900 : 500);
+        for (const char* a = k.actions; *a; ++a) {
+            c.fake.answers = {Answer::Yes, Answer::No};
+            if (*a == 'r')
+                c.monitor.sbRecClick();
+            else if (*a == 's')
+                c.monitor.sbStopClick(true);
+        }
+        std::vector<int> indices;
+        for (const auto& p : brindor::ProtocolFile(QString::fromStdString(c.path("p.bdx"))).points())
+            indices.push_back(p.index);
+        EXPECT_EQ(indices, k.indices);
+        EXPECT_NE(readFile(c.path("p.bdx")).find("Stop_Point=" + std::to_string(k.indices.back()) + "\n"),
+                  std::string::npos);
+        EXPECT_EQ(c.fake.messages.filter(QStringLiteral("no room")).size(), k.refused);
+        if (k.actions[0] == 'a') {
+            EXPECT_FALSE(c.monitor.playing()) << "the recording stops";
+        }
+    }
 }
 
 TEST(CalibrationMonitor, PlayNeedsAStepAndPauseReloadsTheProtocol)

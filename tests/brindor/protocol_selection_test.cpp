@@ -95,7 +95,7 @@ TEST(ProtocolSelection, ANewProtocolIsWrittenAfreshAndNeverOverAnotherFile)
     EXPECT_EQ(c.fake.general.CompanyName, QString());
     EXPECT_EQ(c.fake.general.Year, QStringLiteral("1960"));
     EXPECT_FALSE(c.fake.selectionShown);
-    EXPECT_EQ(c.bare.view.controls["TabSheet2"].enabled, true);
+    EXPECT_EQ(c.main.view.controls["TabSheet2"].enabled, true);
     EXPECT_TRUE(brindor::proposedProtocolName(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)))
                     .endsWith(QStringLiteral(" 20240305090507")));
 }
@@ -141,10 +141,10 @@ TEST(ProtocolSelection, TheCommandLineOpensAnArgumentEndingInBdxOnly)
         Calibration c;
         writeFile(c.path(name), "[Protocol]\nMarking=OK\n");
         c.selection.FormCreate();
-        c.bare.machine.TimerSetProtocol.start();
+        c.main.machine.TimerSetProtocol.start();
         const QString path = QString::fromLatin1(name) == QLatin1String("bdx") ? QStringLiteral("bdx") : entry(c, name);
         c.selection.openFromCommandLine({path, QStringLiteral("more")});
-        EXPECT_FALSE(c.bare.machine.TimerSetProtocol.enabled());
+        EXPECT_FALSE(c.main.machine.TimerSetProtocol.enabled());
         const bool opened = QString::fromLatin1(name) == QLatin1String("c.bdx");
         EXPECT_EQ(c.session.open(), opened);
         EXPECT_EQ(c.fake.entries[0], opened ? path : QString());
@@ -154,10 +154,10 @@ TEST(ProtocolSelection, TheCommandLineOpensAnArgumentEndingInBdxOnly)
 TEST(ProtocolSelection, SavingTheGeneralDataNeedsAProtocolAndStartsTheCalibration)
 {
     Calibration c;
-    c.bare.view.protocolAnswers = {false};
+    c.main.view.protocolAnswers = {false};
     c.selection.BitBtn4Click();
-    EXPECT_EQ(c.bare.view.protocolQuestions, 1);
-    EXPECT_EQ(c.bare.view.page, brindor::Page::TabSheet3);
+    EXPECT_EQ(c.main.view.protocolQuestions, 1);
+    EXPECT_EQ(c.main.view.page, brindor::Page::TabSheet3);
     EXPECT_FALSE(c.fake.visible);
 
     ASSERT_TRUE(c.selection.NewProtocol(entry(c, "p.bdx")));
@@ -167,10 +167,10 @@ TEST(ProtocolSelection, SavingTheGeneralDataNeedsAProtocolAndStartsTheCalibratio
     const std::string text = readFile(c.path("p.bdx"));
     EXPECT_NE(text.find("NameUser=#1048#1074#1072#1085#1086#1074\n"), std::string::npos);
     EXPECT_NE(text.find("SN=012345\n"), std::string::npos);
-    EXPECT_EQ(c.bare.view.lastDataOf(0x4E), (std::vector<uint8_t> {4}));  // item 3 ("440")
+    EXPECT_EQ(c.main.view.lastDataOf(0x4E), (std::vector<uint8_t> {4}));  // item 3 ("440")
     EXPECT_TRUE(c.fake.visible);
     EXPECT_TRUE(c.fake.calibrationMode);
-    EXPECT_EQ(c.bare.view.controls["TabSheet4"].enabled, false);
+    EXPECT_EQ(c.main.view.controls["TabSheet4"].enabled, false);
 }
 
 TEST(RecentNames, TheEleventhNameTakesTheFirstSlotAgain)

@@ -48,7 +48,7 @@ protected:
     {
         testsupport::writeFile(dir.file("p.bdx"), lines);
         const platform::Workbook book =
-            brindor::ProtocolWorkbook(ProtocolFile(QString::fromStdString(dir.file("p.bdx"))), which, defaults);
+            brindor::ProtocolWorkbook(ProtocolFile(QString::fromStdString(dir.file("p.bdx"))), which, defaults).book;
         std::string error;
         EXPECT_TRUE(book.save(dir.file("p.xlsx"), &error)) << error;
         auto sheet = platform::readFirstSheet(dir.file("p.xlsx"), &error);

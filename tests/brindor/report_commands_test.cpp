@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -222,4 +223,35 @@ TEST_F(ReportCommandsTest, APrefixTheCodePageCannotHoldIsRefusedBeforeAnyDialog)
     EXPECT_EQ(view.messages.size(), 1);
     EXPECT_TRUE(view.proposed.isEmpty());
     EXPECT_FALSE(std::filesystem::exists(dir.file("unit.wlp")));
+}
+
+TEST_F(ReportCommandsTest, AProtocolUpToTheLargestIndexExportsWhatTheSheetHolds)
+{
+    // Rows count from point index + 2: the point at 1048574 takes the sheet's last row, the ones
+    // above it (up to the largest index) have none.
+    const int largest = std::numeric_limits<int>::max();
+    testsupport::writeFile(dir.file("truck.bdx"),
+                           reportfixture::protocol({{0, "User Save", 1234, "0010,50"},
+                                                    {1048574, "Auto Save", 1500},
+                                                    {1048575, "Auto Save", 1600},
+                                                    {largest - 1, "User Save", 2345, "0020,00"},
+                                                    {largest, "Save Before Exit", 2345}}));
+    view.fileName = path("truck.xlsx");
+    commands.exportWorkbook(protocol(), true, {});
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages[0].contains(QStringLiteral("1048576")) && view.messages[0].endsWith(QStringLiteral(": 3.")))
+        << view.messages[0].toStdString();
+    const auto sheet = platform::readFirstSheet(dir.file("truck.xlsx"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->at(2, 8));
+    EXPECT_TRUE(sheet->at(platform::kLastSheetRow, 8));
+
+    view = RecordingView {};
+    view.fileName = path("truck.odt");
+    commands.writeReport(protocol());
+    view.fileName = path("truck.wlp");
+    commands.exportVigil(protocol(), {QStringLiteral("<"), QStringLiteral(">"), true});
+    EXPECT_EQ(view.opened, std::vector<std::string> {dir.file("truck.odt")});
+    EXPECT_EQ(testsupport::readFile(dir.file("truck.wlp")), "<1234:10:2345:20>");
+    EXPECT_TRUE(view.messages.isEmpty());
 }

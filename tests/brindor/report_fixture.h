@@ -26,8 +26,8 @@ inline std::string protocol(const std::vector<Point>& points, const std::string&
     text += "[Protocol_Date]\n";
     for (const Point& p : points) {
         const std::string i = std::to_string(p.index);
-        text += "Time" + i + "=" + std::to_string(10 * p.index) + "\nFilterN" + i + "=" + std::to_string(p.N) +
-                "\nFilterC" + i + "=" + std::to_string(30000 + p.index) + "\nSistem_Time" + i + "=9:05:0" + i +
+        text += "Time" + i + "=" + std::to_string(10LL * p.index) + "\nFilterN" + i + "=" + std::to_string(p.N) +
+                "\nFilterC" + i + "=" + std::to_string(30000LL + p.index) + "\nSistem_Time" + i + "=9:05:0" + i +
                 "\nliter" + i + "=" + p.litres + "\nTetmo" + i + "=+21\n";
         if (!p.status.empty())
             text += "Status_Save" + i + "=" + p.status + "\n";

@@ -363,7 +363,9 @@ TEST(ReplyDispatch, ReadingsReachTheObserversAsRepliesAndOnceAsTheZerosOfALostPo
 {
     struct Recorder : brindor::ReadingObserver {
         std::vector<brindor::Reading> readings;
+        int pollsLost = 0;
         void readingTaken(const brindor::Reading& r, const brindor::ReadingDisplay&) override { readings.push_back(r); }
+        void pollLost() override { ++pollsLost; }
     } recorder;
     MachineOnSensor m(sensorConfig(0x45, 1));
     m.view.current = 1;
@@ -379,9 +381,15 @@ TEST(ReplyDispatch, ReadingsReachTheObserversAsRepliesAndOnceAsTheZerosOfALostPo
     EXPECT_EQ(recorder.readings[0].N, 700);
     EXPECT_EQ(recorder.readings[0].C, 21000);
     EXPECT_EQ(m.machine.MeasuredC, 21000);
+    EXPECT_EQ(recorder.pollsLost, 0);
 
+    // A reply that fails its checksum, then silence: the poll after each is told lost at once, and
+    // the no-reply action zeroes the readouts although the checksum failure left the stale flag set.
     m.sensor.device().setBroadcastIgnored(true);
-    m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.DATA_READ, 1000, 0, 0});
+    m.sensor.faults().add(sim::Fault {sim::FaultKind::CorruptChecksum, Comander.DATA_READ, 1, 0, 0});
+    m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.DATA_READ, 1000, 0, 1});
+    ASSERT_TRUE(waitUntil([&] { return recorder.pollsLost > 0; }, 2000));
+    EXPECT_TRUE(recorder.readings.back().fromReply) << "no zeros before the no-reply action";
     ASSERT_TRUE(waitUntil([&] { return !m.view.searchingTimes.empty(); }, 5000));
     pump(3500);  // a second no-reply action finds nothing new to decode
     const auto lost = std::count_if(recorder.readings.begin(), recorder.readings.end(),

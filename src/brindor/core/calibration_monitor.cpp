@@ -29,6 +29,14 @@ QString protocolNotWritten(const QString& path)
     return localText("Протокол не записан: %1", "The protocol could not be written: %1").arg(path);
 }
 
+QString protocolFull()
+{
+    return localText("В протоколе нет места для новых точек: номер точки дошел до %1. Начните новый протокол.",
+                     "The protocol has no room for more points: the point number has reached %1. Start a new "
+                     "protocol.")
+        .arg(kLastPointIndex);
+}
+
 ControlStates sensorPagesEnabled(bool on)
 {
     return {enable("TabSheet1", on), enable("TabSheet2", on), enable("TabSheet3", on), enable("TabSheet4", on)};
@@ -61,6 +69,14 @@ PointRecord CalibrationMonitor::record(int index, const QString& status) const
     r.tetmo = latestTemperature_;
     r.status = status;
     return r;
+}
+
+bool CalibrationMonitor::roomFor(int count)
+{
+    if (session_.NextPointIndex + count - 1 <= kLastPointIndex)
+        return true;
+    view_.showMessage(protocolFull());
+    return false;
 }
 
 bool CalibrationMonitor::store(std::initializer_list<PointRecord> points)
@@ -183,7 +199,7 @@ void CalibrationMonitor::reload()
     session_.MonitorViewPosition = session_.MonitorSampleCounter;
     view_.selectLastRow();
     N4Click();
-    session_.NextPointIndex = points.lastIndex + 1;
+    session_.NextPointIndex = int64_t {points.lastIndex} + 1;
     view_.hideProgress();
     buttons_.rec = false;
     showButtons();
@@ -221,10 +237,16 @@ void CalibrationMonitor::sbStopClick(bool down)
         return;
     }
     if (session_.open()) {
-        // The last reading twice: a reload draws the calibration's end as a step.
-        const int n = session_.NextPointIndex;
-        if (store({record(n, kSaveBeforeExit), record(n + 1, kSaveBeforeExit)}))
-            session_.NextPointIndex = n + 2;
+        // The last reading twice: a reload draws the calibration's end as a step. A reading from
+        // before the sensor fell silent is no level of the tank's end.
+        if (!fresh_) {
+            view_.showMessage(noReplyText() + localText(": конечные точки тарирования не записаны.",
+                                                        ": the end points of the calibration were not stored."));
+        } else if (roomFor(2)) {
+            const int n = static_cast<int>(session_.NextPointIndex);
+            if (store({record(n, kSaveBeforeExit), record(n + 1, kSaveBeforeExit)}))
+                session_.NextPointIndex = int64_t {n} + 2;
+        }
     }
     session_.MonitorSampleCounter = 0;
     view_.clearLevelCurve();
@@ -240,7 +262,15 @@ void CalibrationMonitor::sbRecClick()
 {
     if (!session_.open())
         return;
-    const int N = latest_ ? latest_->N : machine_.ParamKT.Val_N;
+    if (!fresh_) {
+        view_.showMessage(noReplyText() +
+                          localText(": точка не записана. Проверьте подключение датчика и повторите.",
+                                    ": the point was not stored. Check the connection to the sensor and try again."));
+        return;
+    }
+    if (!roomFor(1))
+        return;
+    const int N = latest_->N;
     const int last = session_.LastUserSaveN;
     if (N > last - 5 && N < last + 5 &&
         !view_.askYesNo(lines({uiText(texts::PointExists), uiText(texts::SaveAgain)})))
@@ -253,14 +283,14 @@ void CalibrationMonitor::sbRecClick()
         view_.showMessage(conversionMessage(litres ? stepText : litresText));
         return;
     }
-    const int index = session_.NextPointIndex;
+    const int index = static_cast<int>(session_.NextPointIndex);
     if (!store({record(index, kUserSave)}))
         return;
     view_.addUserPoint(session_.MonitorSampleCounter - 1, N, userPointMark(N, *litres));
     session_.LastUserSaveN = N;
     view_.addRow(session_.MonitorSampleCounter, N, index);
     view_.selectLastRow();
-    session_.NextPointIndex = index + 1;
+    session_.NextPointIndex = int64_t {index} + 1;
     const NextLitres next = nextLitres(*litres, *step, view_.draining());
     if (next.text)
         view_.showNextLitres(*next.text);
@@ -280,9 +310,16 @@ void CalibrationMonitor::Rec1Click()
 
 void CalibrationMonitor::readingTaken(const Reading& reading, const ReadingDisplay& display)
 {
-    // The zeros a lost reply leaves are no reading: nothing is plotted, counted or saved.
-    if (!reading.fromReply)
+    // The zeros a lost reply leaves are no reading: they are shown, but nothing is plotted, counted
+    // or saved.
+    if (!reading.fromReply) {
+        if (buttons_.play)
+            view_.showLastLevel(QStringLiteral("0"));
+        pollLost();
         return;
+    }
+    fresh_ = true;
+    view_.showReplyLost(false);
     autoSave(reading, display);
     latest_ = reading;
     latestTemperature_ = display.temperature;
@@ -294,6 +331,12 @@ void CalibrationMonitor::readingTaken(const Reading& reading, const ReadingDispl
     view_.setTimeAxis(recordingAxis(session_.MonitorSampleCounter));
 }
 
+void CalibrationMonitor::pollLost()
+{
+    fresh_ = false;
+    view_.showReplyLost(true);
+}
+
 void CalibrationMonitor::autoSave(const Reading& reading, const ReadingDisplay& display)
 {
     if (!buttons_.play || !session_.open() || !host_.autoSaveOn())
@@ -301,9 +344,14 @@ void CalibrationMonitor::autoSave(const Reading& reading, const ReadingDisplay& 
     const int reference = session_.AutoSaveReferenceN;
     if (!leavesAutoSaveBand(reading.N, reference, host_.autoSaveConstant()))
         return;
+    // Nothing is recorded that cannot be written: the recording stops.
+    if (!roomFor(2)) {
+        stopRecording();
+        return;
+    }
     // The end of the old level at this reading's time and the start of the new one a second
     // later, so that a reload draws the level as steps; C is the previous reading's.
-    const int n = session_.NextPointIndex;
+    const int n = static_cast<int>(session_.NextPointIndex);
     const int64_t t = session_.MonitorSampleCounter;
     PointRecord before = record(n, kAutoSave);
     before.N = reference;
@@ -313,19 +361,23 @@ void CalibrationMonitor::autoSave(const Reading& reading, const ReadingDisplay& 
     after.time = static_cast<int>(static_cast<uint32_t>(t + 1));
     after.N = reading.N;
     if (!store({before, after})) {
-        // Nothing is recorded that cannot be written: the recording stops.
-        buttons_.play = false;
-        buttons_.rec = false;
-        buttons_.navigation = true;
-        buttons_.startValue = true;
-        showButtons();
+        stopRecording();
         return;
     }
     view_.addRow(t, reference, n);
     view_.addRow(t + 1, reading.N, n + 1);
-    session_.NextPointIndex = n + 2;
+    session_.NextPointIndex = int64_t {n} + 2;
     view_.selectLastRow();
     session_.AutoSaveReferenceN = reading.N;
+}
+
+void CalibrationMonitor::stopRecording()
+{
+    buttons_.play = false;
+    buttons_.rec = false;
+    buttons_.navigation = true;
+    buttons_.startValue = true;
+    showButtons();
 }
 
 void CalibrationMonitor::sbUpClick()
@@ -538,6 +590,7 @@ void CalibrationMonitor::portOpened()
 
 void CalibrationMonitor::portClosed()
 {
+    fresh_ = false;
     buttons_.play = false;
     buttons_.pause = false;
     buttons_.stop = true;

@@ -12,7 +12,8 @@ class RequestMachine;
 
 // The tank calibration: the monitor's recording, its points in the protocol (Rec, auto-save,
 // Stop), reloading, inspecting, correcting and deleting them, and its navigation. Each reading of
-// the poll reaches it; a reading that is only the zeros of a lost reply is none.
+// the poll reaches it; a reading that is only the zeros of a lost reply is none, and no point is
+// taken from a reading older than the last lost poll.
 class CalibrationMonitor : public ReadingObserver {
 public:
     CalibrationMonitor(RequestMachine& machine, ProtocolSession& session, MonitorView& view, CalibrationHost& host,
@@ -70,6 +71,7 @@ public:
 
     // ReadingObserver
     void readingTaken(const Reading& reading, const ReadingDisplay& display) override;
+    void pollLost() override;
 
 private:
     // The auto-save step of a reading, before the monitor's own.
@@ -81,7 +83,11 @@ private:
     void showButtons() { view_.showButtons(buttons_); }
     // A point of the latest reading as StorePoint writes it.
     PointRecord record(int index, const QString& status) const;
+    // The protocol's indices leave room for this many points from NextPointIndex; if not, says so.
+    bool roomFor(int count);
     bool store(std::initializer_list<PointRecord> points);
+    // The recording ends where it cannot go on: Play is released and Rec disabled.
+    void stopRecording();
     // The selected point's keys (none of them when it has no keys).
     StoredPoint selectedPoint() const;
     // The closing steps of the calibration mode.
@@ -97,6 +103,8 @@ private:
     // The latest reading the sensor sent, and its temperature as shown.
     std::optional<Reading> latest_;
     QString latestTemperature_ = QStringLiteral("+0");
+    // A reading came after the last lost poll (and since the port opened).
+    bool fresh_ = false;
 };
 
 }  // namespace brindor

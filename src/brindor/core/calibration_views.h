@@ -65,6 +65,8 @@ public:
     virtual void showStartLitres(const QString& text) = 0;
     virtual bool draining() const = 0;  // sbProc down
     virtual void showLastLevel(const QString& text) = 0;  // lbNN
+    // The sensor left a poll unanswered since its last reading.
+    virtual void showReplyLost(bool lost) = 0;
     virtual void focusStep() = 0;
     virtual void showButtons(const MonitorButtons& buttons) = 0;
     // Zoomed: "Показать всю диаграмму" offered, "Показать точку на диаграмме" not.

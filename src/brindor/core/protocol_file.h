@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <climits>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,9 @@
 namespace brindor {
 
 inline constexpr const char* kProtocolExtension = "bdx";
+
+// The largest index a point can have: the readers take indices and Stop_Point as 32-bit numbers.
+inline constexpr int kLastPointIndex = INT_MAX;
 
 // How a point was recorded.
 inline const QString kUserSave = QStringLiteral("User Save");

@@ -19,7 +19,7 @@ namespace brindor {
 
 void takeUpLoaded(ProtocolSession& s, const ProtocolPoints& points)
 {
-    s.NextPointIndex = points.lastIndex + 1;
+    s.NextPointIndex = int64_t {points.lastIndex} + 1;
     s.MonitorSampleCounter = points.last() ? points.last()->time : 0;
     s.LastUserSaveN = -1;
     s.AutoSaveReferenceN = 0;

@@ -24,7 +24,8 @@ struct ProtocolSession {
     // Empty while no protocol is open.
     QString ProtocolPath;
     TDateProtokol DateProtokol;
-    int NextPointIndex = 0;
+    // One past kLastPointIndex once the protocol's indices are used up.
+    int64_t NextPointIndex = 0;
     // Calibration time in seconds: the readings taken while recording; the x of the next one.
     int64_t MonitorSampleCounter = 0;
     int64_t MonitorViewPosition = 0;

@@ -134,7 +134,7 @@ void RequestMachine::TimerStartTimer()
 
 void RequestMachine::TimerResetTimer()
 {
-    measurement.ReadData();
+    measurement.replyLost();
     if (views_.progress.progressShown())
         calibration.FormClose();
     checks.forgetPendingRead();
@@ -150,6 +150,7 @@ void RequestMachine::TimerResetTimer()
 
 void RequestMachine::TimerReadDataTimer()
 {
+    measurement.pollSent();
     sendToCurrent(Comander.DATA_READ);
     TimerReset.start();
     link.clearReplyBytes();

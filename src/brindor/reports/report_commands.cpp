@@ -79,11 +79,19 @@ void ReportCommands::exportWorkbook(const QString& protocolPath, bool autoSaveOn
     if (path.isEmpty())
         return;
     ProgressShown shown(view_);
-    const platform::Workbook book = ProtocolWorkbook(ProtocolFile(protocolPath), which, defaults, shown.progress());
-    const platform::SaveAndOpenResult done = platform::saveAndOpen(
-        localPath(path), platform::asXlsx(book), [this](const std::string& saved) { return view_.openDocument(saved); });
+    const ProtocolBook made = ProtocolWorkbook(ProtocolFile(protocolPath), which, defaults, shown.progress());
+    const platform::SaveAndOpenResult done =
+        platform::saveAndOpen(localPath(path), platform::asXlsx(made.book),
+                              [this](const std::string& saved) { return view_.openDocument(saved); });
     if (!done)
         view_.showMessage(uiText(texts::ExcelConnectError) + QLatin1Char('\n') + reasonText(done.reason));
+    else if (made.pointsLeftOut > 0)
+        view_.showMessage(localText("Точки, строка которых лежит за последней строкой листа (%1), в книгу не "
+                                    "вошли: %2.",
+                                    "Points whose row lies past the sheet's last row (%1) were left out of the "
+                                    "workbook: %2.")
+                              .arg(platform::kLastSheetRow)
+                              .arg(made.pointsLeftOut));
 }
 
 void ReportCommands::writeReport(const QString& protocolPath)

@@ -1,5 +1,6 @@
 #include "km_tank_page.h"
 
+#include "calibration_chart.h"
 #include "controls.h"
 #include "device_window.h"
 #include "km_window_host.h"
@@ -12,7 +13,6 @@
 #include "src/lang/caption_table.h"
 
 #include <QAction>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>

@@ -36,7 +36,7 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
     Chart1 = named<CalibrationChart>("Chart1", this);
     page->addWidget(Chart1, 1);
 
-    auto* side = new QVBoxLayout;
+    side_ = new QVBoxLayout;
     auto* fields = new QGridLayout;
     csDrinkFuel = NamedSpinEdit("csDrinkFuel", 0, kLargestVolume, this);
     lbDrinkFuel = named<QLabel>("lbDrinkFuel", this);
@@ -58,13 +58,13 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
     fields->addWidget(csOllFuel, 1, 1);
     fields->addWidget(lbcodeNlb, 2, 0, 1, 2);
     fields->addWidget(lbConeN, 3, 0, 1, 2);
-    side->addLayout(fields);
+    side_->addLayout(fields);
     Button2 = named<QPushButton>("Button2", this);
     bbEndTarirovka = named<QPushButton>("bbEndTarirovka", this);
-    side->addWidget(Button2);
-    side->addStretch(1);
-    side->addWidget(bbEndTarirovka);
-    page->addLayout(side);
+    side_->addWidget(Button2);
+    side_->addStretch(1);
+    side_->addWidget(bbEndTarirovka);
+    page->addLayout(side_);
 
     OnButtonClick(Button2, [this] { Button2Click(); });
     OnButtonClick(bbEndTarirovka, [this] { bbEndTarirovkaClick(); });

@@ -5,6 +5,7 @@
 #include "src/devices/core/tank_calibration.h"
 #include "src/main/core/calibration_view.h"
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -56,6 +57,8 @@ protected:
     virtual void PointTaken(const CalibrationRow&) {}
 
     DeviceWindow& window_;
+    // The column right of the chart: the fields and the buttons.
+    QBoxLayout* side_;
     bool pollAnswered_ = false;
 };
 

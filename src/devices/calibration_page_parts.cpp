@@ -55,15 +55,18 @@ ProbeChoice MakeProbeChoice(QWidget* page, const QStringList& items)
 {
     ProbeChoice c;
     c.group = named<QGroupBox>("GroupBox1", page);
-    auto* row = new QHBoxLayout(c.group);
+    auto* grid = new QGridLayout(c.group);
     c.list = named<QComboBox>("cbTypeProbe", c.group);
     c.list->addItems(items);
     c.list->setCurrentIndex(-1);
     c.label = LabelFor("Label3", c.list, c.group);
     c.find = named<QPushButton>("bbFindProbe", c.group);
-    row->addWidget(c.label);
-    row->addWidget(c.list, 1);
-    row->addWidget(c.find);
+    grid->addWidget(c.label, 0, 0);
+    grid->addWidget(c.list, 0, 1);
+    // Under the list, not beside it: the list's items and the button's caption (long in Russian)
+    // do not both fit in one row of the window's default width.
+    grid->addWidget(c.find, 1, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
     return c;
 }
 

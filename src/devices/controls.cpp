@@ -11,10 +11,39 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
 namespace quarvel {
+
+namespace {
+
+// Keeps what the format takes of a text typed or set (WrittenMaskedNumber).
+class MaskedNumberValidator : public QValidator {
+public:
+    MaskedNumberValidator(const MaskedNumberFormat& format, QObject* parent) : QValidator(parent), format_(format) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        const std::optional<QString> written = WrittenMaskedNumber(format_, input);
+        if (!written)
+            return Invalid;
+        qsizetype leading = 0;
+        while (leading < input.size() && input[leading].isSpace())
+            ++leading;
+        // A point put in stands before the cursor, which follows the last character typed.
+        const qsizetype added = written->size() - input.trimmed().size();
+        pos = static_cast<int>(std::clamp<qsizetype>(pos - leading + added, 0, written->size()));
+        input = *written;
+        return Acceptable;
+    }
+
+private:
+    MaskedNumberFormat format_;
+};
+
+}  // namespace
 
 void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler)
 {
@@ -102,10 +131,7 @@ void RadioGroup::SetItemIndex(int index)
 MaskedNumberEdit::MaskedNumberEdit(const MaskedNumberFormat& format, QWidget* parent)
     : QLineEdit(parent), format_(format)
 {
-    const int integerDigits = format.length - format.decimals - 1;
-    const QString integer = (format.signedValue ? QStringLiteral("#") : QStringLiteral("0"))
-                            + QString(integerDigits - 1, QLatin1Char('0'));
-    setInputMask(integer + QLatin1Char('.') + QString(format.decimals, QLatin1Char('0')) + QStringLiteral("; "));
+    setValidator(new MaskedNumberValidator(format, this));
     setAlignment(Qt::AlignRight);
 }
 

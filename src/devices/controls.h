@@ -63,16 +63,17 @@ private:
     QGridLayout* grid_;
 };
 
-// A masked number edit (meKoeffTermoComp, MaskEdit1 to MaskEdit3): a digit or blank in each
-// position of the format around a fixed point, a sign or blank first where the value is signed.
-// Every digit is optional, as in the edits' own masks, so blanks stay blanks.
+// A masked number edit (meKoeffTermoComp, MaskEdit1 to MaskEdit3): the number right-aligned as it
+// is written ("2.10", "0.0", never with blanks inside it), taking only what fits the format's
+// positions around its point (WrittenMaskedNumber); a text set with leading blanks shows without
+// them.
 class MaskedNumberEdit : public QLineEdit {
     Q_OBJECT
 public:
     MaskedNumberEdit(const MaskedNumberFormat& format, QWidget* parent = nullptr);
     const MaskedNumberFormat& Format() const { return format_; }
-    // The characters as shown, blanks included.
-    QString MaskedText() const { return displayText(); }
+    // The text in the format's fixed layout, blanks where no digit was written (" 2.10", "  0.0").
+    QString MaskedText() const { return MaskedLayout(format_, text()); }
 
 private:
     MaskedNumberFormat format_;

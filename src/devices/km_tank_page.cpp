@@ -1,5 +1,6 @@
 #include "km_tank_page.h"
 
+#include "calibration_chart.h"
 #include "controls.h"
 #include "device_window.h"
 #include "km_window_host.h"
@@ -12,7 +13,6 @@
 #include "src/lang/caption_table.h"
 
 #include <QAction>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -41,7 +41,16 @@ KmTankPage::KmTankPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent)
     bbClearDate = named<QPushButton>("bbClearDate", this);
     column->addWidget(sgTarTabl, 1);
     column->addWidget(bbClearDate);
-    static_cast<QBoxLayout*>(layout())->insertLayout(1, column);
+    // The grid stands right of the chart and the fields and buttons go below both, so that the
+    // chart keeps most of the page's width.
+    auto* page = static_cast<QBoxLayout*>(layout());
+    auto* top = new QHBoxLayout;
+    page->removeWidget(Chart1);
+    top->addWidget(Chart1, 1);
+    top->addLayout(column);
+    page->insertLayout(0, top, 1);
+    page->setDirection(QBoxLayout::TopToBottom);
+    side_->setDirection(QBoxLayout::LeftToRight);
     setTabOrder(Chart1, sgTarTabl);
     setTabOrder(sgTarTabl, bbClearDate);
     setTabOrder(bbClearDate, csDrinkFuel);

@@ -1,5 +1,6 @@
 #include "tank_calibration_page.h"
 
+#include "calibration_chart.h"
 #include "controls.h"
 #include "device_window.h"
 
@@ -8,20 +9,13 @@
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace quarvel {
 
@@ -30,9 +24,6 @@ namespace {
 using platform::named;
 
 constexpr int kLargestVolume = 99999;
-constexpr double kInitialLitres = 100;
-constexpr double kInitialLevel = 4095;
-constexpr qreal kAreaOpacity = 0.6;  // 40 % transparent
 constexpr int kLiveFontPixels = 48;
 
 }  // namespace
@@ -42,31 +33,10 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
 {
     auto* page = new QHBoxLayout(this);
 
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    points_ = new QLineSeries(chart);
-    points_->setPointsVisible(true);
-    points_->setPointLabelsVisible(true);
-    points_->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    area_ = new QAreaSeries(points_);
-    area_->setOpacity(kAreaOpacity);
-    area_->setPointsVisible(true);
-    area_->setPointLabelsVisible(true);
-    area_->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    chart->addSeries(area_);
-    litresAxis_ = new QValueAxis(chart);
-    litresAxis_->setRange(0, kInitialLitres);
-    levelAxis_ = new QValueAxis(chart);
-    levelAxis_->setRange(0, kInitialLevel);
-    chart->addAxis(litresAxis_, Qt::AlignBottom);
-    chart->addAxis(levelAxis_, Qt::AlignLeft);
-    area_->attachAxis(litresAxis_);
-    area_->attachAxis(levelAxis_);
-    Chart1 = named<QChartView>("Chart1", chart, this);
-    Chart1->setRenderHint(QPainter::Antialiasing);
+    Chart1 = named<CalibrationChart>("Chart1", this);
     page->addWidget(Chart1, 1);
 
-    auto* side = new QVBoxLayout;
+    side_ = new QVBoxLayout;
     auto* fields = new QGridLayout;
     csDrinkFuel = NamedSpinEdit("csDrinkFuel", 0, kLargestVolume, this);
     lbDrinkFuel = named<QLabel>("lbDrinkFuel", this);
@@ -88,13 +58,13 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
     fields->addWidget(csOllFuel, 1, 1);
     fields->addWidget(lbcodeNlb, 2, 0, 1, 2);
     fields->addWidget(lbConeN, 3, 0, 1, 2);
-    side->addLayout(fields);
+    side_->addLayout(fields);
     Button2 = named<QPushButton>("Button2", this);
     bbEndTarirovka = named<QPushButton>("bbEndTarirovka", this);
-    side->addWidget(Button2);
-    side->addStretch(1);
-    side->addWidget(bbEndTarirovka);
-    page->addLayout(side);
+    side_->addWidget(Button2);
+    side_->addStretch(1);
+    side_->addWidget(bbEndTarirovka);
+    page->addLayout(side_);
 
     OnButtonClick(Button2, [this] { Button2Click(); });
     OnButtonClick(bbEndTarirovka, [this] { bbEndTarirovkaClick(); });
@@ -102,8 +72,7 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
 
 void TankCalibrationPage::SetChartAxisTitles()
 {
-    litresAxis_->setTitleText(CaptionText(caption::kVolumeAxisTitle));
-    levelAxis_->setTitleText(CaptionText(caption::kCodeNAxisTitle));
+    Chart1->SetAxisTitles(CaptionText(caption::kVolumeAxisTitle), CaptionText(caption::kCodeNAxisTitle));
 }
 
 void TankCalibrationPage::Button2Click()
@@ -144,18 +113,11 @@ CalibrationView::Family TankCalibrationPage::ViewFamily() const
     return window_.Row().model == sensor::SensorModel::KW ? Family::KW : Family::KT;
 }
 
-void TankCalibrationPage::ClearChartSeries() { points_->clear(); }
+void TankCalibrationPage::ClearChartSeries() { Chart1->ClearPoints(); }
 
-void TankCalibrationPage::AddChartPoint(double litres, double levelCode)
-{
-    // The series keeps its points in ascending litres.
-    const QList<QPointF> all = points_->points();
-    const auto at = std::upper_bound(all.begin(), all.end(), litres,
-                                     [](double x, const QPointF& p) { return x < p.x(); });
-    points_->insert(static_cast<int>(at - all.begin()), QPointF(litres, levelCode));
-}
+void TankCalibrationPage::AddChartPoint(double litres, double levelCode) { Chart1->AddPoint({litres, levelCode}); }
 
-void TankCalibrationPage::SetBottomAxisMaximum(double litres) { litresAxis_->setMax(litres); }
+void TankCalibrationPage::SetBottomAxisMaximum(double litres) { Chart1->SetLitresMaximum(litres); }
 
 void TankCalibrationPage::SetDrinkFuel(int litres) { csDrinkFuel->setValue(litres); }
 
@@ -166,11 +128,7 @@ void TankCalibrationPage::SetOllFuel(int litres) { csOllFuel->setValue(litres); 
 void TankCalibrationPage::SetChartRange(int dataClass)
 {
     if (const std::optional<int> range = ChartRangeOf(dataClass))
-        levelAxis_->setMax(*range);
+        Chart1->SetLevelMaximum(*range);
 }
-
-QList<QPointF> TankCalibrationPage::ChartPoints() const { return points_->points(); }
-
-double TankCalibrationPage::LeftAxisMaximum() const { return levelAxis_->max(); }
 
 }  // namespace quarvel

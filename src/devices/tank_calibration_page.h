@@ -5,16 +5,14 @@
 #include "src/devices/core/tank_calibration.h"
 #include "src/main/core/calibration_view.h"
 
-class QAreaSeries;
-class QChartView;
+class QBoxLayout;
 class QLabel;
-class QLineSeries;
 class QPushButton;
 class QSpinBox;
-class QValueAxis;
 
 namespace quarvel {
 
+class CalibrationChart;
 class DeviceWindow;
 
 // The tank-calibration page of the KT and KW windows: points taken after each portion poured, the
@@ -42,7 +40,7 @@ public:
     void SetOllFuel(int litres) override;
     void SetChartRange(int dataClass) override;
 
-    QChartView* Chart1;
+    CalibrationChart* Chart1;
     QLabel* lbDrinkFuel;
     QSpinBox* csDrinkFuel;  // csDrinkFuel: the step in litres
     QLabel* lbOllFuel;
@@ -52,10 +50,6 @@ public:
     QPushButton* Button2;   // Button2: adds a point
     QPushButton* bbEndTarirovka;
 
-    // The chart's points in ascending litres, and its level axis's maximum.
-    QList<QPointF> ChartPoints() const;
-    double LeftAxisMaximum() const;
-
 protected:
     // The points the page's record takes at most.
     virtual size_t PointLimit() const { return kMaxCalibrationPoints; }
@@ -63,13 +57,9 @@ protected:
     virtual void PointTaken(const CalibrationRow&) {}
 
     DeviceWindow& window_;
+    // The column right of the chart: the fields and the buttons.
+    QBoxLayout* side_;
     bool pollAnswered_ = false;
-
-private:
-    QLineSeries* points_;
-    QAreaSeries* area_;
-    QValueAxis* litresAxis_;
-    QValueAxis* levelAxis_;
 };
 
 }  // namespace quarvel

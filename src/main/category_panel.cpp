@@ -26,7 +26,8 @@ CategoryPanel::CategoryPanel(const char* name, QWidget* parent) : QGroupBox(pare
     arrow_->setArrowType(Qt::UpArrow);
     arrow_->setFixedSize(16, 16);
     connect(arrow_, &QToolButton::clicked, this, [this] { SetCollapsed(!collapsed_); });
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Not capped at the size hint: a wrapped text needs the height its width gives it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void CategoryPanel::SetCollapsed(bool collapsed)

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quarvel {
 
 namespace {
@@ -105,6 +107,8 @@ void TForm1::BuildLayout()
     lbOpenCom = button(port, "lbOpenCom");
     lbCloseCom = button(port, "lbCloseCom");
     lbCloseCom->setEnabled(false);
+    lbComPort->setBuddy(cbComPort);
+    lbSpeedCOMPort->setBuddy(cbSpeedCOMPort);
     for (QWidget* w : std::initializer_list<QWidget*> {lbComPort, cbComPort, lbSpeedCOMPort, cbSpeedCOMPort, cbKLIneON,
                                                         lbLoadItemCOM, lbOpenCom, lbCloseCom})
         cpRefCOMPort->Contents()->addWidget(w);
@@ -130,6 +134,10 @@ void TForm1::BuildLayout()
     bold.setPixelSize(16);
     edCodeCLoad->setFont(bold);
     edCodeCLoad->setText(QStringLiteral("0"));
+    // Each label names its field, for the keyboard and a screen reader.
+    for (const auto& [label, field] : {std::pair<QLabel*, QWidget*> {lbDateManufact, dtpManuf}, {lbSN, edSN},
+                                       {lbtypeDev, edTypeDev}, {codeLabel, edCodeCLoad}})
+        label->setBuddy(field);
     for (QWidget* w : std::initializer_list<QWidget*> {lbDateManufact, dtpManuf, lbSN, edSN, lbtypeDev, edTypeDev,
                                                         codeLabel, edCodeCLoad})
         cpTypeDevise->Contents()->addWidget(w);
@@ -143,6 +151,7 @@ void TForm1::BuildLayout()
     cbLiterToBit = named(new QCheckBox(litres), "cbLiterToBit");
     lbOffSetScaleBegin = named(new QLabel(litres), "lbOffSetScaleBegin");
     edOffSetReal = readOnlyEdit(litres, "edOffSetReal");
+    lbOffSetScaleBegin->setBuddy(edOffSetReal);
     bbResetOffSet = button(litres, "bbResetOffSet");
     for (QWidget* w : std::initializer_list<QWidget*> {Label2, cbFullScale1, cbLiterToBit, lbOffSetScaleBegin,
                                                         edOffSetReal, bbResetOffSet})

@@ -1,5 +1,6 @@
 #include "device_window_fixture.h"
 
+#include "src/devices/calibration_chart.h"
 #include "src/devices/preparation_page.h"
 #include "src/devices/scale_stretching_page.h"
 #include "src/devices/sensor_calibration_page.h"
@@ -75,7 +76,7 @@ TEST_F(CalibrationPagesTest, TheKt0800NormalViewLeadsThroughThePreparationToThre
     EXPECT_TRUE(w.PollTimer->isActive());
     EXPECT_EQ(main.panels.back(), "protocol");
     EXPECT_EQ(main.sensorState().reportMode2 & 0x02, 0) << "calibrated without stretching";
-    EXPECT_EQ(tank.LeftAxisMaximum(), 1024);
+    EXPECT_EQ(tank.Chart1->LevelMaximum(), 1024);
 
     tank.Button2->click();
     EXPECT_EQ(dialogs.messages(), QStringList {caption(129)}) << "no step yet";
@@ -89,8 +90,8 @@ TEST_F(CalibrationPagesTest, TheKt0800NormalViewLeadsThroughThePreparationToThre
     }
     EXPECT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(main.record->RowCount, 3);
-    EXPECT_EQ(tank.ChartPoints().size(), 3);
-    EXPECT_EQ(tank.ChartPoints().last().x(), 40);
+    EXPECT_EQ(tank.Chart1->Points().size(), 3);
+    EXPECT_EQ(tank.Chart1->Points().last().x(), 40);
     EXPECT_EQ(tank.csOllFuel->value(), 60);
     EXPECT_EQ(tank.lbConeN->text(), QString::number(main.state.CodeN()));
 
@@ -262,10 +263,10 @@ TEST_F(CalibrationPagesTest, AnUnfinishedCalibrationIsContinuedDeclinedOrDeleted
     auto& tank = pageOf<TankCalibrationPage>(PageKind::TankCalibration);
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {false, false, false, true}));
     EXPECT_EQ(engineering.PageControl1->currentWidget(), &tank);
-    EXPECT_EQ(tank.ChartPoints().size(), 3);
+    EXPECT_EQ(tank.Chart1->Points().size(), 3);
     EXPECT_EQ(main.record->RowCount, 3);
     EXPECT_EQ(tank.csOllFuel->value(), 40);
-    EXPECT_EQ(tank.LeftAxisMaximum(), 1024) << "the sensor's width in a KT window";
+    EXPECT_EQ(tank.Chart1->LevelMaximum(), 1024) << "the sensor's width in a KT window";
     EXPECT_TRUE(engineering.PollTimer->isActive());
 
     // The normal view enters its page as its next button would, writing byte B.

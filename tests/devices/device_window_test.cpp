@@ -64,26 +64,6 @@ TEST(Controls, QtBehavesAsTheWindowsExpect)
     EXPECT_EQ(spin.value(), 80) << "a value set from code is clamped";
     EXPECT_EQ(changes, 1);
 
-    MaskedNumberEdit edit(kCoefficientFormat);
-    edit.setText(QStringLiteral(" 3.000"));
-    EXPECT_EQ(edit.MaskedText(), QStringLiteral(" 3.000"));
-    edit.clear();
-    edit.setCursorPosition(0);
-    QTest::keyClicks(&edit, QStringLiteral("-0140"));
-    EXPECT_EQ(edit.MaskedText(), QStringLiteral("-0.140"));
-
-    // The KW edits keep the leading blanks their texts are shown with, and typed digits.
-    MaskedNumberEdit zero(kZeroCapacitanceFormat);
-    zero.setText(ShowZeroCapacitance(3.0));
-    EXPECT_EQ(zero.MaskedText(), QStringLiteral(" 3.0000"));
-    MaskedNumberEdit azimuth(kAzimuthFormat);
-    azimuth.setText(ShowAzimuth(5.5));
-    EXPECT_EQ(azimuth.MaskedText(), QStringLiteral("  5.5"));
-    azimuth.clear();
-    azimuth.setCursorPosition(0);
-    QTest::keyClicks(&azimuth, QStringLiteral("3595"));
-    EXPECT_EQ(ParseAzimuth(azimuth.MaskedText()), 359.5f);
-
     RadioGroup modes;
     modes.SetItems({"manual", "automatic"}, 2);
     int modeClicks = 0;
@@ -93,6 +73,60 @@ TEST(Controls, QtBehavesAsTheWindowsExpect)
     modes.SetItemIndex(-1);
     EXPECT_EQ(modeClicks, 1) << "a change from code runs the handler; no index shows none";
     EXPECT_EQ(modes.ItemIndex(), -1);
+}
+
+// A masked edit shows the number as written, right-aligned, whether it was set or typed, and hands
+// the parse its fixed layout.
+TEST(Controls, MaskedNumberEditsShowTheNumberAsWritten)
+{
+    struct Shown {
+        const MaskedNumberFormat& format;
+        QString set;  // as the show functions give it
+        const char* shown;
+        const char* layout;
+    };
+    const Shown shown[] = {
+        {kPermittivityFormat, ShowPermittivity(2.1), "2.10", " 2.10"},
+        {kAzimuthFormat, ShowAzimuth(0), "0.0", "  0.0"},
+        {kAzimuthFormat, ShowAzimuth(359.5), "359.5", "359.5"},
+        {kZeroCapacitanceFormat, ShowZeroCapacitance(3), "3.0000", " 3.0000"},
+        {kCoefficientFormat, ShowTermoCoeff(30000), "3.000", " 3.000"},
+        {kCoefficientFormat, ShowTermoCoeff(-1400), "-0.140", "-0.140"},
+    };
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.shown);
+        MaskedNumberEdit edit(s.format);
+        edit.setText(s.set);
+        EXPECT_EQ(edit.displayText(), QString::fromLatin1(s.shown));
+        EXPECT_EQ(edit.MaskedText(), QString::fromLatin1(s.layout));
+        EXPECT_TRUE(edit.alignment() & Qt::AlignRight);
+    }
+
+    struct Typed {
+        const MaskedNumberFormat& format;
+        const char* keys;
+        const char* shown;
+        const char* layout;
+    };
+    const Typed typed[] = {
+        {kPermittivityFormat, "2.1", "2.1", " 2.1 "},
+        {kPermittivityFormat, "2,15", "2.15", " 2.15"},
+        {kPermittivityFormat, "-123.456", "12.34", "12.34"},
+        {kAzimuthFormat, "3595", "359.5", "359.5"},
+        {kAzimuthFormat, "0x.0", "0.0", "  0.0"},
+        {kCoefficientFormat, "-0140", "-0.140", "-0.140"},
+        {kCoefficientFormat, "-.5", "-.5", "- .5  "},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.keys);
+        MaskedNumberEdit edit(t.format);
+        QTest::keyClicks(&edit, QString::fromLatin1(t.keys));
+        EXPECT_EQ(edit.displayText(), QString::fromLatin1(t.shown));
+        EXPECT_EQ(edit.MaskedText(), QString::fromLatin1(t.layout));
+    }
+    MaskedNumberEdit azimuth(kAzimuthFormat);
+    QTest::keyClicks(&azimuth, QStringLiteral("3595"));
+    EXPECT_EQ(ParseAzimuth(azimuth.MaskedText()), 359.5f);
 }
 
 TEST_F(DeviceWindowTest, TheKt0800EngineeringWindowOpensOnItsSettingsPageFilledFromTheSensor)
@@ -304,8 +338,7 @@ TEST_F(DeviceWindowTest, ApplyNamesEverySettingItDidNotWrite)
     // Text in the coefficient edit that is no number sends nothing.
     dialogs.clear();
     sentCodes();
-    page().meKoeffTermoComp->setInputMask(QString());
-    page().meKoeffTermoComp->setText(QStringLiteral("1,5"));
+    page().meKoeffTermoComp->setText(QStringLiteral("1x5"));
     w.Button1Click();
     EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
     EXPECT_TRUE(sentCodes().empty());

@@ -1,5 +1,6 @@
 #include "device_window_fixture.h"
 
+#include "src/devices/calibration_chart.h"
 #include "src/devices/controls.h"
 #include "src/devices/core/probe_presets.h"
 #include "src/devices/device_window.h"
@@ -325,7 +326,7 @@ TEST_F(KmWindowsTest, AnUnfinishedCalibrationContinuesInTheGridWithoutReadingThe
     EXPECT_EQ(tank().sgTarTabl->rowCount(), 4);
     EXPECT_EQ(tank().sgTarTabl->item(0, 0)->text(), QString::number(stored->StretchedTable[0].LevelCode))
         << "the sensor stretches its scale";
-    EXPECT_EQ(tank().LeftAxisMaximum(), 16383) << "the record's width";
+    EXPECT_EQ(tank().Chart1->LevelMaximum(), 16383) << "the record's width";
     EXPECT_FALSE(sent(sentCodes(), sensor::GET_HUB_DATA));
     EXPECT_EQ(main.HubData().Length(), 0);
     EXPECT_EQ(main.panels.back(), "no km");

@@ -68,6 +68,53 @@ TEST(MaskedNumber, KwEditsShowRightAlignedInTheirRangeAndParseBlanksAsZeros)
     EXPECT_EQ(ParsePermittivity(QStringLiteral("x.yz")), std::nullopt);
 }
 
+TEST(MaskedNumber, AWrittenNumberIsKeptAsWrittenAndLaidOutForTheParse)
+{
+    struct Case {
+        const MaskedNumberFormat& format;
+        const char* typed;
+        const char* written;  // null: refused
+        const char* layout;
+    };
+    const Case cases[] = {
+        {kPermittivityFormat, " 2.10", "2.10", " 2.10"},
+        {kPermittivityFormat, "2.1", "2.1", " 2.1 "},
+        {kPermittivityFormat, "2,1", "2.1", " 2.1 "},
+        {kPermittivityFormat, "2", "2", " 2.  "},
+        {kPermittivityFormat, "", "", "  .  "},
+        {kPermittivityFormat, "210", "21.0", "21.0 "},  // the point skipped over, as a mask does
+        {kPermittivityFormat, "123.4", nullptr, nullptr},
+        {kPermittivityFormat, "2.105", nullptr, nullptr},
+        {kPermittivityFormat, "-2", nullptr, nullptr},
+        {kPermittivityFormat, "2..1", nullptr, nullptr},
+        {kPermittivityFormat, "2 .10", nullptr, nullptr},
+        {kAzimuthFormat, "0.0", "0.0", "  0.0"},
+        {kAzimuthFormat, "3595", "359.5", "359.5"},
+        {kAzimuthFormat, ".5", ".5", "   .5"},
+        {kCoefficientFormat, "-0.14", "-0.14", "-0.14 "},
+        {kCoefficientFormat, "-0140", "-0.140", "-0.140"},
+        {kCoefficientFormat, "-", "-", "- .   "},
+        {kCoefficientFormat, "3", "3", " 3.   "},
+        {kCoefficientFormat, "-12", "-1.2", "-1.2  "},
+        {kCoefficientFormat, "1-", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<QString> written = WrittenMaskedNumber(c.format, QString::fromLatin1(c.typed));
+        if (c.written == nullptr) {
+            EXPECT_EQ(written, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*written, QString::fromLatin1(c.written));
+        EXPECT_EQ(MaskedLayout(c.format, *written), QString::fromLatin1(c.layout));
+    }
+    // The layout reads back as the number written.
+    EXPECT_EQ(ParsePermittivity(MaskedLayout(kPermittivityFormat, QStringLiteral("2.1"))), 2.1f);
+    EXPECT_EQ(ReadTermoCoeff(MaskedLayout(kCoefficientFormat, QStringLiteral("-0.14"))), -1400);
+    EXPECT_EQ(MaskedLayout(kAzimuthFormat, QStringLiteral("x")), QStringLiteral("x")) << "no layout for no number";
+}
+
 TEST(MaskedNumber, SpinButtonsStopAtTheEndsOfTheRange)
 {
     const auto step = [](const MaskedNumberFormat& f, const char* text, double by) {

@@ -1,8 +1,10 @@
 #include "main_window_fixture.h"
 
+#include "src/devices/calibration_chart.h"
 #include "src/devices/device_window.h"
 #include "src/devices/km_probe_page.h"
 #include "src/devices/km_scale_page.h"
+#include "src/devices/km_tank_page.h"
 #include "src/devices/preparation_page.h"
 #include "src/devices/settings_page.h"
 #include "src/devices/sensor_calibration_page.h"
@@ -13,11 +15,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 using namespace quarvel;
@@ -152,6 +156,72 @@ TEST_F(CalibrationPanelsTest, ClosingThePortGivesTheKmSensorBackWhatItsPreparati
     w.lbCloseComClick();
     EXPECT_EQ(sensorState().reportMode2 & 0x0A, 0x0A);
     EXPECT_EQ(sensorState().fmsOffset, 700);
+}
+
+struct FitCase {
+    const char* identity;
+    uint8_t typeByte;
+    DeviceWindowKind kind;
+    bool stretchHint;  // the window shows the main window's stretching hint on that page
+};
+
+class CaptionsFitTest : public MainWindowTest, public ::testing::WithParamInterface<FitCase> {
+protected:
+    DeviceWindow& openEngineeringWindow(TForm1& w, DeviceWindowKind kind)
+    {
+        w.N5->setChecked(true);
+        w.show();
+        openSensorPort();
+        EXPECT_TRUE(waitUntil([&] { return w.DeviceWindowOf(kind) != nullptr; }));
+        return *w.DeviceWindowOf(kind);
+    }
+};
+
+// At the window's default size the sensor-calibration page's probe search button and the main
+// window's stretching hint show their whole texts in every language.
+TEST_P(CaptionsFitTest, TheProbeSearchButtonAndTheStretchingHintShowTheirWholeText)
+{
+    const FitCase c = GetParam();
+    startSensor(sensorConfig(c.identity, c.typeByte, 4));
+    if (c.stretchHint)
+        sensor->device().withState([](auto& s) { s.reportMode2 = 0x02; });
+    TForm1& w = makeWindow();
+    DeviceWindow& device = openEngineeringWindow(w, c.kind);
+    ASSERT_EQ(w.size(), QSize(793, 536));
+    DevicePage* page = device.PageOf(PageKind::SensorCalibration);
+    device.PageControl1->setCurrentWidget(page);
+    auto* find = page->findChild<QPushButton*>("bbFindProbe");
+    ASSERT_NE(find, nullptr);
+    for (QAction* language : {w.bbLanguage1, w.bbLanguage2, w.bbLanguage3}) {
+        language->trigger();
+        SCOPED_TRACE(find->text().toStdString());
+        EXPECT_TRUE(waitUntil([&] { return find->isVisible() && find->width() >= find->sizeHint().width(); }, 1000))
+            << find->width() << " of " << find->sizeHint().width();
+        if (!c.stretchHint)
+            continue;
+        ASSERT_TRUE(w.Label1->isVisible());
+        EXPECT_TRUE(waitUntil([&] { return w.Label1->height() >= w.Label1->heightForWidth(w.Label1->width()); }, 1000))
+            << w.Label1->height() << " of " << w.Label1->heightForWidth(w.Label1->width());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SensorCalibrationPages, CaptionsFitTest,
+                         ::testing::Values(FitCase {"LQ11", 1, DeviceWindowKind::TForm3, true},
+                                           FitCase {"LQ20", 0, DeviceWindowKind::TForm10, false}));
+
+// At the window's default size the KM tank page leaves its chart most of the width, the grid of the
+// points beside it and the fields below both.
+TEST_F(CaptionsFitTest, TheKmTankPagesChartTakesMostOfItsWidth)
+{
+    startSensor(sensorConfig("LQ20", 0, 4));
+    TForm1& w = makeWindow();
+    DeviceWindow& device = openEngineeringWindow(w, DeviceWindowKind::TForm10);
+    device.EnterCalibrationPage();
+    auto& tank = *static_cast<KmTankPage*>(device.PageOf(PageKind::TankCalibration));
+    EXPECT_TRUE(waitUntil([&] { return tank.isVisible() && tank.Chart1->width() >= tank.width() / 2; }, 1000))
+        << tank.Chart1->width() << " of " << tank.width();
+    EXPECT_GT(tank.sgTarTabl->x(), tank.Chart1->geometry().right());
+    EXPECT_GT(tank.csOllFuel->y(), tank.Chart1->geometry().bottom());
 }
 
 }  // namespace

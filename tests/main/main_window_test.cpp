@@ -5,10 +5,13 @@
 #include "src/lang/ini_file_work.h"
 #include "src/main/category_panel.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -47,6 +50,31 @@ TEST_F(MainWindowStartTest, TheFirstRunOpensWithTheDesignDefaultsAndTheSimulator
     EXPECT_EQ(w.cbSpeedCOMPort->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(w.cbSpeedCOMPort->itemText(7), lang::builtinCaption(97, lang::Language::Russian));
     EXPECT_GE(w.cbComPort->findText(QString::fromStdString(sensor->path())), 0);
+}
+
+// The side panels' fields are named by their labels, for the keyboard and a screen reader (which
+// finds a field's label through its label relation); the device panel's edits only show
+// what the sensor said.
+TEST_F(MainWindowStartTest, EachFieldOfTheSidePanelsIsNamedByItsLabel)
+{
+    TForm1& w = makeWindow();
+    const std::pair<QLabel*, QWidget*> fields[] = {
+        {w.lbComPort, w.cbComPort},        {w.lbSpeedCOMPort, w.cbSpeedCOMPort},
+        {w.lbDateManufact, w.dtpManuf},     {w.lbSN, w.edSN},
+        {w.lbtypeDev, w.edTypeDev},         {w.findChild<QLabel*>("lbCodeCLoad"), w.edCodeCLoad},
+        {w.lbOffSetScaleBegin, w.edOffSetReal},
+    };
+    for (const auto& [label, field] : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->buddy(), field);
+        EXPECT_FALSE(label->text().isEmpty());
+        const auto labels = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front().first->object(), label);
+    }
+    for (QLineEdit* edit : {w.edSN, w.edTypeDev, w.edCodeCLoad})
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(edit)->state().readOnly) << edit->objectName().toStdString();
 }
 
 TEST_F(MainWindowStartTest, ALanguageSwitchRelabelsTheMainWindowWithTheTranslationFilesOverrides)

@@ -21,7 +21,51 @@ std::optional<float> ParseMasked(const MaskedNumberFormat& format, const QString
     return static_cast<float>(static_cast<double>(*digits) / std::pow(10.0, format.decimals));
 }
 
+int IntegerPositions(const MaskedNumberFormat& format) { return format.length - format.decimals - 1; }
+
+bool FitsMaskedNumber(const MaskedNumberFormat& format, const QString& written)
+{
+    const int digits = IntegerPositions(format);
+    const QString integer = format.signedValue
+                                ? QStringLiteral("(?:[+-][0-9]{0,%1}|[0-9]{0,%2})").arg(digits - 1).arg(digits)
+                                : QStringLiteral("[0-9]{0,%1}").arg(digits);
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(integer + QStringLiteral("(?:\\.[0-9]{0,%1})?").arg(format.decimals)));
+    return pattern.match(written).hasMatch();
+}
+
 }  // namespace
+
+std::optional<QString> WrittenMaskedNumber(const MaskedNumberFormat& format, const QString& typed)
+{
+    QString written = typed.trimmed();
+    written.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (FitsMaskedNumber(format, written))
+        return written;
+    const int point = IntegerPositions(format);
+    if (written.contains(QLatin1Char('.')) || written.size() <= point)
+        return std::nullopt;
+    written.insert(point, QLatin1Char('.'));
+    if (FitsMaskedNumber(format, written))
+        return written;
+    return std::nullopt;
+}
+
+QString MaskedLayout(const MaskedNumberFormat& format, const QString& written)
+{
+    if (!FitsMaskedNumber(format, written))
+        return written;
+    const qsizetype point = written.indexOf(QLatin1Char('.'));
+    QString integer = point < 0 ? written : written.left(point);
+    const QString fraction = point < 0 ? QString() : written.mid(point + 1);
+    QString sign;
+    if (!integer.isEmpty() && !integer.front().isDigit()) {
+        sign = integer.left(1);
+        integer.remove(0, 1);
+    }
+    return sign + integer.rightJustified(IntegerPositions(format) - sign.size(), QLatin1Char(' ')) + QLatin1Char('.')
+           + fraction.leftJustified(format.decimals, QLatin1Char(' '));
+}
 
 QString ShowMaskedNumber(const MaskedNumberFormat& format, double value)
 {

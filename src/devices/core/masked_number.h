@@ -9,8 +9,9 @@ namespace quarvel {
 
 // The masked number edits of the device windows: a real number in a fixed layout of digits around a
 // point, where a digit position left empty reads as a blank. Showing clamps the value to the edit's
-// range and right-aligns the fixed-point text with leading blanks, as the edit lays it out; parsing
-// takes every blank as 0 and joins the digits before and after the point into one integer.
+// range and right-aligns the fixed-point text with leading blanks in that layout; parsing takes
+// every blank as 0 and joins the digits before and after the point into one integer. The edits
+// show and take the number as it is written, without the blanks, and lay it out for the parse.
 struct MaskedNumberFormat {
     int length;      // the edit's characters, the point included
     int decimals;
@@ -27,6 +28,17 @@ inline constexpr MaskedNumberFormat kCoefficientFormat {6, 3, 3.0, true};
 inline constexpr MaskedNumberFormat kZeroCapacitanceFormat {7, 4, 99.9999, false};
 inline constexpr MaskedNumberFormat kPermittivityFormat {5, 2, 99.99, false};
 inline constexpr MaskedNumberFormat kAzimuthFormat {5, 1, 360.0, false};
+
+// What an edit of the format keeps of a text typed or set: a comma taken as the point, the blanks
+// around it dropped, and the point put in after a full integer part, where the layout would have
+// skipped over it ("3595" as "359.5"). Nothing when the text does not fit the format: more digits
+// before the point than the layout holds (a sign taking the first position where the value is
+// signed), more than its decimals after it, or any other character.
+std::optional<QString> WrittenMaskedNumber(const MaskedNumberFormat& format, const QString& typed);
+// A text as written laid out in the format: the integer part right-aligned before the point, a
+// sign in the first position, the fraction filled out with blanks ("2.1" as " 2.10", "5" as
+// " 5.  "). Text that does not fit is given back as it is.
+QString MaskedLayout(const MaskedNumberFormat& format, const QString& written);
 
 // The value clamped to the format's range (a value that is no number shows as 0) in fixed point.
 QString ShowMaskedNumber(const MaskedNumberFormat& format, double value);

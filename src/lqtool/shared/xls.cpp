@@ -156,9 +156,6 @@ bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxR
         case platform::SheetCell::Kind::Number:
             text = CellText(cell.number);
             break;
-        case platform::SheetCell::Kind::Boolean:
-            text = cell.number != 0 ? "TRUE" : "FALSE";
-            break;
         }
     }
     grid = std::move(read);

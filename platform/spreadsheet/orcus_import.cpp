@@ -1,5 +1,7 @@
 #include "sheet_import.h"
 
+#include "ooxml_escapes.h"
+
 #include "platform/byte_order.h"
 
 #include <orcus/exception.hpp>
@@ -19,7 +21,7 @@ namespace {
 
 namespace ss = orcus::spreadsheet;
 
-// The workbook's strings, which text cells refer to by index.
+// The workbook's strings, which text cells refer to by index, as their cells show them.
 class SharedStrings : public ss::iface::import_shared_strings {
 public:
     const std::string& at(size_t index) const
@@ -31,14 +33,15 @@ public:
 
     size_t append(std::string_view s) override
     {
-        strings_.emplace_back(s);
+        strings_.push_back(ooxml::decodeText(s));
         return strings_.size() - 1;
     }
     size_t add(std::string_view s) override
     {
-        const auto [at, added] = index_.try_emplace(std::string(s), strings_.size());
+        std::string text = ooxml::decodeText(s);
+        const auto [at, added] = index_.try_emplace(text, strings_.size());
         if (added)
-            strings_.emplace_back(s);
+            strings_.push_back(std::move(text));
         return at->second;
     }
     void set_segment_font(size_t) override {}
@@ -80,7 +83,7 @@ public:
     void set_result_string(std::string_view value) override
     {
         cell_.kind = SheetCell::Kind::Text;
-        cell_.text = value;
+        cell_.text = ooxml::decodeText(value);
         hasResult_ = true;
     }
     void set_result_value(double value) override
@@ -115,7 +118,7 @@ public:
     void set_formula(ss::formula_grammar_t, std::string_view formula) override { formula_ = formula; }
     void set_result_string(ss::row_t row, ss::col_t col, std::string_view value) override
     {
-        put(row, col, {SheetCell::Kind::Text, std::string(value), 0, formula_});
+        put(row, col, {SheetCell::Kind::Text, ooxml::decodeText(value), 0, formula_});
     }
     void set_result_value(ss::row_t row, ss::col_t col, double value) override
     {
@@ -152,7 +155,7 @@ public:
 
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
     {
-        put(row, col, {SheetCell::Kind::Text, std::string(s), 0, {}});
+        put(row, col, {SheetCell::Kind::Text, ooxml::decodeText(s), 0, {}});
     }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override
     {

@@ -320,12 +320,15 @@ SheetData readOds(std::string_view bytes)
     std::vector<unsigned char> content;
     if (!archive.read_file_entry("content.xml", content))
         throw std::runtime_error("The workbook (.ods) has no content.");
+    // The parser reads a byte past a text that ends inside a declaration; a terminator there is
+    // what it then finds, and refuses.
+    const size_t size = content.size();
+    content.push_back('\0');
     SheetData sheet;
     ContentReader reader(sheet);
     orcus::xmlns_repository namespaces;
     orcus::xmlns_context context = namespaces.create_context();
-    orcus::sax_ns_parser<ContentReader> parser(reinterpret_cast<const char*>(content.data()), content.size(), context,
-                                               reader);
+    orcus::sax_ns_parser<ContentReader> parser(reinterpret_cast<const char*>(content.data()), size, context, reader);
     parser.parse();
     return sheet;
 }

@@ -225,4 +225,6 @@ TEST(SpreadsheetReader, ACraftedWorkbookIsRefusedWithoutHarm)
         testsupport::writeFile(path, bytes);
         EXPECT_FALSE(readFailure(path).empty());
     }
+    // content.xml ending inside its declaration, where the XML parser looks one byte further
+    EXPECT_FALSE(readFailure(FIXTURES "/cut_declaration.ods").empty());
 }

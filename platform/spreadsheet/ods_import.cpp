@@ -24,7 +24,7 @@ constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text
 // A sheet's size; rows and columns repeated past it are not there.
 constexpr int64_t kSheetRows = 1048576;
 constexpr int64_t kSheetColumns = 16384;
-// More spaces than one text:s element gives a cell.
+// The most spaces one text:s element puts into a cell.
 constexpr int64_t kMaxSpaces = 1024;
 
 bool isIn(orcus::xmlns_id_t ns, std::string_view uri) { return ns != orcus::XMLNS_UNKNOWN_ID && uri == ns; }

@@ -55,11 +55,15 @@ void putCell(SheetData& sheet, int row, int column, SheetCell cell)
 {
     // Cells mostly arrive row by row, so the end is where they go.
     const size_t before = sheet.cells.size();
+    const size_t textBytes = cell.text.size();
     sheet.cells.try_emplace(sheet.cells.end(), {row, column}, std::move(cell));
     if (sheet.cells.size() == before)
         return;  // a cell arrives once; a later copy (a repeated range) does not replace it
     if (sheet.cells.size() > kMaxCells)
-        throw std::runtime_error("The worksheet holds more cells than this program reads.");
+        throw std::runtime_error(kTooManyCells);
+    sheet.textBytes += textBytes;
+    if (sheet.textBytes > kMaxTextBytes)
+        throw std::runtime_error(kTooMuchText);
     sheet.lastRow = std::max(sheet.lastRow, row);
     sheet.lastColumn = std::max(sheet.lastColumn, column);
 }

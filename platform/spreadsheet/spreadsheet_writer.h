@@ -38,7 +38,7 @@ public:
 
     const std::string& name() const { return name_; }
     void setColumnWidth(int column, double width) { widths_[column] = width; }
-    // Text is UTF-8.
+    // Text is UTF-8; it reads back as given, a sequence that .xlsx uses as an escape included.
     void setText(int row, int column, std::string text, const CellFormat& format = {});
     void setNumber(int row, int column, double value, const CellFormat& format = {});
     // The value is stored as the formula's result, so the file shows it before any recalculation.

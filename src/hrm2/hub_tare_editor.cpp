@@ -229,7 +229,7 @@ void HubTareEditor::removeRowsClick(size_t k)
 
 void HubTareEditor::importClick(size_t k)
 {
-    if (lqtool::ImportTareWorkbook(this, *columns_[k].table->view, kTablePoints))
+    if (lqtool::ImportTareWorkbook(this, *columns_[k].table->view, kTablePoints, texts_.msg_import_rows_dropped))
         modified = 1;
 }
 

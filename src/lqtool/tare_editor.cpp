@@ -209,7 +209,7 @@ void TForm_Tare1::Menu_AddClick()
 
 void TForm_Tare1::Menu_Excel_ImpClick()
 {
-    if (ImportTareWorkbook(this, *sg_tare1, setup_.table.size()))
+    if (ImportTareWorkbook(this, *sg_tare1, setup_.table.size(), texts_.msg_import_rows_dropped))
         Modified = true;
 }
 

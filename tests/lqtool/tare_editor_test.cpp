@@ -201,6 +201,25 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.0/2000"}));
 }
 
+// An .xls gives no formula's result, so rows whose codes are formulas read without them: the
+// import says how many rows OK would leave out, in the language file's text.
+TEST(TForm_Tare1, AnImportSaysHowManyRowsOkWouldLeaveOut)
+{
+    EditorBench bench;
+    testsupport::writeFile(bench.dir.file("LQ20_Install.lng"),
+                           "[LANG]\nSELECTED=English\n[English]\nmsg_import_rows_dropped=%d rows lack litres or a code\n");
+    TForm_Tare1& e = bench.show();
+    bench.dialogs.pushText(QStringLiteral(FIXTURES "/formula_codes.xls"));
+    e.spd_imp->click();
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/", "20/", "30/3000"}));
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"2 rows lack litres or a code"});
+
+    bench.dialogs.clear();
+    bench.dialogs.pushText(QString::fromStdString(bench.workbook("whole.xlsx", {{"10", "1000"}, {"20", "2000"}})));
+    e.spd_imp->click();
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty()) << "nothing to leave out, nothing said";
+}
+
 TEST(TForm_Tare1, DeletesTheSelectedRowsAndTakesTypedPoints)
 {
     EditorBench bench({{1, 1.0f}, {2, 2.0f}, {3, 3.0f}, {4, 4.0f}});

@@ -194,3 +194,26 @@ TEST(TareGrid, StoreWritesCompleteRowsAndRefusesWhatWouldNotFit)
     std::vector<TarePoint> table(2);
     EXPECT_FALSE(gridOf(kEmpty).Store(table).lastLitres.has_value());
 }
+
+// What an import is told: the rows that hold a number but would not be stored.
+TEST(TareGrid, CountsTheRowsWithANumberThatOkWouldNotStore)
+{
+    std::setlocale(LC_ALL, "C");
+    using R = TareGrid::CodeRule;
+    const struct {
+        const char* name;
+        Rows rows;
+        R rule;
+        int incomplete;
+    } cases[] = {
+        {"complete rows and a title", {{"Litres", "Code"}, {"10.0", "100"}, {"20.0", "200"}}, R::Rounded, 0},
+        {"codes that read empty (formulas in .xls)", {{"10.0", ""}, {"20.0", ""}, {"30.0", "300"}}, R::Rounded, 2},
+        {"litres missing or no number", {{"", "100"}, {"ten", "200"}, {"", ""}, {"note", ""}}, R::Rounded, 2},
+        {"a fractional code", {{"10.0", "1234.6"}}, R::Rounded, 0},
+        {"a fractional code where codes are whole", {{"10.0", "1234.6"}, {"20.0", "2000"}}, R::WholeOnly, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gridOf(c.rows, c.rule).incompleteRows(), c.incomplete);
+    }
+}

@@ -82,6 +82,35 @@ TEST(Xls, ASavedGridReadsBackToTheSameTextsInEveryLocale)
     }
 }
 
+// A grid's texts that a sheet could take for something else: whole numbers past 15 digits,
+// numbers a sheet cannot hold as written, and the sequences .xlsx uses as escapes.
+TEST(Xls, ASavedGridReadsBackWholeNumbersAndEscapesAsTheyWere)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"1234567890123456", "1234567890123456"},     // a number, kept whole
+        {"-9007199254740991", "-9007199254740991"},   // below 2^53 a sheet holds every whole number
+        {"9007199254740993", "9007199254740993"},     // past it: kept as text
+        {"1234567890123456.0", "1234567890123456.0"}, // 16 significant digits but whole: text
+        {"12345678901234560", "12345678901234560"},   // 16 significant digits past 2^53: text
+        {"0.1234567890123456", "0.1234567890123456"}, // 16 significant digits: text
+        {"0.123456789012345", "0.123456789012345"},   // 15: a number
+        {"1e3", "1000"},
+        {"line\rbreak", "line\rbreak"},
+        {"_x0041_", "_x0041_"},
+        {"_x000D_", "_x000D_"},
+    };
+    lqtool::CellTable grid {{"", "", ""}};
+    for (const auto& [text, read] : cases)
+        grid.push_back({"", text, ""});
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(lqtool::SaveAsExcelFile(grid, "Tare table", dir.file("texts.xlsx"), &error)) << error;
+    const CellTable read = readBack(dir.file("texts.xlsx"));
+    ASSERT_EQ(read.size(), grid.size());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(read[i + 1][1], cases[i].second) << cases[i].first;
+}
+
 TEST(Xls, ImportsTheFirstSheetOfEveryFormatIntoTheGridsColumns)
 {
     testsupport::TempDir dir;

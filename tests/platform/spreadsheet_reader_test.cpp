@@ -81,6 +81,95 @@ TEST(SpreadsheetReader, ReadsTheFirstSheetOfEachFormatAlike)
     }
 }
 
+// LibreOffice's cells typed as a date, a time, a per cent, a currency, a boolean and a number in
+// scientific form, read by their values alike from each format it saves.
+TEST(SpreadsheetReader, ReadsFormattedCellsByTheirValuesInEveryFormat)
+{
+    struct Expected {
+        int row, column;
+        Kind kind;
+        std::string text;
+        double number;
+    };
+    const Expected expected[] = {
+        {1, 1, Kind::Text, "date", 0},          {1, 2, Kind::Number, "", 45322},
+        {2, 1, Kind::Text, "date and time", 0}, {2, 2, Kind::Number, "", 45322.25},
+        {3, 1, Kind::Text, "time", 0},          {3, 2, Kind::Number, "", 12.5 / 24},
+        {4, 1, Kind::Text, "percentage", 0},    {4, 2, Kind::Number, "", 0.5},
+        {5, 1, Kind::Text, "currency", 0},      {5, 2, Kind::Number, "", 12.5},
+        {6, 1, Kind::Text, "boolean", 0},       {6, 2, Kind::Number, "", 1},
+        {7, 1, Kind::Text, "scientific", 0},    {7, 2, Kind::Number, "", 1e10},
+        {8, 1, Kind::Text, "repeated", 0},      {8, 2, Kind::Number, "", 7},
+        {8, 3, Kind::Number, "", 7},            {9, 1, Kind::Text, "repeated", 0},
+        {9, 2, Kind::Number, "", 7},            {9, 3, Kind::Number, "", 7},
+        {10, 1, Kind::Text, "two  spaces", 0},  {10, 2, Kind::Text, "line one\nline two", 0},
+    };
+    for (const char* format : {"ods", "xlsx", "xls"}) {
+        const std::string path = std::string(FIXTURES "/formatted_cells.") + format;
+        SCOPED_TRACE(path);
+        std::string error;
+        const auto sheet = platform::readFirstSheet(path, &error);
+        ASSERT_TRUE(sheet) << error;
+        EXPECT_EQ(sheet->cells.size(), std::size(expected));
+        EXPECT_EQ(sheet->lastRow, 10);
+        EXPECT_EQ(sheet->lastColumn, 3);
+        for (const Expected& e : expected) {
+            const platform::SheetCell* cell = sheet->at(e.row, e.column);
+            ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
+            EXPECT_EQ(cell->kind, e.kind) << e.row << "," << e.column;
+            EXPECT_EQ(cell->text, e.text);
+            // .xlsx keeps 15 digits of a time's fraction
+            EXPECT_NEAR(cell->number, e.number, 1e-12) << e.row << "," << e.column;
+        }
+    }
+}
+
+// A workbook with merged cells, a filter, a named range, a conditional format and an array
+// formula reads by its cells: the array formula by the result in each of its cells.
+TEST(SpreadsheetReader, ReadsTheCellsBesideThePartsOfAWorkbookItDoesNotUse)
+{
+    for (const char* format : {"ods", "xlsx"}) {
+        const std::string path = std::string(FIXTURES "/workbook_parts.") + format;
+        SCOPED_TRACE(path);
+        std::string error;
+        const auto sheet = platform::readFirstSheet(path, &error);
+        ASSERT_TRUE(sheet) << error;
+        EXPECT_EQ(sheet->cells.size(), 9u);
+        EXPECT_EQ(sheet->at(1, 3)->text, "merged");
+        EXPECT_EQ(sheet->at(3, 2)->number, 2000);
+        ASSERT_NE(sheet->at(2, 3), nullptr);
+        EXPECT_EQ(sheet->at(2, 3)->number, 20);
+        EXPECT_NE(sheet->at(2, 3)->formula.find("A2"), std::string::npos) << sheet->at(2, 3)->formula;
+        ASSERT_NE(sheet->at(3, 3), nullptr);
+        EXPECT_EQ(sheet->at(3, 3)->number, 40);
+    }
+}
+
+// .ods gives a run of equal rows or cells once with its count: each copy holds the value, within
+// the sheet's 1,048,576 rows and 16,384 columns; a count that would make more cells than the
+// reader takes is refused before a cell of it is made, and one that repeats a long text stops
+// where the texts reach the reader's bound.
+TEST(SpreadsheetReader, OdsRepeatsGiveTheirValueInEveryCopyWithinTheSheet)
+{
+    std::string error;
+    const auto sheet = platform::readFirstSheet(FIXTURES "/repeated_rows.ods", &error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_EQ(sheet->cells.size(), 3 * 2 + 16383 + 572u);
+    for (const int row : {1, 2, 3}) {
+        EXPECT_EQ(sheet->at(row, 1)->number, 5) << row;
+        EXPECT_EQ(sheet->at(row, 4)->text, "x") << row;
+    }
+    EXPECT_EQ(sheet->at(4, 1), nullptr);
+    EXPECT_EQ(sheet->at(1048004, 1), nullptr) << "a covered cell without a value";
+    EXPECT_EQ(sheet->at(1048004, 16384)->number, 9);
+    EXPECT_EQ(sheet->at(1048576, 1)->number, 1);
+    EXPECT_EQ(sheet->lastRow, 1048576);
+    EXPECT_EQ(sheet->lastColumn, 16384);
+
+    EXPECT_EQ(readFailure(FIXTURES "/too_many_cells.ods"), "The worksheet holds more cells than this program reads.");
+    EXPECT_EQ(readFailure(FIXTURES "/too_much_text.ods"), "The worksheet holds more text than this program reads.");
+}
+
 TEST(SpreadsheetReader, AnEmptySheetHasNoLastCell)
 {
     testsupport::TempDir dir;
@@ -136,4 +225,6 @@ TEST(SpreadsheetReader, ACraftedWorkbookIsRefusedWithoutHarm)
         testsupport::writeFile(path, bytes);
         EXPECT_FALSE(readFailure(path).empty());
     }
+    // content.xml ending inside its declaration, where the XML parser looks one byte further
+    EXPECT_FALSE(readFailure(FIXTURES "/cut_declaration.ods").empty());
 }

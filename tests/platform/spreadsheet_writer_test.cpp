@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/spreadsheet_writer.h"
 
+#include "platform/spreadsheet/spreadsheet_reader.h"
+
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/document_text.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +84,35 @@ TEST(SpreadsheetWriter, AFailedSaveLeavesWhatWasThere)
 
     EXPECT_FALSE(platform::Workbook {}.save(dir.file("missing/b.xlsx"), &error));
     EXPECT_FALSE(error.empty());
+}
+
+// .xlsx writes what XML cannot hold as _xHHHH_: such a text reads back as it was written, and one
+// that holds such a sequence itself is written so that an office program shows the sequence.
+TEST(SpreadsheetWriter, TextsReadBackAsWrittenEscapesIncluded)
+{
+    const std::string texts[] = {
+        "line\rbreak", "cr\r\nlf", "\x01\x1f control", "_x0041_", "_x000D_ and _x005f_", "_x0041_x0042_",
+        "_xD83D__xDE00_", "__x0041__", "_x12_x0041_", "_x0041\r", "tab\there", "  padded  ", "Объём 𝄞",
+    };
+    testsupport::TempDir dir;
+    platform::Workbook book;
+    platform::Worksheet& sheet = book.addSheet();
+    for (size_t i = 0; i < std::size(texts); ++i)
+        sheet.setText(static_cast<int>(i) + 1, 1, texts[i]);
+    const std::string path = dir.file("texts.xlsx");
+    ASSERT_TRUE(book.save(path));
+    const QString strings = zipEntry(q(path), "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains("line_x000D_break")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains(">_x005F_x0041_<")) << strings.toStdString();
+
+    std::string error;
+    const auto read = platform::readFirstSheet(path, &error);
+    ASSERT_TRUE(read) << error;
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const platform::SheetCell* cell = read->at(static_cast<int>(i) + 1, 1);
+        ASSERT_NE(cell, nullptr) << i;
+        EXPECT_EQ(cell->text, texts[i]) << i;
+    }
 }
 
 }  // namespace

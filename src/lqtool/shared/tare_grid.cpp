@@ -197,6 +197,16 @@ void TareGrid::Import(const CellTable& cells)
     NumberRows();
 }
 
+int TareGrid::incompleteRows() const
+{
+    int count = 0;
+    for (int row = 1; row <= LastRow(); ++row) {
+        const bool holdsNumber = ParseFloat(Litres(row)) || ParseFloat(Code(row));
+        count += holdsNumber && !(litresOf(row) && codeOf(row));
+    }
+    return count;
+}
+
 TareGrid::Stored TareGrid::Store(std::span<TarePoint> table) const
 {
     std::vector<TarePoint> points;

@@ -78,6 +78,10 @@ public:
     // grid's; the titles stay.
     void Import(const CellTable& cells);
 
+    // The rows with a number in their litres or code cell that OK still does not store: the other
+    // cell is empty or no number (or, for the HRM2 tool, the code is no whole number).
+    int incompleteRows() const;
+
     // What OK stores: every row whose litres and code cells both read as numbers, in grid order.
     struct Stored {
         std::string_view refusal;       // the message key when nothing was stored

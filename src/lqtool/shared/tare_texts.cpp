@@ -16,6 +16,7 @@ std::vector<LngText> TareTexts::fields()
         {"msg_drain_portion_too_big", &msg_drain_portion_too_big},
         {"msg_zero_set_only_with_empty_table", &msg_zero_set_only_with_empty_table},
         {"msg_tare_table_too_big", &msg_tare_table_too_big},
+        {"msg_import_rows_dropped", &msg_import_rows_dropped},
         {"sg_tare_column0", &sg_tare_column0},
         {"sg_tare_column1", &sg_tare_column1},
         {"sg_tare_column2", &sg_tare_column2},

@@ -115,6 +115,8 @@ public:
     void EndProbePresetSearch() override;
     void EndKmPreparation() override;
     void EndProcedure() override;
+    void showLinkLost() override;
+    void showSettingsLeft() override;
 
 private:
     void BuildPages();

@@ -40,6 +40,8 @@ public:
     void ShowProbeTypeInWindow() override {}
     void ShowProbeSetUp() override {}
     void EndProcedure() override {}
+    void showLinkLost() override {}
+    void showSettingsLeft() override {}
 };
 
 struct Run {

@@ -51,6 +51,9 @@ public:
     virtual void ShowProbeTypeInWindow() {}
     virtual void EndProbePresetSearch() {}
     virtual void EndKmPreparation() {}
+    // The procedure this page started has ended: the controls it held are the fitter's again, the
+    // sensor is not asked anything.
+    virtual void giveControlsBack() {}
 
 private:
     PageKind kind_;

@@ -47,6 +47,9 @@ constexpr int kPollIntervalMs = 1000;
 constexpr int kProbeSetUpStatus = 18;  // its text, "Probe adjustment is completed successfully."
 const QString kMessageTitle = QStringLiteral("Quarvel");
 const QString kInputTitle = QStringLiteral("Quarvel (beta)");
+const QString kSettingsLeftText = QStringLiteral(
+    "The sensor did not take its settings back: it may still hold those of the interrupted probe procedure "
+    "(averaging and scale stretching off, the probe values being tried).");
 
 // Restores a flag when a scope ends, however it ends.
 class FlagScope {
@@ -574,6 +577,20 @@ void DeviceWindow::EndKmPreparation()
 {
     if (procedurePage_ != nullptr)
         procedurePage_->EndKmPreparation();
+}
+
+void DeviceWindow::showLinkLost()
+{
+    ShowMessage(CaptionText(caption::kReadWriteError));
+    if (row_.guided)
+        ShowFirstPageOnly();
+    else if (procedurePage_ != nullptr)
+        procedurePage_->giveControlsBack();
+}
+
+void DeviceWindow::showSettingsLeft()
+{
+    ShowMessage(CaptionText(caption::kReadWriteError) + QLatin1Char('\n') + kSettingsLeftText);
 }
 
 void DeviceWindow::EndProcedure()

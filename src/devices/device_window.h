@@ -116,6 +116,8 @@ public:
     void EndProbePresetSearch() override;
     void EndKmPreparation() override;
     void EndProcedure() override;
+    void showLinkLost() override;
+    void showSettingsLeft() override;
 
 private:
     void BuildPages();

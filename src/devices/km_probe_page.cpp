@@ -105,6 +105,8 @@ void KmProbePage::ProcedureRunning(bool running) { bbNextPage2->setEnabled(!runn
 
 void KmProbePage::StepScanProgress() { ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, kProgressMaximum)); }
 
+void KmProbePage::giveControlsBack() { EnableProbeControls(true); }
+
 void KmProbePage::EndProbePresetSearch()
 {
     ShowPresetHeld();

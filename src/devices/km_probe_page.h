@@ -35,6 +35,7 @@ public:
     void ProcedureRunning(bool running) override;
     void StepScanProgress() override;
     void EndProbePresetSearch() override;
+    void giveControlsBack() override;
 
     QGroupBox* GroupBox1;  // GroupBox1: the probe's parameters
     QLabel* Label3;

@@ -195,6 +195,11 @@ void SensorCalibrationPage::ShowProbeTypeInWindow()
     // Without a reply the list keeps the row it showed.
     if (link.Conected() && link.ErrorRead)
         ShowProbeRow(sondLen);
+    giveControlsBack();
+}
+
+void SensorCalibrationPage::giveControlsBack()
+{
     ProgressBar1->setValue(ProgressBar1->minimum());
     EnableCalibrationControls(true);
 }

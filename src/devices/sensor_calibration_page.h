@@ -41,6 +41,7 @@ public:
     void ProcedureRunning(bool running) override;
     void StepScanProgress() override;
     void ShowProbeTypeInWindow() override;
+    void giveControlsBack() override;
 
     QGroupBox* GroupBox1;  // GroupBox1: the probe's parameters
     QLabel* Label3;

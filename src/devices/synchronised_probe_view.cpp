@@ -68,4 +68,14 @@ void SynchronisedProbeView::EndProcedure()
     Synchronised([](ProbeView& v) { v.EndProcedure(); });
 }
 
+void SynchronisedProbeView::showLinkLost()
+{
+    Synchronised([](ProbeView& v) { v.showLinkLost(); });
+}
+
+void SynchronisedProbeView::showSettingsLeft()
+{
+    Synchronised([](ProbeView& v) { v.showSettingsLeft(); });
+}
+
 }  // namespace quarvel

@@ -26,6 +26,8 @@ public:
     void EndProbePresetSearch() override;
     void EndKmPreparation() override;
     void EndProcedure() override;
+    void showLinkLost() override;
+    void showSettingsLeft() override;
 
 private:
     template <typename F>

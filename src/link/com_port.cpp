@@ -52,7 +52,8 @@ bool TComPort::OpenPort(const std::string& name)
     lastOpenResult_ = port_.open(name, SpeedPort);
     if (lastOpenResult_ != platform::OpenResult::Ok)
         return false;
-    readingThread_ = std::make_unique<TReadingThread>(port_, assembler_);
+    hungUp_ = false;
+    readingThread_ = std::make_unique<TReadingThread>(port_, assembler_, hungUp_);
     return true;
 }
 

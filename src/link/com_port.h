@@ -40,6 +40,9 @@ public:
     bool K_Line() const { return kLine_; }
     // The result of the last open, for the message the caller shows.
     platform::OpenResult LastOpenResult() const { return lastOpenResult_; }
+    // The open port failed under its reading thread (a pulled adapter, a simulator gone): nothing
+    // will arrive on it until it is opened again.
+    bool HungUp() const { return hungUp_; }
 
     bool OpenPort(const std::string& name);
     void ClosePort();
@@ -61,6 +64,7 @@ private:
     mutable std::mutex nameMutex_;
     std::string comName_;
     std::atomic<bool> kLine_ {false};
+    std::atomic<bool> hungUp_ {false};
     platform::OpenResult lastOpenResult_ = platform::OpenResult::Ok;
     ReplySlots slots_;
     THandlerCommandToRead assembler_;

@@ -44,8 +44,11 @@ std::optional<std::vector<uint8_t>> THandlerCommand1::Request(uint8_t code, std:
         Assembler().SetLongForm(longForm);
     SendCommand(netAddres_, code, payload);
     ErrorRead = AwaitReply(code, longForm, waitMs < 0 ? DeleyTimeMs.load() : waitMs);
-    if (!ErrorRead)
+    if (!ErrorRead) {
+        ++unansweredInRow_;
         return std::nullopt;
+    }
+    unansweredInRow_ = 0;
     return Slots().read(code, longForm);
 }
 

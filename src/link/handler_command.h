@@ -45,6 +45,10 @@ public:
     bool ErrorRead = false;
     // Written by the open handler and by the address scan, read by every request.
     std::atomic<uint16_t> DeleyTimeMs {0};
+    // Requests in a row that got no reply, since the last reply or the last clear (with the port
+    // closed nothing is sent and nothing counted): a series of exchanges tells a dead line by it.
+    uint32_t UnansweredInRow() const { return unansweredInRow_; }
+    void ClearUnansweredInRow() { unansweredInRow_ = 0; }
 
     // The values of the last good data frame (writing them sends nothing).
     uint16_t CodeN = 0;
@@ -164,6 +168,7 @@ private:
     LevelFrame lastMeasurement_ {};
     // The link watcher has been told of the current series of failed polls.
     std::atomic<bool> errorShown_ {false};
+    std::atomic<uint32_t> unansweredInRow_ {0};
 };
 
 }  // namespace quarvel

@@ -8,8 +8,9 @@
 
 namespace quarvel {
 
-TReadingThread::TReadingThread(platform::SerialPort& port, THandlerCommandToRead& assembler)
-    : port_(port), assembler_(assembler), thread_([this] { Execute(); })
+TReadingThread::TReadingThread(platform::SerialPort& port, THandlerCommandToRead& assembler,
+                               std::atomic<bool>& hungUp)
+    : port_(port), assembler_(assembler), hungUp_(hungUp), thread_([this] { Execute(); })
 {
 }
 
@@ -33,8 +34,10 @@ void TReadingThread::Execute()
         const int got = port_.read(buffer, sizeof buffer, -1);
         if (got > 0)
             assembler_.AppendBytes(buffer, static_cast<size_t>(got));
-        else if (got < 0)
+        else if (got < 0) {
+            hungUp_ = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a failing port: don't spin
+        }
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -163,6 +164,42 @@ TEST_F(CalibrationPagesTest, RowHShowsTheZeroGroupAndTheAutomaticButtonsEndOnThe
     EXPECT_EQ(cal.ProgressBar1->value(), 0);
     EXPECT_TRUE(cal.cbTypeProbe->isEnabled());
     EXPECT_TRUE(w.PollTimer->isActive());
+}
+
+// The sensor stops answering under a procedure: the read/write error, and the window as after the
+// procedure's other failures, the dead sensor asked nothing more.
+TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
+{
+    const auto dieAfterTwoReplies = [this] {
+        main.link.DeleyTimeMs = 100;
+        main.sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, 2});
+        sentCodes();
+    };
+    main.connect("LQ11", 1, 0x54, probe(400));
+    DeviceWindow& normal = open(DeviceWindowKind::TForm2);
+    dieAfterTwoReplies();
+    page().bbNextPage->click();
+    main.waitForProcedure();
+    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
+    EXPECT_EQ(sentCodes().size(), 5u);
+    EXPECT_EQ(visibleTabs(), (std::vector<bool> {true, false, false})) << "back on the first page";
+    EXPECT_TRUE(normal.PageControl1->tabBar()->isEnabled());
+    EXPECT_TRUE(page().bbNextPage->isEnabled());
+
+    dialogs.clear();
+    main.connect("LQ11", 1, 0x54, probe(400));
+    DeviceWindow& engineering = open(DeviceWindowKind::TForm3);
+    auto& cal = pageOf<SensorCalibrationPage>(PageKind::SensorCalibration);
+    const std::vector<bool> tabs = visibleTabs();
+    dieAfterTwoReplies();
+    cal.bbFindProbe->click();
+    main.waitForProcedure();
+    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
+    EXPECT_EQ(sentCodes().size(), 5u) << "the probe row is not read again";
+    EXPECT_EQ(visibleTabs(), tabs);
+    EXPECT_TRUE(cal.bbFindProbe->isEnabled());
+    EXPECT_EQ(cal.ProgressBar1->value(), 0);
+    EXPECT_TRUE(engineering.PollTimer->isActive());
 }
 
 TEST_F(CalibrationPagesTest, TheScalePageConvertsItsUnitsAndSwitchesStretchingOnlyForAValidRange)

@@ -25,6 +25,8 @@ public:
     void EndProbePresetSearch() override { calls.push_back("EndProbePresetSearch"); }
     void EndKmPreparation() override { calls.push_back("EndKmPreparation"); }
     void EndProcedure() override { calls.push_back("EndProcedure"); }
+    void showLinkLost() override { calls.push_back("showLinkLost"); }
+    void showSettingsLeft() override { calls.push_back("showSettingsLeft"); }
 };
 
 // No time passes; the waits asked for are added up.

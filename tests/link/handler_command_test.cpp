@@ -4,6 +4,7 @@
 #include "sim/sensor_device.h"
 #include "src/link/command_family.h"
 #include "src/link/sensor_frame.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
 
 #include <gtest/gtest.h>
@@ -415,6 +416,31 @@ TEST_F(HandlerCommandTest, ALateReplyDoesNotCountForTheNextRequest)
     EXPECT_FALSE(link.ErrorRead);
     EXPECT_EQ(link.GetKU(), 4);
     EXPECT_TRUE(link.ErrorRead);
+}
+
+TEST_F(HandlerCommandTest, UnansweredRequestsCountUntilAReplyAndAVanishedDeviceHangsUpThePort)
+{
+    start();
+    link.DeleyTimeMs = 50;
+    fault(sim::FaultKind::Silence, -1, 0, 0, 2);
+    link.GetCodeC();
+    link.SetCapDacA(1);
+    EXPECT_EQ(link.UnansweredInRow(), 2u);
+    link.ClearUnansweredInRow();
+    EXPECT_EQ(link.UnansweredInRow(), 0u);
+    fault(sim::FaultKind::CorruptChecksum, sensor::READ_CAPOFF);
+    link.GetCapOff();
+    EXPECT_EQ(link.UnansweredInRow(), 1u) << "a reply that fails its check is none";
+    fault(sim::FaultKind::Refuse, sensor::SET_KU, 226);
+    link.SetKU(1);
+    EXPECT_EQ(link.UnansweredInRow(), 0u) << "a refusal is a reply";
+    EXPECT_FALSE(link.HungUp());
+
+    sensor_.reset();
+    EXPECT_TRUE(testsupport::pollUntil([this] { return link.HungUp(); }));
+    link.SetComEnabled(false);
+    start();
+    EXPECT_FALSE(link.HungUp()) << "a port opened again starts afresh";
 }
 
 TEST_F(HandlerCommandTest, WithThePortClosedNothingIsSentAndWritesFail)

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 
 #include "src/devices/device_window.h"
+#include "src/devices/settings_page.h"
 #include "src/main/category_panel.h"
 
 #include "src/link/command_family.h"
@@ -220,6 +221,58 @@ TEST_F(PortControlTest, ClosingTheMainWindowEndsTheSearchAndClosesThePort)
     EXPECT_FALSE(w.TimerSelectDevise->isActive());
     EXPECT_FALSE(link().Conected());
     EXPECT_TRUE(TComPort::ProbePort(sensor->path()));
+}
+
+// "Close port", or the main window closed, while the KT preparation runs: before the port closes the
+// procedure gives the sensor back its averaging and scale stretching, or tells the fitter that the
+// sensor no longer answers and may keep what the procedure set.
+TEST_F(PortControlTest, APortClosedUnderAProbeProcedureFirstGivesTheSensorItsSettingsBack)
+{
+    struct Case {
+        const char* what;
+        bool answers;
+        bool closeWindow;
+    };
+    const Case cases[] = {
+        {"close port", true, false},
+        {"close port, sensor silent", false, false},
+        {"main window closed", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        startSensor(sensorConfig("LQ11", 1, 5));
+        const auto sensorState = [this] { return sensor->device().withState([](auto& s) { return s; }); };
+        sensor->device().withState([](auto& s) {
+            s.reportModeA = 0x91;
+            s.reportMode2 = 0x03;
+        });
+        TForm1& w = makeWindow();
+        w.N6->setChecked(true);
+        openSensorPort();
+        ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+        w.DeviceWindowOf(DeviceWindowKind::TForm2)->Settings()->bbNextPage->click();
+        ASSERT_TRUE(waitUntil([&] { return sensorState().reportMode2 == 0x01; })) << "the measurement's byte B";
+        if (!c.answers)
+            sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, 0});
+
+        if (c.closeWindow)
+            w.close();
+        else
+            w.lbCloseCom->click();
+        EXPECT_TRUE(w.ScanThread()->Finished());
+        EXPECT_FALSE(link().Conected());
+        if (c.answers) {
+            EXPECT_EQ(sensorState().reportModeA, 0x91);
+            EXPECT_EQ(sensorState().reportMode2, 0x03);
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+        } else {
+            EXPECT_EQ(sensorState().reportMode2, 0x01) << "as the procedure left it";
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            EXPECT_TRUE(dialogs.messages()[0].startsWith(caption(139) + "\n"));
+        }
+        destroyWindow();
+    }
 }
 
 }  // namespace

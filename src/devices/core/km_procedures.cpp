@@ -16,7 +16,10 @@ constexpr uint16_t kProbeFound = 15000;
 
 void ApplyPreset(ProbeRun& run, uint8_t row)
 {
-    run.Exchange([row](THandlerCommand1& link) { ApplyProbePreset(link, row); });
+    // Three writes: a line that dies between them stops the rest.
+    run.Exchange([&run, row](THandlerCommand1& link) {
+        ApplyProbePreset(link, row, [&run] { return run.Stopped(); });
+    });
 }
 
 void ShowPresetStatus(ProbeRun& run, uint8_t row)
@@ -73,17 +76,18 @@ void FindProbeLengthNamed(ProbeRun& run)
     const uint8_t previous = run.Exchange([](THandlerCommand1& link) { return FindProbePreset(link); });
 
     DeviceState& state = run.State();
-    const bool averagingOff = (state.ModeA & report_mode::kAveragingOff) != 0;
+    constexpr uint8_t quietB = report_mode::kScaleStretch | report_mode::kKmLitresOutput;
+    run.saveModes();
     state.ModeA |= report_mode::kAveragingOff;
     run.ApplyPReportMode();
-    const bool stretching = (state.ModeB & report_mode::kScaleStretch) != 0;
-    const bool litres = (state.ModeB & report_mode::kKmLitresOutput) != 0;
     // An offset that got no reply is neither zeroed nor written back: C, which the search reads,
     // does not depend on it, and a guess written back would replace the sensor's own.
     const std::optional<uint16_t> offset = run.Exchange([](THandlerCommand1& link) { return link.GetFMSOffSet(); });
-    if (offset)
-        run.Exchange([](THandlerCommand1& link) { link.SetFMSOffSet(0); });
-    state.ModeB = static_cast<uint8_t>(state.ModeB & ~(report_mode::kScaleStretch | report_mode::kKmLitresOutput));
+    if (offset) {
+        run.saveFMSOffSet(*offset);
+        run.writeFMSOffSet(0);
+    }
+    state.ModeB = static_cast<uint8_t>(state.ModeB & ~quietB);
     run.ApplyReportMode2();
     run.StepScanProgress();
 
@@ -98,13 +102,9 @@ void FindProbeLengthNamed(ProbeRun& run)
         run.ShowScanStatus(kDone);
     }
 
-    state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff, averagingOff);
-    state.ModeB = report_mode::withBit(report_mode::withBit(state.ModeB, report_mode::kScaleStretch, stretching),
-                                       report_mode::kKmLitresOutput, litres);
-    run.ApplyPReportMode();
-    run.ApplyReportMode2();
+    run.RestoreBoth(quietB);
     if (offset)
-        run.Exchange([value = *offset](THandlerCommand1& link) { link.SetFMSOffSet(value); });
+        run.writeFMSOffSet(*offset);
     run.Window(&ProbeView::EndKmPreparation);
 }
 

@@ -55,12 +55,19 @@ uint8_t FindProbePreset(THandlerCommand1& link)
     return PresetOfValues(ku, link.GetfFPerBitID());
 }
 
-void ApplyProbePreset(THandlerCommand1& link, uint8_t row)
+void ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<bool()>& stop)
 {
     const ProbePreset& preset = ProbePresetTable[std::min<size_t>(row, kLastProbePreset)];
-    link.SetSondLenLq20(preset.length);
-    link.SetKU(preset.ku);
-    link.SetfFPerBitID(preset.fFPerBitId);
+    const std::function<void()> writes[] = {
+        [&] { link.SetSondLenLq20(preset.length); },
+        [&] { link.SetKU(preset.ku); },
+        [&] { link.SetfFPerBitID(preset.fFPerBitId); },
+    };
+    for (const auto& write : writes) {
+        if (stop && stop())
+            return;
+        write();
+    }
 }
 
 bool PresetPick::Failed() const { return deviation > kLargestDeviation; }

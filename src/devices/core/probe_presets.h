@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace quarvel {
@@ -36,8 +37,8 @@ uint8_t PresetOfValues(uint8_t ku, uint8_t fFPerBitId);
 uint8_t FindProbePreset(THandlerCommand1& link);
 
 // ApplyProbePreset: SondLenLq20, KU and fFPerBitID of the row (above 21: row 21), in this order,
-// acknowledged or not.
-void ApplyProbePreset(THandlerCommand1& link, uint8_t row);
+// acknowledged or not; a write is left out once `stop` says so (a procedure that lost its sensor).
+void ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<bool()>& stop = {});
 
 // The pick of a length search: every preset's C against 21000 (a preset not tried holds C 0, a
 // deviation of 21000), the first with the smallest deviation.

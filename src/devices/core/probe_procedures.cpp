@@ -196,6 +196,7 @@ void RunProbeProcedure(ScanMode mode, SensorSession& session, ProbeView& view, P
     if (const ProbeProcedureRow* row = ProbeProcedureOf(mode)) {
         ProbeRun run(session, view, waits, std::move(stopRequested));
         row->run(run);
+        run.endRun();
     }
     view.EndProcedure();
 }

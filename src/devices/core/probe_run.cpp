@@ -111,6 +111,39 @@ bool BisectCapOff(uint16_t target, int minIterations, const ProbeSteps& steps)
 ProbeRun::ProbeRun(SensorSession& session, ProbeView& view, ProbeWaits& waits, std::function<bool()> stopRequested)
     : session_(session), view_(view), waits_(waits), stopRequested_(std::move(stopRequested))
 {
+    // Only this run's own requests tell whether the line died under it.
+    session_.HandlerCommand1().ClearUnansweredInRow();
+}
+
+bool ProbeRun::lineLost() const
+{
+    const THandlerCommand1& link = session_.HandlerCommand1();
+    return link.HungUp() || link.UnansweredInRow() >= kUnansweredLimit;
+}
+
+void ProbeRun::endRun()
+{
+    if (lineLost()) {
+        view_.showLinkLost();
+        return;
+    }
+    if (stopRequested() && settingsChanged_ && settingsWriteSkipped_ && !giveBackSettings())
+        view_.showSettingsLeft();
+}
+
+bool ProbeRun::giveBackSettings()
+{
+    // One attempt: a sensor that leaves the first write unanswered is not waited for again.
+    DeviceState& state = State();
+    state.ModeA = saved_.modeA;
+    state.ModeB = saved_.modeB;
+    if (!session_.ApplyPReportMode() || !session_.ApplyReportMode2())
+        return false;
+    if (!saved_.fmsOffSet)
+        return true;
+    THandlerCommand1& link = session_.HandlerCommand1();
+    link.SetFMSOffSet(*saved_.fmsOffSet);
+    return link.ErrorWrite;
 }
 
 void ProbeRun::ShowScanStatus(int status)
@@ -172,23 +205,43 @@ void ProbeRun::WriteSondParam(uint8_t value)
     Exchange([value](THandlerCommand1& link) { link.SetSondParam(value); });
 }
 
+void ProbeRun::writeSetting(const std::function<void()>& write)
+{
+    if (Stopped()) {
+        settingsWriteSkipped_ = true;
+        return;
+    }
+    settingsChanged_ = true;
+    write();
+}
+
 void ProbeRun::ApplyPReportMode()
 {
-    if (!Stopped())
-        session_.ApplyPReportMode();
+    writeSetting([this] { session_.ApplyPReportMode(); });
 }
 
 void ProbeRun::ApplyReportMode2()
 {
-    if (!Stopped())
-        session_.ApplyReportMode2();
+    writeSetting([this] { session_.ApplyReportMode2(); });
 }
+
+void ProbeRun::writeFMSOffSet(uint16_t value)
+{
+    writeSetting([this, value] { session_.HandlerCommand1().SetFMSOffSet(value); });
+}
+
+void ProbeRun::saveModes()
+{
+    saved_.modeA = State().ModeA;
+    saved_.modeB = State().ModeB;
+}
+
+void ProbeRun::saveFMSOffSet(uint16_t value) { saved_.fmsOffSet = value; }
 
 void ProbeRun::SaveAndQuiet()
 {
+    saveModes();
     DeviceState& state = State();
-    savedAveragingOff_ = (state.ModeA & report_mode::kAveragingOff) != 0;
-    savedScaleStretch_ = (state.ModeB & report_mode::kScaleStretch) != 0;
     state.ModeA |= report_mode::kAveragingOff;
     state.ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
     ApplyPReportMode();
@@ -198,15 +251,17 @@ void ProbeRun::SaveAndQuiet()
 void ProbeRun::RestoreA()
 {
     DeviceState& state = State();
-    state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff, savedAveragingOff_);
+    state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff,
+                                       (saved_.modeA & report_mode::kAveragingOff) != 0);
     ApplyPReportMode();
 }
 
-void ProbeRun::RestoreBoth()
+void ProbeRun::RestoreBoth(uint8_t bitsOfB)
 {
     DeviceState& state = State();
-    state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff, savedAveragingOff_);
-    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, savedScaleStretch_);
+    state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff,
+                                       (saved_.modeA & report_mode::kAveragingOff) != 0);
+    state.ModeB = static_cast<uint8_t>((state.ModeB & ~bitsOfB) | (saved_.modeB & bitsOfB));
     ApplyPReportMode();
     ApplyReportMode2();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "report_mode.h"
+
 #include "src/link/handler_command.h"
 #include "src/main/core/sensor_session.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 namespace quarvel {
@@ -33,6 +36,13 @@ public:
     virtual void EndKmPreparation() {}
     // After the procedure's last exchange: the window and the main window's panels are usable again.
     virtual void EndProcedure() = 0;
+    // The sensor stopped answering (or its port hung up) and the procedure stopped where it was:
+    // Caption139, and the window as after the procedure's other failures, without asking the
+    // sensor anything more.
+    virtual void showLinkLost() = 0;
+    // A procedure stopped under way could not give the sensor back its settings bytes: the sensor
+    // may still hold what the procedure set.
+    virtual void showSettingsLeft() = 0;
 };
 
 // How a procedure waits: the Part's times in full in the program and the benchmark, shortened
@@ -93,18 +103,26 @@ inline constexpr int kLastStatus = 41;
 }  // namespace probe_status
 
 // One run of a probe procedure on the scan thread: the sensor, the starting window and the waits,
-// with the steps the procedures share. Once the run is asked to stop (the port is closing) it sends
-// nothing, waits for nothing and calls no window, so it runs to its end at once.
+// with the steps the procedures share. Once the run is asked to stop (the port is closing) or has
+// lost the sensor, it sends nothing, waits for nothing and calls no window, so it runs to its end
+// at once; endRun() then says what the fitter must know.
 class ProbeRun {
 public:
     static constexpr uint16_t kTargetH = 1600;      // a probe above 725 mm
     static constexpr uint16_t kTargetL = 10000;     // a probe below 185 mm
     static constexpr uint8_t kLargestDac = 62;
+    // Requests in a row without a reply that count as a dead line.
+    static constexpr uint32_t kUnansweredLimit = 3;
 
     ProbeRun(SensorSession& session, ProbeView& view, ProbeWaits& waits, std::function<bool()> stopRequested = {});
 
-    bool Stopped() const { return stopRequested_ && stopRequested_(); }
+    bool Stopped() const { return stopRequested() || lineLost(); }
+    // The sensor left three requests in a row unanswered, or its port hung up.
+    bool lineLost() const;
     DeviceState& State() { return session_.State(); }
+    // After the procedure: a lost sensor is reported; a run stopped before its own ends put the
+    // settings back gives back the bytes it saved, once, and tells the fitter when that failed.
+    void endRun();
 
     // The window.
     void ShowScanStatus(int status);
@@ -129,13 +147,19 @@ public:
     std::optional<uint8_t> ReadSondLen();
     void WriteSondLen(uint8_t value);
     void WriteSondParam(uint8_t value);
+    // The writes of what a stop gives back.
     void ApplyPReportMode();
     void ApplyReportMode2();
+    void writeFMSOffSet(uint16_t value);
 
     // The common steps.
+    // Bytes A and B as they are before the run changes them, and the start code it zeroes.
+    void saveModes();
+    void saveFMSOffSet(uint16_t value);
     void SaveAndQuiet();
     void RestoreA();
-    void RestoreBoth();
+    // A bit 6 and the given bits of B (scale stretching unless told) back as saved.
+    void RestoreBoth(uint8_t bitsOfB = report_mode::kScaleStretch);
     // The class read back and written again (a class 2 to 7 so restores its zero); a read without a
     // reply writes nothing.
     void RewriteSondLen();
@@ -148,14 +172,27 @@ public:
     void SetByTarget(uint16_t target);
 
 private:
+    struct SavedSettings {
+        uint8_t modeA = 0;
+        uint8_t modeB = 0;
+        std::optional<uint16_t> fmsOffSet;
+    };
+
+    bool stopRequested() const { return stopRequested_ && stopRequested_(); }
     ProbeSteps Steps(std::function<void(uint16_t)> write);
+    void writeSetting(const std::function<void()>& write);
+    // Bytes A and B, then the start code, as saved; false at the first write not acknowledged.
+    bool giveBackSettings();
 
     SensorSession& session_;
     ProbeView& view_;
     ProbeWaits& waits_;
     std::function<bool()> stopRequested_;
-    bool savedAveragingOff_ = false;
-    bool savedScaleStretch_ = false;
+    SavedSettings saved_;
+    // A saved setting was changed on the sensor, and a write of the settings was skipped since:
+    // the run stopped before its own ends put them back.
+    bool settingsChanged_ = false;
+    bool settingsWriteSkipped_ = false;
 };
 
 }  // namespace quarvel

@@ -125,6 +125,12 @@ std::vector<Reply> BootDevice::receive(std::span<const uint8_t> bytes, uint32_t 
     return replies;
 }
 
+void BootDevice::lineQuiet()
+{
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+}
+
 std::vector<Reply> BootDevice::handle(const std::vector<uint8_t>& request, FaultPlan& faults)
 {
     const uint8_t code = request[2];

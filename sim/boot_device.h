@@ -55,6 +55,7 @@ public:
     std::vector<Reply> receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults) override;
     void corruptChecksum(std::vector<uint8_t>& frame) override;
     void reseal(std::vector<uint8_t>& frame) override;
+    void lineQuiet() override;
 
     void addBootFault(const BootFault& fault);
 

@@ -40,6 +40,12 @@ std::vector<Reply> FamilyDevice::receive(std::span<const uint8_t> bytes, uint32_
     return replies;
 }
 
+void FamilyDevice::lineQuiet()
+{
+    std::lock_guard lock(mutex_);
+    framer_.clear();
+}
+
 std::optional<Reply> FamilyDevice::handle(const std::vector<uint8_t>& request, FaultPlan& faults)
 {
     const auto from = replyAddress(request[1]);

@@ -25,6 +25,7 @@ public:
     std::vector<Reply> receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults) final;
     void reseal(std::vector<uint8_t>& frame) final;
     void afterReply(const Reply& reply) final;
+    void lineQuiet() final;
 
     uint32_t baud();
     void setBaud(uint32_t baud);

@@ -283,6 +283,13 @@ std::vector<Reply> Hrm2Line::receive(std::span<const uint8_t> bytes, uint32_t pr
 
 void Hrm2Line::afterReply(const Reply& reply) { hub_.afterReply(reply); }
 
+void Hrm2Line::lineQuiet()
+{
+    hub_.lineQuiet();
+    for (auto& sensor : sensors_)
+        sensor->lineQuiet();
+}
+
 namespace {
 
 // ADDR[:BITS[:GROUP]]

@@ -3,9 +3,8 @@
 #include "boot_errors.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
@@ -49,34 +48,21 @@ std::vector<uint32_t> backupBlockAddresses(BackupKind kind)
 int readModuleFile(const std::string& path, std::vector<uint8_t>& records)
 {
     records.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return kFileOpenError;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return kFileOpenError;
-    }
-    // One byte more than 48 records tells a file that is too long from one that fits.
-    std::vector<uint8_t> bytes(kMaxModuleFileSize + 1);
-    size_t count = 0;
-    while (count < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + count, bytes.size() - count);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
+    platform::FileRefusal refusal {};
+    const std::optional<std::string> bytes = platform::readRegularFile(path, kMaxModuleFileSize, &refusal);
+    if (!bytes) {
+        switch (refusal) {
+        case platform::FileRefusal::TooLarge:
+            return kNotAModule;
+        case platform::FileRefusal::ReadFailed:
             return kFileReadError;
+        default:
+            return kFileOpenError;
         }
-        if (got == 0)
-            break;
-        count += static_cast<size_t>(got);
     }
-    ::close(fd);
-    if (count == 0 || count % kModuleRecordSize != 0 || count > kMaxModuleFileSize)
+    if (bytes->empty() || bytes->size() % kModuleRecordSize != 0)
         return kNotAModule;
-    bytes.resize(count);
-    records = std::move(bytes);
+    records.assign(bytes->begin(), bytes->end());
     return 0;
 }
 

@@ -27,7 +27,7 @@ constexpr Key kKeys[] = {
 
 WorkSheet ReadWorkSheet(const std::string& path)
 {
-    const platform::IniFile ini(path);
+    const platform::IniFile ini(path, platform::IniFile::kProtocolFileLimit);
     WorkSheet sheet;
     for (const Key& k : kKeys) {
         if (k.text)
@@ -40,7 +40,7 @@ WorkSheet ReadWorkSheet(const std::string& path)
 
 bool WriteWorkSheet(const std::string& path, const WorkSheet& sheet)
 {
-    platform::IniFile ini(path);
+    platform::IniFile ini(path, platform::IniFile::kProtocolFileLimit);
     for (const Key& k : kKeys) {
         const bool written = k.text ? ini.writeString(kSection, k.key, sheet.*k.text)
                                     : ini.writeInteger(kSection, k.key, sheet.*k.number);

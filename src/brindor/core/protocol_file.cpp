@@ -98,7 +98,7 @@ std::optional<DrawnPoint> drawnPoint(const StoredPoint& p)
     return DrawnPoint {p.index, *time, *N, *litres, QString::fromStdString(p.Status_Save.value_or(utf8(kAutoSave)))};
 }
 
-ProtocolFile::ProtocolFile(const QString& path) : ini_(path.toStdString()) {}
+ProtocolFile::ProtocolFile(const QString& path) : ini_(path.toStdString(), platform::IniFile::kProtocolFileLimit) {}
 
 std::optional<std::string> ProtocolFile::value(const char* section, const std::string& key) const
 {

@@ -19,6 +19,11 @@ std::string HbdFileBytes(const HubBlocks& blocks);
 // magic, another version, a table length past 4,000, checked in this order.
 std::variant<HubBlocks, std::string> ParseHbdFile(const std::string& bytes, const Hrm2Texts& texts);
 
+// The blocks of the file at path: ParseHbdFile on its first kHbdFileSize bytes, or the message that
+// refuses it: what is not a regular file cannot be opened; one far past the file's size is no hub
+// file.
+std::variant<HubBlocks, std::string> ReadHbdFile(const std::string& path, const Hrm2Texts& texts);
+
 // The name a chosen file is saved under: ".hbd" appended when it has no extension.
 std::string HbdFileName(const std::string& chosen);
 

@@ -1,12 +1,15 @@
 #include "protocol_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 #include "src/lang/caption_numbers.h"
 #include "src/lang/caption_table.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quarvel {
@@ -19,15 +22,14 @@ constexpr uint16_t kRowCountAfterFinish = CalibrationProtocol::kTableRows;
 
 ProtocolLoad readProtocol(CalibrationProtocol& record, const QString& path, uint16_t largestRowCount)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ProtocolLoad::NotOpened;
-    // One byte more than the record, so a longer file shows itself whatever its size claims.
-    const QByteArray bytes = file.read(CalibrationProtocol::kSize + 1);
-    if (bytes.size() != static_cast<qsizetype>(CalibrationProtocol::kSize))
+    platform::FileRefusal refusal {};
+    const std::optional<std::string> bytes =
+        platform::readRegularFile(QFile::encodeName(path).toStdString(), CalibrationProtocol::kSize, &refusal);
+    if (!bytes)
+        return refusal == platform::FileRefusal::TooLarge ? ProtocolLoad::NotAProtocol : ProtocolLoad::NotOpened;
+    if (bytes->size() != CalibrationProtocol::kSize)
         return ProtocolLoad::NotAProtocol;
-    CalibrationProtocol loaded =
-        CalibrationProtocol::decode(reinterpret_cast<const uint8_t*>(bytes.constData()));
+    CalibrationProtocol loaded = CalibrationProtocol::decode(reinterpret_cast<const uint8_t*>(bytes->data()));
     if (loaded.RowCount > largestRowCount && loaded.RowCount != CalibrationProtocol::kNoRowsIndex)
         return ProtocolLoad::NotAProtocol;
     record = loaded;

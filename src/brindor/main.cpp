@@ -4,8 +4,6 @@
 #include "core/settings_store.h"
 #include "terminal_form.h"
 
-#include "platform/gui/qt_translations.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -19,7 +17,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindor"));
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::loadQtTranslations();
 
     brindor::SettingsStore store;
     brindor::TForm1 form1(store, QDir::current().filePath(QLatin1String(brindor::kFmsParameterFile)));

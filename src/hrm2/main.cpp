@@ -1,14 +1,12 @@
 #include "main_window.h"
 
 #include "platform/gui/program_folder.h"
-#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::loadQtTranslations();
     hrm2::Form_Main::TForm1 form(platform::programFolder());
     form.show();
     return QApplication::exec();

@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include "platform/gui/program_folder.h"
-#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 
@@ -12,7 +11,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::loadQtTranslations();
     lqtool::Unit_Main::TForm1 form(lqtool::LQ_PROGRAM, platform::programFolder());
     form.show();
     return QApplication::exec();

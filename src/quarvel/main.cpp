@@ -6,7 +6,6 @@
 #include "src/main/main_window.h"
 
 #include "platform/gui/dialogs.h"
-#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 
@@ -45,7 +44,6 @@ int main(int argc, char** argv)
     QuarvelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     QApplication::setOrganizationName(QStringLiteral("Norvik"));
-    platform::loadQtTranslations();
     try {
         quarvel::TForm1 form1(objects);
         quarvel::TForm8 form8(form1);

@@ -7,6 +7,7 @@
 #include "pages/general_page.h"
 
 #include "platform/gui/control_caption.h"
+#include "platform/gui/qt_translations.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -85,6 +86,7 @@ QPixmap checkGlyph()
 
 void Language_Ref()
 {
+    platform::useInterfaceLanguage(LanguageIndex == 1 ? QLocale::Russian : QLocale::English);
     for (QWidget* form : QApplication::topLevelWidgets())
         applyTexts(form);
     const QString mm = uiText(texts::Millimetres);

@@ -5,7 +5,6 @@
 #include "terminal_form.h"
 
 #include "platform/gui/guarded_application.h"
-#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +19,6 @@ int main(int argc, char** argv)
     platform::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindor"));
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::loadQtTranslations();
 
     brindor::SettingsStore store;
     brindor::TForm1 form1(store, QDir::current().filePath(QLatin1String(brindor::kFmsParameterFile)));

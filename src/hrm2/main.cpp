@@ -2,14 +2,12 @@
 
 #include "platform/gui/guarded_application.h"
 #include "platform/gui/program_folder.h"
-#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     platform::GuardedApplication app(argc, argv);
-    platform::loadQtTranslations();
     hrm2::Form_Main::TForm1 form(platform::programFolder());
     form.show();
     return QApplication::exec();

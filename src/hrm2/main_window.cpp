@@ -160,6 +160,7 @@ void TForm1::FormShow()
 void TForm1::LoadHubLngTexts()
 {
     const lqtool::LngFile lng(lngPath().toStdString());
+    lqtool::UseLngLanguage(lng);
     lqtool::FillLanguageList(cmb_lang, lng);
     lqtool::ApplyLngCaptions(this, lng);
     LoadHubTexts(lng, session_.texts(), session_.statusTexts());

@@ -51,7 +51,7 @@ void SetCaptions(QWidget* window, std::span<const CaptionAssignment> captions, c
 void FillCaptionTable(std::optional<Language> language, const std::string& startupFolder)
 {
     if (language)
-        captionTable().Fill(readCaptionTexts(*language, translatorFilePath(startupFolder)));
+        captionTable().Fill(readCaptionTexts(*language, translatorFilePath(startupFolder)), *language);
 }
 
 }  // namespace quarvel::lang

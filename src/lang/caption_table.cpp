@@ -5,11 +5,10 @@
 
 namespace quarvel::lang {
 
-QString builtinCaption(int entry, Language language)
+namespace {
+
+QString inLanguage(const BuiltinCaption& texts, Language language)
 {
-    if (entry < 0 || entry >= kCaptionCount)
-        throw std::out_of_range("no message-table entry " + std::to_string(entry));
-    const BuiltinCaption& texts = kBuiltinCaptions[static_cast<size_t>(entry)];
     switch (language) {
     case Language::Russian:
         return QString::fromUtf8(texts.russian);
@@ -21,6 +20,15 @@ QString builtinCaption(int entry, Language language)
     return QString::fromUtf8(texts.ukrainian);
 }
 
+}  // namespace
+
+QString builtinCaption(int entry, Language language)
+{
+    if (entry < 0 || entry >= kCaptionCount)
+        throw std::out_of_range("no message-table entry " + std::to_string(entry));
+    return inLanguage(kBuiltinCaptions[static_cast<size_t>(entry)], language);
+}
+
 QString CaptionTable::Caption(int entry) const
 {
     if (entry < 0 || entry >= kCaptionCount)
@@ -29,12 +37,20 @@ QString CaptionTable::Caption(int entry) const
     return entries_[static_cast<size_t>(entry)];
 }
 
-void CaptionTable::Fill(const Texts& texts)
+void CaptionTable::Fill(const Texts& texts, Language language)
 {
     for (size_t n = 0; n < texts.size(); ++n) {
         std::lock_guard lock(mutex_);
         entries_[n] = texts[n];
     }
+    std::lock_guard lock(mutex_);
+    language_ = language;
+}
+
+Language CaptionTable::language() const
+{
+    std::lock_guard lock(mutex_);
+    return language_;
 }
 
 CaptionTable& captionTable()
@@ -44,3 +60,9 @@ CaptionTable& captionTable()
 }
 
 }  // namespace quarvel::lang
+
+namespace quarvel {
+
+QString LocalText(const lang::BuiltinCaption& text) { return lang::inLanguage(text, lang::captionTable().language()); }
+
+}  // namespace quarvel

@@ -23,12 +23,15 @@ public:
 
     // Empty until the first Fill. An entry outside 0..221 is a programming error (std::out_of_range).
     QString Caption(int entry) const;
-    // Replaces every entry, in entry order.
-    void Fill(const Texts& texts);
+    // Replaces every entry, in entry order, with the texts of the language.
+    void Fill(const Texts& texts, Language language);
+    // The language of the last Fill; Russian, the menu's first choice, before it.
+    Language language() const;
 
 private:
     mutable std::mutex mutex_;
     Texts entries_;
+    Language language_ = Language::Russian;
 };
 
 // The one table of the program.
@@ -40,5 +43,8 @@ namespace quarvel {
 
 // The text of a message-table entry in the language in effect.
 inline QString CaptionText(int entry) { return lang::captionTable().Caption(entry); }
+
+// A text the message table does not hold, in the language in effect.
+QString LocalText(const lang::BuiltinCaption& text);
 
 }  // namespace quarvel

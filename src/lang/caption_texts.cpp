@@ -229,4 +229,9 @@ const std::array<BuiltinCaption, kCaptionCount> kBuiltinCaptions = {{
     {"Export to TXT", "Экспортировать в TXT", "Експортувати у формат .txt"},  // 221
 }};
 
+const BuiltinCaption kDocumentSavedNotOpened = {
+    "The file was saved: %1\nNo application is set to open files of this type.",
+    "Файл сохранён: %1\nНе назначено приложение для открытия файлов этого типа.",
+    "Файл збережено: %1\nНе призначено програму для відкриття файлів цього типу."};
+
 }  // namespace quarvel::lang

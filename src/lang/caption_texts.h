@@ -15,4 +15,9 @@ struct BuiltinCaption {
 
 extern const std::array<BuiltinCaption, kCaptionCount> kBuiltinCaptions;
 
+// Texts beyond the message table, whose entries are what the translation file and its editor
+// know; built in for each language.
+// A document written and kept, which no application opened; %1 is its path.
+extern const BuiltinCaption kDocumentSavedNotOpened;
+
 }  // namespace quarvel::lang

@@ -436,6 +436,9 @@ bool Lq20Commands::BuildHubData(DeviceRecord& r)
     case TankBuildResult::VolumeUndefined:
         links_.view.ShowErrorBox(links_.texts.msg_tank_volume_undefinded);
         break;
+    case TankBuildResult::LitresNegative:
+        links_.view.ShowErrorBox(FormatText(links_.texts.msg_liters_negative, {result.row}));
+        break;
     case TankBuildResult::LitresWrong:
         links_.view.ShowErrorBox(FormatText(links_.texts.msg_liters_bigger_than_tank, {result.row}));
         break;

@@ -21,8 +21,11 @@ struct Lq20Texts {
     std::string msg_wrong_tank_volume_dev0 = "Неверный объем бака";
     std::string msg_tank_volume_undefinded = "Не введен объем бака";
     std::string msg_liters_bigger_than_tank = "Значение в литрах превышает объем бака,cтрока %d";
+    std::string msg_liters_negative = "Значение в литрах меньше нуля, строка %d";
     std::string msg_scale_less_than_offset = "Начало шкалы не может быть больше конца шкалы";
     std::string msg_export_excel_proposition = "Экспортировать протокол в Excel?";
+    std::string msg_file_saved_not_opened =
+        "Файл сохранён: %s%cНе назначено приложение для открытия файлов этого типа.";
     std::string msg_protocol_not_loaded = "Данные протокола не загружены";
     std::string msg_offset_not_zero =
         "Для корректной установки смещения текущее значение смещения должно равняться нулю";

@@ -2,7 +2,6 @@
 
 #include "platform/gui/guarded_application.h"
 #include "platform/gui/program_folder.h"
-#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 
@@ -13,7 +12,6 @@
 int main(int argc, char** argv)
 {
     platform::GuardedApplication app(argc, argv);
-    platform::loadQtTranslations();
     lqtool::Unit_Main::TForm1 form(lqtool::LQ_PROGRAM, platform::programFolder());
     form.show();
     return QApplication::exec();

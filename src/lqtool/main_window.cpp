@@ -160,6 +160,7 @@ void TForm1::FormShow()
 void TForm1::LoadLngTexts()
 {
     const LngFile lng(lngPath().toStdString());
+    UseLngLanguage(lng);
     FillLanguageList(CmbLang, lng);
     ApplyLngCaptions(this, lng);
 

@@ -66,7 +66,9 @@ TankBuildResult BuildHubData(const TankPageInput& page, DeviceRecord& record)
         }
         if (*volume == 0)
             return {TankBuildResult::VolumeUndefined};
-        if (!std::isfinite(p.litres) || p.litres < 0 || p.litres > *volume)
+        if (p.litres < 0)
+            return {TankBuildResult::LitresNegative, static_cast<int>(i + 1)};
+        if (!std::isfinite(p.litres) || p.litres > *volume)
             return {TankBuildResult::LitresWrong, static_cast<int>(i + 1)};
         const auto fraction = static_cast<uint16_t>(static_cast<double>(p.litres) * 65535.0 / *volume + 0.5);
         hub.setPoint(i, p.code, fraction);

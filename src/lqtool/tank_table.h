@@ -35,7 +35,8 @@ struct TankBuildResult {
         None,
         VolumeWrong,      // not a finite number of 0 or more
         VolumeUndefined,  // 0 while the table has points
-        LitresWrong,      // a point's litres below 0 or above the volume; `row` counts from 1
+        LitresNegative,   // a point's litres below 0; `row` counts from 1
+        LitresWrong,      // a point's litres above the volume (or no number); `row` counts from 1
     };
     Error error = None;
     int row = 0;

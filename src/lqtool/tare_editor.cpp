@@ -223,7 +223,8 @@ void TForm_Tare1::btn_OKClick()
             refuse(FormatText(texts_.Message(stored.refusal), {static_cast<long long>(setup_.table.size())}));
         } else {
             sg_tare1->SelectRow(stored.row);
-            refuse(texts_.Message(stored.refusal));
+            sg_tare1->setFocus();
+            refuse(FormatText(texts_.msg_wrong_code_value_row, {stored.row}));
         }
         return;
     }

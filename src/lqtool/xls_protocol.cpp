@@ -98,7 +98,8 @@ bool XlsProtocol::XlsWriteProtocolData(int row, double litres, unsigned code)
     return true;
 }
 
-bool XlsProtocol::XlsCloseProtocol(const std::string& folder, const platform::DocumentOpen& open, std::string* error)
+bool XlsProtocol::XlsCloseProtocol(const std::string& folder, const platform::DocumentOpen& open,
+                                   platform::SaveAndOpenResult* result)
 {
     if (!book_)
         return false;
@@ -106,14 +107,14 @@ bool XlsProtocol::XlsCloseProtocol(const std::string& folder, const platform::Do
         platform::saveAndOpenNew(folder, "Protocol-", ".xlsx", platform::asXlsx(*book_), open);
     book_.reset();
     sheet_ = nullptr;
-    if (!done && error)
-        *error = done.failure == platform::SaveAndOpenResult::Failure::NotSaved ? kXlsSaveError + done.reason : done.reason;
+    if (result)
+        *result = done;
     return static_cast<bool>(done);
 }
 
-std::string ExportProtocolToExcel(const ProtocolCaptions& captions, const ProtocolInfo& info,
-                                  std::span<const TarePoint> points, const std::string& folder,
-                                  const platform::DocumentOpen& open)
+platform::SaveAndOpenResult ExportProtocolToExcel(const ProtocolCaptions& captions, const ProtocolInfo& info,
+                                                  std::span<const TarePoint> points, const std::string& folder,
+                                                  const platform::DocumentOpen& open)
 {
     XlsProtocol protocol;
     protocol.XlsCreateProtocol(captions);
@@ -121,9 +122,9 @@ std::string ExportProtocolToExcel(const ProtocolCaptions& captions, const Protoc
     for (size_t i = 0; i < points.size(); ++i)
         if (points[i].code != 0 || points[i].litres != 0)
             protocol.XlsWriteProtocolData(static_cast<int>(i) + 2, typedLitres(points[i].litres), points[i].code);
-    std::string error;
-    protocol.XlsCloseProtocol(folder, open, &error);
-    return error;
+    platform::SaveAndOpenResult done;
+    protocol.XlsCloseProtocol(folder, open, &done);
+    return done;
 }
 
 }  // namespace lqtool

@@ -71,8 +71,9 @@ public:
     // Litres in column A and the code in column B of the row.
     bool XlsWriteProtocolData(int row, double litres, unsigned code);
     // Writes the workbook as "Protocol-XXXXXX.xlsx" in folder and opens it with open; false when
-    // none was created, with the reason (in English, beginning with what failed) in error.
-    bool XlsCloseProtocol(const std::string& folder, const platform::DocumentOpen& open, std::string* error = nullptr);
+    // it was not saved or not opened, which result tells apart.
+    bool XlsCloseProtocol(const std::string& folder, const platform::DocumentOpen& open,
+                          platform::SaveAndOpenResult* result = nullptr);
 
     const platform::Workbook* workbook() const { return book_ ? &*book_ : nullptr; }
 
@@ -82,10 +83,9 @@ private:
 };
 
 // The protocol with the table's points (those whose code or litres is not 0, point i in row i + 2),
-// written and opened as XlsCloseProtocol does. The message for the fitter when that failed,
-// otherwise empty.
-std::string ExportProtocolToExcel(const ProtocolCaptions& captions, const ProtocolInfo& info,
-                                  std::span<const TarePoint> points, const std::string& folder,
-                                  const platform::DocumentOpen& open);
+// written and opened as XlsCloseProtocol does.
+platform::SaveAndOpenResult ExportProtocolToExcel(const ProtocolCaptions& captions, const ProtocolInfo& info,
+                                                  std::span<const TarePoint> points, const std::string& folder,
+                                                  const platform::DocumentOpen& open);
 
 }  // namespace lqtool

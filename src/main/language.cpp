@@ -4,10 +4,30 @@
 #include "src/devices/device_window.h"
 #include "src/lang/apply_language.h"
 
+#include "platform/gui/qt_translations.h"
+
 #include <QAction>
+#include <QDateEdit>
 #include <QMdiArea>
 
 namespace quarvel {
+
+namespace {
+
+QLocale::Language qtLanguage(lang::Language language)
+{
+    switch (language) {
+    case lang::Language::Russian:
+        return QLocale::Russian;
+    case lang::Language::English:
+        return QLocale::English;
+    case lang::Language::Ukrainian:
+        break;
+    }
+    return QLocale::Ukrainian;
+}
+
+}  // namespace
 
 std::optional<lang::Language> TForm1::CheckedLanguage() const
 {
@@ -23,7 +43,13 @@ std::optional<lang::Language> TForm1::CheckedLanguage() const
 void TForm1::ApplyLanguage()
 {
     CategoryPanelGroup1->hide();
-    lang::FillCaptionTable(CheckedLanguage(), StartupFolder());
+    const std::optional<lang::Language> language = CheckedLanguage();
+    lang::FillCaptionTable(language, StartupFolder());
+    if (language) {
+        platform::useInterfaceLanguage(qtLanguage(*language));
+        // The date field keeps the form it was made with; the language's own replaces it.
+        dtpManuf->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    }
     lang::SetCaptions(this, lang::kMainWindowCaptions, MdiArea);
     for (const DeviceWindowRow& row : kDeviceWindows) {
         // The profile delete dialog takes its captions between the KW and the KM windows.

@@ -6,7 +6,6 @@
 #include "src/main/main_window.h"
 
 #include "platform/gui/guarded_application.h"
-#include "platform/gui/qt_translations.h"
 
 int main(int argc, char** argv)
 {
@@ -14,7 +13,6 @@ int main(int argc, char** argv)
     platform::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     QApplication::setOrganizationName(QStringLiteral("Norvik"));
-    platform::loadQtTranslations();
     int status = 1;
     platform::runGuarded([&] {
         quarvel::TForm1 form1(objects);

@@ -18,6 +18,7 @@
 #include "src/brindor/core/text_bindings.h"
 #include "src/brindor/core/ui_texts.h"
 
+#include "tests/support/modal_steps.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -128,7 +129,7 @@ TEST(MainForm, CreationFillsTheListsAndHidesTheSensorPages)
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Brindor v.1.0.1.43"));
 }
 
-TEST(MainForm, LanguageSwitchRelabelsEveryForm)
+TEST(MainForm, LanguageSwitchRelabelsEveryFormAndQtsOwnDialogs)
 {
     Forms f;
     f.start();
@@ -142,8 +143,10 @@ TEST(MainForm, LanguageSwitchRelabelsEveryForm)
     EXPECT_EQ(f.form3->windowTitle(), QString::fromUtf8("Терминальное окно"));
     EXPECT_EQ(f.about->windowTitle(), QString::fromUtf8("О программе"));
     EXPECT_EQ(m.TabSheet2->cbFlesh->currentText(), QString::fromUtf8("440 (365мм < L < 455мм)"));
+    EXPECT_EQ(testsupport::yesNoTexts(), (QStringList {"&Да", "&Нет"}));
 
     m.English1->trigger();
+    EXPECT_EQ(testsupport::yesNoTexts(), (QStringList {"&Yes", "&No"}));
     EXPECT_FALSE(m.Rus1->isChecked());
     EXPECT_EQ(m.PageControl->tabText(0), QStringLiteral("Information"));
     EXPECT_EQ(m.PageControl->tabText(6), QStringLiteral("Data protocol"));

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -26,6 +27,7 @@ public:
     Answer answer = Answer::Yes;
     std::optional<QString> fileName;  // nothing: the save dialog is cancelled
     bool replace = true;
+    bool opens = true;  // whether an application opens the documents
 
     QStringList questions, proposed, replaceAsked, messages;
     std::vector<std::string> opened;
@@ -54,7 +56,7 @@ public:
     bool openDocument(const std::string& path) override
     {
         opened.push_back(path);
-        return true;
+        return opens;
     }
 };
 
@@ -131,6 +133,28 @@ TEST_F(ReportCommandsTest, TheReportGoesWhereTheFitterChoseWithItsExtension)
     EXPECT_TRUE(testsupport::zipEntry(path("report.odt"), QStringLiteral("content.xml"))
                     .contains(QString::fromUtf8("Результаты тарирования.")));
     EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(ReportCommandsTest, ADocumentNoApplicationOpensIsNamedAsSaved)
+{
+    struct Case {
+        const char* file;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"truck.xlsx", [&] { commands.exportWorkbook(protocol(), false, {}); }},
+        {"report.odt", [&] { commands.writeReport(protocol()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        view = RecordingView {};
+        view.opens = false;
+        view.fileName = path(c.file);
+        c.run();
+        EXPECT_TRUE(std::filesystem::exists(dir.file(c.file)));
+        EXPECT_EQ(view.messages, QStringList {QString::fromUtf8("Файл сохранён: ") + path(c.file) +
+                                              QString::fromUtf8("\nНе назначено приложение для открытия файлов этого типа.")});
+    }
 }
 
 TEST_F(ReportCommandsTest, TheVigilFileIsWrittenAndNotOpened)

@@ -94,7 +94,7 @@ void DeviceWindowTest::SetUp()
     lang::CaptionTable::Texts texts;
     for (int n = 0; n < lang::kCaptionCount; ++n)
         texts[static_cast<size_t>(n)] = lang::builtinCaption(n, lang::Language::English);
-    lang::captionTable().Fill(texts);
+    lang::captionTable().Fill(texts, lang::Language::English);
     main.form8 = std::make_unique<TForm8>(main);
     main.form11 = std::make_unique<TForm11>(main);
     main.litresDialog = std::make_unique<TDialSelLitToDit>(main);

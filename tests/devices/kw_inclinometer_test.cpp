@@ -17,8 +17,10 @@ TEST(KwInclinometer, AnglesShowInDegreesWithTheUsersDecimalSeparator)
     EXPECT_EQ(AngleText(-384), "-1.5");
     EXPECT_EQ(AngleText(32767), "128.0");
     EXPECT_EQ(AngleText(13), "0.1");
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(AngleText(-384), "-1,5");
+    EXPECT_EQ(AngleText(-384, QLocale(QLocale::German, QLocale::Germany)), "-1,5");
+    // The interface language has no say in the numbers.
+    QLocale::setDefault(QLocale(QLocale::Russian));
+    EXPECT_EQ(AngleText(-384), "-1.5");
     QLocale::setDefault(QLocale::c());
 }
 

@@ -177,7 +177,7 @@ TEST(EncodeHubData, EdgeCases)
              h.fuelSensor(2, 2, Bits12);
              (*h.tables)[2][0] = {300, -0.5f};
          },
-         "Значение в литрах превышает объем бака\nУстройство 2, строка 1"},
+         "Значение в литрах меньше нуля\nУстройство 2, строка 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

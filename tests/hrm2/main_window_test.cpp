@@ -48,6 +48,14 @@ size_t requestsOf(sim::TrafficLog& traffic, uint8_t code)
 
 }  // namespace
 
+TEST(Hrm2MainWindow, QtsOwnDialogsSpeakTheLanguageFilesChoice)
+{
+    WindowBench bench;
+    testsupport::writeFile(bench.dir.file("HRM2_Install.lng"), "[LANG]\nSELECTED=Russian\n[Russian]\nbtn_COM_open=Открыть\n");
+    bench.show();
+    EXPECT_EQ(testsupport::yesNoTexts(), (QStringList {"&Да", "&Нет"}));
+}
+
 TEST(Hrm2MainWindow, SlotControlsFollowTheType)
 {
     WindowBench bench;

@@ -44,7 +44,8 @@ class ErrorWatcherTest : public ::testing::Test {
 protected:
     ErrorWatcherTest() : sensor({}, sim::SensorDevice::Config {})
     {
-        lang::captionTable().Fill(lang::readCaptionTexts(lang::Language::English, "/nonexistent/Translator.ini"));
+        lang::captionTable().Fill(lang::readCaptionTexts(lang::Language::English, "/nonexistent/Translator.ini"),
+                                  lang::Language::English);
         link.SetComName(sensor.path());
         link.SetComEnabled(true);
         link.DeleyTimeMs = 100;

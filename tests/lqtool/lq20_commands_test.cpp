@@ -373,6 +373,7 @@ TEST(Lq20Commands, ATableThePageCannotBuildSendsNothing)
         {"nan", 1.0f, "Неверный объем бака"},
         {"0", 1.0f, "Не введен объем бака"},
         {"100", 120.0f, "Значение в литрах превышает объем бака,cтрока 1"},
+        {"100", -0.5f, "Значение в литрах меньше нуля, строка 1"},
     };
     CommandsBench bench;
     for (const Case& c : cases) {

@@ -95,7 +95,7 @@ TEST(BuildHubData, RefusesAndChangesNothing)
         {"1e39", {}, TankBuildResult::VolumeWrong, 0},
         {"0", {{10, 1.0f}}, TankBuildResult::VolumeUndefined, 0},
         {"100", {{10, 120.0f}}, TankBuildResult::LitresWrong, 1},
-        {"100", {{10, 1.0f}, {20, -1.0f}}, TankBuildResult::LitresWrong, 2},
+        {"100", {{10, 1.0f}, {20, -1.0f}}, TankBuildResult::LitresNegative, 2},
         {"100", {{10, 1.0f}, {20, 2.0f}, {30, NAN}}, TankBuildResult::LitresWrong, 3},
         {"100", {{0, 5.0f}, {20, INFINITY}}, TankBuildResult::LitresWrong, 2},
     };

@@ -6,6 +6,7 @@
 #include "src/lqtool/shared/xls.h"
 #include "src/lqtool/tare_editor.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFrame>
 #include <QItemSelectionModel>
@@ -139,8 +140,9 @@ TEST(TForm_Tare1, OkRefusesACodeOutsideSixteenBitsAndATableTooBig)
     e.spd_imp->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/1000", "20/70000.2"}));
     e.btn_OK->click();
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода"});
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода, строка 2"});
     EXPECT_EQ(e.sg_tare1->SelectedRows(), std::vector<int> {2});
+    EXPECT_EQ(e.focusWidget(), e.sg_tare1);
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(bench.table[0].code, 7);
     EXPECT_EQ(bench.posted, std::vector<int> {120});
@@ -262,6 +264,12 @@ TEST(TForm_Add, HandsTypedPointsToItsEditor)
     EXPECT_EQ(dialog.windowTitle(), "Добавить");
     EXPECT_EQ(dialog.edit_litr->text(), "0");
     EXPECT_TRUE(dialog.btn_add->isDefault());
+    // A screen reader names each edit by its label.
+    for (const auto& [label, edit] :
+         {std::pair {dialog.lbl_litr, dialog.edit_litr}, std::pair {dialog.lbl_code, dialog.edit_code}}) {
+        EXPECT_EQ(label->buddy(), edit);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), label->text());
+    }
 
     struct Case {
         const char *litres, *code, *message;

@@ -12,10 +12,11 @@ TEST(FormatText, SubstitutesOnlyItsPlaceholdersInOrder)
               "Значение в литрах превышает объем бака,cтрока 3");
     EXPECT_EQ(FormatText("%d of %d, %c: 100%%", {1, 2, 'A'}), "1 of 2, A: 100%");
     // Anything else stays as written, also a placeholder without a value.
-    EXPECT_EQ(FormatText("%s %n %x %d %d", {5}), "%s %n %x 5 %d");
+    EXPECT_EQ(FormatText("%n %x %d %d", {5}), "%n %x 5 %d");
     EXPECT_EQ(FormatText("100%", {}), "100%");
     // A port's path stands where a port number stood.
     EXPECT_EQ(FormatText("Порт %d занят", {std::string("/dev/ttyUSB0")}), "Порт /dev/ttyUSB0 занят");
+    EXPECT_EQ(FormatText("Файл: %s%c", {std::string("/tmp/a.xlsx"), '\n'}), "Файл: /tmp/a.xlsx\n");
 }
 
 TEST(WithPortPath, ThePathTakesThePlaceOfComAndItsNumber)

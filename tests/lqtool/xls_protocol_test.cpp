@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 lqtool::ProtocolInfo someInfo()
@@ -30,12 +32,13 @@ TEST(XlsProtocol, TheSheetListsTheTableBesideTheProtocol)
     points[1] = {2000, 20.3f};
     points[2] = {3000, 30.5f};
     std::vector<std::string> opened;
-    const std::string error = lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, someInfo(), points,
-                                                            dir.path().string(), [&](const std::string& path) {
-                                                                opened.push_back(path);
-                                                                return true;
-                                                            });
-    ASSERT_EQ(error, "");
+    const platform::SaveAndOpenResult done =
+        lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, someInfo(), points, dir.path().string(),
+                                      [&](const std::string& path) {
+                                          opened.push_back(path);
+                                          return true;
+                                      });
+    ASSERT_TRUE(done) << done.reason;
     ASSERT_EQ(opened.size(), 1u);
     const auto sheet = platform::readFirstSheet(opened[0]);
     ASSERT_TRUE(sheet);
@@ -78,12 +81,15 @@ TEST(XlsProtocol, FailuresSayWhatFailed)
     std::array<lqtool::TarePoint, 120> points {};
     int opens = 0;
     const auto open = [&](const std::string&) { return ++opens, false; };
-    const std::string notOpened =
+    using Failure = platform::SaveAndOpenResult::Failure;
+    const platform::SaveAndOpenResult notOpened =
         lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, {}, points, dir.path().string(), open);
-    EXPECT_NE(notOpened.find("Protocol-"), std::string::npos) << notOpened;
-    const std::string notSaved =
+    EXPECT_EQ(notOpened.failure, Failure::NotOpened);
+    EXPECT_TRUE(std::filesystem::exists(notOpened.path)) << notOpened.path;  // kept, for the fitter to open
+    const platform::SaveAndOpenResult notSaved =
         lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, {}, points, dir.file("missing"), open);
-    EXPECT_TRUE(notSaved.starts_with("Error save Excel file: ")) << notSaved;
+    EXPECT_EQ(notSaved.failure, Failure::NotSaved);
+    EXPECT_FALSE(notSaved.reason.empty());
     EXPECT_EQ(opens, 1);
 
     lqtool::XlsProtocol nothing;

@@ -4,6 +4,7 @@
 #include "src/lang/caption_table.h"
 #include "src/lang/ini_file_work.h"
 #include "src/main/category_panel.h"
+#include "tests/support/modal_steps.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -97,6 +98,32 @@ TEST_F(MainWindowStartTest, ALanguageSwitchRelabelsTheMainWindowWithTheTranslati
     EXPECT_EQ(w.lbOpenCom->text(), lang::builtinCaption(8, lang::Language::Ukrainian));
     EXPECT_TRUE(w.bbLanguage3->isChecked());
     EXPECT_FALSE(w.bbLanguage2->isChecked());
+}
+
+TEST_F(MainWindowStartTest, QtsOwnDialogsTheDevicePanelsDateAndTheTextsBeyondTheTableFollowTheLanguage)
+{
+    TForm1& w = makeWindow();
+    w.dtpManuf->setDate(QDate(2016, 1, 1));
+    struct Case {
+        void (TForm1::*choose)();
+        QStringList yesNo;
+        const char* date;  // checked where it does not depend on the desktop's country
+        const char* saved;
+    };
+    const Case cases[] = {
+        {&TForm1::bbLanguage2Click, {"&Yes", "&No"}, nullptr, "The file was saved"},
+        {&TForm1::bbLanguage3Click, {"Т&ак", "&Ні"}, nullptr, "Файл збережено"},
+        {&TForm1::bbLanguage1Click, {"&Да", "&Нет"}, "01.01.2016", "Файл сохранён"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        (w.*c.choose)();
+        EXPECT_EQ(testsupport::yesNoTexts(), c.yesNo);
+        if (c.date) {
+            EXPECT_EQ(w.dtpManuf->text(), QString::fromUtf8(c.date));
+        }
+        EXPECT_TRUE(LocalText(lang::kDocumentSavedNotOpened).startsWith(QString::fromUtf8(c.saved)));
+    }
 }
 
 TEST_F(MainWindowStartTest, TheTranslationEditorHoldsTheMainWindowAndItsSavedTextsApplyWhenItCloses)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace quarvel;
@@ -131,12 +132,14 @@ TEST_F(SpreadsheetExport, EveryExportIsANewFile)
     EXPECT_EQ(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files).size(), 2);
 }
 
-TEST_F(SpreadsheetExport, FailuresAreShown)
+TEST_F(SpreadsheetExport, AWorkbookNoApplicationOpensIsNamedAsSavedAndAFailedSaveIsShown)
 {
     openerAnswer = false;
     exportSheet(*fixture::points(1));
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("Protocol-"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFile::exists(opened[0]));
+    EXPECT_EQ(dialogs.messages(), QStringList {"The file was saved: " + opened[0] +
+                                               "\nNo application is set to open files of this type."});
 
     dialogs.clear();
     opened.clear();

@@ -67,15 +67,16 @@ TEST(FormatLitres, TwoDecimalsAndAnIntegerDigit)
 
 TEST_F(TextExport, FromMemoryAppendsTxtAlwaysAndUsesTheUsersSeparator)
 {
-    QLocale::setDefault(QLocale(QLocale::German));
+    // The separator is the desktop's, whatever the interface language (the default locale).
+    QLocale::setDefault(QLocale(QLocale::Russian));
     auto record = fixture::threePoints();
     dialogs.pushText(q(dir.file("out")));
-    ExportProtocolText(*record, dialogs);
+    ExportProtocolText(*record, dialogs, QLocale(QLocale::German));
     dialogs.pushText(q(dir.file("again.txt")));
     ExportProtocolText(*record, dialogs);
 
     EXPECT_EQ(fileBytes(dir.file("out.txt")), CalibrationTextTable(*record, 3, kMemoryTextHeader, ","));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("again.txt.txt")));
+    EXPECT_EQ(fileBytes(dir.file("again.txt.txt")), CalibrationTextTable(*record, 3, kMemoryTextHeader, "."));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     ASSERT_FALSE(dialogs.requests().empty());
     EXPECT_EQ(dialogs.requests()[0].text, "*.txt");

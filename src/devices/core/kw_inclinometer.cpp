@@ -15,7 +15,7 @@ bool Replied(THandlerCommand1& link) { return link.Conected() && link.ErrorRead;
 
 }  // namespace
 
-QString AngleText(int16_t angle) { return QLocale().toString(angle / kStepsPerDegree, 'f', 1); }
+QString AngleText(int16_t angle, const QLocale& locale) { return locale.toString(angle / kStepsPerDegree, 'f', 1); }
 
 bool ReadInclinometerAngles(SensorSession& session)
 {

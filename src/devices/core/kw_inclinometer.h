@@ -2,6 +2,7 @@
 
 #include "src/main/core/sensor_session.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace quarvel {
 // The inclinometer page of the KW engineering view without its widgets.
 
 // lbAngleX and lbAngleY: an angle in 1/256 degree as degrees with one decimal, in the user's number
-// format (the default QLocale): -384 shows as -1.5.
-QString AngleText(int16_t angle);
+// format (the desktop's, whatever the interface language): -384 shows as -1.5.
+QString AngleText(int16_t angle, const QLocale& locale = QLocale::system());
 
 // The poll's inclinometer read: both angles into DeviceState; false without a reply, when the
 // labels keep what they showed.

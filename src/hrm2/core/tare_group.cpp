@@ -18,6 +18,8 @@ std::vector<lqtool::LngText> TareGroupTexts::fields(const std::string& captionKe
         {"msg_fill_tanks_proposition", &msg_fill_tanks_proposition},
         {"msg_zero_set_only_with_empty_tables", &msg_zero_set_only_with_empty_tables},
         {"msg_drain_unaccesible", &msg_drain_unaccesible},
+        {"msg_wrong_code_value_device_row", &msg_wrong_code_value_device_row},
+        {"str_tare_device", &str_tare_device},
         {captionKey, &caption},
     };
 }

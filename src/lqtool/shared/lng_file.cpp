@@ -12,6 +12,8 @@ LngFile::LngFile(std::string path) : ini_(std::move(path)), language_(Selected()
 
 std::string LngFile::Selected() const { return ini_.readString(kLangSection, "SELECTED", "English"); }
 
+bool LngFile::HasSelectedSection() const { return ini_.sectionExists(language_); }
+
 std::vector<std::string> LngFile::Languages() const
 {
     std::vector<std::string> names;

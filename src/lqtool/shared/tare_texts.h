@@ -12,6 +12,7 @@ namespace lqtool {
 // the column titles and the window's caption.
 struct TareTexts {
     std::string msg_wrong_code_value = "Неверное значение кода";
+    std::string msg_wrong_code_value_row = "Неверное значение кода, строка %d";  // OK: a code out of range
     std::string msg_fill_tank_proposition = "Заполнить объем бака автоматически?";
     std::string msg_accuracy_value_wrong = "Неверное значение чувствительности";
     std::string msg_fuel_portion_wrong = "Неверное значение порции топлива";

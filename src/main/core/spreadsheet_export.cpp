@@ -65,7 +65,10 @@ void ExportProtocolToSpreadsheet(const CalibrationProtocol& record, const QStrin
     const platform::SaveAndOpenResult done = platform::saveAndOpenNew(
         QFile::encodeName(folder).toStdString(), "Protocol-", ".xlsx", platform::asXlsx(book),
         [&view](const std::string& saved) { return view.OpenDocument(QFile::decodeName(saved.c_str())); });
-    if (!done)
+    // A workbook that is kept but was not opened is no failure: the fitter is told where it is.
+    if (done.failure == platform::SaveAndOpenResult::Failure::NotOpened)
+        view.ShowMessageText(LocalText(lang::kDocumentSavedNotOpened).arg(QFile::decodeName(done.path.c_str())));
+    else if (!done)
         view.ShowMessageText(QString::fromStdString(done.reason));
 }
 

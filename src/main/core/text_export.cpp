@@ -28,7 +28,8 @@ void appendUtf16Le(QByteArray& out, const QString& text)
 
 // The export file: the chosen name with ".txt" appended, whatever it already ends in. An earlier
 // export of that name is replaced only when the fitter says so, as for the protocol file.
-void writeTextTable(const CalibrationProtocol& record, size_t rows, const QString& header, MainView& view)
+void writeTextTable(const CalibrationProtocol& record, size_t rows, const QString& header, MainView& view,
+                    const QLocale& locale)
 {
     const QString chosen = view.AskTextToSave();
     if (chosen.isEmpty())
@@ -36,7 +37,7 @@ void writeTextTable(const CalibrationProtocol& record, size_t rows, const QStrin
     const QString path = chosen + QStringLiteral(".txt");
     if (QFileInfo::exists(path) && !view.ConfirmYesNo(CaptionText(caption::kReplaceFile)))
         return;
-    const QByteArray bytes = CalibrationTextTable(record, rows, header, QLocale().decimalPoint());
+    const QByteArray bytes = CalibrationTextTable(record, rows, header, locale.decimalPoint());
     if (!platform::writeFileAtomically(QFile::encodeName(path).toStdString(),
                                        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
         view.ShowMessageText(CaptionText(caption::kFileNotCreated));
@@ -64,12 +65,12 @@ QByteArray CalibrationTextTable(const CalibrationProtocol& record, size_t rows, 
     return out;
 }
 
-void ExportProtocolText(const CalibrationProtocol& record, MainView& view)
+void ExportProtocolText(const CalibrationProtocol& record, MainView& view, const QLocale& locale)
 {
-    writeTextTable(record, record.Rows(), kMemoryTextHeader, view);
+    writeTextTable(record, record.Rows(), kMemoryTextHeader, view, locale);
 }
 
-void ExportProtocolFileText(MainView& view)
+void ExportProtocolFileText(MainView& view, const QLocale& locale)
 {
     const QString name = view.AskProtocolToOpen();
     if (name.isEmpty())
@@ -79,7 +80,7 @@ void ExportProtocolFileText(MainView& view)
         view.ShowMessageText(CaptionText(caption::kIncorrectFileName) + QLatin1Char('\n') + name);
         return;
     }
-    writeTextTable(*file, CalibrationProtocol::RowsFromLastIndex(file->RowCount), kFileTextHeader, view);
+    writeTextTable(*file, CalibrationProtocol::RowsFromLastIndex(file->RowCount), kFileTextHeader, view, locale);
 }
 
 }  // namespace quarvel

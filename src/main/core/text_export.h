@@ -4,6 +4,7 @@
 #include "main_view.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 namespace quarvel {
@@ -21,9 +22,11 @@ QString FormatLitres(float litres, const QString& decimalPoint);
 QByteArray CalibrationTextTable(const CalibrationProtocol& record, size_t rows, const QString& header,
                                 const QString& decimalPoint);
 
+// The exports write the litres with the decimal separator of the user's number format (the
+// desktop's, whatever the interface language).
 // bbExportToTxtClick: the record in memory.
-void ExportProtocolText(const CalibrationProtocol& record, MainView& view);
+void ExportProtocolText(const CalibrationProtocol& record, MainView& view, const QLocale& locale = QLocale::system());
 // bdx2txt1Click: a protocol file chosen by the fitter; the record in memory is not touched.
-void ExportProtocolFileText(MainView& view);
+void ExportProtocolFileText(MainView& view, const QLocale& locale = QLocale::system());
 
 }  // namespace quarvel

@@ -35,6 +35,8 @@ TForm_Add::TForm_Add(Target& target, std::string lngPath, QWidget* owner)
     btn_exit = named<QPushButton>("btn_exit", QString::fromUtf8("Выход"));
     btn_add->setDefault(true);
     btn_exit->setAutoDefault(false);
+    lbl_litr->setBuddy(edit_litr);
+    lbl_code->setBuddy(edit_code);
 
     auto* fields = new QFormLayout;
     fields->addRow(lbl_litr, edit_litr);

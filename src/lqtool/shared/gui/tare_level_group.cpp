@@ -12,7 +12,7 @@
 namespace lqtool {
 
 TareLevelGroup::TareLevelGroup(const TareLevelNames& names, QWidget* parent)
-    : QGroupBox(QString::fromUtf8("Уровень"), parent)
+    : QGroupBox(QString::fromUtf8(kCaption), parent)
 {
     setObjectName(QLatin1String(names.group));
     box = LevelBarBox(names.box);

@@ -37,7 +37,7 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 }  // namespace
 
 TareTableGroup::TareTableGroup(const TareTableNames& names, TareGrid::CodeRule codeRule, QWidget* parent)
-    : QGroupBox(QString::fromUtf8("Таблица"), parent)
+    : QGroupBox(QString::fromUtf8(kCaption), parent)
 {
     setObjectName(QLatin1String(names.group));
     imp = speedButton(names.imp, QStyle::SP_DialogOpenButton, QString::fromUtf8("Импорт из Excel"));

@@ -36,6 +36,8 @@ struct TareTableNames {
 class TareTableGroup : public QGroupBox {
     Q_OBJECT
 public:
+    static constexpr const char* kCaption = "Таблица";  // the design caption
+
     TareTableGroup(const TareTableNames& names, TareGrid::CodeRule codeRule = TareGrid::CodeRule::Rounded,
                    QWidget* parent = nullptr);
 

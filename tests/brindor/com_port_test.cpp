@@ -1,4 +1,6 @@
-#include "machine_fixture.h"
+#include "sensor_fixture.h"
+
+#include "src/brindor/core/com_port.h"
 
 #include "src/brindor/core/comander.h"
 

@@ -5,9 +5,7 @@
 
 #include "src/link/sensor_frame.h"
 
-#include "sim/sensor_device.h"
-#include "tests/support/simulated_device.h"
-#include "tests/support/wait_until.h"
+#include "tests/brindor/sensor_fixture.h"
 
 #include <QElapsedTimer>
 #include <QDate>
@@ -21,11 +19,6 @@
 #include <set>
 
 namespace brindortest {
-
-inline void pump(int ms)
-{
-    testsupport::waitUntil([] { return false; }, ms);
-}
 
 // The main form and its pages as the core sees them: each view keeps what it was shown, and a
 // test sets what the fitter entered.
@@ -432,18 +425,6 @@ struct FakeView : brindor::MachineView,
         return -1;
     }
 };
-
-using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
-
-inline sim::SensorDevice::Config sensorConfig(uint8_t firmware, uint8_t address = 1)
-{
-    sim::SensorDevice::Config c;
-    c.identity = "LQ11";
-    c.typeByte = 1;
-    c.firmware = firmware;
-    c.address = address;
-    return c;
-}
 
 // A machine on a port opened to a simulated sensor, the way the open action leaves it.
 struct MachineOnSensor {

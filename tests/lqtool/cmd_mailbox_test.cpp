@@ -1,4 +1,5 @@
 #include "src/lqtool/cmd_mailbox.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,18 @@ TEST(CmdMailbox, SettingsChangeUnderTheLock)
     });
     EXPECT_EQ(mailbox.settings().NUM, "/dev/ttyUSB0");
     EXPECT_EQ(mailbox.settings().ADDR, 7u);
+}
+
+TEST(CmdMailbox, SettingsFileRoundTrip)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("LQ20_Install.ini");
+    CmdMailbox mailbox;
+    mailbox.changeSettings([](UartSettings& s) { s = {"/dev/pts/9", 57600, 200}; });
+    ASSERT_TRUE(SaveUartSettings(mailbox, path));
+    CmdMailbox reloaded;
+    LoadUartSettings(reloaded, path);
+    EXPECT_EQ(reloaded.settings().NUM, "/dev/pts/9");
+    EXPECT_EQ(reloaded.settings().BAUD, 57600u);
+    EXPECT_EQ(reloaded.settings().ADDR, 200u);
 }

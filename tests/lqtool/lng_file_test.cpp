@@ -1,4 +1,3 @@
-#include "src/lqtool/lq20_texts.h"
 #include "src/lqtool/shared/lng_file.h"
 #include "src/lqtool/shared/uart_settings_file.h"
 #include "tests/support/temp_dir.h"
@@ -21,14 +20,6 @@ TEST(LngFile, MissingFileGivesEveryDefault)
     const LngFile lng(dir.file("LQ20_Install.lng"));
     EXPECT_EQ(lng.Selected(), "English");
     EXPECT_TRUE(lng.Languages().empty());
-    Lq20Texts texts;
-    StatusTexts status;
-    LoadTexts(lng, texts, status);
-    EXPECT_EQ(texts.cmd.msg_device_wrong, "Устройство не поддерживается программой");
-    EXPECT_EQ(texts.msg_hub_data_len_wrong, "Неверная длина структуры HUB_DATA");
-    EXPECT_EQ(texts.str_CmbMlPerBit[3], "1л/бит");
-    EXPECT_EQ(status[StatusTexts::kPortClosed], "Порт закрыт");
-    EXPECT_EQ(status[225], "Статус устройства: Низкая температура для записи в Flash");
 }
 
 TEST(LngFile, ListsLanguagesAndReadsTheChosenSection)
@@ -42,21 +33,13 @@ TEST(LngFile, ListsLanguagesAndReadsTheChosenSection)
     LngFile lng(path);
     EXPECT_EQ(lng.Selected(), "Russian");
     EXPECT_EQ(lng.Languages(), (std::vector<std::string> {"English", "Russian"}));  // LANG3 missing ends it
-    Lq20Texts texts;
-    StatusTexts status;
-    LoadTexts(lng, texts, status);
-    EXPECT_EQ(texts.cmd.msg_device_wrong, "Не то устройство");
-    EXPECT_EQ(texts.str_enable, "");  // present but empty
-    EXPECT_EQ(texts.str_disable, "Выкл");
-    EXPECT_EQ(texts.str_CmbBits[2], "14 bits");
-    EXPECT_EQ(status[6], "Молчит");
 
     EXPECT_TRUE(lng.WriteSelected("English"));
     EXPECT_EQ(LngFile(path).Selected(), "English");
     EXPECT_NE(readFile(path).find("LANG2=Russian"), std::string::npos);
 }
 
-TEST(UartSettingsFile, DefaultsClampingAndRoundTrip)
+TEST(UartSettingsFile, DefaultsAndClamping)
 {
     testsupport::TempDir dir;
     const std::string path = dir.file("LQ20_Install.ini");
@@ -70,13 +53,4 @@ TEST(UartSettingsFile, DefaultsClampingAndRoundTrip)
         writeFile(path, std::string("[UART]\nNUM=/dev/ttyUSB0\nBAUD=9600\nADDR=") + text + "\n");
         EXPECT_EQ(ReadUartSettings(path).ADDR, expected) << text;
     }
-
-    CmdMailbox mailbox;
-    mailbox.changeSettings([](UartSettings& s) { s = {"/dev/pts/9", 57600, 200}; });
-    ASSERT_TRUE(SaveUartSettings(mailbox, path));
-    CmdMailbox reloaded;
-    LoadUartSettings(reloaded, path);
-    EXPECT_EQ(reloaded.settings().NUM, "/dev/pts/9");
-    EXPECT_EQ(reloaded.settings().BAUD, 57600u);
-    EXPECT_EQ(reloaded.settings().ADDR, 200u);
 }

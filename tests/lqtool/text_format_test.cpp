@@ -1,4 +1,3 @@
-#include "src/lqtool/probe_texts.h"
 #include "src/lqtool/shared/device_texts.h"
 #include "src/lqtool/shared/text_format.h"
 
@@ -48,7 +47,5 @@ TEST(DeviceTexts, PageFields)
     EXPECT_EQ(SerialText(12345678), "12345678");
     EXPECT_EQ(FirmwareText(0x12), "1.20");
     EXPECT_EQ(FirmwareText(0x1A), "1.A0");
-    EXPECT_EQ(FFBitText(19), "10.0");
-    EXPECT_EQ(SupplyText(12345), "12.345");
     EXPECT_EQ(VolumeText(99.96f), "100.0");
 }

@@ -1,6 +1,6 @@
 // Brindor's workbook of a 500-point protocol, every point exported: from the protocol file to the
 // saved .xlsx, against libxlsxwriter alone writing the same cells in the same run.
-#include "timing.h"
+#include "bench/timing.h"
 
 #include "src/brindor/reports/protocol_workbook.h"
 

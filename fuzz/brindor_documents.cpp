@@ -3,11 +3,11 @@
 // throws; every cell lies on the sheet and every point is either on it or counted as left out;
 // the report has a line per user-saved point and the export a pair per user-saved point.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
-#include "src/brindor/core/vigil_export.h"
 #include "src/brindor/reports/calibration_report.h"
 #include "src/brindor/reports/protocol_workbook.h"
+#include "src/brindor/reports/vigil_export.h"
 
 #include <QGuiApplication>
 #include <QTextTable>

@@ -5,7 +5,7 @@
 // Input: the column count (1 to 3, from the first byte), then the cells' texts row by row, each
 // ended by a NUL byte. A grid's texts come from the window's widgets: UTF-8 without NUL bytes.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
 #include "platform/text_codec.h"
 #include "src/lqtool/shared/xls.h"

@@ -29,7 +29,7 @@ targets=(
   "fuzz_brindor_receiver 512"
   "fuzz_brindor_protocol 4096"
   "fuzz_brindor_documents 4096"
-  "fuzz_spreadsheet      65536 tests/platform/fixtures"
+  "fuzz_spreadsheet      65536 tests/platform/spreadsheet/fixtures"
   "fuzz_grid_workbook    4096"
 )
 

@@ -1,7 +1,7 @@
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
-#include "atomic_file.h"
-#include "regular_file.h"
+#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini_text.h"
+#include "platform/ini_text.h"
 
 #include <cstdint>
 #include <memory>

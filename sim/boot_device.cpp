@@ -1,7 +1,7 @@
-#include "boot_device.h"
+#include "sim/boot_device.h"
 
 #include "platform/byte_order.h"
-#include "src/loader/boot_frame.h"
+#include "src/protocols/boot/boot_frame.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device.h"
-#include "devsim_options.h"
+#include "sim/device.h"
+#include "sim/devsim_options.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "family_device.h"
+#include "sim/family_device.h"
 
-#include "fault_plan.h"
+#include "sim/fault_plan.h"
 
-#include "src/link/command_family.h"
+#include "src/protocols/sensor/command_family.h"
 
 #include <algorithm>
 #include <array>

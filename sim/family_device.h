@@ -1,10 +1,10 @@
 #pragma once
 
-#include "device.h"
-#include "request_framer.h"
+#include "sim/device.h"
+#include "sim/request_framer.h"
 
-#include "src/link/hub_data.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/hub_data.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <cstdint>
 #include <mutex>

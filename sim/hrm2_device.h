@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devsim_options.h"
-#include "family_device.h"
+#include "sim/devsim_options.h"
+#include "sim/family_device.h"
 
 #include <array>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "guarded_application.h"
+#include "platform/gui/guarded_application.h"
 
-#include "dialogs.h"
+#include "platform/gui/dialogs.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "sheet_import.h"
+#include "platform/spreadsheet/sheet_import.h"
 
 #include <orcus/sax_ns_parser.hpp>
 #include <orcus/xml_namespace.hpp>

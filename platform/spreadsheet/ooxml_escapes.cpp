@@ -1,4 +1,4 @@
-#include "ooxml_escapes.h"
+#include "platform/spreadsheet/ooxml_escapes.h"
 
 #include <algorithm>
 #include <cstdint>

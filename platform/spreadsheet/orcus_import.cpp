@@ -1,6 +1,6 @@
-#include "sheet_import.h"
+#include "platform/spreadsheet/sheet_import.h"
 
-#include "ooxml_escapes.h"
+#include "platform/spreadsheet/ooxml_escapes.h"
 
 #include "platform/byte_order.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spreadsheet_reader.h"
+#include "platform/spreadsheet/spreadsheet_reader.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "spreadsheet_reader.h"
+#include "platform/spreadsheet/spreadsheet_reader.h"
 
-#include "sheet_import.h"
+#include "platform/spreadsheet/sheet_import.h"
 
 #include "platform/regular_file.h"
 

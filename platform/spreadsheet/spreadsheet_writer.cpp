@@ -1,6 +1,6 @@
-#include "spreadsheet_writer.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 
-#include "ooxml_escapes.h"
+#include "platform/spreadsheet/ooxml_escapes.h"
 
 #include <xlsxwriter.h>
 

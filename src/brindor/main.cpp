@@ -1,8 +1,8 @@
-#include "about_box.h"
-#include "language_ref.h"
-#include "main_form.h"
-#include "core/settings_store.h"
-#include "terminal_form.h"
+#include "src/brindor/about_box.h"
+#include "src/brindor/language_ref.h"
+#include "src/brindor/main_form.h"
+#include "src/brindor/settings/settings_store.h"
+#include "src/brindor/terminal_form.h"
 
 #include "platform/gui/guarded_application.h"
 

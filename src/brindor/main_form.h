@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/calibration_monitor.h"
-#include "core/com_port.h"
-#include "core/protocol_selection.h"
-#include "core/protocol_session.h"
-#include "core/request_machine.h"
-#include "core/settings_store.h"
-#include "reports/report_commands.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/link/com_port.h"
+#include "src/brindor/protocol/calibration_monitor.h"
+#include "src/brindor/protocol/protocol_selection.h"
+#include "src/brindor/protocol/protocol_session.h"
+#include "src/brindor/reports/report_commands.h"
+#include "src/brindor/settings/settings_store.h"
 
 #include <QMainWindow>
 

@@ -1,12 +1,12 @@
-#include "main_form.h"
+#include "src/brindor/main_form.h"
 
-#include "pages/calibration_page.h"
-#include "pages/coordination_page.h"
-#include "pages/fsm_scale_page.h"
-#include "pages/general_page.h"
-#include "pages/information_page.h"
-#include "pages/protocol_data_page.h"
-#include "pages/scale_page.h"
+#include "src/brindor/pages/calibration_page.h"
+#include "src/brindor/pages/coordination_page.h"
+#include "src/brindor/pages/fsm_scale_page.h"
+#include "src/brindor/pages/general_page.h"
+#include "src/brindor/pages/information_page.h"
+#include "src/brindor/pages/protocol_data_page.h"
+#include "src/brindor/pages/scale_page.h"
 
 #include "platform/gui/named.h"
 

@@ -1,6 +1,6 @@
-#include "monitor_form.h"
+#include "src/brindor/monitor_form.h"
 
-#include "pages/up_down.h"
+#include "src/brindor/pages/up_down.h"
 
 #include "platform/gui/named.h"
 

@@ -1,4 +1,4 @@
-#include "hub_tare_editor.h"
+#include "src/hrm2/hub_tare_editor.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

@@ -1,4 +1,4 @@
-#include "tare_group_editor.h"
+#include "src/hrm2/tare_group_editor.h"
 
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/lng_file.h"

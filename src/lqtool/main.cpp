@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "src/lqtool/main_window.h"
 
 #include "platform/gui/guarded_application.h"
 #include "platform/gui/program_folder.h"

@@ -1,6 +1,6 @@
-#include "main_window.h"
+#include "src/lqtool/main_window.h"
 
-#include "uart_common_tables.h"
+#include "src/lqtool/core/uart_common_tables.h"
 
 #include "platform/gui/default_button.h"
 #include "platform/gui/dialogs.h"

@@ -1,6 +1,6 @@
-#include "main_window.h"
-#include "tare_editor.h"
-#include "xls_protocol.h"
+#include "src/lqtool/core/xls_protocol.h"
+#include "src/lqtool/main_window.h"
+#include "src/lqtool/tare_editor.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

@@ -1,4 +1,4 @@
-#include "tare_editor.h"
+#include "src/lqtool/tare_editor.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

@@ -1,9 +1,9 @@
-#include "src/devices/litres_dialog.h"
-#include "src/devices/point_editor.h"
-#include "src/devices/profile_delete_dialog.h"
-#include "src/editor/translation_editor.h"
-#include "src/main/core/program_objects.h"
-#include "src/main/main_window.h"
+#include "src/quarvel/devices/litres_dialog.h"
+#include "src/quarvel/devices/point_editor.h"
+#include "src/quarvel/devices/profile_delete_dialog.h"
+#include "src/quarvel/editor/translation_editor.h"
+#include "src/quarvel/record/program_objects.h"
+#include "src/quarvel/window/main_window.h"
 
 #include "platform/gui/guarded_application.h"
 

@@ -1,7 +1,6 @@
-#include "forms_fixture.h"
+#include "tests/brindor/forms_fixture.h"
 
 #include "src/brindor/auto_save_form.h"
-#include "src/brindor/core/number_format.h"
 #include "src/brindor/monitor_form.h"
 #include "src/brindor/pages/calibration_page.h"
 #include "src/brindor/pages/general_page.h"
@@ -11,6 +10,7 @@
 #include "src/brindor/pages/up_down.h"
 #include "src/brindor/point_forms.h"
 #include "src/brindor/protocol_options_form.h"
+#include "src/brindor/texts/number_format.h"
 
 #include "tests/support/scripted_dialogs.h"
 

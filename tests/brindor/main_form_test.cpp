@@ -1,8 +1,8 @@
-#include "forms_fixture.h"
+#include "tests/brindor/forms_fixture.h"
 
 #include "src/brindor/about_box.h"
-#include "src/brindor/core/comander.h"
 #include "src/brindor/language_ref.h"
+#include "src/brindor/link/comander.h"
 #include "src/brindor/main_form.h"
 #include "src/brindor/pages/calibration_page.h"
 #include "src/brindor/pages/coordination_page.h"
@@ -15,8 +15,8 @@
 #include "src/brindor/probe_length_form.h"
 #include "src/brindor/progress_form.h"
 #include "src/brindor/terminal_form.h"
-#include "src/brindor/core/text_bindings.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/text_bindings.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "tests/support/modal_steps.h"
 #include "tests/support/scripted_dialogs.h"

@@ -1,4 +1,4 @@
-#include "window_bench.h"
+#include "tests/hrm2/window_bench.h"
 
 #include "src/hrm2/hub_tare_editor.h"
 #include "src/lqtool/shared/uart_settings_file.h"

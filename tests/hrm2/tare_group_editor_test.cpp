@@ -1,4 +1,4 @@
-#include "editor_bench.h"
+#include "tests/hrm2/editor_bench.h"
 
 #include "src/hrm2/tare_group_editor.h"
 #include "src/lqtool/shared/gui/point_dialog.h"

@@ -1,5 +1,5 @@
-#include "form_bench.h"
-#include "lq20_bench.h"
+#include "tests/lqtool/core/lq20_bench.h"
+#include "tests/lqtool/form_bench.h"
 
 #include "src/lqtool/shared/uart_settings_file.h"
 

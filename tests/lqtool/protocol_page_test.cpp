@@ -1,11 +1,11 @@
-#include "form_bench.h"
-#include "lq20_bench.h"
+#include "tests/lqtool/core/lq20_bench.h"
+#include "tests/lqtool/form_bench.h"
 
 #include "platform/gui/open_document.h"
 #include "platform/spreadsheet/spreadsheet_reader.h"
+#include "src/lqtool/core/work_sheet.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/tare_editor.h"
-#include "src/lqtool/work_sheet.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "form_bench.h"
-#include "tare_workbook.h"
+#include "tests/lqtool/form_bench.h"
+#include "tests/lqtool/shared/tare_workbook.h"
 
 #include "src/lqtool/shared/gui/point_dialog.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"

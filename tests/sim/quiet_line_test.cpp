@@ -2,9 +2,9 @@
 #include "sim/hrm2_device.h"
 #include "sim/sensor_device.h"
 
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
-#include "src/loader/boot_frame.h"
+#include "src/protocols/boot/boot_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 #include "tests/sim/sim_client.h"
 #include "tests/support/simulated_device.h"
 

@@ -2,8 +2,8 @@
 #include "sim/sensor_device.h"
 
 #include "platform/serial_port.h"
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 #include "tests/sim/sim_client.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/serial_port.h"
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wait_until.h"
+#include "tests/support/wait_until.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "general_parameters.h"
+#include "src/brindor/core/general_parameters.h"
 
-#include "comander.h"
-#include "request_machine.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/link/comander.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "control_state.h"
-#include "page.h"
-#include "reply_fields.h"
+#include "src/brindor/core/control_state.h"
+#include "src/brindor/core/page.h"
+#include "src/brindor/link/reply_fields.h"
 
 #include <QDate>
 #include <QString>

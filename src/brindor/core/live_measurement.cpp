@@ -1,7 +1,7 @@
-#include "live_measurement.h"
+#include "src/brindor/core/live_measurement.h"
 
-#include "comander.h"
-#include "request_machine.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/link/comander.h"
 
 namespace brindor {
 

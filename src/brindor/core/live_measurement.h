@@ -1,7 +1,7 @@
 #pragma once
 
-#include "measurement.h"
-#include "page_views.h"
+#include "src/brindor/core/measurement.h"
+#include "src/brindor/core/page_views.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "control_state.h"
-#include "extended_params.h"
-#include "identification.h"
-#include "machine_view.h"
-#include "page.h"
+#include "src/brindor/core/control_state.h"
+#include "src/brindor/core/extended_params.h"
+#include "src/brindor/core/identification.h"
+#include "src/brindor/core/machine_view.h"
+#include "src/brindor/core/page.h"
 
 #include <QDate>
 #include <QString>

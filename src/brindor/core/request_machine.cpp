@@ -1,10 +1,10 @@
-#include "request_machine.h"
+#include "src/brindor/core/request_machine.h"
 
-#include "comander.h"
-#include "ui_text_ids.h"
-#include "ui_texts.h"
+#include "src/brindor/link/comander.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 namespace brindor {
 

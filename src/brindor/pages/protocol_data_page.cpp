@@ -1,8 +1,8 @@
-#include "protocol_data_page.h"
+#include "src/brindor/pages/protocol_data_page.h"
 
-#include "src/brindor/core/protocol_selection.h"
-#include "src/brindor/core/recent_lists.h"
 #include "src/brindor/core/request_machine.h"
+#include "src/brindor/protocol/protocol_selection.h"
+#include "src/brindor/settings/recent_lists.h"
 
 #include "platform/gui/named.h"
 

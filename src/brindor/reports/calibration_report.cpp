@@ -1,6 +1,6 @@
-#include "calibration_report.h"
+#include "src/brindor/reports/calibration_report.h"
 
-#include "src/brindor/core/protocol_text.h"
+#include "src/brindor/protocol/protocol_text.h"
 
 #include <QTextCursor>
 #include <QTextTable>

@@ -1,7 +1,7 @@
-#include "protocol_workbook.h"
+#include "src/brindor/reports/protocol_workbook.h"
 
-#include "src/brindor/core/protocol_text.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/protocol/protocol_text.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "report_commands.h"
+#include "src/brindor/reports/report_commands.h"
 
-#include "calibration_report.h"
+#include "src/brindor/reports/calibration_report.h"
 
-#include "src/brindor/core/ui_text_ids.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/atomic_file.h"
 #include "platform/report/report_files.h"

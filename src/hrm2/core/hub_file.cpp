@@ -1,4 +1,4 @@
-#include "hub_file.h"
+#include "src/hrm2/core/hub_file.h"
 
 #include "platform/byte_order.h"
 #include "platform/regular_file.h"

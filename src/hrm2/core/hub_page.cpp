@@ -1,4 +1,4 @@
-#include "hub_page.h"
+#include "src/hrm2/core/hub_page.h"
 
 #include "platform/text_codec.h"
 #include "src/lqtool/shared/tare_table.h"

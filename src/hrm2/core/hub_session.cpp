@@ -1,6 +1,6 @@
-#include "hub_session.h"
+#include "src/hrm2/core/hub_session.h"
 
-#include "hub_file.h"
+#include "src/hrm2/core/hub_file.h"
 
 #include "platform/atomic_file.h"
 

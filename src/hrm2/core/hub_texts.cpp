@@ -1,4 +1,4 @@
-#include "hub_texts.h"
+#include "src/hrm2/core/hub_texts.h"
 
 namespace hrm2 {
 

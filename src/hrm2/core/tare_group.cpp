@@ -1,6 +1,6 @@
-#include "tare_group.h"
+#include "src/hrm2/core/tare_group.h"
 
-#include "hub_blocks.h"
+#include "src/hrm2/core/hub_blocks.h"
 
 #include "src/lqtool/shared/tare_grid.h"
 #include "src/lqtool/shared/text_format.h"

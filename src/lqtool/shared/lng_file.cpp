@@ -1,4 +1,4 @@
-#include "lng_file.h"
+#include "src/lqtool/shared/lng_file.h"
 
 namespace lqtool {
 

@@ -1,6 +1,6 @@
-#include "tare_grid.h"
+#include "src/lqtool/shared/tare_grid.h"
 
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cell_table.h"
-#include "tare_table.h"
+#include "src/lqtool/shared/cell_table.h"
+#include "src/lqtool/shared/tare_table.h"
 
 #include <array>
 #include <optional>

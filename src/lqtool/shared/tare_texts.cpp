@@ -1,4 +1,4 @@
-#include "tare_texts.h"
+#include "src/lqtool/shared/tare_texts.h"
 
 #include <stdexcept>
 

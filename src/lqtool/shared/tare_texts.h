@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lng_file.h"
+#include "src/lqtool/shared/lng_file.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "xls.h"
+#include "src/lqtool/shared/xls.h"
 
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include "platform/spreadsheet/spreadsheet_reader.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"

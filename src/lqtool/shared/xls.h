@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cell_table.h"
+#include "src/lqtool/shared/cell_table.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "lng_captions.h"
+#include "src/lqtool/shared/gui/lng_captions.h"
 
 #include "src/lqtool/shared/lng_file.h"
 

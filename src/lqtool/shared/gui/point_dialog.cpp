@@ -1,6 +1,6 @@
-#include "point_dialog.h"
+#include "src/lqtool/shared/gui/point_dialog.h"
 
-#include "lng_captions.h"
+#include "src/lqtool/shared/gui/lng_captions.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

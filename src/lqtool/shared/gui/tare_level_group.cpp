@@ -1,6 +1,6 @@
-#include "tare_level_group.h"
+#include "src/lqtool/shared/gui/tare_level_group.h"
 
-#include "level_bar.h"
+#include "src/lqtool/shared/gui/level_bar.h"
 
 #include "platform/gui/named.h"
 

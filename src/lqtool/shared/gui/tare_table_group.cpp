@@ -1,6 +1,6 @@
-#include "tare_table_group.h"
+#include "src/lqtool/shared/gui/tare_table_group.h"
 
-#include "tare_grid_view.h"
+#include "src/lqtool/shared/gui/tare_grid_view.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

@@ -484,4 +484,17 @@ TEST(MainForm, TheCalibrationPageSetsTheProbeAndTheOffsetsOnTheSensor)
     m.COM2Click();
 }
 
+TEST(MainForm, EveryButtonOfThePagesCarriesACaptionInEitherLanguage)
+{
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    for (QAction* language : {m.Rus1, m.English1}) {
+        language->trigger();
+        for (const QPushButton* button : m.PageControl->findChildren<QPushButton*>())
+            EXPECT_TRUE(!button->text().isEmpty() || !button->icon().isNull()) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(m.TabSheet2->BitBtn8->text(), QStringLiteral("Next"));
+}
+
 }  // namespace

@@ -263,11 +263,9 @@ void TForm1::COM1Click()
     TabSheet1->bbNewAdres->setEnabled(true);
     TabSheet1->bbConnect->setEnabled(true);
     showPageControl(true);
-    GroupBox5->hide();
     N6->setEnabled(true);
     bbDublComOpen->setEnabled(false);
     bbDublComClose->setEnabled(true);
-    Image->hide();
     machine->TimerWriteDataParam.start();
     monitor->portOpened();
 }
@@ -286,11 +284,9 @@ void TForm1::COM2Click()
     machine->portClosed();
     Animate->hide();
     showPageControl(false);
-    GroupBox5->show();
     machine->TimerStartWindows.start();
     bbDublComOpen->setEnabled(true);
     bbDublComClose->setEnabled(false);
-    Image->show();
     monitor->portClosed();
 }
 
@@ -464,7 +460,20 @@ void TForm1::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-void TForm1::showPageControl(bool on) { PageControl->setVisible(on); }
+void TForm1::showPageControl(bool on)
+{
+    // What leaves goes first: laid out together for a moment, the port group, the picture and the
+    // pages would make the form grow to hold them all, and it would keep that height.
+    if (on) {
+        GroupBox5->hide();
+        Image->hide();
+        PageControl->show();
+    } else {
+        PageControl->hide();
+        GroupBox5->show();
+        Image->show();
+    }
+}
 
 void TForm1::traceLine(const QString& line)
 {
@@ -478,17 +487,13 @@ void TForm1::showLinkAlive()
 {
     Animate->hide();
     showPageControl(true);
-    GroupBox5->hide();
-    Image->hide();
 }
 
 void TForm1::showSearching()
 {
-    Animate->show();
     selectPage(Page::TabSheet3);
     showPageControl(false);
-    GroupBox5->show();
-    Image->show();
+    Animate->show();
 }
 
 void TForm1::showMessage(const QString& text)

@@ -35,6 +35,7 @@ TEST(GeneralParameters, IdentificationFillsThePageAndTheRecords)
     const std::vector<Page> order = {Page::TabSheet3, Page::TabSheet1, Page::TabSheet6, Page::TabSheet7};
     EXPECT_TRUE(std::equal(order.begin(), order.end(), b.view.order.begin()));
     EXPECT_EQ(b.view.controls.at("cbModeIncl").visible, std::optional<bool>(true));
+    EXPECT_EQ(b.view.formHeight, 590);
 
     // A later parameter reply with another width shows that width, firmware 8.3 too.
     b.feed(Comander.READ_PARAM, paramData(176, 0x83, 12345, 0x51, 9), 9);

@@ -75,6 +75,7 @@ void GeneralParameters::ReadSN()
     const ModelSetup setup = modelSetup(kt.IntModel, firmware());
     machine_.link.ProbeSetupLocked = setup.probeSetupLocked;
     views_.pages.applyControlStates(setup.states);
+    views_.pages.setFormHeight(kIdentifiedFormHeight);
 
     if (kt.Version != previousFirmwareText_ || kt.Model != previousModelText_) {
         for (const Page page : sensorPages())

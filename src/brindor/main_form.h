@@ -238,6 +238,8 @@ private:
     QWidget* pageWidget(Page page) const;
     // The pages in place of the port settings and the picture, or back.
     void showPageControl(bool on);
+    // Status-bar panel 0, the port's state, as wide as its text.
+    void showPortState(const QString& text);
 
     SettingsStore& store_;
     TForm3* terminal_ = nullptr;

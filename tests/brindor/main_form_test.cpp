@@ -526,7 +526,6 @@ TEST(MainForm, EveryButtonOfThePagesCarriesACaptionInEitherLanguage)
     EXPECT_EQ(m.TabSheet2->BitBtn8->text(), QStringLiteral("Next"));
 }
 
-
 TEST(MainForm, TheGeneralPageOfEachSensorLiesWholeWithinTheForm)
 {
     struct Case {
@@ -576,6 +575,36 @@ TEST(MainForm, TheGeneralPageOfEachSensorLiesWholeWithinTheForm)
         for (size_t i = 1; i < std::size(order); ++i)
             EXPECT_LT(chain.indexOf(order[i - 1]), chain.indexOf(order[i])) << order[i]->objectName().toStdString();
         m.COM2Click();
+    }
+}
+
+TEST(MainForm, TheStatusBarPanelsShowTheirTextsWhole)
+{
+    brindortest::Sensor sensor(sim::PtyServer::Options {}, brindortest::sensorConfig(0x54));
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    m.show();
+    const auto expectWhole = [&m] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QLabel* panel : m.StatusPanels) {
+            SCOPED_TRACE(panel->text().toStdString());
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+            EXPECT_TRUE(m.rect().contains(QRect(panel->mapTo(&m, QPoint()), panel->size())));
+        }
+    };
+    for (QAction* language : {m.Rus1, m.English1}) {
+        language->trigger();
+        m.cbComNum->clear();
+        m.cbComNum->addItem(QStringLiteral("/dev/serial/by-id/usb-a-converter-with-a-long-name-if00-port0"));
+        m.COM1Click();
+        expectWhole();
+        f.open(sensor.path());
+        ASSERT_TRUE(m.FPort.Connected());
+        expectWhole();
+        m.COM2Click();
+        expectWhole();
     }
 }
 

@@ -54,10 +54,11 @@ TEST(GeneralParameters, AnotherSensorHidesThePagesClosesTheProtocolAndForgetsWha
         b.view.protocol = true;
         b.machine.reads = {true, true, true, true};
     };
+    b.view.protocol = true;  // opened before any sensor answered
     b.feed(Comander.READ_PARAM, paramData(1, 0x54));
     EXPECT_FALSE(b.machine.link.ProbeSetupLocked);
     EXPECT_EQ(b.view.visible, std::set<Page> {TabSheet3});  // the first identification
-    EXPECT_FALSE(b.view.protocol);
+    EXPECT_TRUE(b.view.protocol);
 
     walkedThrough();
     b.feed(Comander.READ_PARAM, paramData(1, 0x54));  // the same sensor again

@@ -80,7 +80,10 @@ void GeneralParameters::ReadSN()
     if (kt.Version != previousFirmwareText_ || kt.Model != previousModelText_) {
         for (const Page page : sensorPages())
             views_.pages.setPageVisible(page, false);
-        views_.pages.closeProtocol();
+        // The open protocol is the previous sensor's; the first sensor after start keeps one
+        // opened before it, such as the one named on the command line.
+        if (!previousModelText_.isEmpty())
+            views_.pages.closeProtocol();
     }
     previousFirmwareText_ = kt.Version;
     previousModelText_ = kt.Model;

@@ -185,6 +185,7 @@ public:
     void setPageVisible(Page page, bool visible) override;
     void applyPageOrder(const std::vector<Page>& order) override;
     void applyControlStates(const ControlStates& states) override;
+    void setFormHeight(int height) override { resize(width(), height); }
     bool protocolOpen() const override { return session.open(); }
     void closeProtocol() override { session.close(); }
     bool askProtocolQuestion() override;
@@ -235,7 +236,10 @@ private:
     void connectHandlers();
     void creationSteps();
     QWidget* pageWidget(Page page) const;
+    // The pages in place of the port settings and the picture, or back.
     void showPageControl(bool on);
+    // Status-bar panel 0, the port's state, as wide as its text.
+    void showPortState(const QString& text);
 
     SettingsStore& store_;
     TForm3* terminal_ = nullptr;

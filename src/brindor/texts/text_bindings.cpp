@@ -145,6 +145,7 @@ constexpr std::array kBindings = {
     TextBinding {"TForm1", "BitBtn5", 470, TextKind::Caption},
     TextBinding {"TForm1", "BitBtn6", 470, TextKind::Caption},
     TextBinding {"TForm1", "BitBtn7", 470, TextKind::Caption},
+    TextBinding {"TForm1", "BitBtn8", 470, TextKind::Caption},
     TextBinding {"TForm1", "BitBtn4", 470, TextKind::Caption},
     TextBinding {"TForm1", "BitBtn20", 470, TextKind::Caption},
     TextBinding {"TForm1", "BitBtn21", 470, TextKind::Caption},

@@ -35,6 +35,7 @@ TEST(GeneralParameters, IdentificationFillsThePageAndTheRecords)
     const std::vector<Page> order = {Page::TabSheet3, Page::TabSheet1, Page::TabSheet6, Page::TabSheet7};
     EXPECT_TRUE(std::equal(order.begin(), order.end(), b.view.order.begin()));
     EXPECT_EQ(b.view.controls.at("cbModeIncl").visible, std::optional<bool>(true));
+    EXPECT_EQ(b.view.formHeight, 590);
 
     // A later parameter reply with another width shows that width, firmware 8.3 too.
     b.feed(Comander.READ_PARAM, paramData(176, 0x83, 12345, 0x51, 9), 9);
@@ -53,10 +54,11 @@ TEST(GeneralParameters, AnotherSensorHidesThePagesClosesTheProtocolAndForgetsWha
         b.view.protocol = true;
         b.machine.reads = {true, true, true, true};
     };
+    b.view.protocol = true;  // opened before any sensor answered
     b.feed(Comander.READ_PARAM, paramData(1, 0x54));
     EXPECT_FALSE(b.machine.link.ProbeSetupLocked);
     EXPECT_EQ(b.view.visible, std::set<Page> {TabSheet3});  // the first identification
-    EXPECT_FALSE(b.view.protocol);
+    EXPECT_TRUE(b.view.protocol);
 
     walkedThrough();
     b.feed(Comander.READ_PARAM, paramData(1, 0x54));  // the same sensor again

@@ -49,6 +49,7 @@ struct FakeView : brindor::MachineView,
     brindor::Page page = brindor::Page::TabSheet3;
     std::map<std::string, brindor::ControlState> controls;
     bool protocol = false;
+    int formHeight = 0;
     std::deque<bool> protocolAnswers;  // Yes (true) or No to the protocol question, default No
     int protocolQuestions = 0;
     int protocolSelections = 0;
@@ -192,6 +193,7 @@ struct FakeView : brindor::MachineView,
                 c.checked = s.checked;
         }
     }
+    void setFormHeight(int height) override { formHeight = height; }
     bool protocolOpen() const override { return protocol; }
     void closeProtocol() override { protocol = false; }
     bool askProtocolQuestion() override

@@ -61,7 +61,8 @@ TEST(UiTexts, EveryBindingNamesAPairOfTheTable)
         EXPECT_EQ(b.text % 2, 0) << b.form << " " << b.control;
         EXPECT_LT(b.text + 1, 594) << b.form << " " << b.control;
     }
-    EXPECT_EQ(brindor::textBindings().size(), 205u);  // with the two captions of the information page's own
+    // With the two captions of the information page's own and the calibration page's "Next".
+    EXPECT_EQ(brindor::textBindings().size(), 206u);
 }
 
 TEST(NumberFormat, UsesACommaWhateverTheLocale)

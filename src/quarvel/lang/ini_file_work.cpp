@@ -53,7 +53,7 @@ QString decodeUnicodeHex(std::string_view digits)
     return text;
 }
 
-TIniFileWork::TIniFileWork(std::string fileName) : platform::IniFile(std::move(fileName)) {}
+TIniFileWork::TIniFileWork(std::string fileName) : platform::IniFile(std::move(fileName), kFileLimit) {}
 
 void TIniFileWork::WriteUnicodeString(const QString& section, const QString& ident, const QString& value)
 {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ public:
         explicit Snapshot(platform::IniSnapshot values) : values_(std::move(values)) {}
         platform::IniSnapshot values_;
     };
+
+    // Four digits a character make a file of long texts several times the size of other settings
+    // files: one whose every caption holds a page of text runs to a few megabytes.
+    static constexpr size_t kFileLimit = size_t {16} << 20;
 
     explicit TIniFileWork(std::string fileName);
     Snapshot TakeSnapshot() const { return Snapshot(snapshot()); }

@@ -52,4 +52,18 @@ TEST(TranslationFileTest, RussianAndEnglishTakeTheirSectionsAndUkrainianNeither)
         EXPECT_EQ(ukrainian[static_cast<size_t>(n)], lang::builtinCaption(n, Language::Ukrainian)) << n;
 }
 
+TEST(TranslationFileTest, AFileOfLongTextsPastOtherSettingsFilesSizeStillReads)
+{
+    testsupport::TempDir dir;
+    const std::string path = lang::translatorFilePath(dir.path().string());
+    std::ofstream file(path);
+    file << "[Language1]\nCaption8=" << lang::encodeUnicodeHex("Long file") << "\n";
+    const std::string page(32767 * 4, 'A');
+    for (size_t written = 0; written <= platform::IniFile::kSettingsFileLimit; written += page.size())
+        file << "Pad" << written << "=" << page << "\n";
+    file.close();
+
+    EXPECT_EQ(lang::readCaptionTexts(Language::Russian, path)[8], "Long file");
+}
+
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -51,36 +50,31 @@ void LiveCodesGroup::Show(const DeviceState& state)
     Gauge1->setValue(state.CodeC());
 }
 
-ProbeChoice MakeProbeChoice(QWidget* page, const QStringList& items)
+ProbeChoiceGroup::ProbeChoiceGroup(const QStringList& items, QWidget* parent) : QGroupBox(parent)
 {
-    ProbeChoice c;
-    c.group = named<QGroupBox>("GroupBox1", page);
-    auto* grid = new QGridLayout(c.group);
-    c.list = named<QComboBox>("cbTypeProbe", c.group);
-    c.list->addItems(items);
-    c.list->setCurrentIndex(-1);
-    c.label = LabelFor("Label3", c.list, c.group);
-    c.find = named<QPushButton>("bbFindProbe", c.group);
-    grid->addWidget(c.label, 0, 0);
-    grid->addWidget(c.list, 0, 1);
+    setObjectName(QStringLiteral("GroupBox1"));
+    auto* grid = new QGridLayout(this);
+    cbTypeProbe = named<QComboBox>("cbTypeProbe", this);
+    cbTypeProbe->addItems(items);
+    cbTypeProbe->setCurrentIndex(-1);
+    Label3 = LabelFor("Label3", cbTypeProbe, this);
+    bbFindProbe = named<QPushButton>("bbFindProbe", this);
+    grid->addWidget(Label3, 0, 0);
+    grid->addWidget(cbTypeProbe, 0, 1);
     // Under the list, not beside it: the list's items and the button's caption (long in Russian)
     // do not both fit in one row of the window's default width.
-    grid->addWidget(c.find, 1, 1, Qt::AlignLeft);
+    grid->addWidget(bbFindProbe, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    return c;
 }
 
-ProgressRow MakeProgressRow(QWidget* page)
+ProgressRow::ProgressRow(QWidget* page)
 {
-    ProgressRow r;
-    r.row = new QHBoxLayout;
-    r.bar = named<QProgressBar>("ProgressBar1", page);
-    r.bar->setRange(0, kProgressMaximum);
-    r.bar->setValue(0);
-    r.next = named<QPushButton>("bbNextPage2", page);
-    r.row->addWidget(r.bar, 1);
-    r.row->addWidget(r.next);
-    return r;
+    ProgressBar1 = named<QProgressBar>("ProgressBar1", page);
+    ProgressBar1->setRange(0, kProgressMaximum);
+    ProgressBar1->setValue(0);
+    bbNextPage2 = named<QPushButton>("bbNextPage2", page);
+    addWidget(ProgressBar1, 1);
+    addWidget(bbNextPage2);
 }
 
 }  // namespace quarvel

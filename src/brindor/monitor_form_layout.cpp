@@ -2,6 +2,7 @@
 
 #include "src/brindor/pages/up_down.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QAction>
@@ -31,10 +32,8 @@ namespace {
 
 QToolButton* stateButton(const char* name, const QString& glyph, const QString& hint, bool checkable = true)
 {
-    auto* button = named<QToolButton>(name);
+    auto* button = platform::toolButton(name, hint);
     button->setText(glyph);
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
     button->setCheckable(checkable);
     button->setMinimumSize(40, 32);
     return button;

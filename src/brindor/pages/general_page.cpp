@@ -7,6 +7,7 @@
 #include "src/brindor/texts/ui_text_ids.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 
@@ -29,6 +30,7 @@
 namespace brindor {
 
 using platform::named;
+using platform::readOnlyEdit;
 
 namespace {
 
@@ -102,9 +104,9 @@ void GeneralPage::buildIdentity()
 {
     GroupBox1 = named<QGroupBox>("GroupBox1");
     Label20 = named<QLabel>("Label20");
-    edType = readout("edType");
+    edType = readOnlyEdit("edType");
     Label9 = named<QLabel>("Label9");
-    edVersionPo = readout("edVersionPo");
+    edVersionPo = readOnlyEdit("edVersionPo");
     Label7 = named<QLabel>("Label7");
     DateTimePicker = named<QDateEdit>("DateTimePicker");
     DateTimePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -144,7 +146,7 @@ void GeneralPage::buildHead()
 {
     GroupBox4 = named<QGroupBox>("GroupBox4");
     Label10 = named<QLabel>("Label10");
-    edDC = readout("edDC");
+    edDC = readOnlyEdit("edDC");
     keepRoomFor(edDC, QStringLiteral("00,000"));
     bbControlDC = named<QPushButton>("bbControlDC");
     Label10->setBuddy(edDC);
@@ -269,14 +271,14 @@ void GeneralPage::buildCodes()
 {
     GroupBox20 = named<QGroupBox>("GroupBox20");
     Label40 = named<QLabel>("Label40");
-    edN = readout("edN");
+    edN = readOnlyEdit("edN");
     Label83 = named<QLabel>("Label83");
-    edFreq = readout("edFreq");
+    edFreq = readOnlyEdit("edFreq");
     Label39 = named<QLabel>("Label39");
     GroupBox10 = named<QGroupBox>("GroupBox10");
     Label14 = named<QLabel>("Label14");
-    edC = readout("edC");
-    edCProc = readout("edCProc");
+    edC = readOnlyEdit("edC");
+    edCProc = readOnlyEdit("edCProc");
     Label40->setBuddy(edN);
     Label83->setBuddy(edFreq);
     Label14->setBuddy(edC);

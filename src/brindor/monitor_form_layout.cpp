@@ -27,6 +27,7 @@
 namespace brindor {
 
 using platform::named;
+using platform::readOnlyEdit;
 
 namespace {
 
@@ -140,8 +141,7 @@ QWidget* TForm5::buildPanel()
     meIncrem = litreField("meIncrem", QStringLiteral("999,99"));
     UpDown1 = named(new UpDown(0, 999), "UpDown1");
     Label2 = named<QLabel>("Label2");
-    meliter = named<QLineEdit>("meliter");
-    meliter->setReadOnly(true);
+    meliter = readOnlyEdit("meliter");
     meliter->setMaximumWidth(90);
     sbProc = stateButton("sbProc", QStringLiteral("+"), QStringLiteral("+ / -"));
     Label4 = named<QLabel>("Label4");

@@ -31,6 +31,7 @@ namespace brindor {
 
 using platform::named;
 using platform::readOnlyEdit;
+using platform::spinBox;
 
 namespace {
 
@@ -116,8 +117,7 @@ void GeneralPage::buildIdentity()
     meSN = named<QLineEdit>("meSN");
     meSN->setInputMask(QStringLiteral("999999"));
     keepRoomFor(meSN, QStringLiteral("000000"));
-    UpDown1 = named<QSpinBox>("UpDown1");
-    UpDown1->setRange(0, 999999);
+    UpDown1 = spinBox("UpDown1", 0, 999999);
     bbReadSN = named<QPushButton>("bbReadSN", QString::fromUtf8("Обновить"));
     bbWriteSN = named<QPushButton>("bbWriteSN", QString::fromUtf8("Запись"));
     bbOutput = named<QPushButton>("bbOutput", QString::fromUtf8("Cброс"));
@@ -171,8 +171,7 @@ void GeneralPage::buildExchange()
     cbDublSetingAdres = named<QComboBox>("cbDublSetingAdres");
     cbPeriod = named<QCheckBox>("cbPeriod");
     Label22 = named<QLabel>("Label22");
-    UpDown3 = named<QSpinBox>("UpDown3");
-    UpDown3->setRange(1, 256);
+    UpDown3 = spinBox("UpDown3", 1, 256);
     cbtextbinformat = named<QCheckBox>("cbtextbinformat");
     Label35 = named<QLabel>("Label35");
     cbSpeedUart = named<QComboBox>("cbSpeedUart");
@@ -180,8 +179,7 @@ void GeneralPage::buildExchange()
     cbSpeedUart->setCurrentIndex(3);
     cbCenter = named<QCheckBox>("cbCenter");
     Label72 = named<QLabel>("Label72");
-    SpinEdit1 = named<QSpinBox>("SpinEdit1");
-    SpinEdit1->setRange(0, 128);
+    SpinEdit1 = spinBox("SpinEdit1", 0, 128);
     cbModeFreqOut = named<QCheckBox>("cbModeFreqOut");
     cbSetingProperty = named<QCheckBox>("cbSetingProperty");
     cbErrMode = named<QCheckBox>("cbErrMode");

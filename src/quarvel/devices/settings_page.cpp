@@ -28,6 +28,7 @@ namespace {
 using platform::iconButton;
 using platform::labelFor;
 using platform::named;
+using platform::spinBox;
 
 constexpr int kAveragingItems = 129;  // 0 to 128 s
 constexpr int kAddressItems = 256;
@@ -116,8 +117,7 @@ void SettingsPage::BuildLayout()
     cbSpeedUart->addItems(kUartSpeeds);
     lbSpeedUart = labelFor("lbSpeedUart", cbSpeedUart, gbSecondRef);
     cbOnOffTermoComp = named<QCheckBox>("cbOnOffTermoComp", gbSecondRef);
-    seTempComp = named<QSpinBox>("seTempComp", gbSecondRef);
-    seTempComp->setRange(kBaseTemperatureMin, kBaseTemperatureMax);
+    seTempComp = spinBox("seTempComp", kBaseTemperatureMin, kBaseTemperatureMax, gbSecondRef);
     BaseTemperatureLabel = labelFor(names.baseTemperatureLabel, seTempComp, gbSecondRef);
     meKoeffTermoComp = named<MaskedNumberEdit>("meKoeffTermoComp", kCoefficientFormat, gbSecondRef);
     CoefficientLabel = labelFor(names.coefficientLabel, meKoeffTermoComp, gbSecondRef);

@@ -2,6 +2,7 @@
 
 #include "src/quarvel/devices/controls.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/scale_units.h"
 #include "src/quarvel/record/device_state.h"
@@ -14,7 +15,9 @@
 
 namespace quarvel {
 
+using platform::labelFor;
 using platform::named;
+using platform::progressGauge;
 
 LiveCodesGroup::LiveCodesGroup(QWidget* parent) : QGroupBox(parent)
 {
@@ -22,17 +25,14 @@ LiveCodesGroup::LiveCodesGroup(QWidget* parent) : QGroupBox(parent)
     auto* live = new QGridLayout(this);
     Label6 = named<QLabel>("Label6", this);
     Label6->setText(QStringLiteral("0"));
-    Label4 = LabelFor("Label4", Label6, this);
+    Label4 = labelFor("Label4", Label6, this);
     Label7 = named<QLabel>("Label7", this);
     Label7->setText(QStringLiteral("0"));
-    Label5 = LabelFor("Label5", Label7, this);
+    Label5 = labelFor("Label5", Label7, this);
     Label9 = named<QLabel>("Label9", this);
     Label9->setText(QStringLiteral("500"));
-    Label8 = LabelFor("Label8", Label9, this);
-    Gauge1 = named<QProgressBar>("Gauge1", this);
-    Gauge1->setRange(0, 65535);
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(false);
+    Label8 = labelFor("Label8", Label9, this);
+    Gauge1 = progressGauge("Gauge1", 65535, this);
     const std::pair<QLabel*, QLabel*> rows[] = {{Label4, Label6}, {Label5, Label7}, {Label8, Label9}};
     int r = 0;
     for (const auto& [title, value] : rows) {
@@ -57,7 +57,7 @@ ProbeChoiceGroup::ProbeChoiceGroup(const QStringList& items, QWidget* parent) : 
     cbTypeProbe = named<QComboBox>("cbTypeProbe", this);
     cbTypeProbe->addItems(items);
     cbTypeProbe->setCurrentIndex(-1);
-    Label3 = LabelFor("Label3", cbTypeProbe, this);
+    Label3 = labelFor("Label3", cbTypeProbe, this);
     bbFindProbe = named<QPushButton>("bbFindProbe", this);
     grid->addWidget(Label3, 0, 0);
     grid->addWidget(cbTypeProbe, 0, 1);

@@ -4,6 +4,7 @@
 #include "src/quarvel/devices/controls.h"
 #include "src/quarvel/devices/device_window.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/probe_class.h"
 #include "src/quarvel/devices/core/report_mode.h"
@@ -26,7 +27,9 @@ namespace quarvel {
 
 namespace {
 
+using platform::labelFor;
 using platform::named;
+using platform::spinBox;
 
 constexpr int kLargestDac = 62;
 constexpr int kOffsetStep = 50;
@@ -42,8 +45,7 @@ QStringList ProbeRowTexts()
 // A spin edit changed by its arrows only.
 QSpinBox* arrowsOnly(const char* name, int maximum, int step, QWidget* parent)
 {
-    auto* spin = named<QSpinBox>(name, parent);
-    spin->setRange(0, maximum);
+    auto* spin = spinBox(name, 0, maximum, parent);
     spin->setSingleStep(step);
     spin->findChild<QLineEdit*>()->setReadOnly(true);
     spin->setEnabled(false);
@@ -63,9 +65,9 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
     GroupBox2 = named<QGroupBox>("GroupBox2", this);
     auto* zero = new QGridLayout(GroupBox2);
     seCapDac = arrowsOnly("seCapDac", kLargestDac, 1, GroupBox2);
-    Label1 = LabelFor("Label1", seCapDac, GroupBox2);
+    Label1 = labelFor("Label1", seCapDac, GroupBox2);
     seCapOff = arrowsOnly("seCapOff", 65535, kOffsetStep, GroupBox2);
-    Label2 = LabelFor("Label2", seCapOff, GroupBox2);
+    Label2 = labelFor("Label2", seCapOff, GroupBox2);
     bbAutoFindZero = named<QPushButton>("bbAutoFindZero", GroupBox2);
     bbAutoFindZero->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*> {Label1, Label2})

@@ -1,41 +1,20 @@
 #include "platform/baud_rate.h"
 #include "platform/serial_port.h"
 
+#include "tests/platform/pty_pair.h"
+#include "tests/support/poll_until.h"
+#include "tests/support/thread_state.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <pty.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
 using platform::OpenResult;
 using platform::SerialPort;
-
-namespace {
-
-// A bare pty pair: the test plays the device on the master side.
-struct PtyPair {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-    PtyPair()
-    {
-        char name[256] = {};
-        termios raw {};
-        cfmakeraw(&raw);
-        EXPECT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
-        path = name;
-    }
-    ~PtyPair()
-    {
-        close(slave);
-        close(master);
-    }
-};
-
-}  // namespace
+using platformtest::PtyPair;
 
 TEST(SerialPort, OpensExclusivelyAtTheAskedSpeed)
 {
@@ -71,8 +50,7 @@ TEST(SerialPort, ReadsWritesAndTimesOut)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
 
     ASSERT_EQ(write(pty.master, "\x3E\x01", 2), 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(port.queuedInput(), 2u);
+    EXPECT_TRUE(testsupport::pollUntil([&] { return port.queuedInput() == 2; }));
     EXPECT_EQ(port.read(got, sizeof got, 100), 2);
     EXPECT_EQ(got[0], 0x3E);
     EXPECT_FALSE(port.modemStatus().has_value());  // a pty has no modem lines
@@ -83,8 +61,9 @@ TEST(SerialPort, InterruptWakesAPendingRead)
     PtyPair pty;
     SerialPort port;
     ASSERT_EQ(port.open(pty.path, 19200), OpenResult::Ok);
+    const pid_t reader = testsupport::currentThreadId();
     std::thread waker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(testsupport::pollUntil([&] { return testsupport::blockedInPoll(reader); }));
         port.interrupt();
     });
     uint8_t buffer[4];

@@ -8,8 +8,6 @@
 #include <sys/ioctl.h>
 
 #include <array>
-#include <chrono>
-#include <vector>
 
 namespace brindor {
 
@@ -91,7 +89,7 @@ void TComPort::DoClose()
 {
     if (!Connected())
         return;
-    stopReading();
+    reader_.stop();
     port_.close();
 }
 
@@ -100,54 +98,24 @@ void TComPort::setReadActive(bool on)
     if (on && Connected() && !ReadActive())
         startReading();
     else if (!on)
-        stopReading();
+        reader_.stop();
 }
 
 void TComPort::startReading()
 {
-    stopReader_ = false;
-    port_.clearInterrupt();
-    reader_ = std::thread(&TComPort::readLoop, this, generation_, inBufSize_, WaitFullBuffer);
-}
-
-void TComPort::stopReading()
-{
-    if (!reader_.joinable())
-        return;
-    stopReader_ = true;
-    port_.interrupt();
-    reader_.join();
-    ++generation_;
-}
-
-void TComPort::readLoop(uint64_t generation, int bufSize, bool waitFull)
-{
-    std::vector<uint8_t> buffer(static_cast<size_t>(bufSize));
-    while (!stopReader_) {
-        if (waitFull && port_.queuedInput() < buffer.size()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        std::fill(buffer.begin(), buffer.end(), 0);
-        const int got = port_.read(buffer.data(), buffer.size(), -1);
-        if (got < 0) {
-            // A failed read hands nothing over; wait a little so that a dead line does not spin.
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
-        }
-        if (got == 0)
-            continue;
+    const platform::PortReader::Options options {static_cast<size_t>(inBufSize_), WaitFullBuffer};
+    reader_.start(options, [this](const uint8_t* data, size_t size, uint64_t run) {
         // Queued rather than blocking: a close on the GUI thread joins this thread and must never
         // wait for it while it waits for the GUI thread.
-        QByteArray chunk(reinterpret_cast<const char*>(buffer.data()), got);
+        QByteArray chunk(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
         QMetaObject::invokeMethod(
-            this, platform::HandedOver([this, generation, chunk] { deliver(generation, chunk); }), Qt::QueuedConnection);
-    }
+            this, platform::HandedOver([this, run, chunk] { deliver(run, chunk); }), Qt::QueuedConnection);
+    });
 }
 
-void TComPort::deliver(uint64_t generation, QByteArray chunk)
+void TComPort::deliver(uint64_t run, QByteArray chunk)
 {
-    if (generation != generation_ || !OnReadPacket)
+    if (!reader_.isCurrent(run) || !OnReadPacket)
         return;
     OnReadPacket(reinterpret_cast<const uint8_t*>(chunk.constData()), static_cast<int>(chunk.size()), 0);
 }

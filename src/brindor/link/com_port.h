@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/port_reader.h"
 #include "platform/serial_port.h"
 
 #include <QObject>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 // Brindor's serial-port component: opens a port with the line settings of its TComProp, writes
 // byte strings and hands every chunk it reads to the GUI thread as one OnReadPacket call. It knows
@@ -56,7 +55,7 @@ public:
 
     bool Connected() const { return port_.isOpen(); }
     void setConnected(bool on);
-    bool ReadActive() const { return reader_.joinable(); }
+    bool ReadActive() const { return reader_.running(); }
     void setReadActive(bool on);
 
     void Open() { DoOpen(); }
@@ -79,18 +78,14 @@ private:
     void DoClose();
     void ApplyComProp();
     void startReading();
-    void stopReading();
-    void readLoop(uint64_t generation, int bufSize, bool waitFull);
-    void deliver(uint64_t generation, QByteArray chunk);
+    // Chunks read before the last close or suspension are not handed over.
+    void deliver(uint64_t run, QByteArray chunk);
 
     std::string comNumber_;
     int inBufSize_ = 10;
     platform::OpenResult lastOpenResult_ = platform::OpenResult::NotFound;
     platform::SerialPort port_;
-    std::thread reader_;
-    std::atomic<bool> stopReader_ {false};
-    // Chunks read before the last close or suspension are not handed over.
-    uint64_t generation_ = 0;
+    platform::PortReader reader_ {port_};
 };
 
 }  // namespace brindor

@@ -5,7 +5,6 @@
 #include "src/protocols/sensor/sensor_frame.h"
 
 #include <algorithm>
-#include <chrono>
 #include <system_error>
 
 namespace lqtool {
@@ -72,14 +71,16 @@ int UartLayer::UartOpen(const std::string& port, uint32_t baud, UartTrafficCallb
     {
         std::lock_guard lock(lock_);
         waits_ = protocol_.waits(baud);
-        stop_ = false;
         pending_ = {};
         reply_.command = 0;
         lastReceive_ = uart_status::Done;
         open_ = true;
     }
     try {
-        thread_ = std::thread([this] { ioThread(); });
+        ioThread_.startLoop([this] {
+            sendStep();
+            return receiveStep();
+        });
     } catch (const std::system_error&) {
         std::lock_guard lock(lock_);
         open_ = false;
@@ -94,14 +95,11 @@ int UartLayer::UartClose()
 {
     {
         std::lock_guard lock(lock_);
-        stop_ = true;
         open_ = false;
     }
     // Every wait of the I/O thread is bounded (a read by its time-out, a write by the request
-    // wait), and the interrupt cuts the read short: it ends well inside the 2000 ms it is given.
-    port_.interrupt();
-    if (thread_.joinable())
-        thread_.join();
+    // wait), and the stop cuts the read short: it ends well inside the 2000 ms it is given.
+    ioThread_.stop();
     port_.close();
     return 0;
 }
@@ -140,19 +138,6 @@ void UartLayer::record(uint32_t direction, UartStatus status, const uint8_t* byt
             snapshot = log_;
     }
     notify(snapshot);
-}
-
-void UartLayer::ioThread()
-{
-    for (;;) {
-        {
-            std::lock_guard lock(lock_);
-            if (stop_)
-                return;
-        }
-        sendStep();
-        receiveStep();
-    }
 }
 
 void UartLayer::sendStep()
@@ -194,15 +179,13 @@ void UartLayer::sendStep()
     requestSent_.set();
 }
 
-void UartLayer::receiveStep()
+bool UartLayer::receiveStep()
 {
     size_t count = 0;
     for (;;) {
         uint8_t byte = 0;
         const int got = port_.read(&byte, 1, readTimeoutMs_);
         if (got <= 0) {
-            if (got < 0)  // a port that failed answers at once: do not spin on it
-                std::this_thread::sleep_for(std::chrono::milliseconds(readTimeoutMs_));
             if (count > 0) {
                 complete(uart_status::LengthError, count, nullptr);
             } else {
@@ -211,25 +194,25 @@ void UartLayer::receiveStep()
                 if (!protocol_.sendAfterQuietLine)
                     port_.clearInterrupt();
             }
-            return;
+            return got == 0;
         }
         rx_[count++] = byte;
         if (count == kUartFrameMax) {
             complete(uart_status::LengthError, count, nullptr);
-            return;
+            return true;
         }
         if (count < 4)
             continue;
         if (rx_[0] != sensor::kReplyStart) {
             complete(uart_status::InvalidReply, count, nullptr);
-            return;
+            return true;
         }
         const UartReplyEntry* entry = protocol_.findReply(rx_[2]);
         if (!entry || count < entry->length)
             continue;
         const bool good = sensor::crc8Maxim(rx_.data(), count - 1) == rx_[count - 1];
         complete(good ? uart_status::Done : uart_status::CrcError, count, good ? entry : nullptr);
-        return;
+        return true;
     }
 }
 

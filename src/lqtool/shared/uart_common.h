@@ -3,13 +3,13 @@
 #include "src/lqtool/shared/uart_protocol.h"
 
 #include "platform/event.h"
+#include "platform/port_reader.h"
 #include "platform/serial_port.h"
 
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace lqtool {
 
@@ -75,9 +75,9 @@ public:
     UartStatus UartReadInfo(uint8_t address, UartInfo& info);
 
 private:
-    void ioThread();
     void sendStep();
-    void receiveStep();
+    // Reads one reply, or to a quiet line; false when the port failed.
+    bool receiveStep();
     void complete(UartStatus status, size_t count, const UartReplyEntry* entry);
     // Logs an entry under the lock and hands a copy to the callback outside it.
     void record(uint32_t direction, UartStatus status, const uint8_t* bytes, size_t n);
@@ -85,7 +85,7 @@ private:
 
     const UartProtocol& protocol_;
     platform::SerialPort port_;
-    std::thread thread_;
+    platform::PortReader ioThread_ {port_};
     platform::Event requestSent_ {true};
     platform::Event answerComplete_ {true};
     UartTrafficCallback traffic_;
@@ -96,7 +96,6 @@ private:
     // Guarded by lock_.
     mutable std::mutex lock_;
     bool open_ = false;
-    bool stop_ = false;
     UartWaits waits_;
     UartPending pending_;
     UartStatus writeStatus_ = uart_status::Done;

@@ -3,8 +3,6 @@
 #include "src/quarvel/link/handler_command.h"
 
 #include "platform/gui/sync_call.h"
-#include "src/quarvel/lang/caption_numbers.h"
-#include "src/quarvel/lang/caption_table.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -43,7 +41,7 @@ void TErrorConnectDev::Execute()
             break;
         platform::callOnThreadOf(gui_, [this] {
             if (!terminated_)
-                display_.ShowLinkError(CaptionText(caption::kReadWriteError));
+                display_.ShowLinkError();
         });
     }
     finished_ = true;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <atomic>
 #include <thread>
 
@@ -11,17 +9,17 @@ namespace quarvel {
 
 class THandlerCommand1;
 
-// What the link watcher needs of the GUI: show the read/write-error message and return once the
-// user closed it. Called on the GUI thread.
+// What the link watcher needs of the GUI: show the read/write-error message (Caption139) in the
+// chosen language and return once the user closed it. Called on the GUI thread.
 class LinkErrorDisplay {
 public:
     virtual ~LinkErrorDisplay() = default;
-    virtual void ShowLinkError(const QString& text) = 0;
+    virtual void ShowLinkError() = 0;
 };
 
-// TErrorConnectDev: waits on the command layer's LinkErrorEvent and shows the read/write-error
-// message (Caption139) once per series of failed polls, through a synchronised call on the thread
-// of `gui`. One watcher serves the whole run; it ends when stopped or destroyed.
+// TErrorConnectDev: waits on the command layer's LinkErrorEvent and has the display show the
+// read/write-error message once per series of failed polls, through a synchronised call on the
+// thread of `gui`. One watcher serves the whole run; it ends when stopped or destroyed.
 class TErrorConnectDev {
 public:
     TErrorConnectDev(THandlerCommand1& link, QObject* gui, LinkErrorDisplay& display);

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <atomic>
-#include <thread>
+#include "platform/port_reader.h"
 
-namespace platform {
-class SerialPort;
-}
+#include <atomic>
 
 namespace quarvel {
 
@@ -13,24 +10,13 @@ class THandlerCommandToRead;
 
 // TReadingThread: while a port is open it alone reads it, handing every read (at most 256 bytes) to
 // the reply assembler, and raises `hungUp` once a read fails (the device or its cable went away).
-// Stop() wakes its wait and joins it; the port must stay open until then.
+// Destroying it wakes its wait and joins it; the port must stay open until then.
 class TReadingThread {
 public:
     TReadingThread(platform::SerialPort& port, THandlerCommandToRead& assembler, std::atomic<bool>& hungUp);
-    ~TReadingThread();
-    TReadingThread(const TReadingThread&) = delete;
-    TReadingThread& operator=(const TReadingThread&) = delete;
-
-    void Stop();
 
 private:
-    void Execute();
-
-    platform::SerialPort& port_;
-    THandlerCommandToRead& assembler_;
-    std::atomic<bool>& hungUp_;
-    std::atomic<bool> terminated_ {false};
-    std::thread thread_;
+    platform::PortReader reader_;
 };
 
 }  // namespace quarvel

@@ -139,8 +139,6 @@ void TForm1::cbKLIneONClick() { HandlerCommand1().SetK_Line(cbKLIneON->isChecked
 
 void TForm1::TimerLoadCCodeTimer() { edCodeCLoad->setText(QString::number(State().CodeC())); }
 
-void TForm1::ShowLinkError(const QString& text) { dialogs_.ShowMessageText(text); }
-
 void TForm1::bbSaveProtocoleClick() { SaveProtocolUnderName(Protocol(), dialogs_); }
 
 void TForm1::bbLoadProtocleClick() { LoadProtocolInteractively(*this); }

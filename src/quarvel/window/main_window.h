@@ -160,7 +160,7 @@ public:
     void ApplyLanguage() override;
 
     // LinkErrorDisplay
-    void ShowLinkError(const QString& text) override;
+    void ShowLinkError() override;
 
     // Controls, named as the form names them.
     QWidget* CategoryPanelGroup1;

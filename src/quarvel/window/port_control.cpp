@@ -203,4 +203,6 @@ void TForm1::StartErrorWatcher()
         linkWatcher_ = std::make_unique<TErrorConnectDev>(HandlerCommand1(), this, *this);
 }
 
+void TForm1::ShowLinkError() { dialogs_.ShowMessageText(CaptionText(caption::kReadWriteError)); }
+
 }  // namespace quarvel

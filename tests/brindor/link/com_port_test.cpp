@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
+
 namespace {
 
 using brindortest::Sensor;
@@ -78,14 +80,31 @@ TEST_F(PortOnSensor, APortThatDoesNotExistStaysClosed)
     EXPECT_FALSE(port.ReadActive());
 }
 
+// Closes the port as the first chunk it read reaches the GUI thread, before the chunk is handed over.
+struct CloseWhenAChunkArrives : QObject {
+    explicit CloseWhenAChunkArrives(brindor::TComPort& port) : port(port) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall && !closed) {
+            port.Close();
+            closed = true;
+        }
+        return false;
+    }
+    brindor::TComPort& port;
+    bool closed = false;
+};
+
 TEST_F(PortOnSensor, ClosingStopsHandOversOfTheClosedPort)
 {
     ASSERT_TRUE(port.Connect());
     port.setReadActive(true);
+    CloseWhenAChunkArrives closer(port);
+    port.installEventFilter(&closer);
     const auto request = sensor::buildRequest(255, brindor::Comander.READ_PARAM);
     port.WriteBuffer(request.data(), static_cast<int>(request.size()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the reply is read, not yet handed over
-    port.Close();
+    ASSERT_TRUE(waitUntil([&] { return closer.closed; }, 1000));
+    EXPECT_FALSE(port.Connected());
     brindortest::pump(100);
     EXPECT_TRUE(received.empty());
     ASSERT_TRUE(port.Connect());  // the exclusive lock went with the close

@@ -2,7 +2,6 @@
 
 #include "sim/sensor_device.h"
 #include "src/protocols/sensor/command_family.h"
-#include "src/quarvel/lang/translation_file.h"
 #include "src/quarvel/link/handler_command.h"
 #include "tests/support/simulated_device.h"
 #include "tests/support/wait_until.h"
@@ -21,15 +20,15 @@ namespace {
 
 using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
 
-// Records what the watcher shows, and on which thread.
+// Counts the messages the watcher has shown, and records on which thread.
 class RecordingDisplay : public LinkErrorDisplay {
 public:
-    void ShowLinkError(const QString& text) override
+    void ShowLinkError() override
     {
-        texts.push_back(text);
+        ++shown;
         onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
     }
-    std::vector<QString> texts;
+    size_t shown = 0;
     bool onGuiThread = true;
 };
 
@@ -44,8 +43,6 @@ class ErrorWatcherTest : public ::testing::Test {
 protected:
     ErrorWatcherTest() : sensor({}, sim::SensorDevice::Config {})
     {
-        lang::captionTable().Fill(lang::readCaptionTexts(lang::Language::English, "/nonexistent/Translator.ini"),
-                                  lang::Language::English);
         link.SetComName(sensor.path());
         link.SetComEnabled(true);
         link.DeleyTimeMs = 100;
@@ -70,13 +67,12 @@ protected:
 TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
 {
     TErrorConnectDev watcher(link, qApp, display);
-    const auto shown = [this](size_t count) { return [this, count] { return display.texts.size() >= count; }; };
+    const auto shown = [this](size_t count) { return [this, count] { return display.shown >= count; }; };
     failPolls(10);
     ASSERT_TRUE(testsupport::waitUntil(shown(1), 10000));
     failPolls(2);
     serveEvents(300);
-    ASSERT_EQ(display.texts.size(), 1u);
-    EXPECT_EQ(display.texts[0], "Read / write error !!! Check the connection to the sensor and try again.");
+    ASSERT_EQ(display.shown, 1u);
     EXPECT_TRUE(display.onGuiThread);
 
     link.ReadLevelData(level);
@@ -84,7 +80,7 @@ TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
     failPolls(1);
     ASSERT_TRUE(testsupport::waitUntil(shown(2), 10000));
     serveEvents(300);
-    EXPECT_EQ(display.texts.size(), 2u);
+    EXPECT_EQ(display.shown, 2u);
 }
 
 TEST_F(ErrorWatcherTest, StopsCleanlyWhileItsCallWaitsForTheGuiThread)
@@ -94,7 +90,7 @@ TEST_F(ErrorWatcherTest, StopsCleanlyWhileItsCallWaitsForTheGuiThread)
     // The watcher now waits for the GUI thread; stopping there must neither hang nor show the box.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     watcher.Stop();
-    EXPECT_TRUE(display.texts.empty());
+    EXPECT_EQ(display.shown, 0u);
     watcher.Stop();
 }
 

@@ -97,6 +97,19 @@ TEST_F(PortControlTest, ASensorIgnoringTheBroadcastIsFoundByTheAddressScan)
     EXPECT_EQ(link().NetAddres(), 2);
 }
 
+// The link watcher runs from the first open; a series of failed polls shows the read/write error
+// in the window's language.
+TEST_F(PortControlTest, AFailedSeriesOfPollsShowsTheReadWriteError)
+{
+    startSensor(sensorConfig("LQ11", 1));
+    TForm1& w = makeWindow();
+    openSensorPort();
+    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    link().LinkErrorEvent.set();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().isEmpty(); }));
+    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
+}
+
 TEST(AutoSpeedState, CyclesThroughTheSpeedsMostCommonFirst)
 {
     AutoSpeedState cycle;

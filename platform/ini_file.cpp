@@ -60,18 +60,31 @@ std::string readBytes(const std::string& path)
 
 // A value as the profile functions return it: one pair of enclosing quotes removed, cut to the
 // read limit.
-std::string readValue(std::string_view value)
+std::string_view readValue(std::string_view value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return std::string(limitChars(value, IniFile::kMaxValueChars));
+    return limitChars(value, IniFile::kMaxValueChars);
 }
 
 }  // namespace
 
 std::string IniSnapshot::readString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    return readValue(text_->value(section, key).value_or(def));
+    return std::string(readValue(text_->value(section, key).value_or(def)));
+}
+
+bool IniSnapshot::valueExists(const std::string& section, const std::string& key) const
+{
+    return text_->value(section, key).has_value();
+}
+
+TextEncoding IniSnapshot::encoding() const { return text_->encoding(); }
+
+void IniSnapshot::forEachEntry(const std::string& section,
+                               const std::function<void(std::string_view key, std::string_view value)>& visit) const
+{
+    text_->forEachEntry(section, [&](std::string_view key, std::string_view value) { visit(key, readValue(value)); });
 }
 
 int IniSnapshot::readInteger(const std::string& section, const std::string& key, int def) const
@@ -158,20 +171,12 @@ bool IniFile::sectionExists(const std::string& section) const { return load()->h
 
 bool IniFile::valueExists(const std::string& section, const std::string& key) const
 {
-    return load()->value(section, key).has_value();
+    return snapshot().valueExists(section, key);
 }
 
 std::vector<std::string> IniFile::readSections() const { return load()->sections(); }
 
 std::vector<std::string> IniFile::readSection(const std::string& section) const { return load()->keys(section); }
-
-std::vector<std::pair<std::string, std::string>> IniFile::readEntries(const std::string& section) const
-{
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (const auto& [key, value] : load()->entries(section))
-        entries.emplace_back(key, readValue(value));
-    return entries;
-}
 
 bool IniFile::eraseSection(const std::string& section)
 {

@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace platform {
 
 namespace {
 
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Every line of a file passes here, most of them more than once: a plain loop, not a search for
+// any of a set of characters.
 std::string_view trim(std::string_view s)
 {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
+    size_t first = 0;
+    size_t last = s.size();
+    while (first < last && blank(s[first]))
+        ++first;
+    while (last > first && blank(s[last - 1]))
+        --last;
+    return s.substr(first, last - first);
 }
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
@@ -103,18 +110,26 @@ IniText::IniText(std::string bytes) : bytes_(std::move(bytes)), form_(textFormOf
         newline_ = "\r\n";
     lastLineOpen_ = !text.empty() && text.back() != '\n';
 
+    // The keys of a section are indexed at its first lookup (keysOf): a reader that walks the
+    // entries of a large section never pays for the index.
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view line = textOf(i);
-        if (const auto name = sectionOf(line)) {
+        if (const auto name = sectionOf(textOf(i))) {
             if (!sections_.empty())
                 sections_.back().end = i;
-            sections_.push_back({std::string(*name), i, lines_.size(), {}});
+            sections_.emplace_back(std::string(*name), i, lines_.size());
             sectionIndex_.try_emplace(std::string(*name), sections_.size() - 1);
-        } else if (!sections_.empty()) {
-            if (const auto entry = entryOf(line))
-                sections_.back().keys.try_emplace(std::string(entry->key), i);
         }
     }
+}
+
+const IniText::NameIndex& IniText::keysOf(const Section& section) const
+{
+    std::call_once(section.indexed, [&] {
+        for (size_t i = section.header + 1; i < section.end; ++i)
+            if (const auto entry = entryOf(textOf(i)))
+                section.keys.try_emplace(std::string(entry->key), i);
+    });
+    return section.keys;
 }
 
 std::string_view IniText::text() const
@@ -136,8 +151,9 @@ const IniText::Section* IniText::findSection(std::string_view name) const
 
 std::optional<size_t> IniText::findKey(const Section& section, std::string_view key) const
 {
-    const auto it = section.keys.find(key);
-    if (it == section.keys.end())
+    const NameIndex& keys = keysOf(section);
+    const auto it = keys.find(key);
+    if (it == keys.end())
         return std::nullopt;
     return it->second;
 }
@@ -171,14 +187,13 @@ std::vector<std::string> IniText::keys(std::string_view section) const
     return keys;
 }
 
-std::vector<std::pair<std::string_view, std::string_view>> IniText::entries(std::string_view section) const
+void IniText::forEachEntry(std::string_view section,
+                           const std::function<void(std::string_view key, std::string_view value)>& visit) const
 {
-    std::vector<std::pair<std::string_view, std::string_view>> found;
     if (const Section* s = findSection(section))
         for (size_t i = s->header + 1; i < s->end; ++i)
             if (const auto entry = entryOf(textOf(i)))
-                found.emplace_back(entry->key, entry->value);
-    return found;
+                visit(entry->key, entry->value);
 }
 
 std::string IniText::withValue(std::string_view section, std::string_view key, std::string_view value) const

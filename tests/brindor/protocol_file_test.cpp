@@ -155,6 +155,18 @@ TEST(ProtocolFile, ThePointsAreThoseUpToStopPointThatHaveKeys)
         EXPECT_EQ(static_cast<int>(drawn.drawn.size()), c.drawn);
         EXPECT_EQ(drawn.lastIndex, c.points.empty() ? -1 : c.points.back());
     }
+
+    // Keys placed by hand away from their point's are gathered to it, the first of a key counting.
+    testsupport::TempDir dir;
+    writeFile(dir.file("p.bdx"), protocol("[Point]\nStop_Point=2\n[Protocol_Date]\n" + point(2, 20, 200, "0012,00") +
+                                          "Time1=10\n" + point(0, 0, 0, "0010,00") + "Time2=99\nFilterN1=100\n"));
+    const std::vector<brindor::StoredPoint> gathered = ProtocolFile(QString::fromStdString(dir.file("p.bdx"))).points();
+    ASSERT_EQ(gathered.size(), 3u);
+    EXPECT_EQ(gathered[1].index, 1);
+    EXPECT_EQ(gathered[1].Time, "10");
+    EXPECT_EQ(gathered[1].FilterN, "100");
+    EXPECT_EQ(gathered[1].liter, std::nullopt);
+    EXPECT_EQ(gathered[2].Time, "20");
 }
 
 TEST(ProtocolFile, DeletingAPointMovesTheLaterOnesDownInOneReplace)

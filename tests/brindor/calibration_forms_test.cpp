@@ -17,14 +17,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAreaSeries>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -89,6 +92,20 @@ void calibrateOn(brindor::TForm1& m, testsupport::ScriptedDialogs& dialogs, cons
     m.TabSheet4->BitBtn4->click();
     ASSERT_TRUE(m.Form5->isVisible());
     ASSERT_TRUE(m.Form5->Panel1->isVisibleTo(m.Form5.get()));
+}
+
+// A long calibration: every point saved by the fitter, 3 s apart, the level rising a code a point
+// and starting over every 900.
+std::string longProtocol(int points)
+{
+    std::string text = "[Protocol]\nMarking=OK\nVersion=100\n[Point]\nStop_Point=" + std::to_string(points - 1) +
+                       "\n[Protocol_Date]\n";
+    for (int i = 0; i < points; ++i) {
+        const std::string n = std::to_string(i);
+        text += "Time" + n + "=" + std::to_string(i * 3) + "\nFilterN" + n + "=" + std::to_string(100 + i % 900) +
+                "\nliter" + n + "=" + std::to_string(i) + "\nStatus_Save" + n + "=User Save\n";
+    }
+    return text;
 }
 
 std::vector<std::string> storedLitres(const std::string& path)
@@ -404,6 +421,47 @@ TEST(CalibrationForms, TheLitreFieldsFollowTheirUpDownsAndTheNextValueShowsWhenI
     EXPECT_EQ(monitor.sbProc->text(), QStringLiteral("-"));
     monitor.sbProc->click();
     EXPECT_EQ(monitor.sbProc->text(), QStringLiteral("+"));
+}
+
+TEST(CalibrationForms, ALongProtocolLoadsWholeAndDrawsOnlyTheMarksThatDoNotOverlap)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("long.bdx");
+    testsupport::writeFile(path, longProtocol(10002));
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::TForm5& monitor = *m.Form5;
+    calibrateOn(m, dialogs, path);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+
+    EXPECT_EQ(m.session.NextPointIndex, 10002);
+    EXPECT_EQ(monitor.Series1->upperSeries()->count(), 10002);
+    EXPECT_EQ(monitor.Series2->count(), 10002);
+    EXPECT_EQ(monitor.ValueListEditor->rowCount(), 10002);
+    EXPECT_EQ(monitor.userMarks().size(), 10002);
+    const QString lastMark = QStringLiteral("N=201\n10001") + brindor::uiText(346);
+    EXPECT_EQ(monitor.userMarks().back(), lastMark);
+
+    // The whole calibration, points 3 s apart: a mark where there is room, none over another,
+    // the newest always among them.
+    const auto expectApart = [](const std::vector<brindor::TForm5::ShownMark>& shown) {
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                ASSERT_FALSE(shown[i].box.intersects(shown[j].box)) << shown[i].text.toStdString() << " / "
+                                                                     << shown[j].text.toStdString();
+    };
+    const auto whole = monitor.shownMarks();
+    ASSERT_FALSE(whole.empty());
+    EXPECT_LT(whole.size(), 500u);
+    EXPECT_EQ(whole.front().text, lastMark);
+    expectApart(whole);
+
+    // Twenty seconds around the last point leave room for the mark of every point in them.
+    monitor.N1->trigger();
+    const auto zoomed = monitor.shownMarks();
+    EXPECT_EQ(zoomed.size(), 4u);  // 29994 .. 30003 s
+    expectApart(zoomed);
 }
 
 TEST(CalibrationForms, AProtocolNamedOnTheCommandLineOpensASecondAfterStartWhenItEndsInBdx)

@@ -277,7 +277,7 @@ void TForm5::setRow(int row, int64_t time, int N, int pointIndex)
     auto* key = new QTableWidgetItem(QString::number(time));
     key->setData(Qt::UserRole, pointIndex);
     ValueListEditor->setItem(row, 0, key);
-    ValueListEditor->setItem(row, 1, new QTableWidgetItem(QStringLiteral("=") + QString::number(N)));
+    ValueListEditor->setItem(row, 1, new QTableWidgetItem(QString::number(N)));
 }
 
 void TForm5::selectRow(int row)

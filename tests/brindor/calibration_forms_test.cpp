@@ -464,6 +464,25 @@ TEST(CalibrationForms, ALongProtocolLoadsWholeAndDrawsOnlyTheMarksThatDoNotOverl
     expectApart(zoomed);
 }
 
+TEST(CalibrationForms, TheValueListShowsEachPointsTimeAndLevelCodeOnRowsOneLineHigh)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("rows.bdx");
+    testsupport::writeFile(path, kFourPoints);
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    QTableWidget& list = *m.Form5->ValueListEditor;
+    calibrateOn(m, dialogs, path);
+    const std::pair<const char*, const char*> rows[] = {{"0", "100"}, {"10", "200"}, {"20", "300"}, {"30", "400"}};
+    ASSERT_EQ(list.rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(list.item(row, 0)->text(), QString::fromUtf8(rows[row].first)) << row;
+        EXPECT_EQ(list.item(row, 1)->text(), QString::fromUtf8(rows[row].second)) << row;
+        EXPECT_LE(list.rowHeight(row), list.fontMetrics().height() * 3 / 2) << row;
+    }
+}
+
 TEST(CalibrationForms, AProtocolNamedOnTheCommandLineOpensASecondAfterStartWhenItEndsInBdx)
 {
     for (const char* name : {"named.bdx", "named.BDX"}) {

@@ -90,9 +90,11 @@ void TForm5::attach(CalibrationMonitor& monitor)
 {
     monitor_ = &monitor;
     CalibrationMonitor* m = monitor_;
-    connect(sbPlay, &QToolButton::clicked, this, [m](bool down) { m->sbPlayClick(down); });
-    connect(sbPause, &QToolButton::clicked, this, [m](bool down) { m->sbPauseClick(down); });
-    connect(sbStop, &QToolButton::clicked, this, [m](bool down) { m->sbStopClick(down); });
+    // Every change of a state button, by a click, a key or an assistive tool, goes through its
+    // handler, which sets the states of all of them quietly.
+    connect(sbPlay, &QToolButton::toggled, this, [m](bool down) { m->sbPlayClick(down); });
+    connect(sbPause, &QToolButton::toggled, this, [m](bool down) { m->sbPauseClick(down); });
+    connect(sbStop, &QToolButton::toggled, this, [m](bool down) { m->sbStopClick(down); });
     connect(sbRec, &QToolButton::clicked, this, [m] { m->sbRecClick(); });
     connect(Play1, &QAction::triggered, this, [m] { m->Play1Click(); });
     connect(Pause1, &QAction::triggered, this, [m] { m->Pause1Click(); });

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QAreaSeries>
 #include <QComboBox>
@@ -481,6 +483,60 @@ TEST(CalibrationForms, TheValueListShowsEachPointsTimeAndLevelCodeOnRowsOneLineH
         EXPECT_EQ(list.item(row, 1)->text(), QString::fromUtf8(rows[row].second)) << row;
         EXPECT_LE(list.rowHeight(row), list.fontMetrics().height() * 3 / 2) << row;
     }
+}
+
+TEST(CalibrationForms, StateButtonsToggledByAnAssistiveToolRunTheirHandlers)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("toggle.bdx");
+    testsupport::writeFile(path, kFourPoints);
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::TForm5& monitor = *m.Form5;
+    calibrateOn(m, dialogs, path);
+    // A point more on disk: only the reload behind Pause shows it.
+    brindor::PointRecord fifth;
+    fifth.index = 4;
+    fifth.time = 40;
+    fifth.N = 500;
+    fifth.liter = QStringLiteral("0050,00");
+    fifth.status = brindor::kUserSave;
+    const brindor::PointRecord added[] = {fifth};
+    ASSERT_TRUE(brindor::ProtocolFile(QString::fromStdString(path)).storePoints(added));
+
+    struct Case {
+        const char* what;
+        QToolButton* button;
+        const char* step;
+        QMessageBox::StandardButton answer;
+        bool play, pause, stop;
+        int rows;
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"Play with no step is refused", monitor.sbPlay, "000,00", QMessageBox::Ok, false, false, true, 4, 1},
+        {"Play records", monitor.sbPlay, "010,00", QMessageBox::Ok, true, false, false, 4, 0},
+        {"Pause reloads", monitor.sbPause, "010,00", QMessageBox::Ok, false, true, false, 5, 0},
+        {"Stop asks, and No pauses", monitor.sbStop, "010,00", QMessageBox::No, false, true, false, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        monitor.meIncrem->setText(QString::fromUtf8(c.step));
+        dialogs.clear();
+        dialogs.pushButton(c.answer);
+        QAccessibleInterface* tool = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_TRUE(tool && tool->actionInterface());
+        tool->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(monitor.sbPlay->isChecked(), c.play);
+        EXPECT_EQ(m.monitor->buttons().play, c.play);
+        EXPECT_EQ(monitor.sbPause->isChecked(), c.pause);
+        EXPECT_EQ(monitor.sbStop->isChecked(), c.stop);
+        EXPECT_EQ(monitor.sbRec->isEnabled(), c.play);
+        EXPECT_EQ(monitor.ValueListEditor->rowCount(), c.rows);
+        EXPECT_EQ(static_cast<int>(dialogs.requests().size()), c.dialogs);
+    }
+    m.COM2Click();
 }
 
 TEST(CalibrationForms, AProtocolNamedOnTheCommandLineOpensASecondAfterStartWhenItEndsInBdx)

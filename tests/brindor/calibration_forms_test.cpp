@@ -301,6 +301,12 @@ TEST(CalibrationForms, AutoSaveSettingsCloseOnlyWithAConstantAndKeepTheCarrierCh
     m.N22->trigger();
     m.N16->trigger();
     EXPECT_TRUE(settings.GroupBox1->isVisibleTo(&settings));
+    // The constant's arrows stand against its edit, both within the edit's height.
+    const QRect edit(settings.meAvtoSave->mapTo(&settings, QPoint()), settings.meAvtoSave->size());
+    const QRect arrows(settings.UpDown1->mapTo(&settings, QPoint()), settings.UpDown1->size());
+    EXPECT_LE(std::abs(arrows.left() - (edit.right() + 1)), 1);
+    EXPECT_GE(arrows.top(), edit.top() - 1);
+    EXPECT_LE(arrows.bottom(), edit.bottom() + 1);
     settings.cbRefCTS->setChecked(true);
     settings.meAvtoSave->setText(QStringLiteral("x"));
     settings.BitBtn1->click();

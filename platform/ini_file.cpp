@@ -24,6 +24,8 @@ std::string trim(const std::string& s)
 // Cuts a UTF-8 text to at most n characters.
 std::string_view limitChars(std::string_view s, size_t n)
 {
+    if (s.size() <= n)  // no more characters than bytes
+        return s;
     size_t chars = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == n)

@@ -49,7 +49,14 @@ std::optional<Entry> entryOf(std::string_view line)
     const auto eq = t.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return Entry {trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
+    // The line is trimmed: the key can only end in blanks and the value start with them.
+    std::string_view key = t.substr(0, eq);
+    while (!key.empty() && blank(key.back()))
+        key.remove_suffix(1);
+    std::string_view value = t.substr(eq + 1);
+    while (!value.empty() && blank(value.front()))
+        value.remove_prefix(1);
+    return Entry {key, value};
 }
 
 // Where each line of the file ends, line ending included: after each line feed's code unit.

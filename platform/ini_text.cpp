@@ -99,7 +99,9 @@ IniText::IniText(std::string bytes) : bytes_(std::move(bytes)), form_(textFormOf
         decoded_ = decodeTextFile(bytes_, form_);
     const std::string_view text = this->text();
     const std::vector<size_t> rawEnds = rawLineEnds(std::string_view(bytes_).substr(form_.bomLength), form_.encoding);
-    const std::vector<size_t> textEnds = form_.needsDecoding ? rawLineEnds(text, TextEncoding::Utf8) : rawEnds;
+    const std::vector<size_t> decodedEnds = form_.needsDecoding ? rawLineEnds(text, TextEncoding::Utf8)
+                                                                 : std::vector<size_t>();
+    const std::vector<size_t>& textEnds = form_.needsDecoding ? decodedEnds : rawEnds;
     lines_.reserve(rawEnds.size());
     size_t rawBegin = 0;
     size_t textBegin = 0;

@@ -1,7 +1,7 @@
 // Brindor's workbook of a 500-point protocol, every point exported: from the protocol file to the
 // saved .xlsx, against libxlsxwriter alone writing the same cells in the same run.
-#include "protocol_text.h"
-#include "timing.h"
+#include "bench/protocol_text.h"
+#include "bench/timing.h"
 
 #include "src/brindor/reports/protocol_workbook.h"
 
@@ -65,13 +65,14 @@ int main()
     std::ofstream(protocol, std::ios::binary) << bench::protocolText(kPoints, 10, 7);
 
     const platform::Workbook reference =
-        brindor::ProtocolWorkbook(brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {});
+        brindor::ProtocolWorkbook(brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {})
+            .book;
     std::vector<double> save, saveBare;
     bool ok = reference.sheets().front().cells().size() > static_cast<size_t>(7 * kPoints);
     const auto saveOurs = [&] {
         save.push_back(seconds([&] {
             const platform::Workbook book = brindor::ProtocolWorkbook(
-                brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {});
+                brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {}).book;
             ok = book.save(ours) && ok;
         }));
     };

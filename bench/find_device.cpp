@@ -1,11 +1,11 @@
 // Device search: Quarvel's main window opens the port of a sensor at address 20 that ignores the
 // broadcast (19200 baud, simulated wire time), scans and identifies it, and its window reads the
 // settings. Compares the time from opening the port to the open window with the waits it must make.
-#include "src/main/main_window.h"
+#include "src/quarvel/window/main_window.h"
 
 #include "sim/sensor_device.h"
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 #include "tests/support/simulated_device.h"
 
 #include "platform/gui/dialogs.h"

@@ -2,9 +2,9 @@
 // temperature read per point, against the simulated sensor at 19200 baud with wire time, measured
 // against the time those bytes need on the line (10 bits a byte).
 #include "sim/sensor_device.h"
-#include "src/devices/core/km_table.h"
-#include "src/link/command_family.h"
-#include "tests/main/simulated_session.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/quarvel/devices/core/km_table.h"
+#include "tests/quarvel/record/simulated_session.h"
 
 #include <chrono>
 #include <cstdio>

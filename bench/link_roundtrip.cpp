@@ -3,10 +3,10 @@
 // (16 chunks) against the sensor with wire time, measured against the time its bytes need on the line.
 // Each figure is the best of several rounds, so that what other programs on the machine do weighs
 // as little as it can.
-#include "src/link/com_port.h"
-#include "src/link/command_family.h"
-#include "src/link/handler_command.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
+#include "src/quarvel/link/com_port.h"
+#include "src/quarvel/link/handler_command.h"
 
 #include "sim/pty_server.h"
 #include "sim/sensor_device.h"

@@ -1,9 +1,9 @@
 // The whole "Load module into device" action with a 48-record module against the simulated boot
 // loader with wire time at 57600 baud, measured against the time its bytes need on the line (both
 // ways, escapes included, 10 bits a byte).
-#include "src/loader/boot_errors.h"
-#include "src/loader/boot_link.h"
-#include "src/loader/loader_actions.h"
+#include "src/loader/core/boot_errors.h"
+#include "src/loader/core/boot_link.h"
+#include "src/loader/core/loader_actions.h"
 
 #include "sim/boot_device.h"
 #include "sim/pty_server.h"

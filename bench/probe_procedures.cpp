@@ -5,8 +5,8 @@
 // before its probe test and reads and writes the probe reference block). The simulator answers
 // without wire time.
 #include "sim/sensor_device.h"
-#include "src/devices/core/probe_procedures.h"
-#include "tests/main/simulated_session.h"
+#include "src/quarvel/devices/core/probe_procedures.h"
+#include "tests/quarvel/record/simulated_session.h"
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +40,8 @@ public:
     void ShowProbeTypeInWindow() override {}
     void ShowProbeSetUp() override {}
     void EndProcedure() override {}
+    void showLinkLost() override {}
+    void showSettingsLeft() override {}
 };
 
 struct Run {

@@ -2,10 +2,10 @@
 // running program as the protocol selection opens them: the file read, the calibration taken up,
 // the monitor's chart, marks and value list filled and the events that follow handled. A load
 // that grows linearly with the points gives a ratio of 1.
-#include "protocol_text.h"
-#include "timing.h"
+#include "bench/protocol_text.h"
+#include "bench/timing.h"
 
-#include "src/brindor/core/settings_store.h"
+#include "src/brindor/settings/settings_store.h"
 #include "src/brindor/main_form.h"
 #include "src/brindor/monitor_form.h"
 

@@ -2,7 +2,7 @@
 // read back through the tools' spreadsheet layer, each against the bare libraries doing the same
 // work in the same run: libxlsxwriter writing the same cells, liborcus loading the same file into
 // cells (an import factory that keeps each value and nothing else).
-#include "timing.h"
+#include "bench/timing.h"
 
 #include "src/lqtool/shared/xls.h"
 

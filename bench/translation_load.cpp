@@ -3,8 +3,8 @@
 // file's bytes alone. Every load reads and indexes the file afresh, as the start-up does. The
 // 222 lookups cost the same in any file (the normal file's load is nearly all theirs), so the last
 // line sets what the 5 MB file adds against what its extra bytes take to read.
-#include "src/lang/ini_file_work.h"
-#include "src/lang/translation_file.h"
+#include "src/quarvel/lang/ini_file_work.h"
+#include "src/quarvel/lang/translation_file.h"
 
 #include <algorithm>
 #include <chrono>

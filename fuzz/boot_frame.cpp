@@ -2,11 +2,11 @@
 // unescaped into a payload buffer of the link's size. A frame that decodes must encode back to
 // itself, and the device information read from a reply must describe itself without reading past it.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
-#include "src/loader/boot_frame.h"
-#include "src/loader/boot_info.h"
-#include "src/loader/boot_link.h"
+#include "src/loader/core/boot_info.h"
+#include "src/loader/core/boot_link.h"
+#include "src/protocols/boot/boot_frame.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,10 +2,10 @@
 // point's deletion and a litres correction made. The points come in index order without repeats,
 // a correction's sums read back as the numbers written, and no edit makes a protocol stop being one.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
-#include "src/brindor/core/protocol_file.h"
-#include "src/brindor/core/protocol_text.h"
+#include "src/brindor/protocol/protocol_file.h"
+#include "src/brindor/protocol/protocol_text.h"
 
 #include <QString>
 

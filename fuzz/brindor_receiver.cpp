@@ -8,9 +8,9 @@
 // shown page), then steps of a control byte: bit 7 sends the request whose code follows, else
 // bits 0-5 are the length of the chunk that follows.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
-#include "tests/brindor/machine_fixture.h"
+#include "tests/brindor/core/machine_fixture.h"
 
 #include <QCoreApplication>
 

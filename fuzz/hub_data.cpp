@@ -2,12 +2,12 @@
 // the two checks must agree, a table the LQ tool accepts decodes into its 120 points, and a table
 // built again from what the tank page then shows passes the check it was built for.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
-#include "src/link/hub_data.h"
+#include "src/lqtool/core/tank_table.h"
 #include "src/lqtool/shared/device_texts.h"
 #include "src/lqtool/shared/tare_table.h"
-#include "src/lqtool/tank_table.h"
+#include "src/protocols/sensor/hub_data.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // a message or taken whole, blocks the tool accepts decode into its page and tables, and blocks
 // encoded again from that page and those tables pass the checks they were encoded for.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
 #include "src/hrm2/core/hub_file.h"
 #include "src/hrm2/core/hub_page.h"

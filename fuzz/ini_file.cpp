@@ -3,15 +3,15 @@
 // in-place writes. A value
 // written must read back, and the rest of the file must read as before.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
 #include "platform/ini_file.h"
-#include "src/brindor/core/settings_store.h"
-#include "src/lang/ini_file_work.h"
-#include "src/lang/translation_file.h"
+#include "src/brindor/settings/settings_store.h"
 #include "src/lqtool/shared/lng_file.h"
 #include "src/lqtool/shared/text_format.h"
 #include "src/lqtool/shared/uart_settings_file.h"
+#include "src/quarvel/lang/ini_file_work.h"
+#include "src/quarvel/lang/translation_file.h"
 
 #include <QString>
 

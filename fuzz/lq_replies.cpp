@@ -6,12 +6,12 @@
 //
 // Input: a table byte (bit 0: the hub's), then the frame as received.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
 #include "src/hrm2/core/uart_hub.h"
+#include "src/lqtool/core/uart_common_tables.h"
 #include "src/lqtool/shared/uart_status.h"
 #include "src/lqtool/shared/uart_traffic_log.h"
-#include "src/lqtool/uart_common_tables.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // backup name built from device texts (the input's first bytes, split at a zero) names a file in
 // the chosen folder and nowhere else.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
-#include "src/loader/module_file.h"
+#include "src/loader/core/module_file.h"
 
 #include "platform/text_codec.h"
 

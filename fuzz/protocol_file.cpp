@@ -2,13 +2,13 @@
 // a refused file leaves the record as it was, a loaded one is written back byte for byte, and what
 // the device window, the text export and the workbook take from it stays inside the tables.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
-#include "src/main/core/calibration_view.h"
-#include "src/main/core/protocol_file.h"
-#include "src/main/core/protocol_load.h"
-#include "src/main/core/spreadsheet_export.h"
-#include "src/main/core/text_export.h"
+#include "src/quarvel/record/calibration_view.h"
+#include "src/quarvel/record/protocol_file.h"
+#include "src/quarvel/record/protocol_load.h"
+#include "src/quarvel/record/spreadsheet_export.h"
+#include "src/quarvel/record/text_export.h"
 
 #include <QFile>
 

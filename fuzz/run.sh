@@ -28,7 +28,9 @@ targets=(
   "fuzz_hub_file         4156"
   "fuzz_brindor_receiver 512"
   "fuzz_brindor_protocol 4096"
-  "fuzz_spreadsheet      65536 tests/platform/fixtures"
+  "fuzz_brindor_documents 4096"
+  "fuzz_spreadsheet      65536 tests/platform/spreadsheet/fixtures"
+  "fuzz_grid_workbook    4096"
 )
 
 selected=()

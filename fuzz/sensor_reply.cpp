@@ -5,12 +5,12 @@
 // Input: a form byte (bit 0: K-Line), then steps of a control byte and a read: bit 7 clears for a
 // new request, bit 6 sets the 0x4D long form, bits 0-5 are the length of the read that follows.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
-#include "src/link/command_family.h"
-#include "src/link/device_records.h"
-#include "src/link/reply_assembler.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_frame.h"
+#include "src/quarvel/link/reply_assembler.h"
 
 #include <atomic>
 #include <vector>

@@ -2,7 +2,7 @@
 // a child process, told apart by content. Whatever the file holds, the reader gives the first sheet
 // or a reason, and the cells it gives lie within the last row and column it reports.
 
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
 #include "platform/spreadsheet/spreadsheet_reader.h"
 

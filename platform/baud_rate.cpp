@@ -1,4 +1,4 @@
-#include "baud_rate.h"
+#include "platform/baud_rate.h"
 
 // termios2 lives in the kernel's headers, which clash with <termios.h>: this file uses them alone.
 #include <asm/ioctls.h>

@@ -1,12 +1,11 @@
-#include "ini_file.h"
+#include "platform/ini_file.h"
 
-#include "atomic_file.h"
+#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -32,32 +31,6 @@ std::string_view limitChars(std::string_view s, size_t n)
             return s.substr(0, i);
     }
     return s;
-}
-
-// The whole file in one read; empty when it cannot be read.
-std::string readBytes(const std::string& path)
-{
-    std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    struct stat st {};
-    // One byte more than the file holds tells whether it grew since.
-    bytes.resize(fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096);
-    size_t got = 0;
-    for (;;) {
-        if (got == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return bytes;
 }
 
 // A value as the profile functions return it: one pair of enclosing quotes removed, cut to the
@@ -119,7 +92,7 @@ bool IniSnapshot::readBool(const std::string& section, const std::string& key, b
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+IniFile::IniFile(std::string path, size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {}
 
 std::shared_ptr<const IniText> IniFile::load() const
 {
@@ -130,12 +103,21 @@ std::shared_ptr<const IniText> IniFile::load() const
                  static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_ino)};
     if (cachedStamp_ != stamp) {
         cachedStamp_ = stamp;
-        cached_ = std::make_shared<const IniText>(stamp.exists ? readBytes(path_) : std::string());
+        FileRefusal refusal = FileRefusal::Missing;
+        std::optional<std::string> bytes;
+        if (stamp.exists)
+            bytes = readRegularFile(path_, maxBytes_, &refusal);
+        refused_ = !bytes && refusal != FileRefusal::Missing;
+        cached_ = std::make_shared<const IniText>(bytes.value_or(std::string()));
     }
     return cached_;
 }
 
-bool IniFile::save(const std::string& bytes) const { return writeFileAtomically(path_, bytes); }
+bool IniFile::save(const std::string& bytes) const
+{
+    // Written over, a refused file would lose all it holds for the one value the write brings.
+    return !refused_ && writeFileAtomically(path_, bytes);
+}
 
 std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini_text.h"
+#include "platform/ini_text.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,12 +42,18 @@ private:
 // updates the key's line in place and keeps the rest of the file byte for byte, in the encoding it
 // was read in (UTF-8, Windows-1251 or UTF-16 with its mark; a new file is UTF-8), replaced whole
 // so a failed write leaves the old file. The file is decoded and indexed once per change on disk,
-// so a lookup costs the same in a large file as in a small one. One object serves one thread.
+// so a lookup costs the same in a large file as in a small one. What is not a regular file of at
+// most the object's size limit reads as a missing file, and is never written over. One object
+// serves one thread.
 class IniFile {
 public:
     static constexpr size_t kMaxValueChars = 2047;
+    // The size limits of the kinds of ini file: settings, language, parameter and translation files
+    // hold a few kilobytes; a calibration protocol grows by a point at a time, for hours.
+    static constexpr size_t kSettingsFileLimit = size_t {4} << 20;
+    static constexpr size_t kProtocolFileLimit = size_t {64} << 20;
 
-    explicit IniFile(std::string path);
+    explicit IniFile(std::string path, size_t maxBytes = kSettingsFileLimit);
     const std::string& fileName() const { return path_; }
 
     std::string readString(const std::string& section, const std::string& key, const std::string& def) const;
@@ -79,6 +85,7 @@ private:
     bool save(const std::string& bytes) const;
 
     std::string path_;
+    size_t maxBytes_;
     struct Stamp {
         bool exists = false;
         int64_t modified = 0;
@@ -88,6 +95,7 @@ private:
     };
     mutable std::optional<Stamp> cachedStamp_;
     mutable std::shared_ptr<const IniText> cached_;
+    mutable bool refused_ = false;  // the file on disk was refused when last read
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_codec.h"
+#include "platform/text_codec.h"
 
 #include <deque>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "save_and_open.h"
+#include "platform/save_and_open.h"
 
 #include <cerrno>
 #include <cstdlib>

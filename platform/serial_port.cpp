@@ -1,6 +1,6 @@
-#include "serial_port.h"
+#include "platform/serial_port.h"
 
-#include "baud_rate.h"
+#include "platform/baud_rate.h"
 
 #include <algorithm>
 #include <cerrno>

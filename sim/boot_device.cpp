@@ -1,7 +1,7 @@
-#include "boot_device.h"
+#include "sim/boot_device.h"
 
 #include "platform/byte_order.h"
-#include "src/loader/boot_frame.h"
+#include "src/protocols/boot/boot_frame.h"
 
 #include <algorithm>
 #include <fstream>
@@ -123,6 +123,12 @@ std::vector<Reply> BootDevice::receive(std::span<const uint8_t> bytes, uint32_t 
             replies.push_back(std::move(r));
     }
     return replies;
+}
+
+void BootDevice::lineQuiet()
+{
+    std::lock_guard lock(mutex_);
+    pending_.clear();
 }
 
 std::vector<Reply> BootDevice::handle(const std::vector<uint8_t>& request, FaultPlan& faults)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device.h"
-#include "devsim_options.h"
+#include "sim/device.h"
+#include "sim/devsim_options.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +55,7 @@ public:
     std::vector<Reply> receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults) override;
     void corruptChecksum(std::vector<uint8_t>& frame) override;
     void reseal(std::vector<uint8_t>& frame) override;
+    void lineQuiet() override;
 
     void addBootFault(const BootFault& fault);
 

@@ -1,4 +1,4 @@
-#include "capacitance_model.h"
+#include "sim/capacitance_model.h"
 
 #include <algorithm>
 #include <cmath>

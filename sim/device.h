@@ -26,6 +26,9 @@ public:
     virtual void reseal(std::vector<uint8_t>&) {}
     // Called after a reply went out (a speed change takes effect after its acknowledgement).
     virtual void afterReply(const Reply&) {}
+    // The line has been quiet for a few character times since the last byte: as a device's
+    // receiver does, the device drops a request cut short there, so the next one is heard whole.
+    virtual void lineQuiet() {}
 };
 
 }  // namespace sim

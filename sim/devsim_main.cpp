@@ -1,8 +1,8 @@
-#include "boot_device.h"
-#include "devsim_options.h"
-#include "hrm2_device.h"
-#include "lq20_device.h"
-#include "sensor_device.h"
+#include "sim/boot_device.h"
+#include "sim/devsim_options.h"
+#include "sim/hrm2_device.h"
+#include "sim/lq20_device.h"
+#include "sim/sensor_device.h"
 
 #include <iostream>
 #include <string>

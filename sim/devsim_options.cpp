@@ -1,4 +1,4 @@
-#include "devsim_options.h"
+#include "sim/devsim_options.h"
 
 #include <algorithm>
 #include <csignal>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pty_server.h"
+#include "sim/pty_server.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "family_device.h"
+#include "sim/family_device.h"
 
-#include "fault_plan.h"
+#include "sim/fault_plan.h"
 
-#include "src/link/command_family.h"
+#include "src/protocols/sensor/command_family.h"
 
 #include <algorithm>
 #include <array>
@@ -38,6 +38,12 @@ std::vector<Reply> FamilyDevice::receive(std::span<const uint8_t> bytes, uint32_
         if (auto r = handle(frame, faults))
             replies.push_back(std::move(*r));
     return replies;
+}
+
+void FamilyDevice::lineQuiet()
+{
+    std::lock_guard lock(mutex_);
+    framer_.clear();
 }
 
 std::optional<Reply> FamilyDevice::handle(const std::vector<uint8_t>& request, FaultPlan& faults)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "device.h"
-#include "request_framer.h"
+#include "sim/device.h"
+#include "sim/request_framer.h"
 
-#include "src/link/hub_data.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/hub_data.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <cstdint>
 #include <mutex>
@@ -25,6 +25,7 @@ public:
     std::vector<Reply> receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults) final;
     void reseal(std::vector<uint8_t>& frame) final;
     void afterReply(const Reply& reply) final;
+    void lineQuiet() final;
 
     uint32_t baud();
     void setBaud(uint32_t baud);

@@ -1,8 +1,8 @@
-#include "hrm2_device.h"
+#include "sim/hrm2_device.h"
 
 #include "platform/byte_order.h"
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -282,6 +282,13 @@ std::vector<Reply> Hrm2Line::receive(std::span<const uint8_t> bytes, uint32_t pr
 }
 
 void Hrm2Line::afterReply(const Reply& reply) { hub_.afterReply(reply); }
+
+void Hrm2Line::lineQuiet()
+{
+    hub_.lineQuiet();
+    for (auto& sensor : sensors_)
+        sensor->lineQuiet();
+}
 
 namespace {
 

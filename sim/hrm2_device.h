@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devsim_options.h"
-#include "family_device.h"
+#include "sim/devsim_options.h"
+#include "sim/family_device.h"
 
 #include <array>
 #include <chrono>
@@ -125,6 +125,7 @@ public:
     std::vector<Reply> receive(std::span<const uint8_t> bytes, uint32_t programBaud, FaultPlan& faults) override;
     void reseal(std::vector<uint8_t>& frame) override { hub_.reseal(frame); }
     void afterReply(const Reply& reply) override;
+    void lineQuiet() override;
 
 private:
     Hrm2Hub hub_;

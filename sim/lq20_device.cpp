@@ -1,8 +1,8 @@
-#include "lq20_device.h"
+#include "sim/lq20_device.h"
 
 #include "platform/byte_order.h"
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "devsim_options.h"
-#include "family_device.h"
+#include "sim/devsim_options.h"
+#include "sim/family_device.h"
 
-#include "src/link/hub_data.h"
+#include "src/protocols/sensor/hub_data.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,8 @@
-#include "pty_server.h"
+#include "sim/pty_server.h"
 
 #include "platform/baud_rate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +17,15 @@ namespace sim {
 namespace {
 
 constexpr auto kFragmentPause = std::chrono::milliseconds(20);
+// A receiver ends whatever it heard after this many character times of silence.
+constexpr uint32_t kQuietCharacters = 4;
+constexpr uint32_t kBitsPerCharacter = 10;  // 8N1
+
+// How long the line must stay quiet at a speed before the device drops a request cut short.
+std::chrono::microseconds quietGap(uint32_t baud)
+{
+    return std::chrono::microseconds(uint64_t {kQuietCharacters} * kBitsPerCharacter * 1000000 / std::max(baud, 1u));
+}
 
 }  // namespace
 
@@ -94,6 +104,9 @@ void PtyServer::serve()
 {
     uint8_t buffer[4096];
     size_t requestBytes = 0;
+    // When the server last heard the line: the end of its handling of what arrived, since bytes
+    // that came while it was answering were not late, only unread.
+    auto heard = std::chrono::steady_clock::now();
     for (;;) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0)
@@ -107,6 +120,10 @@ void PtyServer::serve()
             continue;
         const auto arrived = std::chrono::steady_clock::now();
         const uint32_t baud = programBaud();
+        if (arrived - heard >= quietGap(baud)) {
+            device_.lineQuiet();
+            requestBytes = 0;
+        }
         std::vector<uint8_t> chunk(buffer, buffer + got);
         if (options_.echoTraffic)
             std::fprintf(stderr, "%s\n", TrafficLog::format({arrived, true, baud, chunk}).c_str());
@@ -117,6 +134,7 @@ void PtyServer::serve()
             requestBytes = 0;
             device_.afterReply(reply);
         }
+        heard = std::chrono::steady_clock::now();
     }
 }
 

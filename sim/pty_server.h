@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device.h"
-#include "fault_plan.h"
-#include "traffic_log.h"
+#include "sim/device.h"
+#include "sim/fault_plan.h"
+#include "sim/traffic_log.h"
 
 #include <atomic>
 #include <string>

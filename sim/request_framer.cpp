@@ -1,4 +1,4 @@
-#include "request_framer.h"
+#include "sim/request_framer.h"
 
 #include <algorithm>
 

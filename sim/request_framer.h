@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/byte_order.h"
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <cstdint>
 #include <functional>

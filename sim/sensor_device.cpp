@@ -1,7 +1,7 @@
-#include "sensor_device.h"
+#include "sim/sensor_device.h"
 
 #include "platform/byte_order.h"
-#include "src/link/command_family.h"
+#include "src/protocols/sensor/command_family.h"
 
 #include <algorithm>
 #include <cstdint>

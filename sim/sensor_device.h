@@ -1,16 +1,16 @@
 #pragma once
 
-#include "capacitance_model.h"
-#include "devsim_options.h"
-#include "family_device.h"
-#include "sensor_probe.h"
-#include "sensor_probe_km.h"
-#include "tank_fill.h"
+#include "sim/capacitance_model.h"
+#include "sim/devsim_options.h"
+#include "sim/family_device.h"
+#include "sim/sensor_probe.h"
+#include "sim/sensor_probe_km.h"
+#include "sim/tank_fill.h"
 
-#include "src/link/command_family.h"
-#include "src/link/device_records.h"
-#include "src/link/hub_data.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/hub_data.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <optional>
 #include <string>

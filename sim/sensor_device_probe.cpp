@@ -1,6 +1,6 @@
-#include "sensor_device.h"
+#include "sim/sensor_device.h"
 
-#include "src/link/command_family.h"
+#include "src/protocols/sensor/command_family.h"
 
 namespace sim {
 

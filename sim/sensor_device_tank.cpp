@@ -1,4 +1,4 @@
-#include "sensor_device.h"
+#include "sim/sensor_device.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sensor_probe.h"
+#include "sim/sensor_probe.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "devsim_options.h"
+#include "sim/devsim_options.h"
 
-#include "src/link/device_records.h"
+#include "src/protocols/sensor/device_records.h"
 
 #include <array>
 #include <cstdint>

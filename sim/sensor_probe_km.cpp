@@ -1,4 +1,4 @@
-#include "sensor_probe_km.h"
+#include "sim/sensor_probe_km.h"
 
 #include <algorithm>
 #include <array>

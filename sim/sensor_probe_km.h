@@ -1,9 +1,9 @@
 #pragma once
 
-#include "devsim_options.h"
-#include "sensor_probe.h"
+#include "sim/devsim_options.h"
+#include "sim/sensor_probe.h"
 
-#include "src/link/hub_data.h"
+#include "src/protocols/sensor/hub_data.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "tank_fill.h"
+#include "sim/tank_fill.h"
 
 #include <algorithm>
 #include <cmath>

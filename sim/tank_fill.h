@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devsim_options.h"
+#include "sim/devsim_options.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "control_caption.h"
+#include "platform/gui/control_caption.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "default_button.h"
+#include "platform/gui/default_button.h"
 
 #include <QPushButton>
 #include <QShortcut>

@@ -1,4 +1,4 @@
-#include "open_document.h"
+#include "platform/gui/open_document.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "program_folder.h"
+#include "platform/gui/program_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "wait_cursor.h"
+#include "platform/gui/wait_cursor.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "widget_printout.h"
+#include "platform/gui/widget_printout.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "report_files.h"
+#include "platform/report/report_files.h"
 
 #include <QFile>
 #include <QPageSize>

@@ -1,4 +1,6 @@
-#include "sheet_import.h"
+#include "platform/spreadsheet/sheet_import.h"
+
+#include "platform/spreadsheet/ooxml_escapes.h"
 
 #include "platform/byte_order.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 namespace ss = orcus::spreadsheet;
 
-// The workbook's strings, which text cells refer to by index.
+// The workbook's strings, which text cells refer to by index, as their cells show them.
 class SharedStrings : public ss::iface::import_shared_strings {
 public:
     const std::string& at(size_t index) const
@@ -31,14 +33,15 @@ public:
 
     size_t append(std::string_view s) override
     {
-        strings_.emplace_back(s);
+        strings_.push_back(ooxml::decodeText(s));
         return strings_.size() - 1;
     }
     size_t add(std::string_view s) override
     {
-        const auto [at, added] = index_.try_emplace(std::string(s), strings_.size());
+        std::string text = ooxml::decodeText(s);
+        const auto [at, added] = index_.try_emplace(text, strings_.size());
         if (added)
-            strings_.emplace_back(s);
+            strings_.push_back(std::move(text));
         return at->second;
     }
     void set_segment_font(size_t) override {}
@@ -80,7 +83,7 @@ public:
     void set_result_string(std::string_view value) override
     {
         cell_.kind = SheetCell::Kind::Text;
-        cell_.text = value;
+        cell_.text = ooxml::decodeText(value);
         hasResult_ = true;
     }
     void set_result_value(double value) override
@@ -89,12 +92,7 @@ public:
         cell_.number = value;
         hasResult_ = true;
     }
-    void set_result_bool(bool value) override
-    {
-        cell_.kind = SheetCell::Kind::Boolean;
-        cell_.number = value ? 1 : 0;
-        hasResult_ = true;
-    }
+    void set_result_bool(bool value) override { set_result_value(value ? 1 : 0); }
     void set_result_empty() override { hasResult_ = false; }
     void commit() override;
 
@@ -106,10 +104,45 @@ private:
     bool hasResult_ = false;
 };
 
+// An array formula: one formula over a range, each cell of it with its own stored result, placed
+// from the range's first cell.
+class ArrayFormulaCells : public ss::iface::import_array_formula {
+public:
+    explicit ArrayFormulaCells(Sheet& sheet) : sheet_(sheet) {}
+
+    void set_range(const ss::range_t& range) override
+    {
+        first_ = range.first;
+        formula_.clear();
+    }
+    void set_formula(ss::formula_grammar_t, std::string_view formula) override { formula_ = formula; }
+    void set_result_string(ss::row_t row, ss::col_t col, std::string_view value) override
+    {
+        put(row, col, {SheetCell::Kind::Text, ooxml::decodeText(value), 0, formula_});
+    }
+    void set_result_value(ss::row_t row, ss::col_t col, double value) override
+    {
+        put(row, col, {SheetCell::Kind::Number, {}, value, formula_});
+    }
+    void set_result_bool(ss::row_t row, ss::col_t col, bool value) override { set_result_value(row, col, value ? 1 : 0); }
+    void set_result_empty(ss::row_t, ss::col_t) override {}
+    void commit() override {}
+
+private:
+    void put(ss::row_t row, ss::col_t col, SheetCell cell);
+
+    Sheet& sheet_;
+    ss::address_t first_ {};
+    std::string formula_;
+};
+
 // One worksheet; only the first keeps its cells.
 class Sheet : public ss::iface::import_sheet {
 public:
-    Sheet(const SharedStrings& strings, SheetData* keep) : strings_(strings), keep_(keep), formula_(*this) {}
+    Sheet(const SharedStrings& strings, SheetData* keep)
+        : strings_(strings), keep_(keep), formula_(*this), arrayFormula_(*this)
+    {
+    }
 
     void put(ss::row_t row, ss::col_t col, SheetCell cell)
     {
@@ -118,10 +151,11 @@ public:
     }
 
     ss::iface::import_formula* get_formula() override { return &formula_; }
+    ss::iface::import_array_formula* get_array_formula() override { return &arrayFormula_; }
 
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
     {
-        put(row, col, {SheetCell::Kind::Text, std::string(s), 0, {}});
+        put(row, col, {SheetCell::Kind::Text, ooxml::decodeText(s), 0, {}});
     }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override
     {
@@ -131,10 +165,7 @@ public:
     {
         put(row, col, {SheetCell::Kind::Number, {}, value, {}});
     }
-    void set_bool(ss::row_t row, ss::col_t col, bool value) override
-    {
-        put(row, col, {SheetCell::Kind::Boolean, {}, value ? 1.0 : 0.0, {}});
-    }
+    void set_bool(ss::row_t row, ss::col_t col, bool value) override { set_value(row, col, value ? 1 : 0); }
     void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
                        double second) override
     {
@@ -163,12 +194,18 @@ private:
     const SharedStrings& strings_;
     SheetData* keep_;
     FormulaCell formula_;
+    ArrayFormulaCells arrayFormula_;
 };
 
 void FormulaCell::commit()
 {
     if (hasResult_)
         sheet_.put(row_, col_, std::move(cell_));
+}
+
+void ArrayFormulaCells::put(ss::row_t row, ss::col_t col, SheetCell cell)
+{
+    sheet_.put(first_.row + row, first_.column + col, std::move(cell));
 }
 
 // Cell addresses in the A1 form (with or without $), as .xlsx names its cells and ranges.
@@ -219,6 +256,12 @@ private:
     }
 };
 
+// What liborcus fills while it reads an .xlsx: the sheets, the shared strings and the cell
+// addresses, and the formulas' results. The other parts it reads (styles, views, names, tables,
+// filters, conditional formats, pivot caches) are offered no interface: the library skips a part
+// whose interface is missing, and a part skipped cannot refuse a workbook the library would
+// misread (it refuses LibreOffice's conditional formats). Array formulas it does not skip: their
+// interface is used unchecked, so it must be there.
 class Factory : public ss::iface::import_factory {
 public:
     explicit Factory(SheetData& first) : first_(first) {}
@@ -298,15 +341,13 @@ SheetData readZipWorkbook(std::string_view bytes)
 {
     checkEntrySizes(bytes);
     const auto* blob = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (orcus::orcus_ods::detect(blob, bytes.size()))
+        return readOds(bytes);
+    if (!orcus::orcus_xlsx::detect(blob, bytes.size()))
+        throw std::runtime_error("The file is not a workbook (.xlsx, .ods or .xls), or it is damaged.");
     SheetData sheet;
     Factory factory(sheet);
-    if (orcus::orcus_xlsx::detect(blob, bytes.size())) {
-        orcus::orcus_xlsx(&factory).read_stream(bytes);
-    } else if (orcus::orcus_ods::detect(blob, bytes.size())) {
-        orcus::orcus_ods(&factory).read_stream(bytes);
-    } else {
-        throw std::runtime_error("The file is not a workbook (.xlsx, .ods or .xls), or it is damaged.");
-    }
+    orcus::orcus_xlsx(&factory).read_stream(bytes);
     return sheet;
 }
 

@@ -1,12 +1,10 @@
-#include "spreadsheet_reader.h"
+#include "platform/spreadsheet/spreadsheet_reader.h"
 
-#include "sheet_import.h"
+#include "platform/spreadsheet/sheet_import.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include "platform/regular_file.h"
+
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -18,28 +16,9 @@ const SheetCell* SheetData::at(int row, int column) const
 
 namespace {
 
-// The file's bytes in one go; false for anything but a readable regular file.
-bool readWholeFile(const std::string& path, std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        bytes.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            done += ok ? static_cast<size_t>(n) : 0;
-        }
-    }
-    ::close(fd);
-    return ok;
-}
+// A workbook's file spends far fewer bytes than this on a cell (.xls about 20, .xlsx and .ods fewer
+// once packed), so a larger file holds more cells than the reader takes.
+constexpr size_t kMaxWorkbookBytes = sheet_import::kMaxCells * 64;
 
 }  // namespace
 
@@ -55,11 +34,15 @@ void putCell(SheetData& sheet, int row, int column, SheetCell cell)
 {
     // Cells mostly arrive row by row, so the end is where they go.
     const size_t before = sheet.cells.size();
+    const size_t textBytes = cell.text.size();
     sheet.cells.try_emplace(sheet.cells.end(), {row, column}, std::move(cell));
     if (sheet.cells.size() == before)
         return;  // a cell arrives once; a later copy (a repeated range) does not replace it
     if (sheet.cells.size() > kMaxCells)
-        throw std::runtime_error("The worksheet holds more cells than this program reads.");
+        throw std::runtime_error(kTooManyCells);
+    sheet.textBytes += textBytes;
+    if (sheet.textBytes > kMaxTextBytes)
+        throw std::runtime_error(kTooMuchText);
     sheet.lastRow = std::max(sheet.lastRow, row);
     sheet.lastColumn = std::max(sheet.lastColumn, column);
 }
@@ -73,9 +56,12 @@ std::optional<SheetData> readFirstSheet(const std::string& path, std::string* er
             *error = text;
         return std::nullopt;
     };
-    std::string bytes;
-    if (!readWholeFile(path, bytes))
-        return fail("The file " + path + " cannot be read.");
+    FileRefusal refusal {};
+    const std::optional<std::string> read = readRegularFile(path, kMaxWorkbookBytes, &refusal);
+    if (!read)
+        return fail(refusal == FileRefusal::TooLarge ? "The file " + path + " is too large for a workbook."
+                                                     : "The file " + path + " cannot be read.");
+    const std::string& bytes = *read;
     // The compound-file signature of .xls; .xlsx and .ods are zip archives.
     static constexpr char kCompoundFile[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     try {

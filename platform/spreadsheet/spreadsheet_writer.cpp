@@ -1,4 +1,6 @@
-#include "spreadsheet_writer.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
+
+#include "platform/spreadsheet/ooxml_escapes.h"
 
 #include <xlsxwriter.h>
 
@@ -108,7 +110,7 @@ lxw_error writeSheet(lxw_worksheet* sheet, const Worksheet& source, FormatTable&
         lxw_error e = LXW_NO_ERROR;
         switch (cell.kind) {
         case Worksheet::Cell::Kind::Text:
-            e = worksheet_write_string(sheet, row, col, cell.text.c_str(), format);
+            e = worksheet_write_string(sheet, row, col, ooxml::escapeText(cell.text).c_str(), format);
             break;
         case Worksheet::Cell::Kind::Number:
             e = worksheet_write_number(sheet, row, col, cell.number, format);

@@ -27,6 +27,9 @@ struct CellFormat {
     bool operator==(const CellFormat&) const = default;
 };
 
+// The last row a worksheet of the .xlsx form holds.
+inline constexpr int kLastSheetRow = 1048576;
+
 // One worksheet of a Workbook. Rows and columns count from 1, as the spreadsheet shows them;
 // writing a cell again replaces it.
 class Worksheet {
@@ -35,7 +38,7 @@ public:
 
     const std::string& name() const { return name_; }
     void setColumnWidth(int column, double width) { widths_[column] = width; }
-    // Text is UTF-8.
+    // Text is UTF-8; it reads back as given, a sequence that .xlsx uses as an escape included.
     void setText(int row, int column, std::string text, const CellFormat& format = {});
     void setNumber(int row, int column, double value, const CellFormat& format = {});
     // The value is stored as the formula's result, so the file shows it before any recalculation.

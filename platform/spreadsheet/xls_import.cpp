@@ -1,4 +1,4 @@
-#include "sheet_import.h"
+#include "platform/spreadsheet/sheet_import.h"
 
 #include <freexl.h>
 

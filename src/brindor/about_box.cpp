@@ -1,6 +1,6 @@
-#include "about_box.h"
+#include "src/brindor/about_box.h"
 
-#include "core/program_identity.h"
+#include "src/brindor/texts/program_identity.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "auto_save_form.h"
+#include "src/brindor/auto_save_form.h"
 
-#include "core/program_identity.h"
-#include "core/protocol_text.h"
-#include "core/settings_store.h"
-#include "core/vigil_export.h"
-#include "pages/up_down.h"
+#include "src/brindor/pages/up_down.h"
+#include "src/brindor/protocol/protocol_text.h"
+#include "src/brindor/reports/vigil_export.h"
+#include "src/brindor/settings/settings_store.h"
+#include "src/brindor/texts/program_identity.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

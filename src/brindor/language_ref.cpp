@@ -1,12 +1,13 @@
-#include "language_ref.h"
+#include "src/brindor/language_ref.h"
 
-#include "core/text_bindings.h"
-#include "core/ui_text_ids.h"
-#include "core/ui_texts.h"
-#include "monitor_form.h"
-#include "pages/general_page.h"
+#include "src/brindor/monitor_form.h"
+#include "src/brindor/pages/general_page.h"
+#include "src/brindor/texts/text_bindings.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/control_caption.h"
+#include "platform/gui/qt_translations.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -85,6 +86,7 @@ QPixmap checkGlyph()
 
 void Language_Ref()
 {
+    platform::useInterfaceLanguage(LanguageIndex == 1 ? QLocale::Russian : QLocale::English);
     for (QWidget* form : QApplication::topLevelWidgets())
         applyTexts(form);
     const QString mm = uiText(texts::Millimetres);

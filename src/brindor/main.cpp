@@ -1,10 +1,10 @@
-#include "about_box.h"
-#include "language_ref.h"
-#include "main_form.h"
-#include "core/settings_store.h"
-#include "terminal_form.h"
+#include "src/brindor/about_box.h"
+#include "src/brindor/language_ref.h"
+#include "src/brindor/main_form.h"
+#include "src/brindor/settings/settings_store.h"
+#include "src/brindor/terminal_form.h"
 
-#include "platform/gui/qt_translations.h"
+#include "platform/gui/guarded_application.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,10 +16,9 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    platform::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindor"));
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::loadQtTranslations();
 
     brindor::SettingsStore store;
     brindor::TForm1 form1(store, QDir::current().filePath(QLatin1String(brindor::kFmsParameterFile)));

@@ -1,27 +1,27 @@
-#include "main_form.h"
+#include "src/brindor/main_form.h"
 
-#include "about_box.h"
-#include "auto_save_form.h"
-#include "language_ref.h"
-#include "monitor_form.h"
-#include "probe_length_form.h"
-#include "progress_form.h"
-#include "protocol_options_form.h"
-#include "terminal_form.h"
+#include "src/brindor/about_box.h"
+#include "src/brindor/auto_save_form.h"
+#include "src/brindor/language_ref.h"
+#include "src/brindor/monitor_form.h"
+#include "src/brindor/probe_length_form.h"
+#include "src/brindor/progress_form.h"
+#include "src/brindor/protocol_options_form.h"
+#include "src/brindor/terminal_form.h"
 
-#include "core/information_summary.h"
-#include "core/number_format.h"
-#include "core/program_identity.h"
-#include "core/ui_text_ids.h"
-#include "core/ui_texts.h"
-#include "pages/calibration_page.h"
-#include "pages/coordination_page.h"
-#include "pages/engineering_checks_panel.h"
-#include "pages/fsm_scale_page.h"
-#include "pages/general_page.h"
-#include "pages/information_page.h"
-#include "pages/protocol_data_page.h"
-#include "pages/scale_page.h"
+#include "src/brindor/core/information_summary.h"
+#include "src/brindor/pages/calibration_page.h"
+#include "src/brindor/pages/coordination_page.h"
+#include "src/brindor/pages/engineering_checks_panel.h"
+#include "src/brindor/pages/fsm_scale_page.h"
+#include "src/brindor/pages/general_page.h"
+#include "src/brindor/pages/information_page.h"
+#include "src/brindor/pages/protocol_data_page.h"
+#include "src/brindor/pages/scale_page.h"
+#include "src/brindor/texts/number_format.h"
+#include "src/brindor/texts/program_identity.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/window_placement.h"
@@ -36,10 +36,12 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
@@ -170,7 +172,7 @@ void TForm1::creationSteps()
     // Valid values are 0 and 1; above counts as Russian, below as English.
     LanguageIndex = std::clamp(LanguageIndex, 0, 1);
     (LanguageIndex == 1 ? Rus1 : English1)->setChecked(true);
-    StatusPanels[0]->setText(uiText(texts::PortClosed));
+    showPortState(uiText(texts::PortClosed));
 
     machine->TimerReadData.stop();
     Animate->hide();
@@ -225,13 +227,11 @@ bool TForm1::PortStart()
     const QString name = QString::fromStdString(FPort.ComNumber());
     if (FPort.Connected()) {
         // The port is a device path, which names itself: no "COM port #" before it.
-        StatusPanels[0]->setText(name + uiText(texts::PortOpenedTail));
-        StatusPanels[0]->setToolTip(StatusPanels[0]->text());
+        showPortState(name + uiText(texts::PortOpenedTail));
     } else {
         // Closing writes "Port closed" to the same panel, so the failure is shown after it.
         COM2Click();
-        StatusPanels[0]->setText(uiTextBeforePath(texts::PortOpenFailed, name));
-        StatusPanels[0]->setToolTip(StatusPanels[0]->text());
+        showPortState(uiTextBeforePath(texts::PortOpenFailed, name));
         if (FPort.lastOpenResult() == platform::OpenResult::NoPermission)
             showMessage(QString::fromStdString(platform::describeOpenResult(FPort.lastOpenResult(), FPort.ComNumber())));
     }
@@ -242,7 +242,16 @@ bool TForm1::PortStart()
 void TForm1::PortStop()
 {
     FPort.Close();
-    StatusPanels[0]->setText(uiText(texts::PortClosed));
+    showPortState(uiText(texts::PortClosed));
+}
+
+void TForm1::showPortState(const QString& text)
+{
+    StatusPanels[0]->setText(text);
+    // The form keeps to its status bar's set minimum width, not to what the panels need: that
+    // minimum follows the bar's layout, brought up to date with the text first.
+    statusBar()->layout()->activate();
+    statusBar()->setMinimumWidth(statusBar()->minimumSizeHint().width());
 }
 
 void TForm1::COM1Click()
@@ -263,11 +272,9 @@ void TForm1::COM1Click()
     TabSheet1->bbNewAdres->setEnabled(true);
     TabSheet1->bbConnect->setEnabled(true);
     showPageControl(true);
-    GroupBox5->hide();
     N6->setEnabled(true);
     bbDublComOpen->setEnabled(false);
     bbDublComClose->setEnabled(true);
-    Image->hide();
     machine->TimerWriteDataParam.start();
     monitor->portOpened();
 }
@@ -286,11 +293,9 @@ void TForm1::COM2Click()
     machine->portClosed();
     Animate->hide();
     showPageControl(false);
-    GroupBox5->show();
     machine->TimerStartWindows.start();
     bbDublComOpen->setEnabled(true);
     bbDublComClose->setEnabled(false);
-    Image->show();
     monitor->portClosed();
 }
 
@@ -464,7 +469,20 @@ void TForm1::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-void TForm1::showPageControl(bool on) { PageControl->setVisible(on); }
+void TForm1::showPageControl(bool on)
+{
+    // What leaves goes first: laid out together for a moment, the port group, the picture and the
+    // pages would make the form grow to hold them all, and it would keep that height.
+    if (on) {
+        GroupBox5->hide();
+        Image->hide();
+        PageControl->show();
+    } else {
+        PageControl->hide();
+        GroupBox5->show();
+        Image->show();
+    }
+}
 
 void TForm1::traceLine(const QString& line)
 {
@@ -478,17 +496,13 @@ void TForm1::showLinkAlive()
 {
     Animate->hide();
     showPageControl(true);
-    GroupBox5->hide();
-    Image->hide();
 }
 
 void TForm1::showSearching()
 {
-    Animate->show();
     selectPage(Page::TabSheet3);
     showPageControl(false);
-    GroupBox5->show();
-    Image->show();
+    Animate->show();
 }
 
 void TForm1::showMessage(const QString& text)

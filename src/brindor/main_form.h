@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/calibration_monitor.h"
-#include "core/com_port.h"
-#include "core/protocol_selection.h"
-#include "core/protocol_session.h"
-#include "core/request_machine.h"
-#include "core/settings_store.h"
-#include "reports/report_commands.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/link/com_port.h"
+#include "src/brindor/protocol/calibration_monitor.h"
+#include "src/brindor/protocol/protocol_selection.h"
+#include "src/brindor/protocol/protocol_session.h"
+#include "src/brindor/reports/report_commands.h"
+#include "src/brindor/settings/settings_store.h"
 
 #include <QMainWindow>
 
@@ -185,6 +185,7 @@ public:
     void setPageVisible(Page page, bool visible) override;
     void applyPageOrder(const std::vector<Page>& order) override;
     void applyControlStates(const ControlStates& states) override;
+    void setFormHeight(int height) override { resize(width(), height); }
     bool protocolOpen() const override { return session.open(); }
     void closeProtocol() override { session.close(); }
     bool askProtocolQuestion() override;
@@ -235,7 +236,10 @@ private:
     void connectHandlers();
     void creationSteps();
     QWidget* pageWidget(Page page) const;
+    // The pages in place of the port settings and the picture, or back.
     void showPageControl(bool on);
+    // Status-bar panel 0, the port's state, as wide as its text.
+    void showPortState(const QString& text);
 
     SettingsStore& store_;
     TForm3* terminal_ = nullptr;

@@ -1,12 +1,12 @@
-#include "main_form.h"
+#include "src/brindor/main_form.h"
 
-#include "pages/calibration_page.h"
-#include "pages/coordination_page.h"
-#include "pages/fsm_scale_page.h"
-#include "pages/general_page.h"
-#include "pages/information_page.h"
-#include "pages/protocol_data_page.h"
-#include "pages/scale_page.h"
+#include "src/brindor/pages/calibration_page.h"
+#include "src/brindor/pages/coordination_page.h"
+#include "src/brindor/pages/fsm_scale_page.h"
+#include "src/brindor/pages/general_page.h"
+#include "src/brindor/pages/information_page.h"
+#include "src/brindor/pages/protocol_data_page.h"
+#include "src/brindor/pages/scale_page.h"
 
 #include "platform/gui/named.h"
 
@@ -178,16 +178,17 @@ void TForm1::buildLayout(const QStringList& probeTypes)
     layout->addWidget(PageControl, 1);
     setCentralWidget(central);
 
-    // The clock's panel takes what the narrow form leaves of its 374 pixels.
-    const int widths[4] = {180, 31, 122, 374};
-    for (int i = 0; i < 4; ++i) {
+    // The port's panel is as wide as its text, which names the device path, so it is never cut;
+    // the clock's panel takes what the form leaves of its 374 pixels.
+    for (int i = 0; i < 4; ++i)
         StatusPanels[i] = new QLabel;
-        if (i < 3)
-            StatusPanels[i]->setFixedWidth(widths[i]);
-        else
-            StatusPanels[i]->setMaximumWidth(widths[i]);
-        statusBar()->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
-    }
+    StatusPanels[1]->setFixedWidth(31);
+    StatusPanels[2]->setFixedWidth(122);
+    StatusPanels[3]->setMaximumWidth(374);
+    statusBar()->addWidget(StatusPanels[0]);
+    statusBar()->addWidget(StatusPanels[1]);
+    statusBar()->addWidget(StatusPanels[2]);
+    statusBar()->addWidget(StatusPanels[3], 1);
     StatusPanels[3]->setAlignment(Qt::AlignCenter);
     ProgressBar1 = named(new QProgressBar, "ProgressBar1");
     ProgressBar1->setMaximumWidth(200);

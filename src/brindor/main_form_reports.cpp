@@ -1,10 +1,10 @@
-#include "main_form.h"
+#include "src/brindor/main_form.h"
 
-#include "auto_save_form.h"
+#include "src/brindor/auto_save_form.h"
 
-#include "core/program_identity.h"
-#include "core/ui_text_ids.h"
-#include "core/ui_texts.h"
+#include "src/brindor/texts/program_identity.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/open_document.h"

@@ -1,13 +1,13 @@
-#include "monitor_form.h"
+#include "src/brindor/monitor_form.h"
 
-#include "point_forms.h"
+#include "src/brindor/point_forms.h"
 
-#include "core/calibration_monitor.h"
-#include "core/program_identity.h"
-#include "core/settings_store.h"
-#include "core/ui_text_ids.h"
-#include "core/ui_texts.h"
-#include "pages/up_down.h"
+#include "src/brindor/pages/up_down.h"
+#include "src/brindor/protocol/calibration_monitor.h"
+#include "src/brindor/settings/settings_store.h"
+#include "src/brindor/texts/program_identity.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/window_placement.h"
@@ -333,6 +333,13 @@ void TForm5::showStartLitres(const QString& text) { meStartLiter->setText(text);
 bool TForm5::draining() const { return sbProc->isChecked(); }
 
 void TForm5::showLastLevel(const QString& text) { lbNN->setText(text); }
+
+void TForm5::showReplyLost(bool lost)
+{
+    if (lost)
+        noReplyLabel->setText(noReplyText());
+    noReplyLabel->setVisible(lost);
+}
 
 void TForm5::focusStep() { meIncrem->setFocus(); }
 

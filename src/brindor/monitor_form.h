@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/calibration_views.h"
+#include "src/brindor/protocol/calibration_views.h"
 
 #include <QWidget>
 
@@ -63,6 +63,7 @@ public:
     QToolButton* sbProc = nullptr;  // "+" fills, "-" drains
     QLabel* Label4 = nullptr;       // level-code label
     QLabel* lbNN = nullptr;
+    QLabel* noReplyLabel = nullptr;  // shown while the sensor leaves the poll unanswered
     QToolButton* sbPlay = nullptr;
     QToolButton* sbPause = nullptr;
     QToolButton* sbStop = nullptr;
@@ -119,6 +120,7 @@ public:
     void showStartLitres(const QString& text) override;
     bool draining() const override;
     void showLastLevel(const QString& text) override;
+    void showReplyLost(bool lost) override;
     void focusStep() override;
     void showButtons(const MonitorButtons& buttons) override;
     bool zoomed() const override;

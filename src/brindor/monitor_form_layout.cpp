@@ -1,6 +1,6 @@
-#include "monitor_form.h"
+#include "src/brindor/monitor_form.h"
 
-#include "pages/up_down.h"
+#include "src/brindor/pages/up_down.h"
 
 #include "platform/gui/named.h"
 
@@ -158,6 +158,9 @@ QWidget* TForm5::buildPanel()
     large.setBold(true);
     lbNN->setFont(large);
     lbNN->setMinimumWidth(120);
+    noReplyLabel = named<QLabel>("noReplyLabel");
+    noReplyLabel->setStyleSheet(QStringLiteral("color: red"));
+    noReplyLabel->hide();
     Label3->setBuddy(meStartLiter);
     Label1->setBuddy(meIncrem);
     Label2->setBuddy(meliter);
@@ -181,6 +184,7 @@ QWidget* TForm5::buildPanel()
     grid->addWidget(sbProc, 2, 2);
     grid->addWidget(Label4, 0, 3, Qt::AlignCenter);
     grid->addWidget(lbNN, 1, 3, 2, 1, Qt::AlignCenter);
+    grid->addWidget(noReplyLabel, 3, 3, Qt::AlignCenter);
     auto* states = new QHBoxLayout;
     for (QToolButton* b : {sbPlay, sbPause, sbStop, sbRec})
         states->addWidget(b);

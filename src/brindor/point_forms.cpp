@@ -1,4 +1,4 @@
-#include "point_forms.h"
+#include "src/brindor/point_forms.h"
 
 #include "platform/gui/named.h"
 

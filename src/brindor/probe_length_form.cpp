@@ -1,8 +1,8 @@
-#include "probe_length_form.h"
+#include "src/brindor/probe_length_form.h"
 
-#include "core/number_format.h"
-#include "core/program_identity.h"
-#include "core/ui_texts.h"
+#include "src/brindor/texts/number_format.h"
+#include "src/brindor/texts/program_identity.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/probe_length.h"
-#include "core/settings_store.h"
+#include "src/brindor/core/probe_length.h"
+#include "src/brindor/settings/settings_store.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "progress_form.h"
+#include "src/brindor/progress_form.h"
 
 #include "platform/gui/named.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/page_views.h"
+#include "src/brindor/core/page_views.h"
 
 #include <QDialog>
 

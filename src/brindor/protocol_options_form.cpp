@@ -1,7 +1,7 @@
-#include "protocol_options_form.h"
+#include "src/brindor/protocol_options_form.h"
 
-#include "core/program_identity.h"
-#include "core/protocol_selection.h"
+#include "src/brindor/protocol/protocol_selection.h"
+#include "src/brindor/texts/program_identity.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

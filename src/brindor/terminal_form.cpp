@@ -1,4 +1,4 @@
-#include "terminal_form.h"
+#include "src/brindor/terminal_form.h"
 
 #include <QCloseEvent>
 #include <QFont>

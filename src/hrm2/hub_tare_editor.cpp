@@ -1,4 +1,4 @@
-#include "hub_tare_editor.h"
+#include "src/hrm2/hub_tare_editor.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
@@ -197,6 +197,11 @@ bool HubTareEditor::accepted(std::string_view refusal)
     return false;
 }
 
+std::string HubTareEditor::codeRefusal(size_t, int row) const
+{
+    return lqtool::FormatText(texts_.msg_wrong_code_value_row, {row});
+}
+
 void HubTareEditor::AddPointTo(size_t k, float litres, long long code)
 {
     modified = 1;
@@ -229,7 +234,7 @@ void HubTareEditor::removeRowsClick(size_t k)
 
 void HubTareEditor::importClick(size_t k)
 {
-    if (lqtool::ImportTareWorkbook(this, *columns_[k].table->view, kTablePoints))
+    if (lqtool::ImportTareWorkbook(this, *columns_[k].table->view, kTablePoints, texts_.msg_import_rows_dropped))
         modified = 1;
 }
 
@@ -247,8 +252,10 @@ void HubTareEditor::btn_OKClick()
             return;
         }
         if (!result.refusal.empty()) {
-            columns_[k].table->view->SelectRow(result.row);
-            refuse(texts_.Message(result.refusal));
+            lqtool::TareGridView* view = columns_[k].table->view;
+            view->SelectRow(result.row);
+            view->setFocus();
+            refuse(codeRefusal(k, result.row));
             return;
         }
         results.push_back(result);

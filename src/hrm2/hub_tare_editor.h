@@ -90,6 +90,8 @@ protected:
     virtual const std::string& fillQuestion() const = 0;
     // A sensor that does not answer keeps its last value (one sensor) or shows 0 (a group).
     virtual bool zeroOnFailedPoll() const = 0;
+    // OK's refusal of a code out of range in row `row` of grid k.
+    virtual std::string codeRefusal(size_t k, int row) const;
 
     // The row actions of column k: the point dialog, deleting the selected rows, a workbook
     // import and export.

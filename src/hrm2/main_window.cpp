@@ -1,7 +1,7 @@
-#include "main_window.h"
+#include "src/hrm2/main_window.h"
 
-#include "tare_editor.h"
-#include "tare_group_editor.h"
+#include "src/hrm2/tare_editor.h"
+#include "src/hrm2/tare_group_editor.h"
 
 #include "platform/gui/dialogs.h"
 #include "src/hrm2/core/hub_file.h"
@@ -160,6 +160,7 @@ void TForm1::FormShow()
 void TForm1::LoadHubLngTexts()
 {
     const lqtool::LngFile lng(lngPath().toStdString());
+    lqtool::UseLngLanguage(lng);
     lqtool::FillLanguageList(cmb_lang, lng);
     lqtool::ApplyLngCaptions(this, lng);
     LoadHubTexts(lng, session_.texts(), session_.statusTexts());

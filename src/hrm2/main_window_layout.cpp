@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "src/hrm2/main_window.h"
 
 #include "platform/gui/default_button.h"
 #include "platform/gui/named.h"

@@ -1,4 +1,4 @@
-#include "tare_editor.h"
+#include "src/hrm2/tare_editor.h"
 
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub_tare_editor.h"
+#include "src/hrm2/hub_tare_editor.h"
 
 class QAction;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "tare_group_editor.h"
+#include "src/hrm2/tare_group_editor.h"
 
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/lng_file.h"
@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace hrm2 {
 
@@ -103,6 +104,36 @@ void TForm_Tare2::loadTexts(const lqtool::LngFile& lng)
     groupTexts_ = {};
     lqtool::ReadLngTexts(lng, groupTexts_.fields(captionKey_));
     setWindowTitle(QString::fromStdString(groupTexts_.caption));
+    nameColumns(lng);
+}
+
+void TForm_Tare2::nameColumns(const lqtool::LngFile& lng)
+{
+    // The caption the language file gives a group, else its design caption; never what an earlier
+    // showing of the editor made of it.
+    const auto caption = [&lng](const QObject* group, const char* design) {
+        const std::string text = lng.Text(group->objectName().toStdString(), "");
+        return QString::fromStdString(text.empty() ? design : text);
+    };
+    for (const Column& c : columns_) {
+        const QString device = QString::fromStdString(
+            lqtool::FormatText(groupTexts_.str_tare_device, {c.sensor.table_slot, c.sensor.dev_addr}));
+        const auto ofDevice = [&device](const QString& what) { return what + QStringLiteral(", ") + device; };
+        const QString table = ofDevice(caption(c.table, lqtool::TareTableGroup::kCaption));
+        c.table->setTitle(table);
+        c.table->view->setAccessibleName(table);
+        for (QToolButton* button : {c.table->imp, c.table->exp, c.table->add, c.table->del})
+            button->setAccessibleName(ofDevice(button->toolTip()));
+        const QString level = ofDevice(caption(c.level, lqtool::TareLevelGroup::kCaption));
+        c.level->setAccessibleName(level);
+        c.level->value->setAccessibleName(level);
+    }
+}
+
+std::string TForm_Tare2::codeRefusal(size_t k, int row) const
+{
+    return lqtool::FormatText(groupTexts_.msg_wrong_code_value_device_row,
+                              {'\n', columns_.at(k).sensor.table_slot, row});
 }
 
 void TForm_Tare2::ShowLevels()

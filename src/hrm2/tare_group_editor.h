@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub_tare_editor.h"
+#include "src/hrm2/hub_tare_editor.h"
 
 #include "src/hrm2/core/tare_group.h"
 
@@ -68,9 +68,13 @@ protected:
     const std::string& fillQuestion() const override { return groupTexts_.msg_fill_tanks_proposition; }
     // A sensor that does not answer shows 0, and so rises by nothing.
     bool zeroOnFailedPoll() const override { return true; }
+    std::string codeRefusal(size_t k, int row) const override;
 
 private:
     void takeControls();
+    // Each column's table and level captions and its controls' accessible names say its slot and
+    // address, so that the similar grids cannot be mixed up.
+    void nameColumns(const lqtool::LngFile& lng);
     // The text of a refusal of the group's actions (a sensor's channel message names it).
     const std::string& message(std::string_view key, size_t sensor);
 

@@ -1,6 +1,6 @@
-#include "loader_dialog.h"
+#include "src/loader/loader_dialog.h"
 
-#include "boot_errors.h"
+#include "src/loader/core/boot_errors.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/sync_call.h"

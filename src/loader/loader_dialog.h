@@ -1,10 +1,10 @@
 #pragma once
 
-#include "action_hand_over.h"
-#include "boot_link.h"
-#include "loader_actions.h"
-#include "loader_view.h"
-#include "loader_worker.h"
+#include "src/loader/core/action_hand_over.h"
+#include "src/loader/core/boot_link.h"
+#include "src/loader/core/loader_actions.h"
+#include "src/loader/core/loader_view.h"
+#include "src/loader/core/loader_worker.h"
 
 #include <QDialog>
 #include <QStringList>

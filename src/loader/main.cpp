@@ -1,4 +1,4 @@
-#include "loader_dialog.h"
+#include "src/loader/loader_dialog.h"
 
 #include "platform/gui/qt_translations.h"
 

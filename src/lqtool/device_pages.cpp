@@ -1,8 +1,8 @@
-#include "main_window.h"
-#include "probe_table.h"
-#include "probe_texts.h"
-#include "scale_arithmetic.h"
-#include "tare_editor.h"
+#include "src/lqtool/core/probe_table.h"
+#include "src/lqtool/core/probe_texts.h"
+#include "src/lqtool/core/scale_arithmetic.h"
+#include "src/lqtool/main_window.h"
+#include "src/lqtool/tare_editor.h"
 
 #include "src/lqtool/shared/device_texts.h"
 #include "src/lqtool/shared/gui/level_bar.h"

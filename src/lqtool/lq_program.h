@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lq_build.h"
+#include "src/lqtool/core/lq_build.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "main_window.h"
+#include "src/lqtool/main_window.h"
 
+#include "platform/gui/guarded_application.h"
 #include "platform/gui/program_folder.h"
-#include "platform/gui/qt_translations.h"
 
 #include <QApplication>
 
@@ -11,8 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    platform::loadQtTranslations();
+    platform::GuardedApplication app(argc, argv);
     lqtool::Unit_Main::TForm1 form(lqtool::LQ_PROGRAM, platform::programFolder());
     form.show();
     return QApplication::exec();

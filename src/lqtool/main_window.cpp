@@ -1,6 +1,6 @@
-#include "main_window.h"
+#include "src/lqtool/main_window.h"
 
-#include "uart_common_tables.h"
+#include "src/lqtool/core/uart_common_tables.h"
 
 #include "platform/gui/default_button.h"
 #include "platform/gui/dialogs.h"
@@ -160,6 +160,7 @@ void TForm1::FormShow()
 void TForm1::LoadLngTexts()
 {
     const LngFile lng(lngPath().toStdString());
+    UseLngLanguage(lng);
     FillLanguageList(CmbLang, lng);
     ApplyLngCaptions(this, lng);
 

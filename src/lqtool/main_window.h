@@ -1,9 +1,9 @@
 #pragma once
 
-#include "cmd_thread.h"
-#include "lq20_commands.h"
-#include "lq_program.h"
-#include "work_sheet.h"
+#include "src/lqtool/core/cmd_thread.h"
+#include "src/lqtool/core/lq20_commands.h"
+#include "src/lqtool/core/work_sheet.h"
+#include "src/lqtool/lq_program.h"
 
 #include "platform/gui/wait_cursor.h"
 #include "src/lqtool/shared/uart_common.h"

@@ -1,6 +1,6 @@
-#include "device_record.h"
-#include "main_window.h"
-#include "scale_arithmetic.h"
+#include "src/lqtool/core/device_record.h"
+#include "src/lqtool/core/scale_arithmetic.h"
+#include "src/lqtool/main_window.h"
 
 #include "platform/gui/named.h"
 #include "src/lqtool/shared/gui/level_bar.h"

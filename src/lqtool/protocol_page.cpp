@@ -1,10 +1,12 @@
-#include "main_window.h"
-#include "tare_editor.h"
-#include "xls_protocol.h"
+#include "src/lqtool/core/xls_protocol.h"
+#include "src/lqtool/main_window.h"
+#include "src/lqtool/tare_editor.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 #include "platform/gui/open_document.h"
+#include "src/lqtool/shared/text_format.h"
+#include "src/lqtool/shared/xls.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,11 +223,15 @@ void TForm1::ExportProtocolToExcel(const lqtool::DeviceRecord& record)
     info.PerFIO = sheet.PerFIO;
     info.SN = EditLQ20_v100_SN->text().toStdString();
     info.PerfSealNum = sheet.PerfSealNum;
-    const std::string error = lqtool::ExportProtocolToExcel(
+    const platform::SaveAndOpenResult done = lqtool::ExportProtocolToExcel(
         texts_.xls, info, record.tarePoints, localPath(QDir::tempPath()),
         [](const std::string& path) { return platform::openDocument(QFile::decodeName(path.c_str())); });
-    if (!error.empty())
-        ShowErrorBox(error);
+    // A workbook that is kept but was not opened is no failure: the fitter is told where it is.
+    if (done.failure == platform::SaveAndOpenResult::Failure::NotOpened)
+        platform::showMessage(this, QMessageBox::Information, windowTitle(),
+                              qs(lqtool::FormatText(texts_.msg_file_saved_not_opened, {done.path, '\n'})));
+    else if (!done)
+        ShowErrorBox(lqtool::kXlsSaveError + done.reason);
 }
 
 }  // namespace lqtool::Unit_Main

@@ -1,4 +1,4 @@
-#include "tare_editor.h"
+#include "src/lqtool/tare_editor.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
@@ -209,7 +209,7 @@ void TForm_Tare1::Menu_AddClick()
 
 void TForm_Tare1::Menu_Excel_ImpClick()
 {
-    if (ImportTareWorkbook(this, *sg_tare1, setup_.table.size()))
+    if (ImportTareWorkbook(this, *sg_tare1, setup_.table.size(), texts_.msg_import_rows_dropped))
         Modified = true;
 }
 
@@ -223,7 +223,8 @@ void TForm_Tare1::btn_OKClick()
             refuse(FormatText(texts_.Message(stored.refusal), {static_cast<long long>(setup_.table.size())}));
         } else {
             sg_tare1->SelectRow(stored.row);
-            refuse(texts_.Message(stored.refusal));
+            sg_tare1->setFocus();
+            refuse(FormatText(texts_.msg_wrong_code_value_row, {stored.row}));
         }
         return;
     }

@@ -1,52 +1,20 @@
-#include "src/devices/litres_dialog.h"
-#include "src/devices/point_editor.h"
-#include "src/devices/profile_delete_dialog.h"
-#include "src/editor/translation_editor.h"
-#include "src/main/core/program_objects.h"
-#include "src/main/main_window.h"
+#include "src/quarvel/devices/litres_dialog.h"
+#include "src/quarvel/devices/point_editor.h"
+#include "src/quarvel/devices/profile_delete_dialog.h"
+#include "src/quarvel/editor/translation_editor.h"
+#include "src/quarvel/record/program_objects.h"
+#include "src/quarvel/window/main_window.h"
 
-#include "platform/gui/dialogs.h"
-#include "platform/gui/qt_translations.h"
-
-#include <QApplication>
-
-#include <exception>
-
-namespace {
-
-void showError(const QString& text)
-{
-    platform::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("Quarvel"), text);
-}
-
-// An exception that escapes an event handler is shown in an error box and the message loop goes on.
-class QuarvelApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            showError(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-            showError(QString());
-        }
-        return false;
-    }
-};
-
-}  // namespace
+#include "platform/gui/guarded_application.h"
 
 int main(int argc, char** argv)
 {
     quarvel::QuarvelObjects objects;
-    QuarvelApplication app(argc, argv);
+    platform::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarvel"));
     QApplication::setOrganizationName(QStringLiteral("Norvik"));
-    platform::loadQtTranslations();
-    try {
+    int status = 1;
+    platform::runGuarded([&] {
         quarvel::TForm1 form1(objects);
         quarvel::TForm8 form8(form1);
         form1.SetProfileDialog(&form8);
@@ -57,11 +25,8 @@ int main(int argc, char** argv)
         quarvel::TDialSelLitToDit dialSelLitToDit(form1);
         form1.SetLitresDialog(&dialSelLitToDit);
         form1.show();
-        return QApplication::exec();
-    } catch (const std::exception& e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        showError(QString());
-    }
-    return 1;
+        status = QApplication::exec();
+        return true;
+    });
+    return status;
 }

@@ -1,7 +1,6 @@
-#include "forms_fixture.h"
+#include "tests/brindor/forms_fixture.h"
 
 #include "src/brindor/auto_save_form.h"
-#include "src/brindor/core/number_format.h"
 #include "src/brindor/monitor_form.h"
 #include "src/brindor/pages/calibration_page.h"
 #include "src/brindor/pages/general_page.h"
@@ -11,6 +10,7 @@
 #include "src/brindor/pages/up_down.h"
 #include "src/brindor/point_forms.h"
 #include "src/brindor/protocol_options_form.h"
+#include "src/brindor/texts/number_format.h"
 
 #include "tests/support/scripted_dialogs.h"
 
@@ -239,7 +239,7 @@ TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedPr
     brindor::TForm1& m = *f.form1;
     brindor::InformationPage& info = *m.TabSheet3;
     f.open(sensor.path());
-    // Loaded once the sensor is identified (a new sensor closes the protocol open before it).
+    // Loaded once the sensor is identified.
     ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
     // Without a protocol: no litres, in red, and nothing to view; the refresh keeps the
     // calibration page's controls in line with its full-scale switch.
@@ -285,6 +285,43 @@ TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedPr
     EXPECT_TRUE(m.session.open());
     EXPECT_TRUE(monitor.Play1->isEnabled());
     m.COM2Click();
+}
+
+TEST(CalibrationForms, AProtocolOpenedBeforeTheSensorAnswersStaysOpenOnTheInformationPage)
+{
+    // Named on the command line, or chosen in the selection before the port is opened.
+    for (const bool commandLine : {true, false}) {
+        SCOPED_TRACE(commandLine ? "command line" : "selection");
+        brindortest::Sensor sensor(sim::PtyServer::Options {}, brindortest::sensorConfig(0x54));
+        testsupport::ScriptedDialogs dialogs;
+        Forms f;
+        const QString path = QString::fromStdString(f.dir.file("before.bdx"));
+        testsupport::writeFile(path.toStdString(), "[Protocol]\nMarking=OK\nVersion=100\n[User_Option]\nLengthProbe=380\n"
+                                                   "[Point]\nStop_Point=0\n[Protocol_Date]\n"
+                                                   "Time0=0\nFilterN0=1023\nliter0=0102,30\nStatus_Save0=User Save\n");
+        f.start();
+        brindor::TForm1& m = *f.form1;
+        brindor::InformationPage& info = *m.TabSheet3;
+        if (commandLine) {
+            m.setCommandLine({path});
+            ASSERT_TRUE(waitUntil([&] { return m.session.open(); }, 3000));
+        } else {
+            dialogs.pushText(path);
+            info.BitBtn3->click();
+            m.Form6->SpeedButton1->click();
+            ASSERT_TRUE(m.session.open());
+        }
+        f.open(sensor.path());
+        // The sensor's address on the page: a refresh after its identification.
+        ASSERT_TRUE(waitUntil([&] { return info.Label48->text() == QStringLiteral("1"); }, 4000));
+        EXPECT_TRUE(m.session.open());
+        EXPECT_TRUE(m.windowTitle().contains(QStringLiteral("before.bdx")));
+        EXPECT_TRUE(info.Label38->styleSheet().isEmpty());
+        EXPECT_TRUE(info.Label45->styleSheet().isEmpty());
+        EXPECT_EQ(info.Label45->text(), QStringLiteral("380"));
+        EXPECT_TRUE(info.bbOpenDiagram1->isEnabled());
+        m.COM2Click();
+    }
 }
 
 TEST(CalibrationForms, AutoSaveSettingsCloseOnlyWithAConstantAndKeepTheCarrierCheckToTheEngineeringView)

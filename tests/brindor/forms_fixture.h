@@ -1,12 +1,12 @@
 #pragma once
 
-#include "machine_fixture.h"
+#include "tests/brindor/core/machine_fixture.h"
 
 #include "src/brindor/about_box.h"
 #include "src/brindor/language_ref.h"
 #include "src/brindor/main_form.h"
 #include "src/brindor/terminal_form.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "tests/support/temp_dir.h"
 

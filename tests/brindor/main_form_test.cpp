@@ -1,8 +1,8 @@
-#include "forms_fixture.h"
+#include "tests/brindor/forms_fixture.h"
 
 #include "src/brindor/about_box.h"
-#include "src/brindor/core/comander.h"
 #include "src/brindor/language_ref.h"
+#include "src/brindor/link/comander.h"
 #include "src/brindor/main_form.h"
 #include "src/brindor/pages/calibration_page.h"
 #include "src/brindor/pages/coordination_page.h"
@@ -15,9 +15,10 @@
 #include "src/brindor/probe_length_form.h"
 #include "src/brindor/progress_form.h"
 #include "src/brindor/terminal_form.h"
-#include "src/brindor/core/text_bindings.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/text_bindings.h"
+#include "src/brindor/texts/ui_texts.h"
 
+#include "tests/support/modal_steps.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,6 +38,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 #include <fstream>
@@ -47,6 +51,32 @@ using brindortest::pump;
 using testsupport::waitUntil;
 using brindor::TForm1;
 using brindortest::Forms;
+
+// Every visible control of the page lies within it at no less than its smallest size, and the
+// page lies within the form, above its status bar.
+void expectWholeWithinTheForm(const TForm1& m, const QWidget* page)
+{
+    const QRect onForm(page->mapTo(&m, QPoint()), page->size());
+    EXPECT_TRUE(m.rect().contains(onForm));
+    EXPECT_LT(onForm.bottom(), m.statusBar()->geometry().top());
+    for (const QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(page->rect().contains(QRect(w->mapTo(page, QPoint()), w->size())));
+        const QSize least = w->minimumSizeHint();
+        EXPECT_GE(w->width(), least.width());
+        EXPECT_GE(w->height(), w->hasHeightForWidth() ? w->heightForWidth(w->width()) : least.height());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            QStyleOptionFrame frame;
+            frame.initFrom(edit);
+            frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+            const QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit);
+            // The edit keeps two pixels either side of its text.
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), text.width() - 4) << edit->text().toStdString();
+        }
+    }
+}
 
 TEST(MainForm, StartsFromItsSettingsAndStoresThemOnClosing)
 {
@@ -128,7 +158,7 @@ TEST(MainForm, CreationFillsTheListsAndHidesTheSensorPages)
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Brindor v.1.0.1.43"));
 }
 
-TEST(MainForm, LanguageSwitchRelabelsEveryForm)
+TEST(MainForm, LanguageSwitchRelabelsEveryFormAndQtsOwnDialogs)
 {
     Forms f;
     f.start();
@@ -142,8 +172,10 @@ TEST(MainForm, LanguageSwitchRelabelsEveryForm)
     EXPECT_EQ(f.form3->windowTitle(), QString::fromUtf8("Терминальное окно"));
     EXPECT_EQ(f.about->windowTitle(), QString::fromUtf8("О программе"));
     EXPECT_EQ(m.TabSheet2->cbFlesh->currentText(), QString::fromUtf8("440 (365мм < L < 455мм)"));
+    EXPECT_EQ(testsupport::yesNoTexts(), (QStringList {"&Да", "&Нет"}));
 
     m.English1->trigger();
+    EXPECT_EQ(testsupport::yesNoTexts(), (QStringList {"&Yes", "&No"}));
     EXPECT_FALSE(m.Rus1->isChecked());
     EXPECT_EQ(m.PageControl->tabText(0), QStringLiteral("Information"));
     EXPECT_EQ(m.PageControl->tabText(6), QStringLiteral("Data protocol"));
@@ -482,6 +514,101 @@ TEST(MainForm, TheCalibrationPageSetsTheProbeAndTheOffsetsOnTheSensor)
     EXPECT_FALSE(m.Form2->isVisible());
     EXPECT_FALSE(m.machine->AvtoCalibration);
     m.COM2Click();
+}
+
+TEST(MainForm, EveryButtonOfThePagesCarriesACaptionInEitherLanguage)
+{
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    for (QAction* language : {m.Rus1, m.English1}) {
+        language->trigger();
+        for (const QPushButton* button : m.PageControl->findChildren<QPushButton*>())
+            EXPECT_TRUE(!button->text().isEmpty() || !button->icon().isNull()) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(m.TabSheet2->BitBtn8->text(), QStringLiteral("Next"));
+}
+
+TEST(MainForm, TheGeneralPageOfEachSensorLiesWholeWithinTheForm)
+{
+    struct Case {
+        const char* sensor;
+        uint8_t firmware;
+        uint8_t type;
+        QAction* TForm1::*language;
+        bool engineering;  // the engineering checks make the form taller than its set height
+    };
+    const Case cases[] = {
+        {"KW2 8.3: 14 and 16 bit, the inclinometer row", 0x83, 176, &TForm1::English1, false},
+        {"KW2 8.1: the notice of two addresses", 0x81, 176, &TForm1::Rus1, false},
+        {"KT4-0800 5.4", 0x54, 1, &TForm1::Rus1, false},
+        {"KT4-0800 5.4, engineering view", 0x54, 1, &TForm1::English1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sensor);
+        auto config = brindortest::sensorConfig(c.firmware);
+        config.typeByte = c.type;
+        brindortest::Sensor sensor(sim::PtyServer::Options {}, config);
+        testsupport::ScriptedDialogs dialogs;
+        Forms f;
+        f.start();
+        TForm1& m = *f.form1;
+        (m.*c.language)->trigger();
+        if (c.engineering)
+            m.N22->trigger();
+        m.show();
+        f.open(sensor.path());
+        ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+        m.TabSheet3->BitBtn5->click();
+        ASSERT_EQ(m.PageControl->currentWidget(), m.TabSheet1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (c.engineering)
+            EXPECT_GE(m.height(), brindor::kIdentifiedFormHeight);
+        else
+            EXPECT_EQ(m.height(), brindor::kIdentifiedFormHeight);
+        expectWholeWithinTheForm(m, m.TabSheet1);
+
+        // Tab goes down the sensor's column, then the exchange settings, then back and next.
+        const brindor::GeneralPage& g = *m.TabSheet1;
+        QList<const QWidget*> chain;
+        for (const QWidget* w = g.edType; !chain.contains(w); w = w->nextInFocusChain())
+            chain << w;
+        const QWidget* order[] = {g.edType, g.meSN, g.bbOutput, g.edN, g.edFreq, g.cbSetingAdres, g.bbResetRef,
+                                  g.BitBtn9, g.BitBtn6};
+        for (size_t i = 1; i < std::size(order); ++i)
+            EXPECT_LT(chain.indexOf(order[i - 1]), chain.indexOf(order[i])) << order[i]->objectName().toStdString();
+        m.COM2Click();
+    }
+}
+
+TEST(MainForm, TheStatusBarPanelsShowTheirTextsWhole)
+{
+    brindortest::Sensor sensor(sim::PtyServer::Options {}, brindortest::sensorConfig(0x54));
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    f.start();
+    TForm1& m = *f.form1;
+    m.show();
+    const auto expectWhole = [&m] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QLabel* panel : m.StatusPanels) {
+            SCOPED_TRACE(panel->text().toStdString());
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+            EXPECT_TRUE(m.rect().contains(QRect(panel->mapTo(&m, QPoint()), panel->size())));
+        }
+    };
+    for (QAction* language : {m.Rus1, m.English1}) {
+        language->trigger();
+        m.cbComNum->clear();
+        m.cbComNum->addItem(QStringLiteral("/dev/serial/by-id/usb-a-converter-with-a-long-name-if00-port0"));
+        m.COM1Click();
+        expectWhole();
+        f.open(sensor.path());
+        ASSERT_TRUE(m.FPort.Connected());
+        expectWhole();
+        m.COM2Click();
+        expectWhole();
+    }
 }
 
 }  // namespace

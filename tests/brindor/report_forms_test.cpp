@@ -1,5 +1,5 @@
-#include "forms_fixture.h"
-#include "report_fixture.h"
+#include "tests/brindor/forms_fixture.h"
+#include "tests/brindor/reports/report_fixture.h"
 
 #include "src/brindor/auto_save_form.h"
 #include "src/brindor/pages/general_page.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "session_bench.h"
+#include "tests/hrm2/core/session_bench.h"
 
 #include "src/hrm2/hub_tare_editor.h"
 #include "src/lqtool/shared/tare_grid.h"
-#include "tests/lqtool/tare_workbook.h"
+#include "tests/lqtool/shared/tare_workbook.h"
 #include "tests/support/modal_steps.h"
 #include "tests/support/scripted_dialogs.h"
 

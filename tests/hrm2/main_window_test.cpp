@@ -1,4 +1,4 @@
-#include "window_bench.h"
+#include "tests/hrm2/window_bench.h"
 
 #include "src/hrm2/hub_tare_editor.h"
 #include "src/lqtool/shared/uart_settings_file.h"
@@ -47,6 +47,14 @@ size_t requestsOf(sim::TrafficLog& traffic, uint8_t code)
 }
 
 }  // namespace
+
+TEST(Hrm2MainWindow, QtsOwnDialogsSpeakTheLanguageFilesChoice)
+{
+    WindowBench bench;
+    testsupport::writeFile(bench.dir.file("HRM2_Install.lng"), "[LANG]\nSELECTED=Russian\n[Russian]\nbtn_COM_open=Открыть\n");
+    bench.show();
+    EXPECT_EQ(testsupport::yesNoTexts(), (QStringList {"&Да", "&Нет"}));
+}
 
 TEST(Hrm2MainWindow, SlotControlsFollowTheType)
 {

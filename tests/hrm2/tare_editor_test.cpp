@@ -1,4 +1,4 @@
-#include "editor_bench.h"
+#include "tests/hrm2/editor_bench.h"
 
 #include "src/hrm2/tare_editor.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
@@ -96,7 +96,7 @@ TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
     e.spd_imp->click();
     EXPECT_EQ(e.modified, 1);
     e.btn_OK->click();
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода"});
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода, строка 2"});
     EXPECT_EQ(e.sg_tare1->SelectedRows(), std::vector<int> {2});
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(bench.session.tables()[0][0].code, 102) << "the table stays as it was";

@@ -1,7 +1,10 @@
-#include "editor_bench.h"
+#include "tests/hrm2/editor_bench.h"
 
 #include "src/hrm2/tare_group_editor.h"
 #include "src/lqtool/shared/gui/point_dialog.h"
+#include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "src/lqtool/shared/gui/tare_level_group.h"
+#include "src/lqtool/shared/gui/tare_table_group.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -131,4 +134,45 @@ TEST(HubGroupEditor, TypedPointGoesToTheGridItsDialogWasOpenedFrom)
     EXPECT_EQ(rowsOf(e.grid(0)), before1);
     EXPECT_EQ(rowsOf(e.grid(2)), before3);
     EXPECT_EQ(e.modified, 1);
+}
+
+TEST(HubGroupEditor, EachColumnNamesItsSlotAndAddressAndOkNamesTheRowItRefuses)
+{
+    EditorBench bench(threeInAGroup());
+    testsupport::writeFile(bench.dir.file("HRM2_Install.lng"), "[LANG]\nSELECTED=Russian\n[Russian]\ngb_table3=Бак\n");
+    TForm_Tare3 e(bench.links(), {bench.sensor(0), bench.sensor(1), bench.sensor(2)}, nullptr);
+    e.show();
+    e.FormShow();  // shown again: the names are made anew, not added to
+    struct Column {
+        lqtool::TareTableGroup* table;
+        lqtool::TareGridView* grid;
+        QToolButton* del;
+        lqtool::TareLevelGroup* level;
+        QLabel* value;
+        const char* caption;
+        const char* device;
+    };
+    const Column columns[] = {
+        {e.gb_table1, e.sg_tare1, e.spd_del1, e.gb_level1, e.lbl_fuel1, "Таблица", "устройство 0, адрес 2"},
+        {e.gb_table2, e.sg_tare2, e.spd_del2, e.gb_level2, e.lbl_fuel2, "Таблица", "устройство 1, адрес 3"},
+        {e.gb_table3, e.sg_tare3, e.spd_del3, e.gb_level3, e.lbl_fuel3, "Бак", "устройство 2, адрес 4"},
+    };
+    for (const Column& c : columns) {
+        const QString device = QString::fromUtf8(c.device);
+        SCOPED_TRACE(device.toStdString());
+        const QString table = QString::fromUtf8(c.caption) + ", " + device;
+        EXPECT_EQ(c.table->title(), table);
+        EXPECT_EQ(c.grid->accessibleName(), table);
+        EXPECT_EQ(c.del->accessibleName(), QString::fromUtf8("Удалить строку, ") + device);
+        EXPECT_EQ(c.level->accessibleName(), QString::fromUtf8("Уровень, ") + device);
+        EXPECT_EQ(c.value->accessibleName(), QString::fromUtf8("Уровень, ") + device);
+    }
+
+    bench.dialogs.pushText(QString::fromStdString(bench.workbook("wide.xlsx", {{"10", "1000"}, {"20", "70000"}})));
+    e.spd_imp2->click();
+    e.btn_OK->click();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {QString::fromUtf8("Неверное значение кода\nУстройство 1, строка 2")});
+    EXPECT_EQ(e.sg_tare2->SelectedRows(), std::vector<int> {2});
+    EXPECT_EQ(e.focusWidget(), e.sg_tare2);
+    EXPECT_TRUE(e.isVisible());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub_bench.h"
+#include "tests/hrm2/core/hub_bench.h"
 
 #include "src/hrm2/main_window.h"
 #include "tests/support/modal_steps.h"

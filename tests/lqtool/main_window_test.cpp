@@ -1,5 +1,5 @@
-#include "form_bench.h"
-#include "lq20_bench.h"
+#include "tests/lqtool/core/lq20_bench.h"
+#include "tests/lqtool/form_bench.h"
 
 #include "src/lqtool/shared/uart_settings_file.h"
 
@@ -80,6 +80,31 @@ TEST(TForm1, LanguageFileNamesTheLanguagesAndCaptionsControlsByName)
               QStringList {"Необходимо перезапустить программу, чтобы изменения вступили в силу"});
     EXPECT_NE(readFile(bench.lng()).find("SELECTED=English"), std::string::npos);
     EXPECT_EQ(f.BtnOpen->text(), "Открыть порт");  // takes effect at the next start
+}
+
+TEST(TForm1, QtsOwnDialogsSpeakTheChosenSectionsLanguageWhereItNamesOne)
+{
+    struct Case {
+        const char* name;
+        const char* lng;  // none: no language file
+        QStringList yesNo;
+    };
+    const QStringList desktop = {"&Yes", "&No"};  // the tests' desktop speaks English
+    const Case cases[] = {
+        {"English name", "[LANG]\nSELECTED=Russian\n[Russian]\nBtnOpen=Открыть\n", {"&Да", "&Нет"}},
+        {"no section of its texts", "[LANG]\nSELECTED=Russian\n", desktop},
+        {"own name", "[LANG]\nSELECTED=Українська\n[Українська]\nBtnOpen=Відкрити\n", {"Т&ак", "&Ні"}},
+        {"no file", nullptr, desktop},
+        {"no language Qt knows", "[LANG]\nSELECTED=Elvish\n[Elvish]\nBtnOpen=Edro\n", desktop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormBench bench;
+        if (c.lng)
+            writeFile(bench.lng(), c.lng);
+        bench.show();
+        EXPECT_EQ(testsupport::yesNoTexts(), c.yesNo);
+    }
 }
 
 TEST(TForm1, AddressIsClampedAndEveryLinkSettingSaved)

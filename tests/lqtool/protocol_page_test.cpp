@@ -1,12 +1,13 @@
-#include "form_bench.h"
-#include "lq20_bench.h"
+#include "tests/lqtool/core/lq20_bench.h"
+#include "tests/lqtool/form_bench.h"
 
 #include "platform/gui/open_document.h"
 #include "platform/spreadsheet/spreadsheet_reader.h"
+#include "src/lqtool/core/work_sheet.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/tare_editor.h"
-#include "src/lqtool/work_sheet.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,4 +185,26 @@ TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)
     EXPECT_TRUE(f.protocolPath().isEmpty());
     EXPECT_EQ(f.EditLQ20_v100_VehModel->text(), "");
     EXPECT_EQ(f.SpinLQ20_v100_TankVolume->value(), 0);
+}
+
+TEST(ProtocolPage, AProtocolWorkbookNoApplicationOpensIsNamedAsSavedNotAsAFailure)
+{
+    FormBench bench;
+    TForm1& f = bench.show();
+    setenv("TMPDIR", bench.dir.path().c_str(), 1);
+    std::vector<QString> offered;
+    platform::setDocumentOpener([&](const QString& path) {
+        offered.push_back(path);
+        return false;
+    });
+    f.ExportProtocolToExcel(lqtool::DeviceRecord {});
+    platform::setDocumentOpener({});
+    unsetenv("TMPDIR");
+
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_TRUE(QFile::exists(offered[0]));
+    EXPECT_EQ(bench.dialogs.messages(),
+              QStringList {QString::fromUtf8("Файл сохранён: ") + offered[0] +
+                           QString::fromUtf8("\nНе назначено приложение для открытия файлов этого типа.")});
+    EXPECT_EQ(bench.dialogs.requests().back().icon, QMessageBox::Information);
 }

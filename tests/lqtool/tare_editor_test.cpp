@@ -1,11 +1,12 @@
-#include "form_bench.h"
-#include "tare_workbook.h"
+#include "tests/lqtool/form_bench.h"
+#include "tests/lqtool/shared/tare_workbook.h"
 
 #include "src/lqtool/shared/gui/point_dialog.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/xls.h"
 #include "src/lqtool/tare_editor.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFrame>
 #include <QItemSelectionModel>
@@ -139,8 +140,9 @@ TEST(TForm_Tare1, OkRefusesACodeOutsideSixteenBitsAndATableTooBig)
     e.spd_imp->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/1000", "20/70000.2"}));
     e.btn_OK->click();
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода"});
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода, строка 2"});
     EXPECT_EQ(e.sg_tare1->SelectedRows(), std::vector<int> {2});
+    EXPECT_EQ(e.focusWidget(), e.sg_tare1);
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(bench.table[0].code, 7);
     EXPECT_EQ(bench.posted, std::vector<int> {120});
@@ -201,6 +203,25 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.0/2000"}));
 }
 
+// An .xls gives no formula's result, so rows whose codes are formulas read without them: the
+// import says how many rows OK would leave out, in the language file's text.
+TEST(TForm_Tare1, AnImportSaysHowManyRowsOkWouldLeaveOut)
+{
+    EditorBench bench;
+    testsupport::writeFile(bench.dir.file("LQ20_Install.lng"),
+                           "[LANG]\nSELECTED=English\n[English]\nmsg_import_rows_dropped=%d rows lack litres or a code\n");
+    TForm_Tare1& e = bench.show();
+    bench.dialogs.pushText(QStringLiteral(FIXTURES "/formula_codes.xls"));
+    e.spd_imp->click();
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/", "20/", "30/3000"}));
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"2 rows lack litres or a code"});
+
+    bench.dialogs.clear();
+    bench.dialogs.pushText(QString::fromStdString(bench.workbook("whole.xlsx", {{"10", "1000"}, {"20", "2000"}})));
+    e.spd_imp->click();
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty()) << "nothing to leave out, nothing said";
+}
+
 TEST(TForm_Tare1, DeletesTheSelectedRowsAndTakesTypedPoints)
 {
     EditorBench bench({{1, 1.0f}, {2, 2.0f}, {3, 3.0f}, {4, 4.0f}});
@@ -243,6 +264,12 @@ TEST(TForm_Add, HandsTypedPointsToItsEditor)
     EXPECT_EQ(dialog.windowTitle(), "Добавить");
     EXPECT_EQ(dialog.edit_litr->text(), "0");
     EXPECT_TRUE(dialog.btn_add->isDefault());
+    // A screen reader names each edit by its label.
+    for (const auto& [label, edit] :
+         {std::pair {dialog.lbl_litr, dialog.edit_litr}, std::pair {dialog.lbl_code, dialog.edit_code}}) {
+        EXPECT_EQ(label->buddy(), edit);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), label->text());
+    }
 
     struct Case {
         const char *litres, *code, *message;

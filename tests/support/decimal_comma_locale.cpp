@@ -1,4 +1,4 @@
-#include "decimal_comma_locale.h"
+#include "tests/support/decimal_comma_locale.h"
 
 #include <QProcess>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "document_text.h"
+#include "tests/support/document_text.h"
 
 #include <QProcess>
 

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "wait_until.h"
+#include "tests/support/wait_until.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,6 +37,13 @@ void whenModal(std::function<void(T&)> steps)
             dialog->reject();
     });
     timer->start();
+}
+
+// The Yes and No of a question box as the programs' dialogs make it, in the language Qt speaks now.
+inline QStringList yesNoTexts()
+{
+    const QMessageBox box(QMessageBox::Question, {}, {}, QMessageBox::Yes | QMessageBox::No);
+    return {box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text()};
 }
 
 }  // namespace testsupport

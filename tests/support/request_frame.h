@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <cstdint>
 #include <optional>

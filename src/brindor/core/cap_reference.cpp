@@ -1,6 +1,6 @@
-#include "cap_reference.h"
+#include "src/brindor/core/cap_reference.h"
 
-#include "number_format.h"
+#include "src/brindor/texts/number_format.h"
 
 namespace brindor {
 

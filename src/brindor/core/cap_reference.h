@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reply_fields.h"
+#include "src/brindor/link/reply_fields.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "capacitance_calibration.h"
+#include "src/brindor/core/capacitance_calibration.h"
 
-#include "cap_reference.h"
-#include "comander.h"
-#include "request_machine.h"
-#include "ui_text_ids.h"
-#include "ui_texts.h"
+#include "src/brindor/core/cap_reference.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/link/comander.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 namespace brindor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page_views.h"
-#include "zero_search.h"
+#include "src/brindor/core/page_views.h"
+#include "src/brindor/core/zero_search.h"
 
 #include <cstdint>
 #include <optional>

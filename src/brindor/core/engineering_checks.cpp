@@ -1,12 +1,12 @@
-#include "engineering_checks.h"
+#include "src/brindor/core/engineering_checks.h"
 
-#include "cap_reference.h"
-#include "comander.h"
-#include "number_format.h"
-#include "request_machine.h"
-#include "ui_text_ids.h"
-#include "ui_texts.h"
-#include "zero_search.h"
+#include "src/brindor/core/cap_reference.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/core/zero_search.h"
+#include "src/brindor/link/comander.h"
+#include "src/brindor/texts/number_format.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page_views.h"
+#include "src/brindor/core/page_views.h"
 
 namespace brindor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extended_params.h"
-#include "page_views.h"
+#include "src/brindor/core/extended_params.h"
+#include "src/brindor/core/page_views.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "extended_params.h"
+#include "src/brindor/core/extended_params.h"
 
-#include "src/link/device_records.h"
+#include "src/protocols/sensor/device_records.h"
 
 #include "platform/byte_order.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reply_fields.h"
-#include "sensor_records.h"
+#include "src/brindor/link/reply_fields.h"
+#include "src/brindor/link/sensor_records.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "general_parameters.h"
+#include "src/brindor/core/general_parameters.h"
 
-#include "comander.h"
-#include "request_machine.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/link/comander.h"
 
 #include <QStringList>
 
@@ -75,11 +75,15 @@ void GeneralParameters::ReadSN()
     const ModelSetup setup = modelSetup(kt.IntModel, firmware());
     machine_.link.ProbeSetupLocked = setup.probeSetupLocked;
     views_.pages.applyControlStates(setup.states);
+    views_.pages.setFormHeight(kIdentifiedFormHeight);
 
     if (kt.Version != previousFirmwareText_ || kt.Model != previousModelText_) {
         for (const Page page : sensorPages())
             views_.pages.setPageVisible(page, false);
-        views_.pages.closeProtocol();
+        // The open protocol is the previous sensor's; the first sensor after start keeps one
+        // opened before it, such as the one named on the command line.
+        if (!previousModelText_.isEmpty())
+            views_.pages.closeProtocol();
     }
     previousFirmwareText_ = kt.Version;
     previousModelText_ = kt.Model;

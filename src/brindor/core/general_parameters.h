@@ -1,7 +1,7 @@
 #pragma once
 
-#include "identification.h"
-#include "page_views.h"
+#include "src/brindor/core/identification.h"
+#include "src/brindor/core/page_views.h"
 
 #include <QString>
 

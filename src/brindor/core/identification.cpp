@@ -1,6 +1,6 @@
-#include "identification.h"
+#include "src/brindor/core/identification.h"
 
-#include "ui_texts.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include <algorithm>
 

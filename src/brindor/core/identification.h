@@ -1,8 +1,8 @@
 #pragma once
 
-#include "control_state.h"
-#include "page.h"
-#include "reply_fields.h"
+#include "src/brindor/core/control_state.h"
+#include "src/brindor/core/page.h"
+#include "src/brindor/link/reply_fields.h"
 
 #include <QDate>
 #include <QString>
@@ -61,6 +61,8 @@ struct ModelSetup {
     ControlStates states;
 };
 ModelSetup modelSetup(int modelCode, Firmware firmware);
+// The main form's height once a sensor is identified, whatever its model: every page fits it.
+inline constexpr int kIdentifiedFormHeight = 590;
 
 // Firmware 8.3 and above offer 14 and 16 bit and the inclinometer's output.
 bool wideOutput(Firmware firmware);

@@ -1,8 +1,8 @@
-#include "information_summary.h"
+#include "src/brindor/core/information_summary.h"
 
-#include "number_format.h"
-#include "ui_text_ids.h"
-#include "ui_texts.h"
+#include "src/brindor/texts/number_format.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include <cmath>
 

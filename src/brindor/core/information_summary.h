@@ -1,8 +1,8 @@
 #pragma once
 
-#include "control_state.h"
-#include "live_litres.h"
-#include "sensor_records.h"
+#include "src/brindor/core/control_state.h"
+#include "src/brindor/core/live_litres.h"
+#include "src/brindor/link/sensor_records.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "live_litres.h"
+#include "src/brindor/core/live_litres.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "live_measurement.h"
+#include "src/brindor/core/live_measurement.h"
 
-#include "comander.h"
-#include "request_machine.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/link/comander.h"
 
 namespace brindor {
 
@@ -14,20 +14,40 @@ void LiveMeasurement::addObserver(ReadingObserver* observer) { observers_.push_b
 
 void LiveMeasurement::ReadData()
 {
-    SensorLink& link = machine_.link;
-    if (link.StaleDataReply)
+    const Reading reading = readingFrom(machine_.link.fields(), machine_.ParamKT.Val_N);
+    pollPending_ = false;
+    zerosShown_ = false;
+    show(reading);
+    machine_.MeasuredC = reading.C;
+}
+
+void LiveMeasurement::replyLost()
+{
+    pollPending_ = false;
+    // Nothing in ReplyBytes is a measurement now (the poll's "0" entries, or the reply to another
+    // request): the readouts show zeros.
+    machine_.link.StaleDataReply = true;
+    if (zerosShown_)
         return;
-    const Reading reading = readingFrom(link.fields(), machine_.ParamKT.Val_N);
-    link.StaleDataReply = false;
+    zerosShown_ = true;
+    show(Reading {});
+}
+
+void LiveMeasurement::pollSent()
+{
+    if (pollPending_)
+        for (ReadingObserver* observer : observers_)
+            observer->pollLost();
+    pollPending_ = true;
+}
+
+void LiveMeasurement::show(const Reading& reading)
+{
     const ReadingDisplay display =
         readingDisplay(reading, views_.calibration.probeVariantIndex(), machine_.Reference);
     for (ReadingObserver* observer : observers_)
         observer->readingTaken(reading, display);
     machine_.ParamKT.Val_N = reading.N;
-    if (reading.fromReply)
-        machine_.MeasuredC = reading.C;
-    else
-        link.StaleDataReply = true;  // the zeros are shown once, until the next chunk
     machine_.ParamKT.Val_C = reading.C;
 }
 

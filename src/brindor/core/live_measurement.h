@@ -1,7 +1,7 @@
 #pragma once
 
-#include "measurement.h"
-#include "page_views.h"
+#include "src/brindor/core/measurement.h"
+#include "src/brindor/core/page_views.h"
 
 #include <vector>
 
@@ -16,6 +16,8 @@ public:
     virtual ~ReadingObserver() = default;
     // The sensor's records still hold the previous N and C while observers run.
     virtual void readingTaken(const Reading& reading, const ReadingDisplay& display) = 0;
+    // A poll went unanswered: the last reading no longer tells the sensor's level.
+    virtual void pollLost() {}
 };
 
 // The live measurement: the poll's decoder ReadData and the supply voltage.
@@ -25,17 +27,24 @@ public:
 
     void addObserver(ReadingObserver* observer);
 
-    // Decodes ReplyBytes as they stand: a reply to the poll, or once the zeros a lost poll left
-    // (later calls do nothing until a chunk arrives).
+    // Decodes the DATA_READ reply in ReplyBytes.
     void ReadData();
+    // The sensor gave no reply in time: every readout shows zeros, once until the next reading.
+    void replyLost();
+    // A poll is going out; the one before it, still unanswered, is lost.
+    void pollSent();
     // "Контроль": READ_VCC.
     void bbControlDCClick();
     void ReadDC();
 
 private:
+    void show(const Reading& reading);
+
     RequestMachine& machine_;
     MachineViews views_;
     std::vector<ReadingObserver*> observers_;
+    bool pollPending_ = false;
+    bool zerosShown_ = false;
 };
 
 }  // namespace brindor

@@ -1,6 +1,6 @@
-#include "measurement.h"
+#include "src/brindor/core/measurement.h"
 
-#include "number_format.h"
+#include "src/brindor/texts/number_format.h"
 
 #include <cmath>
 #include <cstdlib>

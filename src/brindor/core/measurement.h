@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cap_reference.h"
-#include "probe_length.h"
-#include "reply_fields.h"
+#include "src/brindor/core/cap_reference.h"
+#include "src/brindor/core/probe_length.h"
+#include "src/brindor/link/reply_fields.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "control_state.h"
-#include "extended_params.h"
-#include "identification.h"
-#include "machine_view.h"
-#include "page.h"
+#include "src/brindor/core/control_state.h"
+#include "src/brindor/core/extended_params.h"
+#include "src/brindor/core/identification.h"
+#include "src/brindor/core/machine_view.h"
+#include "src/brindor/core/page.h"
 
 #include <QDate>
 #include <QString>
@@ -32,6 +32,8 @@ public:
     virtual void applyPageOrder(const std::vector<Page>& order) = 0;
     // Sets controls anywhere on the main form by name.
     virtual void applyControlStates(const ControlStates& states) = 0;
+    // The main form's height in pixels, its window frame left out.
+    virtual void setFormHeight(int height) = 0;
 
     virtual bool protocolOpen() const = 0;
     virtual void closeProtocol() = 0;

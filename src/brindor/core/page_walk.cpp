@@ -1,6 +1,6 @@
-#include "page_walk.h"
+#include "src/brindor/core/page_walk.h"
 
-#include "request_machine.h"
+#include "src/brindor/core/request_machine.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page.h"
-#include "page_views.h"
+#include "src/brindor/core/page.h"
+#include "src/brindor/core/page_views.h"
 
 namespace brindor {
 

@@ -1,7 +1,7 @@
-#include "probe_length.h"
+#include "src/brindor/core/probe_length.h"
 
-#include "ui_text_ids.h"
-#include "ui_texts.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reply_fields.h"
-#include "settings_store.h"
+#include "src/brindor/link/reply_fields.h"
+#include "src/brindor/settings/settings_store.h"
 
 #include <QString>
 

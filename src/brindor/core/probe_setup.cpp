@@ -1,10 +1,10 @@
-#include "probe_setup.h"
+#include "src/brindor/core/probe_setup.h"
 
-#include "comander.h"
-#include "number_format.h"
-#include "request_machine.h"
-#include "ui_text_ids.h"
-#include "ui_texts.h"
+#include "src/brindor/core/request_machine.h"
+#include "src/brindor/link/comander.h"
+#include "src/brindor/texts/number_format.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "control_state.h"
-#include "page_views.h"
-#include "probe_length.h"
+#include "src/brindor/core/control_state.h"
+#include "src/brindor/core/page_views.h"
+#include "src/brindor/core/probe_length.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "request_machine.h"
+#include "src/brindor/core/request_machine.h"
 
-#include "comander.h"
+#include "src/brindor/link/comander.h"
 
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 namespace brindor {
 

@@ -1,10 +1,10 @@
-#include "request_machine.h"
+#include "src/brindor/core/request_machine.h"
 
-#include "comander.h"
-#include "ui_text_ids.h"
-#include "ui_texts.h"
+#include "src/brindor/link/comander.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 namespace brindor {
 
@@ -134,7 +134,7 @@ void RequestMachine::TimerStartTimer()
 
 void RequestMachine::TimerResetTimer()
 {
-    measurement.ReadData();
+    measurement.replyLost();
     if (views_.progress.progressShown())
         calibration.FormClose();
     checks.forgetPendingRead();
@@ -150,6 +150,7 @@ void RequestMachine::TimerResetTimer()
 
 void RequestMachine::TimerReadDataTimer()
 {
+    measurement.pollSent();
     sendToCurrent(Comander.DATA_READ);
     TimerReset.start();
     link.clearReplyBytes();

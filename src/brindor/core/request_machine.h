@@ -1,17 +1,17 @@
 #pragma once
 
-#include "capacitance_calibration.h"
-#include "com_port.h"
-#include "engineering_checks.h"
-#include "extended_parameters.h"
-#include "general_parameters.h"
-#include "live_measurement.h"
-#include "page_views.h"
-#include "page_walk.h"
-#include "probe_setup.h"
-#include "program_timer.h"
-#include "sensor_link.h"
-#include "sensor_records.h"
+#include "src/brindor/core/capacitance_calibration.h"
+#include "src/brindor/core/engineering_checks.h"
+#include "src/brindor/core/extended_parameters.h"
+#include "src/brindor/core/general_parameters.h"
+#include "src/brindor/core/live_measurement.h"
+#include "src/brindor/core/page_views.h"
+#include "src/brindor/core/page_walk.h"
+#include "src/brindor/core/probe_setup.h"
+#include "src/brindor/link/com_port.h"
+#include "src/brindor/link/program_timer.h"
+#include "src/brindor/link/sensor_link.h"
+#include "src/brindor/link/sensor_records.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "zero_search.h"
+#include "src/brindor/core/zero_search.h"
 
-#include "comander.h"
-#include "measurement.h"
-#include "ui_text_ids.h"
+#include "src/brindor/core/measurement.h"
+#include "src/brindor/link/comander.h"
+#include "src/brindor/texts/ui_text_ids.h"
 
 namespace brindor {
 

@@ -1,11 +1,11 @@
-#include "calibration_page.h"
+#include "src/brindor/pages/calibration_page.h"
 
-#include "page_controls.h"
-#include "up_down.h"
+#include "src/brindor/pages/page_controls.h"
+#include "src/brindor/pages/up_down.h"
 
 #include "src/brindor/core/request_machine.h"
-#include "src/brindor/core/ui_texts.h"
 #include "src/brindor/core/zero_search.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/named.h"
 

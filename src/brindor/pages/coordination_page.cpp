@@ -1,8 +1,8 @@
-#include "coordination_page.h"
+#include "src/brindor/pages/coordination_page.h"
 
-#include "src/brindor/core/number_format.h"
 #include "src/brindor/core/request_machine.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/number_format.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"

@@ -1,11 +1,11 @@
-#include "engineering_checks_panel.h"
+#include "src/brindor/pages/engineering_checks_panel.h"
 
-#include "page_controls.h"
-#include "up_down.h"
+#include "src/brindor/pages/page_controls.h"
+#include "src/brindor/pages/up_down.h"
 
 #include "src/brindor/core/request_machine.h"
-#include "src/brindor/core/ui_text_ids.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/named.h"
 

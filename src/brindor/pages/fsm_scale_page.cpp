@@ -1,11 +1,11 @@
-#include "fsm_scale_page.h"
+#include "src/brindor/pages/fsm_scale_page.h"
 
-#include "page_controls.h"
+#include "src/brindor/pages/page_controls.h"
 
-#include "src/brindor/core/number_format.h"
 #include "src/brindor/core/request_machine.h"
-#include "src/brindor/core/ui_text_ids.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/number_format.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/named.h"
 

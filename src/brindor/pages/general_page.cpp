@@ -1,11 +1,11 @@
-#include "general_page.h"
+#include "src/brindor/pages/general_page.h"
 
-#include "engineering_checks_panel.h"
-#include "page_controls.h"
+#include "src/brindor/pages/engineering_checks_panel.h"
+#include "src/brindor/pages/page_controls.h"
 
 #include "src/brindor/core/request_machine.h"
-#include "src/brindor/core/ui_text_ids.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -69,22 +68,23 @@ GeneralPage::GeneralPage(QWidget* parent) : QWidget(parent)
     walk->addStretch();
     walk->addWidget(BitBtn6);
 
-    // The engineering checks make the page taller than a small screen: it scrolls.
-    auto* content = new QWidget;
-    auto* page = new QVBoxLayout(content);
-    page->addWidget(GroupBox1);
-    page->addWidget(GroupBox4);
-    page->addWidget(GroupBox3);
-    page->addWidget(GroupBox20);
-    page->addStretch();
+    // Two columns, so that the page lies whole within the form's height once a sensor is
+    // identified (the engineering checks make the form taller): the sensor and its readings on
+    // the left, the exchange settings on the right. Tab follows the columns.
+    auto* sensor = new QVBoxLayout;
+    sensor->addWidget(GroupBox1);
+    sensor->addWidget(GroupBox4);
+    sensor->addWidget(GroupBox20);
+    sensor->addStretch();
+    auto* exchange = new QVBoxLayout;
+    exchange->addWidget(GroupBox3);
+    exchange->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(sensor);
+    columns->addLayout(exchange, 1);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(columns, 1);
     page->addLayout(walk);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
 
     connect(UpDown1, &QSpinBox::valueChanged, this, &GeneralPage::UpDown1Click);
     connect(cbPeriod, &QCheckBox::toggled, this, &GeneralPage::cbPeriodClick);
@@ -113,6 +113,7 @@ void GeneralPage::buildIdentity()
     Label8 = named<QLabel>("Label8");
     meSN = named<QLineEdit>("meSN");
     meSN->setInputMask(QStringLiteral("999999"));
+    keepRoomFor(meSN, QStringLiteral("000000"));
     UpDown1 = named<QSpinBox>("UpDown1");
     UpDown1->setRange(0, 999999);
     bbReadSN = named<QPushButton>("bbReadSN", QString::fromUtf8("Обновить"));
@@ -144,6 +145,7 @@ void GeneralPage::buildHead()
     GroupBox4 = named<QGroupBox>("GroupBox4");
     Label10 = named<QLabel>("Label10");
     edDC = readout("edDC");
+    keepRoomFor(edDC, QStringLiteral("00,000"));
     bbControlDC = named<QPushButton>("bbControlDC");
     Label10->setBuddy(edDC);
     auto* head = new QVBoxLayout(GroupBox4);
@@ -281,10 +283,10 @@ void GeneralPage::buildCodes()
     auto* grid = new QGridLayout(GroupBox20);
     grid->addWidget(Label40, 0, 0);
     grid->addWidget(edN, 0, 1);
-    grid->addWidget(Label83, 0, 2);
-    grid->addWidget(edFreq, 0, 3);
-    grid->addWidget(Label39, 1, 0);
-    grid->addWidget(GroupBox10, 1, 1, 1, 3);
+    grid->addWidget(Label83, 1, 0);
+    grid->addWidget(edFreq, 1, 1);
+    grid->addWidget(Label39, 2, 0);
+    grid->addWidget(GroupBox10, 2, 1);
     auto* codeC = new QHBoxLayout(GroupBox10);
     codeC->addWidget(Label14);
     codeC->addWidget(edC);

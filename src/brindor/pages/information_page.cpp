@@ -1,9 +1,9 @@
-#include "information_page.h"
+#include "src/brindor/pages/information_page.h"
 
 #include "src/brindor/core/information_summary.h"
 #include "src/brindor/core/request_machine.h"
-#include "src/brindor/core/ui_text_ids.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/gui/named.h"
 

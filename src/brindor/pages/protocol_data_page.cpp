@@ -1,13 +1,14 @@
-#include "protocol_data_page.h"
+#include "src/brindor/pages/protocol_data_page.h"
 
-#include "src/brindor/core/protocol_selection.h"
-#include "src/brindor/core/recent_lists.h"
 #include "src/brindor/core/request_machine.h"
+#include "src/brindor/protocol/protocol_selection.h"
+#include "src/brindor/settings/recent_lists.h"
 
 #include "platform/gui/named.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -114,10 +115,16 @@ ProtocolDataPage::ProtocolDataPage(QWidget* parent) : QWidget(parent)
     walk->addWidget(BitBtn11);
     walk->addStretch();
     walk->addWidget(BitBtn4);
+    // Two columns keep the page within the identified sensor's form height; Tab goes down the
+    // customer's and the vehicle's column first.
+    auto* columns = new QGridLayout;
+    columns->addWidget(GroupBox21, 0, 0);
+    columns->addWidget(GroupBox22, 1, 0);
+    columns->addWidget(GroupBox23, 0, 1);
+    columns->addWidget(GroupBox24, 1, 1, Qt::AlignTop);
+    columns->setRowStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
-    for (QGroupBox* group : {GroupBox21, GroupBox22, GroupBox23, GroupBox24})
-        layout->addWidget(group);
-    layout->addStretch();
+    layout->addLayout(columns, 1);
     layout->addLayout(walk);
 }
 

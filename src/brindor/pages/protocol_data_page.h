@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/brindor/core/protocol_file.h"
+#include "src/brindor/protocol/protocol_file.h"
 
 #include <QWidget>
 

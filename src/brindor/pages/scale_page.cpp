@@ -1,6 +1,6 @@
-#include "scale_page.h"
+#include "src/brindor/pages/scale_page.h"
 
-#include "page_controls.h"
+#include "src/brindor/pages/page_controls.h"
 
 #include "src/brindor/core/request_machine.h"
 

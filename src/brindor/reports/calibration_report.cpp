@@ -1,6 +1,6 @@
-#include "calibration_report.h"
+#include "src/brindor/reports/calibration_report.h"
 
-#include "src/brindor/core/protocol_text.h"
+#include "src/brindor/protocol/protocol_text.h"
 
 #include <QTextCursor>
 #include <QTextTable>
@@ -85,13 +85,12 @@ std::unique_ptr<QTextDocument> CalibrationReport(const ProtocolFile& protocol, c
     setCell(*table, 0, 0, utf8("№"));
     setCell(*table, 0, 1, utf8("Пользовательские, л."));
     setCell(*table, 0, 2, utf8("Измеренные, код"));
-    const int last = points.empty() ? 0 : points.back().index;
     int number = 1;
     for (const StoredPoint& p : points) {
         if (p.Status_Save.value_or("") != kUserSave.toStdString())
             continue;
         if (progress)
-            progress(p.index + 2, last + 2);
+            progress(number, rows - 1);
         setCell(*table, number, 0, QString::number(number), Qt::AlignHCenter);
         setCell(*table, number, 1, litresText(p.liter));
         setCell(*table, number, 2, QString::fromStdString(p.FilterN.value_or("")));

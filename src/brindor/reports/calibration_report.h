@@ -1,8 +1,8 @@
 #pragma once
 
-#include "report_progress.h"
+#include "src/brindor/reports/report_progress.h"
 
-#include "src/brindor/core/protocol_file.h"
+#include "src/brindor/protocol/protocol_file.h"
 
 #include <QTextDocument>
 

@@ -1,9 +1,11 @@
-#include "protocol_workbook.h"
+#include "src/brindor/reports/protocol_workbook.h"
 
-#include "src/brindor/core/protocol_text.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/protocol/protocol_text.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace brindor {
 
@@ -176,15 +178,15 @@ void writePoint(SheetWriter& out, int row, const StoredPoint& p, bool withC)
 
 }  // namespace
 
-platform::Workbook ProtocolWorkbook(const ProtocolFile& protocol, WorkbookPoints which, const SensorHeader& defaults,
-                                    const ReportProgress& progress)
+ProtocolBook ProtocolWorkbook(const ProtocolFile& protocol, WorkbookPoints which, const SensorHeader& defaults,
+                              const ReportProgress& progress)
 {
     const auto step = [&](int value, int maximum) {
         if (progress)
             progress(value, maximum);
     };
-    platform::Workbook book;
-    SheetWriter out(book.addSheet());
+    ProtocolBook result;
+    SheetWriter out(result.book.addSheet());
     step(1, kHeaderSteps);
     const ProtocolHeader h = protocol.header();
     writeHeader(out, protocol, h);
@@ -201,16 +203,21 @@ platform::Workbook ProtocolWorkbook(const ProtocolFile& protocol, WorkbookPoints
     const bool withC = h.version >= kCodedVersion;
     const std::vector<StoredPoint> points = protocol.points();
     const int last = points.empty() ? 0 : points.back().index;
-    int nextRow = kFirstPointRow;
+    int64_t nextRow = kFirstPointRow;
     for (const StoredPoint& p : points) {
         const std::string status = p.Status_Save.value_or("");
+        std::optional<int64_t> row;
         if (which == WorkbookPoints::All && !status.empty())
-            writePoint(out, p.index + kFirstPointRow, p, withC);
+            row = int64_t {p.index} + kFirstPointRow;
         else if (which == WorkbookPoints::UserSaved && status == kUserSave.toStdString())
-            writePoint(out, nextRow++, p, withC);
+            row = nextRow++;
+        if (row && *row > platform::kLastSheetRow)
+            ++result.pointsLeftOut;
+        else if (row)
+            writePoint(out, static_cast<int>(*row), p, withC);
         step(p.index, last);
     }
-    return book;
+    return result;
 }
 
 }  // namespace brindor

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "report_progress.h"
+#include "src/brindor/reports/report_progress.h"
 
-#include "src/brindor/core/protocol_file.h"
+#include "src/brindor/protocol/protocol_file.h"
 
 #include "platform/spreadsheet/spreadsheet_writer.h"
 
@@ -17,11 +17,17 @@ enum class WorkbookPoints {
     All,        // every point with a status, point i in row i + 2
 };
 
+// The workbook, and the points it leaves out because their row would fall past the sheet's last.
+struct ProtocolBook {
+    platform::Workbook book;
+    int pointsLeftOut = 0;
+};
+
 // A scale value the protocol lacks is the one its header would be saved with now (the scale
 // pages' settings). Captions in the current language. A protocol value that reads as a number
 // ("0010,50", a level code, the integer header values) is a number cell; every other value is text
 // as stored, the header texts decoded for the protocol's version.
-platform::Workbook ProtocolWorkbook(const ProtocolFile& protocol, WorkbookPoints which, const SensorHeader& defaults,
-                                    const ReportProgress& progress = {});
+ProtocolBook ProtocolWorkbook(const ProtocolFile& protocol, WorkbookPoints which, const SensorHeader& defaults,
+                              const ReportProgress& progress = {});
 
 }  // namespace brindor

@@ -1,9 +1,9 @@
-#include "report_commands.h"
+#include "src/brindor/reports/report_commands.h"
 
-#include "calibration_report.h"
+#include "src/brindor/reports/calibration_report.h"
 
-#include "src/brindor/core/ui_text_ids.h"
-#include "src/brindor/core/ui_texts.h"
+#include "src/brindor/texts/ui_text_ids.h"
+#include "src/brindor/texts/ui_texts.h"
 
 #include "platform/atomic_file.h"
 #include "platform/report/report_files.h"
@@ -36,6 +36,18 @@ private:
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString reasonText(const std::string& reason) { return QString::fromStdString(reason); }
+
+// A document that was kept but that no application opened is no failure: the fitter learns where
+// it is. A failed save gives its reason after the failure's own text.
+void showOutcome(ReportView& view, const platform::SaveAndOpenResult& done, const QString& failure)
+{
+    if (done.failure == platform::SaveAndOpenResult::Failure::NotOpened)
+        view.showMessage(localText("Файл сохранён: %1\nНе назначено приложение для открытия файлов этого типа.",
+                                   "The file was saved: %1\nNo application is set to open files of this type.")
+                             .arg(QFile::decodeName(done.path.c_str())));
+    else if (!done)
+        view.showMessage(failure + QLatin1Char('\n') + reasonText(done.reason));
+}
 
 // The protocol's own name with another extension, in its folder; empty without a protocol.
 QString besideProtocol(const QString& protocolPath, const QString& extension)
@@ -79,11 +91,18 @@ void ReportCommands::exportWorkbook(const QString& protocolPath, bool autoSaveOn
     if (path.isEmpty())
         return;
     ProgressShown shown(view_);
-    const platform::Workbook book = ProtocolWorkbook(ProtocolFile(protocolPath), which, defaults, shown.progress());
-    const platform::SaveAndOpenResult done = platform::saveAndOpen(
-        localPath(path), platform::asXlsx(book), [this](const std::string& saved) { return view_.openDocument(saved); });
-    if (!done)
-        view_.showMessage(uiText(texts::ExcelConnectError) + QLatin1Char('\n') + reasonText(done.reason));
+    const ProtocolBook made = ProtocolWorkbook(ProtocolFile(protocolPath), which, defaults, shown.progress());
+    const platform::SaveAndOpenResult done =
+        platform::saveAndOpen(localPath(path), platform::asXlsx(made.book),
+                              [this](const std::string& saved) { return view_.openDocument(saved); });
+    showOutcome(view_, done, uiText(texts::ExcelConnectError));
+    if (done.failure != platform::SaveAndOpenResult::Failure::NotSaved && made.pointsLeftOut > 0)
+        view_.showMessage(localText("Точки, строка которых лежит за последней строкой листа (%1), в книгу не "
+                                    "вошли: %2.",
+                                    "Points whose row lies past the sheet's last row (%1) were left out of the "
+                                    "workbook: %2.")
+                              .arg(platform::kLastSheetRow)
+                              .arg(made.pointsLeftOut));
 }
 
 void ReportCommands::writeReport(const QString& protocolPath)
@@ -95,9 +114,7 @@ void ReportCommands::writeReport(const QString& protocolPath)
     const std::unique_ptr<QTextDocument> report = CalibrationReport(ProtocolFile(protocolPath), shown.progress());
     const platform::SaveAndOpenResult done = platform::saveAndOpen(
         localPath(path), platform::asOdt(*report), [this](const std::string& saved) { return view_.openDocument(saved); });
-    if (!done)
-        view_.showMessage(localText("Ошибка создания отчета", "The report could not be created") +
-                          QLatin1Char('\n') + reasonText(done.reason));
+    showOutcome(view_, done, localText("Ошибка создания отчета", "The report could not be created"));
 }
 
 void ReportCommands::exportVigil(const QString& protocolPath, const VigilOptions& options)

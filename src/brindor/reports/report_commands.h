@@ -1,8 +1,8 @@
 #pragma once
 
-#include "protocol_workbook.h"
+#include "src/brindor/reports/protocol_workbook.h"
 
-#include "src/brindor/core/vigil_export.h"
+#include "src/brindor/reports/vigil_export.h"
 
 #include <QString>
 

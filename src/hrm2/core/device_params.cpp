@@ -1,4 +1,4 @@
-#include "device_params.h"
+#include "src/hrm2/core/device_params.h"
 
 #include "src/lqtool/shared/device_texts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub_blocks.h"
+#include "src/hrm2/core/hub_blocks.h"
 
 #include "src/lqtool/shared/uart_common.h"
 

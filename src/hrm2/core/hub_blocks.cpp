@@ -1,4 +1,4 @@
-#include "hub_blocks.h"
+#include "src/hrm2/core/hub_blocks.h"
 
 #include "platform/byte_order.h"
 #include "src/lqtool/shared/tare_table.h"

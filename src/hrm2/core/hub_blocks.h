@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uart_hub.h"
+#include "src/hrm2/core/uart_hub.h"
 
 #include "src/lqtool/shared/tare_table.h"
 

@@ -1,7 +1,7 @@
-#include "hub_session.h"
+#include "src/hrm2/core/hub_session.h"
 
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <chrono>
 #include <thread>

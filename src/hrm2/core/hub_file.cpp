@@ -1,9 +1,11 @@
-#include "hub_file.h"
+#include "src/hrm2/core/hub_file.h"
 
 #include "platform/byte_order.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace hrm2 {
 
@@ -14,6 +16,9 @@ constexpr size_t kSettingsAt = 8;
 constexpr size_t kDataAt = kSettingsAt + HubSettings::kSize;
 constexpr size_t kActiveAt = kDataAt + HubData::kSize;
 static_assert(kActiveAt + 4 == kHbdFileSize);
+
+// Bytes past the image are let be, as they always were; a file this much larger is no hub file.
+constexpr size_t kHbdFileLimit = 64 * 1024;
 
 }  // namespace
 
@@ -45,6 +50,23 @@ std::variant<HubBlocks, std::string> ParseHbdFile(const std::string& bytes, cons
     if (blocks.data.Length() > HubData::kMaxLength)
         return texts.msg_hub_data_len_wrong;
     return blocks;
+}
+
+std::variant<HubBlocks, std::string> ReadHbdFile(const std::string& path, const Hrm2Texts& texts)
+{
+    platform::FileRefusal refusal {};
+    const std::optional<std::string> bytes = platform::readRegularFile(path, kHbdFileLimit, &refusal);
+    if (!bytes) {
+        switch (refusal) {
+        case platform::FileRefusal::TooLarge:
+            return texts.msg_file_format_wrong;
+        case platform::FileRefusal::ReadFailed:
+            return texts.msg_file_read_error;
+        default:
+            return texts.msg_file_open_error;
+        }
+    }
+    return ParseHbdFile(*bytes, texts);
 }
 
 std::string HbdFileName(const std::string& chosen)

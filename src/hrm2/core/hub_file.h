@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hub_blocks.h"
-#include "hub_texts.h"
+#include "src/hrm2/core/hub_blocks.h"
+#include "src/hrm2/core/hub_texts.h"
 
 #include <string>
 #include <variant>
@@ -18,6 +18,11 @@ std::string HbdFileBytes(const HubBlocks& blocks);
 // The blocks a file holds, or the message that refuses it: too short (read error), another
 // magic, another version, a table length past 4,000, checked in this order.
 std::variant<HubBlocks, std::string> ParseHbdFile(const std::string& bytes, const Hrm2Texts& texts);
+
+// The blocks of the file at path: ParseHbdFile on its first kHbdFileSize bytes, or the message that
+// refuses it: what is not a regular file cannot be opened; one far past the file's size is no hub
+// file.
+std::variant<HubBlocks, std::string> ReadHbdFile(const std::string& path, const Hrm2Texts& texts);
 
 // The name a chosen file is saved under: ".hbd" appended when it has no extension.
 std::string HbdFileName(const std::string& chosen);

@@ -1,4 +1,4 @@
-#include "hub_page.h"
+#include "src/hrm2/core/hub_page.h"
 
 #include "platform/text_codec.h"
 #include "src/lqtool/shared/tare_table.h"
@@ -151,7 +151,9 @@ std::optional<std::string> EncodeHubData(const HubPage& page, const HubTables& t
                 return FormatText(texts.msg_code_too_big, {kLineBreak, slot, row});
             if (volume == 0)
                 return FormatText(texts.msg_tank_volume_undefinded, {kLineBreak, slot});
-            if (!(p.litres >= 0 && p.litres <= volume))
+            if (p.litres < 0)
+                return FormatText(texts.msg_liters_negative, {kLineBreak, slot, row});
+            if (!(p.litres <= volume))
                 return FormatText(texts.msg_liters_bigger_than_tank, {kLineBreak, slot, row});
             const float fraction = std::min(RoundHalfUp(p.litres * 65535.0f / volume), 65535.0f);
             b.data.setEntry(j++, static_cast<uint16_t>(p.code << ResolutionShift(resolution)),

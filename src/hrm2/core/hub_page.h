@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hub_blocks.h"
-#include "hub_texts.h"
+#include "src/hrm2/core/hub_blocks.h"
+#include "src/hrm2/core/hub_texts.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "hub_session.h"
+#include "src/hrm2/core/hub_session.h"
 
-#include "src/link/command_family.h"
+#include "src/protocols/sensor/command_family.h"
 
 namespace hrm2 {
 

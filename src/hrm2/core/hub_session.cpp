@@ -1,11 +1,10 @@
-#include "hub_session.h"
+#include "src/hrm2/core/hub_session.h"
 
-#include "hub_file.h"
+#include "src/hrm2/core/hub_file.h"
 
 #include "platform/atomic_file.h"
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace hrm2 {
@@ -121,15 +120,7 @@ void HubSession::ImportHubFile()
     const std::string path = view_.AskHubFileToOpen();
     if (path.empty())
         return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        view_.ShowErrorBox(texts_.msg_file_open_error);
-        return;
-    }
-    std::string bytes(kHbdFileSize, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    auto parsed = ParseHbdFile(bytes, texts_);
+    auto parsed = ReadHbdFile(path, texts_);
     if (const auto* refusal = std::get_if<std::string>(&parsed)) {
         view_.ShowErrorBox(*refusal);
         return;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "device_params.h"
-#include "hub_blocks.h"
-#include "hub_page.h"
-#include "hub_texts.h"
-#include "hub_view.h"
-#include "uart_hub.h"
+#include "src/hrm2/core/device_params.h"
+#include "src/hrm2/core/hub_blocks.h"
+#include "src/hrm2/core/hub_page.h"
+#include "src/hrm2/core/hub_texts.h"
+#include "src/hrm2/core/hub_view.h"
+#include "src/hrm2/core/uart_hub.h"
 
 #include "platform/scoped_count.h"
 #include "src/lqtool/shared/uart_settings_file.h"

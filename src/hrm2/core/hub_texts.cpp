@@ -1,4 +1,4 @@
-#include "hub_texts.h"
+#include "src/hrm2/core/hub_texts.h"
 
 namespace hrm2 {
 
@@ -18,6 +18,7 @@ std::vector<lqtool::LngText> Hrm2Texts::fields()
         {"msg_code_too_big", &msg_code_too_big},
         {"msg_tank_volume_undefinded", &msg_tank_volume_undefinded},
         {"msg_liters_bigger_than_tank", &msg_liters_bigger_than_tank},
+        {"msg_liters_negative", &msg_liters_negative},
         {"msg_file_open_error", &msg_file_open_error},
         {"msg_file_write_error", &msg_file_write_error},
         {"msg_file_read_error", &msg_file_read_error},

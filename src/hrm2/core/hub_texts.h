@@ -30,6 +30,7 @@ struct Hrm2Texts {
     std::string msg_code_too_big = "Значение кода превышает максимально допустимое%cУстройство %d , строка %d";
     std::string msg_tank_volume_undefinded = "Не введен объем бака%cУстройство %d";
     std::string msg_liters_bigger_than_tank = "Значение в литрах превышает объем бака%cУстройство %d, строка %d";
+    std::string msg_liters_negative = "Значение в литрах меньше нуля%cУстройство %d, строка %d";
     std::string msg_file_open_error = "Ошибка открытия файла";
     std::string msg_file_write_error = "Ошибка записи в файл";
     std::string msg_file_read_error = "Ошибка чтения файла";

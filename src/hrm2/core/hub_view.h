@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device_params.h"
-#include "hub_page.h"
+#include "src/hrm2/core/device_params.h"
+#include "src/hrm2/core/hub_page.h"
 
 #include "src/lqtool/shared/uart_settings_file.h"
 

@@ -1,4 +1,4 @@
-#include "tare_editors.h"
+#include "src/hrm2/core/tare_editors.h"
 
 namespace hrm2 {
 

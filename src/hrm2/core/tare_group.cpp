@@ -1,6 +1,6 @@
-#include "tare_group.h"
+#include "src/hrm2/core/tare_group.h"
 
-#include "hub_blocks.h"
+#include "src/hrm2/core/hub_blocks.h"
 
 #include "src/lqtool/shared/tare_grid.h"
 #include "src/lqtool/shared/text_format.h"
@@ -18,6 +18,8 @@ std::vector<lqtool::LngText> TareGroupTexts::fields(const std::string& captionKe
         {"msg_fill_tanks_proposition", &msg_fill_tanks_proposition},
         {"msg_zero_set_only_with_empty_tables", &msg_zero_set_only_with_empty_tables},
         {"msg_drain_unaccesible", &msg_drain_unaccesible},
+        {"msg_wrong_code_value_device_row", &msg_wrong_code_value_device_row},
+        {"str_tare_device", &str_tare_device},
         {captionKey, &caption},
     };
 }

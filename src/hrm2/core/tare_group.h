@@ -21,6 +21,10 @@ struct TareGroupTexts {
     std::string msg_fill_tanks_proposition = "Заполнить объем баков автоматически?";
     std::string msg_zero_set_only_with_empty_tables = "Установка нуля возможна только при пустых таблицах";
     std::string msg_drain_unaccesible = "Тарировка методом слива недоступна для многобаковой конфигурации";
+    // OK's refusal of a code out of range: the slot and the row.
+    std::string msg_wrong_code_value_device_row = "Неверное значение кода%cУстройство %d, строка %d";
+    // What a column's captions add, so that similar grids are told apart: its slot and address.
+    std::string str_tare_device = "устройство %d, адрес %d";
     std::string caption = "Тарировочная таблица";
 
     // Every text with its key; the caption under captionKey (Form_Tare2, Form_Tare3).

@@ -1,10 +1,10 @@
-#include "uart_hub.h"
+#include "src/hrm2/core/uart_hub.h"
 
 #include "platform/byte_order.h"
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
 #include "src/lqtool/shared/uart_decoders.h"
 #include "src/lqtool/shared/uart_tables.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <algorithm>
 #include <array>

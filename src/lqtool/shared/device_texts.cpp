@@ -1,6 +1,6 @@
-#include "device_texts.h"
+#include "src/lqtool/shared/device_texts.h"
 
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "lng_file.h"
+#include "src/lqtool/shared/lng_file.h"
 
 namespace lqtool {
 
@@ -11,6 +11,8 @@ constexpr const char* kLangSection = "LANG";
 LngFile::LngFile(std::string path) : ini_(std::move(path)), language_(Selected()) {}
 
 std::string LngFile::Selected() const { return ini_.readString(kLangSection, "SELECTED", "English"); }
+
+bool LngFile::HasSelectedSection() const { return ini_.sectionExists(language_); }
 
 std::vector<std::string> LngFile::Languages() const
 {

@@ -18,6 +18,8 @@ public:
 
     // "English" when the file names none.
     std::string Selected() const;
+    // Whether the chosen language has a section of texts (a missing file has none).
+    bool HasSelectedSection() const;
     std::vector<std::string> Languages() const;
     // The text of a key in the chosen language's section: the default when the key is missing,
     // the empty text when it is present but empty.

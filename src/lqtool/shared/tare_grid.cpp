@@ -1,6 +1,6 @@
-#include "tare_grid.h"
+#include "src/lqtool/shared/tare_grid.h"
 
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +195,16 @@ void TareGrid::Import(const CellTable& cells)
     if (RowCount() < 2)
         cells_.push_back(emptyRow());
     NumberRows();
+}
+
+int TareGrid::incompleteRows() const
+{
+    int count = 0;
+    for (int row = 1; row <= LastRow(); ++row) {
+        const bool holdsNumber = ParseFloat(Litres(row)) || ParseFloat(Code(row));
+        count += holdsNumber && !(litresOf(row) && codeOf(row));
+    }
+    return count;
 }
 
 TareGrid::Stored TareGrid::Store(std::span<TarePoint> table) const

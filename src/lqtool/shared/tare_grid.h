@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cell_table.h"
-#include "tare_table.h"
+#include "src/lqtool/shared/cell_table.h"
+#include "src/lqtool/shared/tare_table.h"
 
 #include <array>
 #include <optional>
@@ -77,6 +77,10 @@ public:
     // The data rows and columns 1 and 2 of cells (as Xls_To_StringGrid filled them) replace the
     // grid's; the titles stay.
     void Import(const CellTable& cells);
+
+    // The rows with a number in their litres or code cell that OK still does not store: the other
+    // cell is empty or no number (or, for the HRM2 tool, the code is no whole number).
+    int incompleteRows() const;
 
     // What OK stores: every row whose litres and code cells both read as numbers, in grid order.
     struct Stored {

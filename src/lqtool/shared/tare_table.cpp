@@ -1,4 +1,4 @@
-#include "tare_table.h"
+#include "src/lqtool/shared/tare_table.h"
 
 #include "platform/byte_order.h"
 

@@ -1,4 +1,4 @@
-#include "tare_texts.h"
+#include "src/lqtool/shared/tare_texts.h"
 
 #include <stdexcept>
 
@@ -8,6 +8,7 @@ std::vector<LngText> TareTexts::fields()
 {
     return {
         {"msg_wrong_code_value", &msg_wrong_code_value},
+        {"msg_wrong_code_value_row", &msg_wrong_code_value_row},
         {"msg_fill_tank_proposition", &msg_fill_tank_proposition},
         {"msg_accuracy_value_wrong", &msg_accuracy_value_wrong},
         {"msg_fuel_portion_wrong", &msg_fuel_portion_wrong},
@@ -16,6 +17,7 @@ std::vector<LngText> TareTexts::fields()
         {"msg_drain_portion_too_big", &msg_drain_portion_too_big},
         {"msg_zero_set_only_with_empty_table", &msg_zero_set_only_with_empty_table},
         {"msg_tare_table_too_big", &msg_tare_table_too_big},
+        {"msg_import_rows_dropped", &msg_import_rows_dropped},
         {"sg_tare_column0", &sg_tare_column0},
         {"sg_tare_column1", &sg_tare_column1},
         {"sg_tare_column2", &sg_tare_column2},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lng_file.h"
+#include "src/lqtool/shared/lng_file.h"
 
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@ namespace lqtool {
 // the column titles and the window's caption.
 struct TareTexts {
     std::string msg_wrong_code_value = "Неверное значение кода";
+    std::string msg_wrong_code_value_row = "Неверное значение кода, строка %d";  // OK: a code out of range
     std::string msg_fill_tank_proposition = "Заполнить объем бака автоматически?";
     std::string msg_accuracy_value_wrong = "Неверное значение чувствительности";
     std::string msg_fuel_portion_wrong = "Неверное значение порции топлива";
@@ -20,6 +21,9 @@ struct TareTexts {
     std::string msg_drain_portion_too_big = "Порция слива превышает остаток топлива в баке";
     std::string msg_zero_set_only_with_empty_table = "Установка нуля возможна только при пустой таблице";
     std::string msg_tare_table_too_big = "Размер тарировочной таблицы превышает %d записей";
+    std::string msg_import_rows_dropped =
+        "Строк без числа литров или кода: %d. Эти строки не будут сохранены. Если это файл .xls, "
+        "ячейки с формулами в нём читаются пустыми: сохраните его как .xlsx или .ods.";
     std::string sg_tare_column0 = "№";
     std::string sg_tare_column1 = "Литры";
     std::string sg_tare_column2 = "Код";

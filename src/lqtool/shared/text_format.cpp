@@ -1,4 +1,4 @@
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <cerrno>
 #include <cmath>
@@ -18,7 +18,7 @@ std::string FormatText(std::string_view text, std::initializer_list<TextArg> arg
         if (ch == '%' && letter == '%') {
             out += '%';
             ++i;
-        } else if (ch == '%' && (letter == 'd' || letter == 'c') && next != args.end()) {
+        } else if (ch == '%' && (letter == 'd' || letter == 'c' || letter == 's') && next != args.end()) {
             if (next->isText)
                 out += next->text;
             else if (letter == 'c')

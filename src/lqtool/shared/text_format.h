@@ -22,9 +22,9 @@ struct TextArg {
     bool isText = false;
 };
 
-// Fills the placeholders of a language-file text: %d and %c take the next value in order (a text
-// value as it is), %% is a percent sign; anything else (and a placeholder without a value) stays
-// as written, since a text from the file is never a format.
+// Fills the placeholders of a language-file text: %d, %c and %s take the next value in order (a
+// text value as it is), %% is a percent sign; anything else (and a placeholder without a value)
+// stays as written, since a text from the file is never a format.
 std::string FormatText(std::string_view text, std::initializer_list<TextArg> args);
 
 // A language-file text that names the port by its number, at "%d" or at the end, where "COM" may

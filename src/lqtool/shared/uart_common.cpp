@@ -1,8 +1,8 @@
-#include "uart_common.h"
+#include "src/lqtool/shared/uart_common.h"
 
-#include "src/link/command_family.h"
-#include "src/link/sensor_frame.h"
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <algorithm>
 #include <chrono>

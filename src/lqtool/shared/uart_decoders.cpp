@@ -1,4 +1,4 @@
-#include "uart_decoders.h"
+#include "src/lqtool/shared/uart_decoders.h"
 
 #include "platform/byte_order.h"
 

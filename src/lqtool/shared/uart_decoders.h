@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uart_protocol.h"
+#include "src/lqtool/shared/uart_protocol.h"
 
 // The reply decoders the serial layers share. Each fills the reply values in order from the
 // frame (offsets are frame offsets; values zero-extended, little-endian) and returns 0, except

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "uart_status.h"
-#include "uart_traffic_log.h"
+#include "src/lqtool/shared/uart_status.h"
+#include "src/lqtool/shared/uart_traffic_log.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "uart_settings_file.h"
+#include "src/lqtool/shared/uart_settings_file.h"
 
 #include "platform/ini_file.h"
 

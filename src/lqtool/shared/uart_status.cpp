@@ -1,6 +1,6 @@
-#include "uart_status.h"
+#include "src/lqtool/shared/uart_status.h"
 
-#include "lng_file.h"
+#include "src/lqtool/shared/lng_file.h"
 
 namespace lqtool {
 

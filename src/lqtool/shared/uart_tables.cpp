@@ -1,7 +1,7 @@
-#include "uart_tables.h"
+#include "src/lqtool/shared/uart_tables.h"
 
 #include "platform/byte_order.h"
-#include "src/link/sensor_frame.h"
+#include "src/protocols/sensor/sensor_frame.h"
 
 #include <algorithm>
 

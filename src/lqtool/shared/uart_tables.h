@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uart_protocol.h"
+#include "src/lqtool/shared/uart_protocol.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "uart_traffic_log.h"
+#include "src/lqtool/shared/uart_traffic_log.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uart_status.h"
+#include "src/lqtool/shared/uart_status.h"
 
 #include <array>
 #include <cstddef>

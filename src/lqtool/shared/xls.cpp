@@ -1,6 +1,6 @@
-#include "xls.h"
+#include "src/lqtool/shared/xls.h"
 
-#include "text_format.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include "platform/spreadsheet/spreadsheet_reader.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"
@@ -25,6 +25,22 @@ size_t digitsAt(std::string_view s, size_t& at)
     while (at < s.size() && isDigit(s[at]))
         ++at;
     return at - from;
+}
+
+// The digits of a number in the C form from its first to its last that is not 0.
+size_t significantDigits(std::string_view number)
+{
+    size_t digits = 0, first = 0, last = 0;
+    for (const char c : number.substr(0, number.find_first_of("eE"))) {
+        if (!isDigit(c))
+            continue;
+        ++digits;
+        if (c != '0') {
+            first = first == 0 ? digits : first;
+            last = digits;
+        }
+    }
+    return first == 0 ? 0 : last - first + 1;
 }
 
 }  // namespace
@@ -57,7 +73,8 @@ std::optional<double> CellNumber(const std::string& text)
         return std::nullopt;
     if (!fraction && at - whole > 1 && s[whole] == '0')
         return std::nullopt;  // leading zeros
-    if (at < s.size() && (s[at] == 'e' || s[at] == 'E')) {
+    const bool exponent = at < s.size() && (s[at] == 'e' || s[at] == 'E');
+    if (exponent) {
         ++at;
         if (at < s.size() && (s[at] == '-' || s[at] == '+'))
             ++at;
@@ -77,6 +94,10 @@ std::optional<double> CellNumber(const std::string& text)
     const auto read = std::from_chars(c.data(), c.data() + c.size(), value);
     if (read.ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
+    // Past 15 significant digits a sheet's number keeps only whole numbers below 2^53 as written.
+    constexpr double kExactWholeLimit = 9007199254740992.0;
+    if (significantDigits(c) > 15 && (fraction || exponent || !(std::fabs(value) < kExactWholeLimit)))
+        return std::nullopt;
     return value;
 }
 
@@ -84,8 +105,9 @@ std::string CellText(double number)
 {
     if (number == 0)
         return "0";  // also -0
-    // What printf's "%.15g" writes, in the C run time's locale, without its slower way there.
-    if (std::trunc(number) == number && std::fabs(number) < 1e15)
+    // What printf's "%.15g" writes, in the C run time's locale, without its slower way there;
+    // a whole number of up to 16 digits is written whole, as the sheet holds it.
+    if (std::trunc(number) == number && std::fabs(number) < 1e16)
         return std::to_string(static_cast<long long>(number));
     char buf[40];
     const auto written = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::general, 15);
@@ -155,9 +177,6 @@ bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxR
             break;
         case platform::SheetCell::Kind::Number:
             text = CellText(cell.number);
-            break;
-        case platform::SheetCell::Kind::Boolean:
-            text = cell.number != 0 ? "TRUE" : "FALSE";
             break;
         }
     }

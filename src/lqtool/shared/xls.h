@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cell_table.h"
+#include "src/lqtool/shared/cell_table.h"
 
 #include <cstddef>
 #include <optional>
@@ -19,10 +19,12 @@ std::string XlsCellName(int row, int column);
 
 // A cell text that is a number in the user's format, which a sheet takes as that number. A whole
 // number written with leading zeros (a serial number such as "004321") is not: as a number it
-// would lose them.
+// would lose them; nor is one that a sheet's number cannot hold as written (more than 15
+// significant digits, but for whole numbers written plainly below 2^53).
 std::optional<double> CellNumber(const std::string& text);
 // A number read from a sheet as a grid shows it: the user's decimal separator, no trailing zeros
-// ("12,5" under a comma locale, "1500" for a whole number), so a saved grid reads back alike.
+// ("12,5" under a comma locale, "1500" for a whole number), 15 significant digits but for whole
+// numbers of up to 16 digits, which are written whole; so a saved grid reads back alike.
 std::string CellText(double number);
 
 // The name a workbook is saved under. Only .xlsx is written: a chosen name ending in ".xls" (any

@@ -1,4 +1,4 @@
-#include "connection_controls.h"
+#include "src/lqtool/shared/gui/connection_controls.h"
 
 #include "platform/serial_port.h"
 #include "src/lqtool/shared/uart_settings_file.h"

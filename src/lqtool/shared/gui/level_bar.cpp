@@ -1,4 +1,4 @@
-#include "level_bar.h"
+#include "src/lqtool/shared/gui/level_bar.h"
 
 #include "platform/gui/named.h"
 

@@ -1,9 +1,10 @@
-#include "lng_captions.h"
+#include "src/lqtool/shared/gui/lng_captions.h"
 
 #include "src/lqtool/shared/lng_file.h"
 
 #include "platform/gui/control_caption.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_translations.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace lqtool {
 
@@ -48,6 +51,16 @@ void ApplyLngCaptions(QWidget* form, const LngFile& lng)
         if (!text.isEmpty())
             platform::setControlCaption(o, text);
     }
+}
+
+void UseLngLanguage(const LngFile& lng)
+{
+    const std::optional<QLocale::Language> language =
+        lng.HasSelectedSection() ? platform::languageNamed(QString::fromStdString(lng.Selected())) : std::nullopt;
+    if (language)
+        platform::useInterfaceLanguage(*language);
+    else
+        platform::loadQtTranslations();
 }
 
 void FillLanguageList(QComboBox* list, const LngFile& lng)

@@ -15,6 +15,10 @@ class LngFile;
 // the form's texts.
 void ApplyLngCaptions(QWidget* form, const LngFile& lng);
 
+// Qt's own texts and dates in the language of the chosen section, when the file has that section
+// and its name is a language Qt knows; otherwise in the desktop's language.
+void UseLngLanguage(const LngFile& lng);
+
 // The languages the file offers, the chosen one selected (none when it is not offered), without
 // running the list's change handler.
 void FillLanguageList(QComboBox* list, const LngFile& lng);

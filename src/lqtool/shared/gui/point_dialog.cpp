@@ -1,6 +1,6 @@
-#include "point_dialog.h"
+#include "src/lqtool/shared/gui/point_dialog.h"
 
-#include "lng_captions.h"
+#include "src/lqtool/shared/gui/lng_captions.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
@@ -35,6 +35,8 @@ TForm_Add::TForm_Add(Target& target, std::string lngPath, QWidget* owner)
     btn_exit = named<QPushButton>("btn_exit", QString::fromUtf8("Выход"));
     btn_add->setDefault(true);
     btn_exit->setAutoDefault(false);
+    lbl_litr->setBuddy(edit_litr);
+    lbl_code->setBuddy(edit_code);
 
     auto* fields = new QFormLayout;
     fields->addRow(lbl_litr, edit_litr);

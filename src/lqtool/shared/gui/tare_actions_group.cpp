@@ -1,4 +1,4 @@
-#include "tare_actions_group.h"
+#include "src/lqtool/shared/gui/tare_actions_group.h"
 
 #include "platform/gui/named.h"
 

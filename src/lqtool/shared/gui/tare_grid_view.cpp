@@ -1,4 +1,4 @@
-#include "tare_grid_view.h"
+#include "src/lqtool/shared/gui/tare_grid_view.h"
 
 #include <QHeaderView>
 

@@ -1,6 +1,6 @@
-#include "tare_level_group.h"
+#include "src/lqtool/shared/gui/tare_level_group.h"
 
-#include "level_bar.h"
+#include "src/lqtool/shared/gui/level_bar.h"
 
 #include "platform/gui/named.h"
 
@@ -12,7 +12,7 @@
 namespace lqtool {
 
 TareLevelGroup::TareLevelGroup(const TareLevelNames& names, QWidget* parent)
-    : QGroupBox(QString::fromUtf8("Уровень"), parent)
+    : QGroupBox(QString::fromUtf8(kCaption), parent)
 {
     setObjectName(QLatin1String(names.group));
     box = LevelBarBox(names.box);

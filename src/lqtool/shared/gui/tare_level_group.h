@@ -25,6 +25,8 @@ struct TareLevelNames {
 class TareLevelGroup : public QGroupBox {
     Q_OBJECT
 public:
+    static constexpr const char* kCaption = "Уровень";  // the design caption
+
     explicit TareLevelGroup(const TareLevelNames& names, QWidget* parent = nullptr);
 
     void SetMaximum(uint32_t maximum);

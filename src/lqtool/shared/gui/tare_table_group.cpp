@@ -1,9 +1,10 @@
-#include "tare_table_group.h"
+#include "src/lqtool/shared/gui/tare_table_group.h"
 
-#include "tare_grid_view.h"
+#include "src/lqtool/shared/gui/tare_grid_view.h"
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
+#include "src/lqtool/shared/text_format.h"
 #include "src/lqtool/shared/xls.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 }  // namespace
 
 TareTableGroup::TareTableGroup(const TareTableNames& names, TareGrid::CodeRule codeRule, QWidget* parent)
-    : QGroupBox(QString::fromUtf8("Таблица"), parent)
+    : QGroupBox(QString::fromUtf8(kCaption), parent)
 {
     setObjectName(QLatin1String(names.group));
     imp = speedButton(names.imp, QStyle::SP_DialogOpenButton, QString::fromUtf8("Импорт из Excel"));
@@ -63,7 +64,7 @@ TareTableGroup::TareTableGroup(const TareTableNames& names, TareGrid::CodeRule c
     layout->addWidget(view);
 }
 
-bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints)
+bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints, const std::string& droppedRowsText)
 {
     // A sheet may carry a title row above its points; more rows than that could never be stored.
     const size_t maxRows = tablePoints + 1;
@@ -81,6 +82,11 @@ bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints)
     grid.Import(cells);
     view.Refresh();
     view.ShowFirstRow();
+    // An .xls gives no formula's result, so such a row reads with an empty cell; the fitter
+    // hears of it now rather than losing the row on OK.
+    if (const int dropped = grid.incompleteRows(); dropped > 0)
+        platform::showMessage(parent, QMessageBox::Warning, parent->windowTitle(),
+                              QString::fromStdString(FormatText(droppedRowsText, {dropped})));
     return true;
 }
 

@@ -36,6 +36,8 @@ struct TareTableNames {
 class TareTableGroup : public QGroupBox {
     Q_OBJECT
 public:
+    static constexpr const char* kCaption = "Таблица";  // the design caption
+
     TareTableGroup(const TareTableNames& names, TareGrid::CodeRule codeRule = TareGrid::CodeRule::Rounded,
                    QWidget* parent = nullptr);
 
@@ -48,8 +50,9 @@ public:
 // Asks for a workbook and reads its first worksheet into the grid, which starts empty. True when
 // the fitter chose a file (the grid counts as changed then); a file that cannot be read, or with
 // more rows than a table of tablePoints points and a title row, leaves the grid as it was and
-// says why.
-bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints);
+// says why. Rows read that OK would not store are counted to the fitter with droppedRowsText
+// (its %d: how many).
+bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints, const std::string& droppedRowsText);
 // Asks for a file name and saves the grid's litres and codes as the sheet "Tare table"; a name
 // ending in ".xls" is saved with an "x" added, a name without extension gets ".xlsx" when
 // addMissingExtension is set. An existing file is replaced only when the fitter agrees; a failed

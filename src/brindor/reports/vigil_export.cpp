@@ -1,0 +1,66 @@
+#include "src/brindor/reports/vigil_export.h"
+
+#include "src/brindor/protocol/protocol_text.h"
+
+#include "platform/text_codec.h"
+
+#include <cmath>
+
+namespace brindor {
+
+const QString kDefaultVigilPrefix = QStringLiteral(R"({"sensors":[{"c":"{\"appear_in_popup\":true}","d":"|)");
+const QString kDefaultVigilSuffix = QStringLiteral(
+    R"(","f":0,"id":1,"m":"litres","n":"DutOrsana","p":"adc9","t":"fuel level","tbl":[],"vs":0,"vt":1}],"type":"avl_unit","version":"b4"})");
+
+namespace {
+
+std::string levelText(const StoredPoint& point, bool integerMode)
+{
+    const int N = storedInteger(point.FilterN.value_or("")).value_or(0);
+    if (integerMode)
+        return std::to_string(N);
+    // asprintf formats in the C form, so the fraction is always after a ".".
+    return QString::asprintf("%4.3f", N / 1000.0).toStdString();
+}
+
+std::string litresText(const StoredPoint& point)
+{
+    const double litres = storedNumber(point.liter.value_or("")).value_or(0);
+    // Far beyond any tank; keeps the conversion defined for a damaged value.
+    if (!std::isfinite(litres) || std::fabs(litres) >= 1e15)
+        return "0";
+    return std::to_string(static_cast<long long>(std::trunc(litres)));
+}
+
+}  // namespace
+
+std::string vigilPairs(const std::vector<StoredPoint>& points, bool integerMode)
+{
+    std::string pairs;
+    for (const StoredPoint& point : points) {
+        if (point.Status_Save.value_or("") != kUserSave.toStdString())
+            continue;
+        if (!pairs.empty())
+            pairs += ':';
+        pairs += levelText(point, integerMode) + ':' + litresText(point);
+    }
+    return pairs;
+}
+
+std::optional<std::string> vigilFile(const std::vector<StoredPoint>& points, const VigilOptions& options)
+{
+    const auto prefix = platform::utf8ToCp1251Exact(options.prefix.toStdString());
+    const auto suffix = platform::utf8ToCp1251Exact(options.suffix.toStdString());
+    if (!prefix || !suffix)
+        return std::nullopt;
+    return *prefix + vigilPairs(points, options.integerMode) + *suffix;
+}
+
+QString vigilFileName(const QString& chosen)
+{
+    if (chosen.endsWith(QLatin1String(kVigilExtension), Qt::CaseInsensitive))
+        return chosen;
+    return chosen + QLatin1String(kVigilExtension);
+}
+
+}  // namespace brindor

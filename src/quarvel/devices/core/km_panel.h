@@ -1,0 +1,35 @@
+#pragma once
+
+#include "src/quarvel/record/main_view.h"
+#include "src/quarvel/record/sensor_session.h"
+
+namespace quarvel {
+
+// What the main window's KM panel cpRefLitrToBit acts on: the KM engineering window TForm10 and
+// the panel itself. The main window implements it while a TForm10 exists.
+class KmPanelView {
+public:
+    virtual ~KmPanelView() = default;
+    // The start and end codes of TForm10's scale-stretching page.
+    virtual void EnableScaleStretchControls(bool on) = 0;
+    // cbTypeProbe and bbFindProbe.
+    virtual void EnablePresetControls(bool on) = 0;
+    // cbFMSMode; its handler writes the scale stretching when the state changes.
+    virtual void SetFMSMode(bool checked) = 0;
+    // spCodeC0 := 0 and edOffSetReal its text.
+    virtual void ShowStartCodeZero() = 0;
+    virtual void StartPoll() = 0;
+    virtual bool FullScaleChecked() const = 0;  // cbFullScale1
+    virtual bool LitresChecked() const = 0;     // cbLiterToBit
+    // cpRefLitrToBit collapsed and hidden.
+    virtual void HidePanel() = 0;
+};
+
+// The handlers of the KM panel's boxes and button, on the sensor and DeviceState: litres output
+// and scale stretching each lock the probe and scale controls, which come back once both are off
+// and the start code is 0.
+void LiterToBitClick(SensorSession& session, KmPanelView& panel, bool checked);  // cbLiterToBitClick
+void FullScale1Click(SensorSession& session, KmPanelView& panel, bool checked);  // cbFullScale1Click
+void ResetOffSetClick(SensorSession& session, KmPanelView& panel, MainView& view);  // bbResetOffSetClick
+
+}  // namespace quarvel

@@ -1,0 +1,72 @@
+#include "src/quarvel/devices/core/scale_units.h"
+
+#include "src/quarvel/devices/core/report_mode.h"
+#include "src/quarvel/devices/core/write_tally.h"
+
+#include "src/quarvel/lang/caption_numbers.h"
+#include "src/quarvel/link/handler_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quarvel {
+
+namespace {
+
+constexpr double kCodes = 65535;
+
+constexpr std::array<LevelRange, 4> kLevelRanges {{{1024, 4}, {4095, 4}, {16383, 5}, {65535, 5}}};
+
+// The stored form of a computed value: rounded to single precision, then truncated.
+int truncated(double value) { return static_cast<int>(std::trunc(static_cast<float>(value))); }
+
+}  // namespace
+
+int16_t CodeToFrequency(uint16_t code) { return static_cast<int16_t>(truncated(kLowestHertz + code * 1000.0 / kCodes)); }
+
+LevelRange LevelRangeOf(int dataClass) { return kLevelRanges[static_cast<size_t>(std::clamp(dataClass, 0, 3))]; }
+
+int CodeToLevel(int code, int dataClass) { return truncated(code * (LevelRangeOf(dataClass).maximum / kCodes)); }
+
+int LevelToCode(int level, int dataClass) { return truncated(level * (kCodes / LevelRangeOf(dataClass).maximum)); }
+
+int FrequencyToCode(int hertz) { return truncated((hertz - kLowestHertz) * 65.535); }
+
+int CodeToPercent(int code) { return truncated(code * (100 / kCodes)); }
+
+int PercentToCode(int percent) { return truncated(percent * 655.35); }
+
+StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown, uint16_t start, uint16_t end)
+{
+    DeviceState& state = session.State();
+    StretchSwitch result;
+    if (!on) {
+        state.ModeB = static_cast<uint8_t>(state.ModeB & ~report_mode::kScaleStretch);
+        result.setBack = !session.ApplyReportMode2();
+        return result;
+    }
+    if (pageShown && start >= end) {
+        result.message = caption::kStartAboveEnd;
+        result.setBack = true;
+        return result;
+    }
+    state.ModeB |= report_mode::kScaleStretch;
+    if (!session.ApplyReportMode2()) {
+        result.setBack = true;
+        return result;
+    }
+    if (pageShown) {
+        THandlerCommand1& link = session.HandlerCommand1();
+        WriteTally codes;
+        link.SetFMSOffSet(start);
+        codes.Note(link.ErrorWrite, {caption::kScaleStart});
+        link.SetFMSScale(end);
+        codes.Note(link.ErrorWrite, {caption::kScaleEnd});
+        result.message = codes.Message();
+        result.unwritten = codes.Unwritten();
+    }
+    return result;
+}
+
+}  // namespace quarvel

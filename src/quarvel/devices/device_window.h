@@ -1,0 +1,148 @@
+#pragma once
+
+#include "src/quarvel/devices/device_page.h"
+#include "src/quarvel/devices/device_window_host.h"
+
+#include "src/quarvel/devices/core/probe_run.h"
+#include "src/quarvel/devices/core/settings_model.h"
+#include "src/quarvel/devices/core/window_table.h"
+#include "src/quarvel/lang/caption_assignment.h"
+#include "src/quarvel/record/calibration_view.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class QTabWidget;
+class QTimer;
+
+namespace quarvel {
+
+class KmWindow;
+class PreparationPage;
+class SensorCalibrationPage;
+class SettingsPage;
+class TankCalibrationPage;
+
+// The frame every device window shares: an MDI child of the main window, shown maximised and
+// without border icons (the fitter cannot close it; the main window frees it), with one page
+// control holding the pages its row of the window table lists, one poll timer, the settings
+// page's read-all, apply and profile handlers, the page flow, and the window's side of the probe
+// procedures it starts. Creating it runs the creation sequence: the main window's device panel
+// filled, the lists filled, the profiles and the settings read from the sensor, an unfinished
+// calibration offered.
+class DeviceWindow : public QWidget, public SettingsView, public ProbeView {
+    Q_OBJECT
+public:
+    DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidget* parent = nullptr);
+    ~DeviceWindow() override;
+
+    const DeviceWindowRow& Row() const { return row_; }
+    DeviceWindowHost& Host() { return host_; }
+
+    QTabWidget* PageControl1;
+    QTimer* PollTimer;  // TimerScanLevel, or TimerSetPointTar in TForm2, TForm4 and TForm6
+    SettingsPage* Settings() const { return settings_; }
+    SettingsModel& Model() { return model_; }
+    // The pages of a kind, or null where the class has none built.
+    DevicePage* PageOf(PageKind kind) const;
+
+    void FormCreate();
+    void LoadProfilePresets();
+    void bbReLoadClick();
+    // The apply handler of every class, whatever its apply button is called.
+    void Button1Click();
+    void cbProffileSelect(int index);
+    void SaveProfileClick();
+    void DeleteProfileClick();
+    // The settings page's next button: the next tab, or in a normal view the preparation page with
+    // its probe procedure.
+    void bbNextPageClick();
+    // The next tab of the engineering views, re-reading the settings.
+    void NextTab();
+    void PageControl1Change();
+    void RefreshPage();
+    // true: every page but the tank-calibration page visible; false: that page alone.
+    void ShowSettingsPages(bool show);
+    void PollTimerTimer();
+    // After a profile was deleted: the shared list, item 0 selected.
+    void SetProfileList(const QStringList& names);
+    // Stops the poll before the main window frees the window.
+    void StopPolling();
+    // Before the port closes: what the window took from the sensor for a calibration it never
+    // finished goes back (TForm12's scale-stretch state).
+    void ReleaseSensor();
+    // The KM windows' side of the frame; null in the other windows.
+    KmWindow* Km() const { return km_.get(); }
+
+    // Entering the tank-calibration page (bbNextPage2Click of the normal views, the scale page's
+    // next button of the engineering views).
+    void EnterCalibrationPage();
+    // Starts a probe procedure of the window's class for one of its pages; the tabs, the next buttons
+    // and the main window's panels are held until the procedure's end.
+    void StartProbeProcedure(ScanMode mode, DevicePage& page);
+    // The sensor-calibration page's controls and the poll timer, for the main window's cbFMSScale.
+    void EnableCalibrationControls(bool on);
+
+    // Sets the captions of the language in effect (ApplyLanguage).
+    void ApplyCaptions();
+    // The calibration page the main window's protocol load redraws; null while the window has none.
+    CalibrationView* Calibration();
+    void ShowMessage(const QString& text);
+
+    // SettingsView: each step of read all goes to every page.
+    void ShowDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address) override;
+    void ShowProbeLength(uint8_t sondLen) override;
+    void ShowThermoParams(int baseTemperature, int16_t coefficient) override;
+    void ShowModeFrame(const sensor::ModeFrame& mode) override;
+    void EnableThermoControls(bool on) override;
+    void ShowDataClass(int dataClass) override;
+    void ShowThermoComp(bool on) override;
+    void ShowInclinometerOutput(bool on) override;
+    void ShowInclinometerAddress(uint8_t address) override;
+    void ShowProbeReference(const sensor::ProbeReferenceBlock& block) override;
+    void ShowKnownValues(const ReadMarks& known, bool dataClassKnown) override;
+
+    // ProbeView, on the GUI thread: what the running procedure shows goes to the page that started it.
+    void ShowStatusInWindow(int status) override;
+    void StepScanProgress() override;
+    void FillProgressBar() override;
+    void ShowFirstPageOnly() override;
+    void EnableNextPage() override;
+    void ShowProbeTypeInWindow() override;
+    void ShowProbeSetUp() override;
+    void EndProbePresetSearch() override;
+    void EndKmPreparation() override;
+    void EndProcedure() override;
+    void showLinkLost() override;
+    void showSettingsLeft() override;
+
+private:
+    void BuildPages();
+    DevicePage* MakePage(PageKind kind);
+    void ConnectHandlers();
+    // Moves to a page without running PageControl1Change, as a page set from code does.
+    void SetPageFromCode(int index);
+    // Shows the tabs of these pages alone, from code.
+    void ShowOnly(std::initializer_list<const DevicePage*> pages);
+    void ContinueCalibration();
+    void SetProcedureRunning(bool running);
+    template <typename F>
+    void ForEachPage(F&& f);
+
+    const DeviceWindowRow& row_;
+    DeviceWindowHost& host_;
+    std::unique_ptr<KmWindow> km_;
+    SettingsModel model_;
+    std::vector<DevicePage*> pages_;
+    SettingsPage* settings_ = nullptr;
+    TankCalibrationPage* tank_ = nullptr;
+    bool pageFromCode_ = false;
+    // The procedure running and the page that started it.
+    ScanMode runningMode_ = ScanMode::None;
+    DevicePage* procedurePage_ = nullptr;
+};
+
+}  // namespace quarvel

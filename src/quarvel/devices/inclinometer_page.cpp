@@ -1,0 +1,124 @@
+#include "src/quarvel/devices/inclinometer_page.h"
+
+#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/kw_scale_stretching_page.h"
+
+#include "platform/gui/named.h"
+#include "src/quarvel/devices/core/kw_inclinometer.h"
+#include "src/quarvel/devices/core/masked_number.h"
+#include "src/quarvel/lang/caption_numbers.h"
+#include "src/quarvel/lang/caption_table.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quarvel {
+
+namespace {
+
+using platform::named;
+
+constexpr double kAzimuthStep = 1;
+
+}  // namespace
+
+InclinometerPage::InclinometerPage(DeviceWindow& window, QWidget* parent)
+    : DevicePage(PageKind::Inclinometer, parent), window_(window)
+{
+    auto* page = new QVBoxLayout(this);
+    GroupBox5 = named<QGroupBox>("GroupBox5", this);
+    auto* grid = new QGridLayout(GroupBox5);
+    MaskEdit3 = named<MaskedNumberEdit>("MaskEdit3", kAzimuthFormat, GroupBox5);
+    Label8 = named<QLabel>("Label8", GroupBox5);
+    Label8->setBuddy(MaskEdit3);
+    SpinButton3 = named<SpinButton>("SpinButton3", GroupBox5);
+    Button9 = named<QPushButton>("Button9", GroupBox5);
+    Label9 = named<QLabel>("Label9", GroupBox5);
+    lbAngleX = named<QLabel>("lbAngleX", GroupBox5);
+    Label10 = named<QLabel>("Label10", GroupBox5);
+    lbAngleY = named<QLabel>("lbAngleY", GroupBox5);
+    grid->addWidget(Label8, 0, 0);
+    grid->addWidget(MaskEdit3, 0, 1);
+    grid->addWidget(SpinButton3, 0, 2);
+    grid->addWidget(Button9, 0, 3);
+    grid->addWidget(Label9, 1, 0);
+    grid->addWidget(lbAngleX, 1, 1);
+    grid->addWidget(Label10, 2, 0);
+    grid->addWidget(lbAngleY, 2, 1);
+    grid->setColumnStretch(4, 1);
+    page->addWidget(GroupBox5);
+    page->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    Button8 = named<QPushButton>("Button8", this);
+    Button7 = named<QPushButton>("Button7", this);
+    Button6 = named<QPushButton>("Button6", this);
+    Button8->hide();
+    Button7->hide();
+    buttons->addStretch(1);
+    for (QPushButton* b : {Button8, Button7, Button6})
+        buttons->addWidget(b);
+    page->addLayout(buttons);
+
+    OnButtonClick(Button9, [this] { Button9Click(); });
+    OnButtonClick(SpinButton3->Up, [this] { SpinButton3UpClick(); });
+    OnButtonClick(SpinButton3->Down, [this] { SpinButton3DownClick(); });
+    OnButtonClick(Button6, [this] { window_.EnterCalibrationPage(); });
+    const auto scalePage = [this] { return static_cast<KwScaleStretchingPage*>(window_.PageOf(PageKind::ScaleStretching)); };
+    OnButtonClick(Button7, [scalePage] {
+        if (KwScaleStretchingPage* scale = scalePage())
+            scale->bbReloadFMSClick();
+    });
+    OnButtonClick(Button8, [scalePage] {
+        if (KwScaleStretchingPage* scale = scalePage())
+            scale->Button5Click();
+    });
+}
+
+void InclinometerPage::Button9Click()
+{
+    const std::optional<float> azimuth = ParseAzimuth(MaskEdit3->MaskedText());
+    window_.ShowMessage(CaptionText(azimuth ? WriteAzimuth(window_.Host(), *azimuth) : caption::kReadWriteError));
+}
+
+void InclinometerPage::SpinButton3UpClick()
+{
+    MaskEdit3->setText(StepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), kAzimuthStep));
+}
+
+void InclinometerPage::SpinButton3DownClick()
+{
+    MaskEdit3->setText(StepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), -kAzimuthStep));
+}
+
+void InclinometerPage::ShowAzimuth()
+{
+    if (const std::optional<float> azimuth = ReadAzimuth(window_.Host()))
+        MaskEdit3->setText(quarvel::ShowAzimuth(*azimuth));
+}
+
+void InclinometerPage::ShowLevel(const DeviceState& state, bool /*answered*/)
+{
+    // The angles are read only while the fitter looks at them.
+    if (window_.PageControl1->currentWidget() != this || !ReadInclinometerAngles(window_.Host()))
+        return;
+    lbAngleX->setText(AngleText(state.AngleX));
+    lbAngleY->setText(AngleText(state.AngleY));
+}
+
+void InclinometerPage::Entered() { ShowAzimuth(); }
+
+void InclinometerPage::CaptionsApplied()
+{
+    SpinButton3->SetAccessibleNames(Label8->text().trimmed());
+    lbAngleX->setAccessibleName(Label9->text().trimmed());
+    lbAngleY->setAccessibleName(Label10->text().trimmed());
+}
+
+}  // namespace quarvel

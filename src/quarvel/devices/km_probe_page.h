@@ -1,0 +1,52 @@
+#pragma once
+
+#include "src/quarvel/devices/device_page.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace quarvel {
+
+class DeviceWindow;
+class LiveCodesGroup;
+
+// The sensor-calibration page of the KM engineering view (TabSheet2): the probe's length preset
+// chosen by hand or found automatically (mode 7), and the live codes.
+class KmProbePage : public DevicePage {
+    Q_OBJECT
+public:
+    KmProbePage(DeviceWindow& window, QWidget* parent = nullptr);
+
+    bool Built() const override { return true; }
+
+    void cbTypeProbeSelect(int item);
+    void bbFindProbeClick();
+    // The poll timer, cbTypeProbe and bbFindProbe usable (or not), the progress back to 0.
+    void EnableProbeControls(bool on);
+    // cbTypeProbe and bbFindProbe alone (the main window's KM panel).
+    void EnablePresetControls(bool on);
+    // cbTypeProbe shows the preset the sensor holds now (no item for none).
+    void ShowPresetHeld();
+
+    void ShowLevel(const DeviceState& state, bool answered) override;
+    void ProcedureRunning(bool running) override;
+    void StepScanProgress() override;
+    void EndProbePresetSearch() override;
+    void giveControlsBack() override;
+
+    QGroupBox* GroupBox1;  // GroupBox1: the probe's parameters
+    QLabel* Label3;
+    QComboBox* cbTypeProbe;
+    QPushButton* bbFindProbe;
+    LiveCodesGroup* GroupBox3;  // GroupBox3: the live codes
+    QProgressBar* ProgressBar1;
+    QPushButton* bbNextPage2;
+
+private:
+    DeviceWindow& window_;
+};
+
+}  // namespace quarvel

@@ -1,0 +1,87 @@
+#include "src/quarvel/devices/km_scale_page.h"
+
+#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/km_window_host.h"
+
+#include "platform/gui/named.h"
+#include "src/quarvel/devices/core/report_mode.h"
+#include "src/quarvel/devices/core/write_tally.h"
+#include "src/quarvel/lang/caption_numbers.h"
+#include "src/quarvel/lang/caption_table.h"
+#include "src/quarvel/link/handler_command.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace quarvel {
+
+namespace {
+
+constexpr uint16_t kFullScale = 65535;
+
+}  // namespace
+
+KmScaleStretchingPage::KmScaleStretchingPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent)
+    : ScaleStretchingPage(window, parent), km_(km)
+{
+    bbResetSettings = platform::named<QPushButton>("bbResetSettings", this);
+    bottomRow_->insertWidget(1, bbResetSettings);
+    setTabOrder(cbFMSMode, bbResetSettings);
+    setTabOrder(bbResetSettings, NextButton);
+    OnButtonClick(bbResetSettings, [this] { bbResetSettingsClick(); });
+}
+
+void KmScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
+{
+    ScaleStretchingPage::ShowModeFrame(mode);
+    DeviceState& state = window_.Host().State();
+    state.FMSOffSet = static_cast<uint16_t>(spCodeC0->value());
+    state.FMSScale = static_cast<uint16_t>(spCodeCEnd->value());
+    km_.ShowStartCode(spCodeC0->text());
+}
+
+void KmScaleStretchingPage::ModeSwitched()
+{
+    km_.SetFullScaleBox(cbFMSMode->isChecked());
+    km_.ShowStartCode(spCodeC0->text());
+    const uint8_t b = window_.Host().State().ModeB;
+    EnableScaleStretchControls((b & (report_mode::kKmLitresOutput | report_mode::kScaleStretch)) == 0);
+}
+
+void KmScaleStretchingPage::bbResetSettingsClick()
+{
+    DeviceWindowHost& host = window_.Host();
+    THandlerCommand1& link = host.HandlerCommand1();
+    host.State().ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
+    if (!host.ApplyReportMode2()) {
+        cbFMSMode->setChecked(false);
+        return;
+    }
+    WriteTally codes;
+    if (window_.PageControl1->currentWidget() == this) {
+        link.SetFMSOffSet(0);
+        codes.Note(link.ErrorWrite, {caption::kScaleStart});
+        link.SetFMSScale(kFullScale);
+        codes.Note(link.ErrorWrite, {caption::kScaleEnd});
+    }
+    if (!codes.AllWritten()) {
+        window_.ShowMessage(WriteMessageText(caption::kReadWriteError, codes.Unwritten()));
+        return;
+    }
+    window_.ShowMessage(CaptionText(caption::kParametersSaved));
+    cbFMSMode->setChecked(false);
+    spCodeC0->setValue(0);
+    spCodeCEnd->setValue(kFullScale);
+}
+
+void KmScaleStretchingPage::ProcedureRunning(bool running)
+{
+    ScaleStretchingPage::ProcedureRunning(running);
+    bbResetSettings->setEnabled(!running);
+}
+
+}  // namespace quarvel

@@ -1,0 +1,186 @@
+#include "src/quarvel/devices/km_tank_page.h"
+
+#include "src/quarvel/devices/calibration_chart.h"
+#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/km_window_host.h"
+
+#include "platform/gui/named.h"
+#include "src/quarvel/devices/core/km_finish.h"
+#include "src/quarvel/devices/core/km_table.h"
+#include "src/quarvel/devices/core/tank_calibration.h"
+#include "src/quarvel/lang/caption_numbers.h"
+#include "src/quarvel/lang/caption_table.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quarvel {
+
+using platform::named;
+
+KmTankPage::KmTankPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent)
+    : TankCalibrationPage(window, parent), km_(km)
+{
+    auto* column = new QVBoxLayout;
+    sgTarTabl = named<QTableWidget>("sgTarTabl", 1, 2, this);
+    sgTarTabl->verticalHeader()->hide();
+    sgTarTabl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    sgTarTabl->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One block of whole rows, as the grid's selection rectangle.
+    sgTarTabl->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgTarTabl->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sgTarTabl->setTabKeyNavigation(false);
+    bbClearDate = named<QPushButton>("bbClearDate", this);
+    column->addWidget(sgTarTabl, 1);
+    column->addWidget(bbClearDate);
+    // The grid stands right of the chart and the fields and buttons go below both, so that the
+    // chart keeps most of the page's width.
+    auto* page = static_cast<QBoxLayout*>(layout());
+    auto* top = new QHBoxLayout;
+    page->removeWidget(Chart1);
+    top->addWidget(Chart1, 1);
+    top->addLayout(column);
+    page->insertLayout(0, top, 1);
+    page->setDirection(QBoxLayout::TopToBottom);
+    side_->setDirection(QBoxLayout::LeftToRight);
+    setTabOrder(Chart1, sgTarTabl);
+    setTabOrder(sgTarTabl, bbClearDate);
+    setTabOrder(bbClearDate, csDrinkFuel);
+
+    PMenuRedactTarTabl = named<QMenu>("PMenuRedactTarTabl", this);
+    N1 = named(new QAction(this), "N1");
+    N1->setShortcut(QKeySequence::Delete);
+    N1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    N3 = named(new QAction(this), "N3");
+    PMenuRedactTarTabl->addAction(N1);
+    PMenuRedactTarTabl->addAction(N3);
+    sgTarTabl->addAction(N1);
+    sgTarTabl->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sgTarTabl, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PMenuRedactTarTabl->popup(sgTarTabl->viewport()->mapToGlobal(at)); });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    OnButtonClick(bbClearDate, [this] { bbClearDateClick(); });
+    ClearTableGrid();
+}
+
+void KmTankPage::ClearTableGrid()
+{
+    sgTarTabl->clearContents();
+    sgTarTabl->setRowCount(1);
+    sgTarTabl->setHorizontalHeaderLabels({CaptionText(caption::kCodeNAxisTitle), CaptionText(caption::kVolumeAxisTitle)});
+}
+
+void KmTankPage::AddTableGridRow(uint16_t code, float litres)
+{
+    sgTarTabl->setHorizontalHeaderLabels({CaptionText(caption::kCodeNAxisTitle), CaptionText(caption::kVolumeAxisTitle)});
+    const int last = sgTarTabl->rowCount() - 1;
+    sgTarTabl->setItem(last, 0, new QTableWidgetItem(QString::number(code)));
+    sgTarTabl->setItem(last, 1, new QTableWidgetItem(GridLitresText(litres)));
+    sgTarTabl->setRowCount(last + 2);
+}
+
+std::pair<int, int> KmTankPage::SelectedRows() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = sgTarTabl->selectedRanges();
+    if (ranges.isEmpty()) {
+        const int current = sgTarTabl->currentRow();
+        return {current + 1, current + 1};
+    }
+    return {ranges.front().topRow() + 1, ranges.front().bottomRow() + 1};
+}
+
+void KmTankPage::TableChanged() { keepsUnfinished_ = window_.Host().Protocol().Unfinished != 0; }
+
+void KmTankPage::PointTaken(const CalibrationRow& row)
+{
+    AddTableGridRow(row.LevelCode, row.Litres);
+    TableChanged();
+}
+
+void KmTankPage::N1Click()
+{
+    const auto [top, bottom] = SelectedRows();
+    DeviceWindowHost& host = window_.Host();
+    if (DeleteGridRows(host, host.View(), *this, top, bottom))
+        TableChanged();
+}
+
+void KmTankPage::N3Click()
+{
+    DeviceWindowHost& host = window_.Host();
+    // The editor works on the point this row shows, whatever else the selection covers.
+    const std::optional<size_t> point = PointOfGridRow(SelectedRows().first, host.Protocol().Rows());
+    if (!point) {
+        window_.ShowMessage(CaptionText(caption::kNotCorrectable));
+        return;
+    }
+    const int row = static_cast<int>(*point);
+    km_.ShowPointEditor(this, *this, *point, sgTarTabl->item(row, 0)->text(),
+                        EditorLitresText(host.Protocol().NormalTable[*point].Litres));
+}
+
+void KmTankPage::ApplyPointVolume(size_t point, const QString& text)
+{
+    DeviceWindowHost& host = window_.Host();
+    EditPointVolume(host, host.View(), *this, point, text);
+    TableChanged();
+}
+
+void KmTankPage::bbClearDateClick()
+{
+    DeviceWindowHost& host = window_.Host();
+    if (ClearAllPoints(host, host.View(), *this))
+        TableChanged();
+}
+
+void KmTankPage::bbEndTarirovkaClick()
+{
+    DeviceWindowHost& host = window_.Host();
+    km_.PreselectLitresPerBit(host.HubData().MlPerBit());
+    window_.PollTimer->stop();
+    const TableBuild build = BuildSensorTable(host);
+    if (build.refusal != 0) {
+        window_.PollTimer->start();
+        window_.ShowMessage(CaptionText(build.refusal));
+        return;
+    }
+    litresWasOn_ = build.litresWasOn;
+    window_.setEnabled(false);
+    km_.ShowLitresDialog(&window_, *this);
+}
+
+void KmTankPage::TakeBackFromDialog()
+{
+    window_.setEnabled(true);
+    window_.setFocus();
+}
+
+void KmTankPage::LitresAnswered(std::optional<int> item)
+{
+    DeviceWindowHost& host = window_.Host();
+    if (item)
+        FinishWithLitres(host, *item);
+    else
+        FinishWithCodes(host);
+    finished_ = true;
+    window_.PollTimer->start();
+    // The window goes with the port, once this handler has returned.
+    host.ClosePortClick();
+}
+
+void KmTankPage::LitresDialogClosed()
+{
+    CloseWithoutAnswer(window_.Host(), litresWasOn_);
+    window_.PollTimer->start();
+}
+
+}  // namespace quarvel

@@ -1,0 +1,152 @@
+#include "src/quarvel/devices/litres_dialog.h"
+
+#include "src/quarvel/devices/controls.h"
+
+#include "platform/gui/default_button.h"
+#include "platform/gui/named.h"
+#include "src/quarvel/devices/core/km_finish.h"
+#include "src/quarvel/lang/caption_numbers.h"
+#include "src/quarvel/lang/caption_table.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace quarvel {
+
+using platform::named;
+
+TDialSelLitToDit::TDialSelLitToDit(KmDialogHost& host)
+    : QWidget(nullptr, kDialogWindowFlags),
+      host_(host)
+{
+    setObjectName(QStringLiteral("TDialSelLitToDit"));
+    Label2 = named<QLabel>("Label2", this);
+    Label2->setWordWrap(true);
+    cbLitrToBit = named<QComboBox>("cbLitrToBit", this);
+    Label1 = named<QLabel>("Label1", this);
+    Label1->setBuddy(cbLitrToBit);
+    OKBtn = named<QPushButton>("OKBtn", this);
+    OKBtn->setText(QStringLiteral("Yes"));
+    CancelBtn = named<QPushButton>("CancelBtn", this);
+    CancelBtn->setText(QStringLiteral("No"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label2);
+    layout->addWidget(Label1);
+    layout->addWidget(cbLitrToBit);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    layout->addLayout(buttons);
+    setTabOrder(cbLitrToBit, OKBtn);
+    setTabOrder(OKBtn, CancelBtn);
+    platform::pressOnEnter(this, OKBtn);
+    OnButtonClick(OKBtn, [this] { OKBtnClick(); });
+    OnButtonClick(CancelBtn, [this] { CancelBtnClick(); });
+    connect(cbLitrToBit, &QComboBox::currentIndexChanged, this, [this](int index) {
+        chosen_ = index;
+        EnableYes();
+    });
+}
+
+void TDialSelLitToDit::Preselect(uint16_t mlPerBit)
+{
+    if (const std::optional<int> choice = LitresPerBitChoiceOf(mlPerBit))
+        chosen_ = *choice;
+}
+
+void TDialSelLitToDit::ShowFor(QWidget* window, LitresDialogTarget& target)
+{
+    window_ = window;
+    target_ = &target;
+    answered_ = false;
+    ShowCentred(this);
+    cbLitrToBit->setFocus();
+}
+
+void TDialSelLitToDit::FormShow()
+{
+    Label2->setText(CaptionText(caption::kAskLitresOutput));
+    Label1->setText(CaptionText(caption::kLitresPerBitLabel));
+    setWindowTitle(CaptionText(caption::kLitresPerBitTitle));
+    {
+        // Refilled in the language in force, with the same item chosen.
+        const QSignalBlocker quiet(cbLitrToBit);
+        cbLitrToBit->clear();
+        for (const LitresPerBitItem& item : kLitresPerBitItems)
+            cbLitrToBit->addItem(CaptionText(item.caption));
+        cbLitrToBit->setCurrentIndex(chosen_);
+    }
+    EnableYes();
+    host_.SetMainWindowEnabled(false);
+}
+
+void TDialSelLitToDit::EnableYes() { OKBtn->setEnabled(cbLitrToBit->currentIndex() >= 0); }
+
+bool TDialSelLitToDit::Dismiss()
+{
+    answered_ = true;
+    hide();
+    FormClose();
+    return window_ && target_ != nullptr;
+}
+
+void TDialSelLitToDit::FormClose()
+{
+    host_.SetMainWindowEnabled(true);
+    if (window_ && target_ != nullptr)
+        target_->TakeBackFromDialog();
+}
+
+void TDialSelLitToDit::OKBtnClick()
+{
+    const int item = cbLitrToBit->currentIndex();
+    if (item < 0)
+        return;
+    if (Dismiss())
+        target_->LitresAnswered(item);
+}
+
+void TDialSelLitToDit::CancelBtnClick()
+{
+    if (Dismiss())
+        target_->LitresAnswered(std::nullopt);
+}
+
+void TDialSelLitToDit::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QWidget::showEvent(event);
+}
+
+void TDialSelLitToDit::closeEvent(QCloseEvent* event)
+{
+    if (!answered_) {
+        answered_ = true;
+        FormClose();
+        if (window_ && target_ != nullptr)
+            target_->LitresDialogClosed();
+    }
+    QWidget::closeEvent(event);
+}
+
+void TDialSelLitToDit::keyPressEvent(QKeyEvent* event)
+{
+    // Esc means No here, not the close box.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CancelBtnClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace quarvel

@@ -1,0 +1,62 @@
+#include "src/quarvel/devices/preparation_page.h"
+
+#include "src/quarvel/devices/calibration_page_parts.h"
+#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_window.h"
+
+#include "platform/gui/named.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quarvel {
+
+PreparationPage::PreparationPage(DeviceWindow& window, QWidget* parent)
+    : DevicePage(PageKind::Preparation, parent), window_(window)
+{
+    using platform::named;
+    auto* page = new QVBoxLayout(this);
+    mmStatus = named<QPlainTextEdit>("mmStatus", this);
+    mmStatus->setReadOnly(true);
+    mmStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page->addWidget(mmStatus, 1);
+    auto* bottom = new QHBoxLayout;
+    ProgressBar1 = named<QProgressBar>("ProgressBar1", this);
+    ProgressBar1->setRange(0, kProgressMaximum);
+    bbNextPage2 = named<QPushButton>("bbNextPage2", this);
+    bbNextPage2->setEnabled(false);
+    bottom->addWidget(ProgressBar1, 1);
+    bottom->addWidget(bbNextPage2);
+    page->addLayout(bottom);
+    OnButtonClick(bbNextPage2, [this] { bbNextPage2Click(); });
+}
+
+void PreparationPage::Reset()
+{
+    ProgressBar1->setValue(0);
+    mmStatus->clear();
+    bbNextPage2->setEnabled(false);
+}
+
+void PreparationPage::bbNextPage2Click() { window_.EnterCalibrationPage(); }
+
+void PreparationPage::AddStatusLine(const QString& text) { mmStatus->appendPlainText(text); }
+
+void PreparationPage::StepScanProgress() { ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, kProgressMaximum)); }
+
+void PreparationPage::FillProgressBar() { ProgressBar1->setValue(ProgressBar1->maximum()); }
+
+void PreparationPage::EnableNextPage() { bbNextPage2->setEnabled(true); }
+
+void PreparationPage::EndKmPreparation()
+{
+    FillProgressBar();
+    window_.PollTimer->start();
+    EnableNextPage();
+}
+
+}  // namespace quarvel

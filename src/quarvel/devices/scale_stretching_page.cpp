@@ -1,0 +1,286 @@
+#include "src/quarvel/devices/scale_stretching_page.h"
+
+#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_window.h"
+
+#include "platform/gui/named.h"
+#include "src/quarvel/devices/core/report_mode.h"
+#include "src/quarvel/devices/core/scale_units.h"
+#include "src/quarvel/devices/core/write_tally.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quarvel {
+
+namespace {
+
+using platform::named;
+
+constexpr int kLargestCode = 65535;
+
+// A vertical track bar at position p stands for C = 65535 - p: 65535 at the top, 0 at the bottom.
+QSlider* trackBar(const char* name, QWidget* parent)
+{
+    auto* bar = named<QSlider>(name, Qt::Vertical, parent);
+    bar->setRange(0, kLargestCode);
+    bar->setInvertedAppearance(true);
+    bar->setInvertedControls(true);
+    bar->setPageStep(kLargestCode / 20);
+    bar->setValue(kLargestCode);
+    return bar;
+}
+
+}  // namespace
+
+ScaleStretchingPage::ScaleStretchingPage(DeviceWindow& window, QWidget* parent)
+    : DevicePage(PageKind::ScaleStretching, parent), window_(window)
+{
+    BuildLayout(window.Row().kind == DeviceWindowKind::TForm5 ? "Button3" : "bbNext");
+    start_ = {spCodeC0, spCodeN0, spCodeFreq0, spCodeProc0, TrackBar2};
+    end_ = {spCodeCEnd, spCodeNEnd, spCodeFreqEnd, spCodeProcEnd, TrackBar1};
+
+    OnSpinChange(spCodeC0, [this] { spCodeC0Change(); });
+    OnSpinChange(spCodeCEnd, [this] { spCodeCEndChange(); });
+    OnSpinChange(spCodeN0, [this] { spCodeN0Change(); });
+    OnSpinChange(spCodeNEnd, [this] { spCodeNEndChange(); });
+    OnSpinChange(spCodeFreq0, [this] { spCodeFreq0Change(); });
+    OnSpinChange(spCodeFreqEnd, [this] { spCodeFreqEndChange(); });
+    OnSpinChange(spCodeProc0, [this] { spCodeProc0Change(); });
+    OnSpinChange(spCodeProcEnd, [this] { spCodeProcEndChange(); });
+    connect(TrackBar2, &QSlider::valueChanged, this, [this] { TrackBar2Change(); });
+    connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+    OnButtonClick(bbEnterFMSOffSet, [this] { bbEnterFMSOffSetClick(); });
+    OnButtonClick(bbEnterFMSScale, [this] { bbEnterFMSScaleClick(); });
+    OnCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
+    OnButtonClick(NextButton, [this] { window_.EnterCalibrationPage(); });
+    GroupBox4->installEventFilter(this);
+    GroupBox5->installEventFilter(this);
+}
+
+bool ScaleStretchingPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Moving onto a control inside a group leaves the group entered.
+    if (event->type() == QEvent::Enter)
+        watched == GroupBox4 ? GroupBox4MouseMove() : GroupBox5MouseMove();
+    else if (event->type() == QEvent::Leave)
+        GroupBox5MouseLeave();
+    return DevicePage::eventFilter(watched, event);
+}
+
+// TForm5 leaves the panel's expanded state as it is.
+void ScaleStretchingPage::GroupBox4MouseMove()
+{
+    window_.Host().ShowProbeHint(ProbeHint::Start, window_.Row().kind != DeviceWindowKind::TForm5);
+}
+
+void ScaleStretchingPage::GroupBox5MouseMove()
+{
+    window_.Host().ShowProbeHint(ProbeHint::End, window_.Row().kind != DeviceWindowKind::TForm5);
+}
+
+void ScaleStretchingPage::GroupBox5MouseLeave()
+{
+    window_.Host().ShowProbeHint(ProbeHint::None, window_.Row().kind != DeviceWindowKind::TForm5);
+}
+
+void ScaleStretchingPage::BuildLayout(const char* nextButton)
+{
+    auto* page = new QVBoxLayout(this);
+    auto* ends = new QHBoxLayout;
+
+    GroupBox4 = named<QGroupBox>("GroupBox4", this);
+    auto* startForm = new QFormLayout(GroupBox4);
+    spCodeC0 = NamedSpinEdit("spCodeC0", 0, kLargestCode, GroupBox4);
+    spCodeN0 = NamedSpinEdit("spCodeN0", 0, LevelRangeOf(0).maximum, GroupBox4);
+    spCodeFreq0 = NamedSpinEdit("spCodeFreq0", kLowestHertz, kHighestHertz, GroupBox4);
+    spCodeProc0 = NamedSpinEdit("spCodeProc0", 0, 100, GroupBox4);
+    Label12 = LabelFor("Label12", spCodeC0, GroupBox4);
+    Label13 = LabelFor("Label13", spCodeN0, GroupBox4);
+    Label14 = LabelFor("Label14", spCodeFreq0, GroupBox4);
+    Label15 = LabelFor("Label15", spCodeProc0, GroupBox4);
+    bbEnterFMSOffSet = named<QPushButton>("bbEnterFMSOffSet", GroupBox4);
+    startForm->addRow(Label12, spCodeC0);
+    startForm->addRow(Label13, spCodeN0);
+    startForm->addRow(Label14, spCodeFreq0);
+    startForm->addRow(Label15, spCodeProc0);
+    startForm->addRow(bbEnterFMSOffSet);
+    ends->addWidget(GroupBox4, 1);
+
+    TrackBar2 = trackBar("TrackBar2", this);
+    Gauge2 = named<QProgressBar>("Gauge2", this);
+    Gauge2->setOrientation(Qt::Vertical);
+    Gauge2->setRange(0, kLargestCode);
+    Gauge2->setValue(0);
+    Gauge2->setTextVisible(false);
+    TrackBar1 = trackBar("TrackBar1", this);
+    ends->addWidget(TrackBar2);
+    ends->addWidget(Gauge2);
+    ends->addWidget(TrackBar1);
+
+    GroupBox5 = named<QGroupBox>("GroupBox5", this);
+    auto* endForm = new QFormLayout(GroupBox5);
+    spCodeCEnd = NamedSpinEdit("spCodeCEnd", 0, kLargestCode, GroupBox5);
+    spCodeNEnd = NamedSpinEdit("spCodeNEnd", 0, LevelRangeOf(0).maximum, GroupBox5);
+    spCodeFreqEnd = NamedSpinEdit("spCodeFreqEnd", kLowestHertz, kHighestHertz, GroupBox5);
+    spCodeProcEnd = NamedSpinEdit("spCodeProcEnd", 0, 100, GroupBox5);
+    Label19 = LabelFor("Label19", spCodeCEnd, GroupBox5);
+    Label18 = LabelFor("Label18", spCodeNEnd, GroupBox5);
+    Label17 = LabelFor("Label17", spCodeFreqEnd, GroupBox5);
+    Label16 = LabelFor("Label16", spCodeProcEnd, GroupBox5);
+    bbEnterFMSScale = named<QPushButton>("bbEnterFMSScale", GroupBox5);
+    endForm->addRow(Label19, spCodeCEnd);
+    endForm->addRow(Label18, spCodeNEnd);
+    endForm->addRow(Label17, spCodeFreqEnd);
+    endForm->addRow(Label16, spCodeProcEnd);
+    endForm->addRow(bbEnterFMSScale);
+    ends->addWidget(GroupBox5, 1);
+    page->addLayout(ends, 1);
+
+    GroupBox6 = named<QGroupBox>("GroupBox6", this);
+    auto* mode = new QHBoxLayout(GroupBox6);
+    cbFMSMode = named<QCheckBox>("cbFMSMode", GroupBox6);
+    mode->addWidget(cbFMSMode);
+    page->addWidget(GroupBox6);
+
+    bottomRow_ = new QHBoxLayout;
+    NextButton = named<QPushButton>(nextButton, this);
+    bottomRow_->addStretch(1);
+    bottomRow_->addWidget(NextButton);
+    page->addLayout(bottomRow_);
+
+    // Tab goes down the start group, along the bars, then down the end group.
+    setTabOrder(bbEnterFMSOffSet, TrackBar2);
+    setTabOrder(TrackBar2, TrackBar1);
+    setTabOrder(TrackBar1, spCodeCEnd);
+}
+
+int ScaleStretchingPage::DataClass() const { return window_.Host().State().DataClass(); }
+
+void ScaleStretchingPage::SetLevel(End& end, int level)
+{
+    end.level->setMaximum(LevelRangeOf(DataClass()).maximum);
+    end.level->setValue(level);
+}
+
+void ScaleStretchingPage::CodeChanged(End& end)
+{
+    if (!converting_) {
+        converting_ = true;
+        const int code = end.code->value();
+        SetLevel(end, CodeToLevel(code, DataClass()));
+        end.hertz->setValue(CodeToFrequency(static_cast<uint16_t>(code)));
+        end.percent->setValue(CodeToPercent(code));
+        converting_ = false;
+    }
+    // The bar follows the code even when another unit changed it.
+    end.bar->setValue(kLargestCode - end.code->value());
+}
+
+void ScaleStretchingPage::LevelChanged(End& end)
+{
+    if (converting_)
+        return;
+    converting_ = true;
+    // The level as shown, even above the maximum of a narrower data width.
+    const int level = end.level->value();
+    end.level->setMaximum(LevelRangeOf(DataClass()).maximum);
+    end.code->setValue(LevelToCode(level, DataClass()));
+    end.hertz->setValue(CodeToFrequency(static_cast<uint16_t>(end.code->value())));
+    end.percent->setValue(CodeToPercent(end.code->value()));
+    converting_ = false;
+}
+
+void ScaleStretchingPage::HertzChanged(End& end)
+{
+    if (converting_)
+        return;
+    converting_ = true;
+    end.code->setValue(FrequencyToCode(end.hertz->value()));
+    SetLevel(end, CodeToLevel(end.code->value(), DataClass()));
+    end.percent->setValue(CodeToPercent(end.code->value()));
+    converting_ = false;
+}
+
+void ScaleStretchingPage::PercentChanged(End& end)
+{
+    if (converting_)
+        return;
+    converting_ = true;
+    end.code->setValue(PercentToCode(end.percent->value()));
+    SetLevel(end, CodeToLevel(end.code->value(), DataClass()));
+    end.hertz->setValue(CodeToFrequency(static_cast<uint16_t>(end.code->value())));
+    converting_ = false;
+}
+
+void ScaleStretchingPage::spCodeC0Change() { CodeChanged(start_); }
+void ScaleStretchingPage::spCodeCEndChange() { CodeChanged(end_); }
+void ScaleStretchingPage::spCodeN0Change() { LevelChanged(start_); }
+void ScaleStretchingPage::spCodeNEndChange() { LevelChanged(end_); }
+void ScaleStretchingPage::spCodeFreq0Change() { HertzChanged(start_); }
+void ScaleStretchingPage::spCodeFreqEndChange() { HertzChanged(end_); }
+void ScaleStretchingPage::spCodeProc0Change() { PercentChanged(start_); }
+void ScaleStretchingPage::spCodeProcEndChange() { PercentChanged(end_); }
+void ScaleStretchingPage::TrackBar2Change() { spCodeC0->setValue(kLargestCode - TrackBar2->value()); }
+void ScaleStretchingPage::TrackBar1Change() { spCodeCEnd->setValue(kLargestCode - TrackBar1->value()); }
+void ScaleStretchingPage::bbEnterFMSOffSetClick() { spCodeC0->setValue(window_.Host().State().CodeC()); }
+void ScaleStretchingPage::bbEnterFMSScaleClick() { spCodeCEnd->setValue(window_.Host().State().CodeC()); }
+
+void ScaleStretchingPage::cbFMSModeClick()
+{
+    const bool on = cbFMSMode->isChecked();
+    const bool shown = window_.PageControl1->currentWidget() == this;
+    const StretchSwitch result = SwitchScaleStretch(window_.Host(), on, shown, static_cast<uint16_t>(spCodeC0->value()),
+                                                    static_cast<uint16_t>(spCodeCEnd->value()));
+    if (result.message != 0)
+        window_.ShowMessage(WriteMessageText(result.message, result.unwritten));
+    // The box goes back once; the run for the state it went back to sets nothing back, so a silent
+    // sensor costs two writes of byte B and no more.
+    if (result.setBack && !settingBack_) {
+        settingBack_ = true;
+        cbFMSMode->setChecked(!on);
+        settingBack_ = false;
+    }
+    ModeSwitched();
+}
+
+void ScaleStretchingPage::ModeSwitched() { EnableScaleStretchControls(!cbFMSMode->isChecked()); }
+
+void ScaleStretchingPage::EnableScaleStretchControls(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             Label12, Label13, Label14, Label15, Label16, Label17, Label18, Label19, spCodeC0, spCodeN0, spCodeFreq0,
+             spCodeProc0, spCodeCEnd, spCodeNEnd, spCodeFreqEnd, spCodeProcEnd, TrackBar1, TrackBar2,
+             bbEnterFMSOffSet, bbEnterFMSScale})
+        w->setEnabled(enabled);
+}
+
+void ScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
+{
+    // The box first: its handler runs with the codes the edits hold at this moment.
+    cbFMSMode->setChecked((mode.reportMode2 & report_mode::kScaleStretch) != 0);
+    spCodeC0->setValue(mode.fmsOffset);
+    spCodeCEnd->setValue(mode.fmsScale);
+}
+
+void ScaleStretchingPage::ShowLevel(const DeviceState& state, bool) { Gauge2->setValue(state.CodeC()); }
+
+void ScaleStretchingPage::BeforeRefresh()
+{
+    spCodeCEnd->setValue(0);
+    spCodeC0->setValue(0);
+}
+
+void ScaleStretchingPage::ProcedureRunning(bool running) { NextButton->setEnabled(!running); }
+
+}  // namespace quarvel

@@ -1,0 +1,207 @@
+#include "src/quarvel/devices/sensor_calibration_page.h"
+
+#include "src/quarvel/devices/calibration_page_parts.h"
+#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_window.h"
+
+#include "platform/gui/named.h"
+#include "src/quarvel/devices/core/probe_class.h"
+#include "src/quarvel/devices/core/report_mode.h"
+#include "src/quarvel/devices/core/scale_units.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quarvel {
+
+namespace {
+
+using platform::named;
+
+constexpr int kLargestDac = 62;
+constexpr int kOffsetStep = 50;
+
+QStringList ProbeRowTexts()
+{
+    QStringList texts;
+    for (const char* text : kProbeRowTexts)
+        texts << QString::fromUtf8(text);
+    return texts;
+}
+
+// A spin edit changed by its arrows only.
+QSpinBox* arrowsOnly(const char* name, int maximum, int step, QWidget* parent)
+{
+    auto* spin = named<QSpinBox>(name, parent);
+    spin->setRange(0, maximum);
+    spin->setSingleStep(step);
+    spin->findChild<QLineEdit*>()->setReadOnly(true);
+    spin->setEnabled(false);
+    return spin;
+}
+
+}  // namespace
+
+SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* parent)
+    : DevicePage(PageKind::SensorCalibration, parent), window_(window)
+{
+    auto* page = new QVBoxLayout(this);
+
+    const ProbeChoice choice = MakeProbeChoice(this, ProbeRowTexts());
+    GroupBox1 = choice.group;
+    Label3 = choice.label;
+    cbTypeProbe = choice.list;
+    bbFindProbe = choice.find;
+    page->addWidget(GroupBox1);
+
+    GroupBox2 = named<QGroupBox>("GroupBox2", this);
+    auto* zero = new QGridLayout(GroupBox2);
+    seCapDac = arrowsOnly("seCapDac", kLargestDac, 1, GroupBox2);
+    Label1 = LabelFor("Label1", seCapDac, GroupBox2);
+    seCapOff = arrowsOnly("seCapOff", 65535, kOffsetStep, GroupBox2);
+    Label2 = LabelFor("Label2", seCapOff, GroupBox2);
+    bbAutoFindZero = named<QPushButton>("bbAutoFindZero", GroupBox2);
+    bbAutoFindZero->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*> {Label1, Label2})
+        w->setEnabled(false);
+    zero->addWidget(Label1, 0, 0);
+    zero->addWidget(seCapDac, 0, 1);
+    zero->addWidget(Label2, 1, 0);
+    zero->addWidget(seCapOff, 1, 1);
+    zero->addWidget(bbAutoFindZero, 2, 0, 1, 2);
+    page->addWidget(GroupBox2);
+    GroupBox2->hide();
+
+    GroupBox3 = new LiveCodesGroup(this);
+    page->addWidget(GroupBox3);
+    page->addStretch(1);
+
+    const ProgressRow bottom = MakeProgressRow(this);
+    ProgressBar1 = bottom.bar;
+    bbNextPage2 = bottom.next;
+    page->addLayout(bottom.row);
+
+    OnComboSelect(cbTypeProbe, [this](int row) { cbTypeProbeSelect(row); });
+    OnSpinChange(seCapDac, [this] { seCapDacChange(); });
+    OnSpinChange(seCapOff, [this] { seCapOffChange(); });
+    OnButtonClick(bbFindProbe, [this] { bbFindProbeClick(); });
+    OnButtonClick(bbAutoFindZero, [this] { bbAutoFindZeroClick(); });
+    OnButtonClick(bbNextPage2, [this] { window_.NextTab(); });
+}
+
+void SensorCalibrationPage::cbTypeProbeSelect(int row)
+{
+    window_.Host().HandlerCommand1().SetSondLen(SondLenOfRow(row));
+    EnableZeroSettings(IsCustomLengthRow(row));
+}
+
+void SensorCalibrationPage::EnableZeroSettings(bool show)
+{
+    GroupBox2->setVisible(show);
+    const bool enabled = show && cbTypeProbe->isEnabledTo(this);
+    for (QWidget* w : std::initializer_list<QWidget*> {seCapDac, seCapOff, bbAutoFindZero, Label1, Label2})
+        w->setEnabled(enabled);
+    // A value that came back runs its edit's change handler where it differs, which writes it back
+    // (a CapDacA above 62 as 62); one without a reply leaves the edit and writes nothing.
+    const ZeroValues values = ReadZeroValues(window_.Host().HandlerCommand1());
+    if (values.capDacA)
+        seCapDac->setValue(*values.capDacA);
+    if (values.capOff)
+        seCapOff->setValue(*values.capOff);
+}
+
+void SensorCalibrationPage::EnableCalibrationControls(bool on)
+{
+    if (on)
+        window_.PollTimer->start();
+    else
+        window_.PollTimer->stop();
+    for (QWidget* w : std::initializer_list<QWidget*> {cbTypeProbe, bbFindProbe, seCapDac, seCapOff, bbAutoFindZero,
+                                                        Label1, Label2})
+        w->setEnabled(on);
+}
+
+void SensorCalibrationPage::seCapDacChange()
+{
+    window_.Host().HandlerCommand1().SetCapDacA(static_cast<uint8_t>(seCapDac->value()));
+}
+
+void SensorCalibrationPage::seCapOffChange()
+{
+    window_.Host().HandlerCommand1().SetCapOff(static_cast<uint16_t>(seCapOff->value()));
+}
+
+void SensorCalibrationPage::bbFindProbeClick()
+{
+    EnableCalibrationControls(false);
+    window_.StartProbeProcedure(ScanMode::FindProbeType, *this);
+}
+
+void SensorCalibrationPage::bbAutoFindZeroClick()
+{
+    EnableCalibrationControls(false);
+    window_.StartProbeProcedure(ScanMode::FindZero, *this);
+}
+
+void SensorCalibrationPage::ShowProbeRow(uint8_t sondLen)
+{
+    const std::optional<int> row = ProbeRowOf(sondLen);
+    if (!row)
+        return;
+    cbTypeProbe->setCurrentIndex(*row);
+    if (IsCustomLengthRow(*row))
+        EnableZeroSettings(true);
+}
+
+void SensorCalibrationPage::ShowProbeLength(uint8_t sondLen) { ShowProbeRow(sondLen); }
+
+void SensorCalibrationPage::ShowModeFrame(const sensor::ModeFrame& mode)
+{
+    window_.Host().SetFMSScaleBox((mode.reportMode2 & report_mode::kScaleStretch) != 0);
+}
+
+void SensorCalibrationPage::ShowLevel(const DeviceState& state, bool)
+{
+    GroupBox3->Show(state);
+}
+
+void SensorCalibrationPage::AfterRefresh(bool current)
+{
+    window_.Host().ShowScaleStretchHelp(current && window_.Host().State().ScaleStretched());
+}
+
+void SensorCalibrationPage::ProcedureRunning(bool running) { bbNextPage2->setEnabled(!running); }
+
+void SensorCalibrationPage::StepScanProgress()
+{
+    ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+}
+
+void SensorCalibrationPage::ShowProbeTypeInWindow()
+{
+    THandlerCommand1& link = window_.Host().HandlerCommand1();
+    const uint8_t sondLen = link.GetSondLen();
+    // Without a reply the list keeps the row it showed.
+    if (link.Conected() && link.ErrorRead)
+        ShowProbeRow(sondLen);
+    giveControlsBack();
+}
+
+void SensorCalibrationPage::giveControlsBack()
+{
+    ProgressBar1->setValue(ProgressBar1->minimum());
+    EnableCalibrationControls(true);
+}
+
+}  // namespace quarvel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "src/quarvel/devices/device_page.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace quarvel {
+
+class DeviceWindow;
+class LiveCodesGroup;
+
+// The sensor-calibration page of the KT 0800 engineering view (TabSheet2): the probe class chosen
+// or found automatically, the zero of a probe of no standard length set by hand (coarse CapDacA,
+// fine CapOff) or found automatically, and the live codes.
+class SensorCalibrationPage : public DevicePage {
+    Q_OBJECT
+public:
+    SensorCalibrationPage(DeviceWindow& window, QWidget* parent = nullptr);
+
+    bool Built() const override { return true; }
+
+    void cbTypeProbeSelect(int row);
+    // Shows or hides the zero group and loads the sensor's DAC values into it.
+    void EnableZeroSettings(bool show);
+    // The page's controls and the window's poll timer.
+    void EnableCalibrationControls(bool on);
+    void seCapDacChange();
+    void seCapOffChange();
+    void bbFindProbeClick();
+    void bbAutoFindZeroClick();
+
+    void ShowProbeLength(uint8_t sondLen) override;
+    void ShowModeFrame(const sensor::ModeFrame& mode) override;
+    void ShowLevel(const DeviceState& state, bool answered) override;
+    void AfterRefresh(bool current) override;
+    void ProcedureRunning(bool running) override;
+    void StepScanProgress() override;
+    void ShowProbeTypeInWindow() override;
+    void giveControlsBack() override;
+
+    QGroupBox* GroupBox1;  // GroupBox1: the probe's parameters
+    QLabel* Label3;
+    QComboBox* cbTypeProbe;
+    QPushButton* bbFindProbe;
+    QGroupBox* GroupBox2;  // GroupBox2: the zero of a probe of no standard length
+    QLabel* Label1;
+    QSpinBox* seCapDac;
+    QLabel* Label2;
+    QSpinBox* seCapOff;
+    QPushButton* bbAutoFindZero;
+    LiveCodesGroup* GroupBox3;  // GroupBox3: the live codes
+    QProgressBar* ProgressBar1;
+    QPushButton* bbNextPage2;
+
+private:
+    void ShowProbeRow(uint8_t sondLen);
+
+    DeviceWindow& window_;
+};
+
+}  // namespace quarvel

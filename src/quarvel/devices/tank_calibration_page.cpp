@@ -1,0 +1,134 @@
+#include "src/quarvel/devices/tank_calibration_page.h"
+
+#include "src/quarvel/devices/calibration_chart.h"
+#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_window.h"
+
+#include "platform/gui/named.h"
+#include "src/quarvel/devices/core/tank_calibration.h"
+#include "src/quarvel/lang/caption_numbers.h"
+#include "src/quarvel/lang/caption_table.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quarvel {
+
+namespace {
+
+using platform::named;
+
+constexpr int kLargestVolume = 99999;
+constexpr int kLiveFontPixels = 48;
+
+}  // namespace
+
+TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
+    : DevicePage(PageKind::TankCalibration, parent), window_(window)
+{
+    auto* page = new QHBoxLayout(this);
+
+    Chart1 = named<CalibrationChart>("Chart1", this);
+    page->addWidget(Chart1, 1);
+
+    side_ = new QVBoxLayout;
+    auto* fields = new QGridLayout;
+    csDrinkFuel = NamedSpinEdit("csDrinkFuel", 0, kLargestVolume, this);
+    lbDrinkFuel = named<QLabel>("lbDrinkFuel", this);
+    lbDrinkFuel->setBuddy(csDrinkFuel);
+    csOllFuel = NamedSpinEdit("csOllFuel", 0, kLargestVolume, this);
+    lbOllFuel = named<QLabel>("lbOllFuel", this);
+    lbOllFuel->setBuddy(csOllFuel);
+    lbConeN = named<QLabel>("lbConeN", this);
+    lbConeN->setText(QStringLiteral("0"));
+    QFont large = lbConeN->font();
+    large.setPixelSize(kLiveFontPixels);
+    large.setBold(true);
+    lbConeN->setFont(large);
+    lbcodeNlb = named<QLabel>("lbcodeNlb", this);
+    lbcodeNlb->setBuddy(lbConeN);
+    fields->addWidget(lbDrinkFuel, 0, 0);
+    fields->addWidget(csDrinkFuel, 0, 1);
+    fields->addWidget(lbOllFuel, 1, 0);
+    fields->addWidget(csOllFuel, 1, 1);
+    fields->addWidget(lbcodeNlb, 2, 0, 1, 2);
+    fields->addWidget(lbConeN, 3, 0, 1, 2);
+    side_->addLayout(fields);
+    Button2 = named<QPushButton>("Button2", this);
+    bbEndTarirovka = named<QPushButton>("bbEndTarirovka", this);
+    side_->addWidget(Button2);
+    side_->addStretch(1);
+    side_->addWidget(bbEndTarirovka);
+    page->addLayout(side_);
+
+    OnButtonClick(Button2, [this] { Button2Click(); });
+    OnButtonClick(bbEndTarirovka, [this] { bbEndTarirovkaClick(); });
+}
+
+void TankCalibrationPage::SetChartAxisTitles()
+{
+    Chart1->SetAxisTitles(CaptionText(caption::kVolumeAxisTitle), CaptionText(caption::kCodeNAxisTitle));
+}
+
+void TankCalibrationPage::Button2Click()
+{
+    DeviceWindowHost& host = window_.Host();
+    const PointOutcome outcome = AddCalibrationPoint(host, host.View(), csDrinkFuel->value(), csOllFuel->value(),
+                                                     pollAnswered_, PointLimit());
+    if (outcome.refusal != 0) {
+        window_.ShowMessage(CaptionText(outcome.refusal));
+        return;
+    }
+    AddChartPoint(outcome.row.Litres, outcome.row.LevelCode);
+    PointTaken(outcome.row);
+    csOllFuel->setValue(outcome.nextExpected);
+    if (outcome.bottomAxis)
+        SetBottomAxisMaximum(*outcome.bottomAxis);
+}
+
+void TankCalibrationPage::bbEndTarirovkaClick()
+{
+    DeviceWindowHost& host = window_.Host();
+    window_.PollTimer->stop();
+    if (host.Protocol().RowCount > 0)
+        RunFinish(*window_.Row().finish, host);
+    window_.PollTimer->start();
+    // The window goes with the port, once this handler has returned.
+    host.ClosePortClick();
+}
+
+void TankCalibrationPage::ShowLevel(const DeviceState& state, bool answered)
+{
+    pollAnswered_ = answered;
+    lbConeN->setText(QString::number(state.CodeN()));
+}
+
+CalibrationView::Family TankCalibrationPage::ViewFamily() const
+{
+    return window_.Row().model == sensor::SensorModel::KW ? Family::KW : Family::KT;
+}
+
+void TankCalibrationPage::ClearChartSeries() { Chart1->ClearPoints(); }
+
+void TankCalibrationPage::AddChartPoint(double litres, double levelCode) { Chart1->AddPoint({litres, levelCode}); }
+
+void TankCalibrationPage::SetBottomAxisMaximum(double litres) { Chart1->SetLitresMaximum(litres); }
+
+void TankCalibrationPage::SetDrinkFuel(int litres) { csDrinkFuel->setValue(litres); }
+
+int TankCalibrationPage::DrinkFuel() const { return csDrinkFuel->value(); }
+
+void TankCalibrationPage::SetOllFuel(int litres) { csOllFuel->setValue(litres); }
+
+void TankCalibrationPage::SetChartRange(int dataClass)
+{
+    if (const std::optional<int> range = ChartRangeOf(dataClass))
+        Chart1->SetLevelMaximum(*range);
+}
+
+}  // namespace quarvel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+
+namespace quarvel::lang {
+
+constexpr int kCaptionCount = 222;
+
+// The built-in texts of one message-table entry, UTF-8.
+struct BuiltinCaption {
+    const char* english;
+    const char* russian;
+    const char* ukrainian;
+};
+
+extern const std::array<BuiltinCaption, kCaptionCount> kBuiltinCaptions;
+
+// Texts beyond the message table, whose entries are what the translation file and its editor
+// know; built in for each language.
+// A document written and kept, which no application opened; %1 is its path.
+extern const BuiltinCaption kDocumentSavedNotOpened;
+
+}  // namespace quarvel::lang

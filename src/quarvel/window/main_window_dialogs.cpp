@@ -1,0 +1,48 @@
+#include "src/quarvel/window/main_window_dialogs.h"
+
+#include "platform/gui/dialogs.h"
+#include "platform/gui/open_document.h"
+
+#include <QDir>
+
+namespace quarvel {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quarvel");
+const QString kProtocolFilter = QStringLiteral("*.qvrn");
+const QString kTextFilter = QStringLiteral("*.txt");
+
+}  // namespace
+
+void MainWindowDialogs::ShowMessageText(const QString& text)
+{
+    platform::showMessage(parent_, QMessageBox::Information, kTitle, text);
+}
+
+bool MainWindowDialogs::ConfirmYesNo(const QString& text)
+{
+    return platform::showMessage(parent_, QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+QString MainWindowDialogs::AskProtocolToOpen()
+{
+    return platform::askOpenFileName(parent_, {}, QDir::homePath(), kProtocolFilter);
+}
+
+QString MainWindowDialogs::AskProtocolToSave()
+{
+    return platform::askSaveFileName(parent_, {}, QDir::homePath(), kProtocolFilter);
+}
+
+QString MainWindowDialogs::AskTextToSave()
+{
+    return platform::askSaveFileName(parent_, {}, QDir(QDir::homePath()).filePath(QStringLiteral("Protocol")),
+                                     kTextFilter);
+}
+
+bool MainWindowDialogs::OpenDocument(const QString& path) { return platform::openDocument(path); }
+
+}  // namespace quarvel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "src/quarvel/record/main_view.h"
+
+class QWidget;
+
+namespace quarvel {
+
+// The main window's side of MainView: message boxes and file dialogs through the dialogs seam,
+// and the desktop's default application for written files.
+class MainWindowDialogs : public MainView {
+public:
+    explicit MainWindowDialogs(QWidget* parent) : parent_(parent) {}
+
+    void ShowMessageText(const QString& text) override;
+    bool ConfirmYesNo(const QString& text) override;
+    // The file dialogs open in the fitter's home folder; the text export proposes "Protocol".
+    QString AskProtocolToOpen() override;
+    QString AskProtocolToSave() override;
+    QString AskTextToSave() override;
+    bool OpenDocument(const QString& path) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace quarvel

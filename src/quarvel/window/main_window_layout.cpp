@@ -1,0 +1,279 @@
+#include "src/quarvel/window/category_panel.h"
+#include "src/quarvel/window/main_window.h"
+
+#include "platform/gui/named.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace quarvel {
+
+namespace {
+
+using platform::named;
+
+QAction* radioItem(QObject* owner, QActionGroup* group, QMenu* menu, const char* name, bool checked)
+{
+    auto* action = named(new QAction(owner), name);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    group->addAction(action);
+    menu->addAction(action);
+    return action;
+}
+
+QPushButton* button(QWidget* parent, const char* name)
+{
+    return named(new QPushButton(parent), name);
+}
+
+// A probe in its tank with the level at the lower or the upper end of its range marked.
+QPixmap probePicture(bool upper)
+{
+    constexpr int kWidth = 80;
+    constexpr int kHeight = 160;
+    QPixmap picture(kWidth, kHeight);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::darkGray, 2));
+    painter.drawRect(10, 10, kWidth - 20, kHeight - 20);
+    painter.fillRect(kWidth / 2 - 4, 14, 8, kHeight - 28, Qt::gray);
+    const int level = upper ? 24 : kHeight - 24;
+    painter.setPen(QPen(Qt::blue, 3));
+    painter.drawLine(12, level, kWidth - 12, level);
+    return picture;
+}
+
+QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
+{
+    auto* edit = named(new QLineEdit(parent), name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+}  // namespace
+
+void TForm1::BuildLayout()
+{
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* scroll = new QScrollArea(central);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedWidth(201);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CategoryPanelGroup1 = named(new QWidget(scroll), "CategoryPanelGroup1");
+    auto* column = new QVBoxLayout(CategoryPanelGroup1);
+    column->setContentsMargins(2, 2, 2, 2);
+    scroll->setWidget(CategoryPanelGroup1);
+    row->addWidget(scroll);
+
+    MdiArea = named(new QMdiArea(central), "MdiArea");
+    row->addWidget(MdiArea, 1);
+    setCentralWidget(central);
+
+    // Port management.
+    cpRefCOMPort = new CategoryPanel("cpRefCOMPort", CategoryPanelGroup1);
+    QWidget* port = cpRefCOMPort;
+    lbComPort = named(new QLabel(port), "lbComPort");
+    cbComPort = named(new QComboBox(port), "cbComPort");
+    cbComPort->setEditable(true);
+    lbSpeedCOMPort = named(new QLabel(port), "lbSpeedCOMPort");
+    cbSpeedCOMPort = named(new QComboBox(port), "cbSpeedCOMPort");
+    cbKLIneON = named(new QCheckBox(QStringLiteral("K-Line"), port), "cbKLIneON");
+    lbLoadItemCOM = button(port, "lbLoadItemCOM");
+    lbOpenCom = button(port, "lbOpenCom");
+    lbCloseCom = button(port, "lbCloseCom");
+    lbCloseCom->setEnabled(false);
+    lbComPort->setBuddy(cbComPort);
+    lbSpeedCOMPort->setBuddy(cbSpeedCOMPort);
+    for (QWidget* w : std::initializer_list<QWidget*> {lbComPort, cbComPort, lbSpeedCOMPort, cbSpeedCOMPort, cbKLIneON,
+                                                        lbLoadItemCOM, lbOpenCom, lbCloseCom})
+        cpRefCOMPort->Contents()->addWidget(w);
+    cpRefCOMPort->SetCollapsed(true);
+
+    // The identified device, filled by the device windows.
+    cpTypeDevise = new CategoryPanel("cpTypeDevise", CategoryPanelGroup1);
+    QWidget* device = cpTypeDevise;
+    lbDateManufact = named(new QLabel(device), "lbDateManufact");
+    dtpManuf = named(new QDateEdit(device), "dtpManuf");
+    dtpManuf->setReadOnly(true);
+    dtpManuf->setEnabled(false);
+    lbSN = named(new QLabel(device), "lbSN");
+    edSN = readOnlyEdit(device, "edSN");
+    edSN->setEnabled(false);
+    lbtypeDev = named(new QLabel(device), "lbtypeDev");
+    edTypeDev = readOnlyEdit(device, "edTypeDev");
+    edTypeDev->setEnabled(false);
+    auto* codeLabel = named(new QLabel(QStringLiteral("Code C:"), device), "lbCodeCLoad");
+    edCodeCLoad = readOnlyEdit(device, "edCodeCLoad");
+    QFont bold = edCodeCLoad->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    edCodeCLoad->setFont(bold);
+    edCodeCLoad->setText(QStringLiteral("0"));
+    // Each label names its field, for the keyboard and a screen reader.
+    for (const auto& [label, field] : {std::pair<QLabel*, QWidget*> {lbDateManufact, dtpManuf}, {lbSN, edSN},
+                                       {lbtypeDev, edTypeDev}, {codeLabel, edCodeCLoad}})
+        label->setBuddy(field);
+    for (QWidget* w : std::initializer_list<QWidget*> {lbDateManufact, dtpManuf, lbSN, edSN, lbtypeDev, edTypeDev,
+                                                        codeLabel, edCodeCLoad})
+        cpTypeDevise->Contents()->addWidget(w);
+
+    // The KM window's scale and litres panel.
+    cpRefLitrToBit = new CategoryPanel("cpRefLitrToBit", CategoryPanelGroup1);
+    QWidget* litres = cpRefLitrToBit;
+    Label2 = named(new QLabel(litres), "Label2");
+    Label2->setWordWrap(true);
+    cbFullScale1 = named(new QCheckBox(litres), "cbFullScale1");
+    cbLiterToBit = named(new QCheckBox(litres), "cbLiterToBit");
+    lbOffSetScaleBegin = named(new QLabel(litres), "lbOffSetScaleBegin");
+    edOffSetReal = readOnlyEdit(litres, "edOffSetReal");
+    lbOffSetScaleBegin->setBuddy(edOffSetReal);
+    bbResetOffSet = button(litres, "bbResetOffSet");
+    for (QWidget* w : std::initializer_list<QWidget*> {Label2, cbFullScale1, cbLiterToBit, lbOffSetScaleBegin,
+                                                        edOffSetReal, bbResetOffSet})
+        cpRefLitrToBit->Contents()->addWidget(w);
+
+    // The KT 0800 engineering window's scale-stretching panel.
+    cpHelpFMSScale = new CategoryPanel("cpHelpFMSScale", CategoryPanelGroup1);
+    Label1 = named(new QLabel(cpHelpFMSScale), "Label1");
+    Label1->setWordWrap(true);
+    cbFMSScale = named(new QCheckBox(cpHelpFMSScale), "cbFMSScale");
+    cpHelpFMSScale->Contents()->addWidget(Label1);
+    cpHelpFMSScale->Contents()->addWidget(cbFMSScale);
+
+    // The probe pictures of the engineering windows.
+    cpImegProbe = new CategoryPanel("cpImegProbe", CategoryPanelGroup1);
+    ImUpper = named(new QLabel(cpImegProbe), "ImUpper");
+    ImUpper->setPixmap(probePicture(true));
+    ImLower = named(new QLabel(cpImegProbe), "ImLower");
+    ImLower->setPixmap(probePicture(false));
+    cpImegProbe->Contents()->addWidget(ImUpper);
+    cpImegProbe->Contents()->addWidget(ImLower);
+
+    // Search progress.
+    cpFindDevise = new CategoryPanel("cpFindDevise", CategoryPanelGroup1);
+    lbFondDev = named(new QLabel(cpFindDevise), "lbFondDev");
+    ProgressBar1 = named(new QProgressBar(cpFindDevise), "ProgressBar1");
+    ProgressBar1->setRange(0, 260);
+    ProgressBar1->setValue(0);
+    ProgressBar2 = named(new QProgressBar(cpFindDevise), "ProgressBar2");
+    ProgressBar2->setRange(0, 8);
+    ProgressBar2->setValue(0);
+    ProgressBar2->hide();
+    for (QWidget* w : std::initializer_list<QWidget*> {lbFondDev, ProgressBar1, ProgressBar2})
+        cpFindDevise->Contents()->addWidget(w);
+    cpFindDevise->SetCollapsed(true);
+
+    // Calibration files and exports.
+    cpControlFileTar = new CategoryPanel("cpControlFileTar", CategoryPanelGroup1);
+    bbSaveProtocole = button(cpControlFileTar, "bbSaveProtocole");
+    bbLoadProtocle = button(cpControlFileTar, "bbLoadProtocle");
+    bbExportToExel = button(cpControlFileTar, "bbExportToExel");
+    bbExportToTxt = button(cpControlFileTar, "bbExportToTxt");
+    for (QWidget* w : std::initializer_list<QWidget*> {bbSaveProtocole, bbLoadProtocle, bbExportToExel, bbExportToTxt})
+        cpControlFileTar->Contents()->addWidget(w);
+
+    for (CategoryPanel* panel : {cpRefCOMPort, cpTypeDevise, cpRefLitrToBit, cpHelpFMSScale, cpImegProbe, cpFindDevise,
+                                 cpControlFileTar})
+        column->addWidget(panel);
+    column->addStretch(1);
+    for (CategoryPanel* panel : {cpTypeDevise, cpRefLitrToBit, cpHelpFMSScale, cpImegProbe, cpFindDevise,
+                                 cpControlFileTar})
+        panel->hide();
+
+    StatusPanel0 = named(new QLabel(this), "StatusPanel0");
+    StatusPanel0->setFixedWidth(200);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(StatusPanel0);
+    for (int width : {100, 50}) {
+        auto* panel = new QLabel(this);
+        panel->setFixedWidth(width);
+        statusBar()->addWidget(panel);
+    }
+
+    TimerSelectDevise = named(new QTimer(this), "TimerSelectDevise");
+    TimerSelectDevise->setInterval(10);
+    TimerLoadCCode = named(new QTimer(this), "TimerLoadCCode");
+    TimerLoadCCode->setInterval(1000);
+}
+
+void TForm1::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    N1 = named(bar->addMenu(QString()), "N1");
+    bdx2txt1 = named(N1->addAction(QString()), "bdx2txt1");
+
+    N3 = named(bar->addMenu(QString()), "N3");
+    auto* portGroup = new QActionGroup(this);
+    N8 = radioItem(this, portGroup, N3, "N8", false);
+    N9 = radioItem(this, portGroup, N3, "N9", true);
+    named(N3->addSeparator(), "N10");
+
+    N4 = named(bar->addMenu(QString()), "N4");
+    auto* viewGroup = new QActionGroup(this);
+    N5 = radioItem(this, viewGroup, N4, "N5", false);
+    N6 = radioItem(this, viewGroup, N4, "N6", true);
+    named(N4->addSeparator(), "N7");
+    bbLanguage = named(N4->addMenu(QString()), "bbLanguage");
+    auto* languageGroup = new QActionGroup(this);
+    bbLanguage1 = radioItem(this, languageGroup, bbLanguage, "bbLanguage1", true);
+    bbLanguage2 = radioItem(this, languageGroup, bbLanguage, "bbLanguage2", false);
+    bbLanguage3 = radioItem(this, languageGroup, bbLanguage, "bbLanguage3", false);
+    bbLanguageRedaction = named(new QAction(this), "bbLanguageRedaction");
+    N4->addAction(bbLanguageRedaction);
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(lbLoadItemCOM, &QPushButton::clicked, this, [this] { lbLoadItemCOMClick(); });
+    connect(lbOpenCom, &QPushButton::clicked, this, [this] { lbOpenComClick(); });
+    connect(lbCloseCom, &QPushButton::clicked, this, [this] { lbCloseComClick(); });
+    connect(cbKLIneON, &QCheckBox::toggled, this, [this] { cbKLIneONClick(); });
+    connect(cbFMSScale, &QCheckBox::toggled, this, [this] { cbFMSScaleClick(); });
+    connect(cbFullScale1, &QCheckBox::toggled, this, [this] { cbFullScale1Click(); });
+    connect(cbLiterToBit, &QCheckBox::toggled, this, [this] { cbLiterToBitClick(); });
+    connect(bbResetOffSet, &QPushButton::clicked, this, [this] { bbResetOffSetClick(); });
+    connect(TimerSelectDevise, &QTimer::timeout, this, [this] { TimerSelectDeviseTimer(); });
+    connect(TimerLoadCCode, &QTimer::timeout, this, [this] { TimerLoadCCodeTimer(); });
+    connect(N8, &QAction::triggered, this, [this] { N8Click(); });
+    connect(N9, &QAction::triggered, this, [this] { N9Click(); });
+    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    connect(bbLanguage1, &QAction::triggered, this, [this] { bbLanguage1Click(); });
+    connect(bbLanguage2, &QAction::triggered, this, [this] { bbLanguage2Click(); });
+    connect(bbLanguage3, &QAction::triggered, this, [this] { bbLanguage3Click(); });
+    connect(bbLanguageRedaction, &QAction::triggered, this, [this] { bbLanguageRedactionClick(); });
+    connect(bdx2txt1, &QAction::triggered, this, [this] { bdx2txt1Click(); });
+    connect(bbSaveProtocole, &QPushButton::clicked, this, [this] { bbSaveProtocoleClick(); });
+    connect(bbLoadProtocle, &QPushButton::clicked, this, [this] { bbLoadProtocleClick(); });
+    connect(bbExportToTxt, &QPushButton::clicked, this, [this] { bbExportToTxtClick(); });
+    connect(bbExportToExel, &QPushButton::clicked, this, [this] { bbExportToExelClick(); });
+}
+
+}  // namespace quarvel

@@ -1,0 +1,206 @@
+#include "src/quarvel/window/main_window.h"
+
+#include "src/quarvel/window/category_panel.h"
+
+#include "platform/serial_port.h"
+#include "src/quarvel/lang/caption_numbers.h"
+#include "src/quarvel/lang/caption_table.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace quarvel {
+
+namespace {
+
+// Time for the reading thread and a running scan to let go of the port.
+constexpr auto kPortSettleTime = std::chrono::milliseconds(500);
+
+}  // namespace
+
+QString TForm1::StatusText() const { return StatusPanel0->text(); }
+
+void TForm1::FillComPortList()
+{
+    cbComPort->clear();
+    for (const std::string& path : platform::listSerialPorts())
+        cbComPort->addItem(QString::fromStdString(path));
+    if (cbComPort->count() > 0)
+        cbComPort->setCurrentIndex(0);
+}
+
+void TForm1::FillSpeedList()
+{
+    cbSpeedCOMPort->clear();
+    for (uint32_t baud : kSpeedListBauds)
+        cbSpeedCOMPort->addItem(QString::number(baud));
+    cbSpeedCOMPort->addItem(CaptionText(caption::kAutoSpeedItem));
+    cbSpeedCOMPort->setCurrentIndex(kDefaultSpeedIndex);
+}
+
+void TForm1::lbLoadItemCOMClick() { FillComPortList(); }
+
+bool TForm1::OpenComPort()
+{
+    EndScanDevThread();
+    const int index = cbSpeedCOMPort->currentIndex();
+    if (index >= 0 && index < kAutoSpeedIndex)
+        HandlerCommand1().SpeedPort = kSpeedListBauds[static_cast<size_t>(index)];
+    else if (index == kAutoSpeedIndex)
+        NextAutoSpeed();
+    HandlerCommand1().SetComEnabled(true);
+    return HandlerCommand1().Conected();
+}
+
+bool TForm1::CloseComPort()
+{
+    EndScanDevThread();
+    HandlerCommand1().SetComEnabled(false);
+    std::this_thread::sleep_for(kPortSettleTime);
+    return HandlerCommand1().Conected();
+}
+
+void TForm1::NextAutoSpeed()
+{
+    if (autoSpeed_.AutoSpeedRestart)
+        ProgressBar2->show();
+    const AutoSpeedState::Pick pick = autoSpeed_.next();
+    HandlerCommand1().SpeedPort = pick.speed;
+    ProgressBar2->setValue(pick.progress);
+}
+
+void TForm1::SetPortControlsForOpenPort(bool open)
+{
+    for (QWidget* w : std::initializer_list<QWidget*> {cbComPort, cbSpeedCOMPort, lbLoadItemCOM, lbOpenCom})
+        w->setEnabled(!open);
+    N8->setEnabled(!open);
+    (open ? N8 : N9)->setChecked(true);
+    lbCloseCom->setEnabled(open);
+}
+
+void TForm1::lbOpenComClick()
+{
+    THandlerCommand1& link = HandlerCommand1();
+    link.SetComName(cbComPort->currentText().toStdString());
+    OpenComPort();
+    link.DeleyTimeMs = 500;
+    if (link.Conected()) {
+        StatusPanel0->setText(CaptionText(caption::kPortOpened));
+        FreeDeviceWindows();
+        SetPortControlsForOpenPort(true);
+        TimerSelectDevise->start();
+        StartScanDevThread(ScanMode::ScanBus);
+    } else {
+        StatusPanel0->setText(CaptionText(caption::kPortNotOpened));
+        // Lack of rights is the one failure the fitter can mend himself: name the fix.
+        if (link.LastOpenResult() == platform::OpenResult::NoPermission)
+            dialogs_.ShowMessageText(
+                QString::fromStdString(platform::describeOpenResult(link.LastOpenResult(), link.GetComName())));
+    }
+    StartErrorWatcher();
+}
+
+void TForm1::lbCloseComClick()
+{
+    ReleaseSensorFromWindows();
+    if (HandlerCommand1().Conected()) {
+        CloseComPort();
+        StatusPanel0->setText(CaptionText(caption::kPortClosed));
+        cpRefCOMPort->SetCollapsed(false);
+    }
+    // Also when a reopen of the automatic cycle failed: the panel never stays locked.
+    SetPortControlsForOpenPort(false);
+    autoSpeed_.reset();
+    ProgressBar2->hide();
+    FreeDeviceWindows();
+    for (CategoryPanel* panel : {cpFindDevise, cpTypeDevise, cpRefLitrToBit, cpHelpFMSScale, cpImegProbe,
+                                 cpControlFileTar}) {
+        panel->hide();
+        panel->SetCollapsed(true);
+        panel->setEnabled(true);
+    }
+    // The next window's read all sets the boxes from its own sensor, and their handlers must run then.
+    for (QCheckBox* box : {cbFMSScale, cbFullScale1, cbLiterToBit}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(false);
+    }
+    TimerSelectDevise->stop();
+    if (scanThread_) {
+        EndScanDevThread();
+        std::this_thread::sleep_for(kPortSettleTime);
+    }
+}
+
+void TForm1::TimerSelectDeviseTimer()
+{
+    // Waiting for the previous scan thread serves events, this timer's among them.
+    if (waitingForScanThread_ || !scanThread_)
+        return;
+    cpFindDevise->show();
+    cpFindDevise->SetCollapsed(false);
+    ProgressBar1->setValue(scanThread_->AddressesTried());
+    if (scanThread_->Found()) {
+        TimerSelectDevise->stop();
+        // The scan ends right after its find; identification must not share the link with it.
+        WaitForScanThread();
+        IdentifyDevice(scanThread_->IdentityText());
+        cpFindDevise->hide();
+        cpFindDevise->SetCollapsed(true);
+        return;
+    }
+    if (scanThread_->Finished()) {
+        if (cbSpeedCOMPort->currentIndex() == kAutoSpeedIndex) {
+            CloseComPort();
+            // A port that does not reopen (an adapter pulled out) is shown; the cycle goes on.
+            StatusPanel0->setText(CaptionText(OpenComPort() ? caption::kPortOpened : caption::kPortNotOpened));
+        }
+        StartScanDevThread(ScanMode::ScanBus);
+    }
+}
+
+void TForm1::EndScanDevThread()
+{
+    if (!scanThread_)
+        return;
+    scanThread_->Terminate();
+    WaitForScanThread();
+}
+
+void TForm1::WaitForScanThread()
+{
+    waitingForScanThread_ = true;
+    while (!scanThread_->Finished()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    scanThread_->WaitFor();
+    waitingForScanThread_ = false;
+}
+
+void TForm1::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
+{
+    if (scanThread_) {
+        WaitForScanThread();
+        scanThread_.reset();
+    }
+    scanThread_ = std::make_unique<TScanDevThread>(HandlerCommand1());
+    scanThread_->Mode = mode;
+    scanThread_->Start(std::move(procedure));
+}
+
+void TForm1::StartErrorWatcher()
+{
+    if (!linkWatcher_)
+        linkWatcher_ = std::make_unique<TErrorConnectDev>(HandlerCommand1(), this, *this);
+}
+
+}  // namespace quarvel

@@ -1,0 +1,237 @@
+#include "tests/brindor/core/machine_fixture.h"
+
+#include "src/brindor/core/cap_reference.h"
+#include "src/brindor/link/comander.h"
+#include "src/brindor/texts/ui_texts.h"
+
+#include "sim/capacitance_model.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace brindortest;
+using testsupport::waitUntil;
+using brindor::Comander;
+using brindor::Page;
+
+bool sentAnyOffset(const FakeView& view)
+{
+    const auto codes = view.requestCodes();
+    return std::any_of(codes.begin(), codes.end(),
+                       [](uint8_t c) { return c == Comander.SET_CAPDAC_A || c == Comander.SET_CAPOFF; });
+}
+
+// A KT4-0800 on firmware 5.4 on the calibration page (page position 2).
+struct OnCalibrationPage : MachineOnSensor {
+    explicit OnCalibrationPage(double probePicofarads = sim::kDefaultProbePicofarads)
+        : MachineOnSensor(withProbe(probePicofarads))
+    {
+        onThePage();
+        startSearch();
+    }
+    void onThePage() { view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet2}, Page::TabSheet2); }
+    // Identified, which hides the pages of a sensor seen for the first time, walked to the page
+    // again, and the read chain run to its end.
+    bool identified()
+    {
+        if (!waitUntil([&] { return readChainDone(); }, 5000))
+            return false;
+        onThePage();
+        return true;
+    }
+    static sim::SensorDevice::Config withProbe(double picofarads)
+    {
+        auto config = sensorConfig(0x54);
+        config.probePicofarads = picofarads;
+        return config;
+    }
+    bool readChainDone() const
+    {
+        const auto codes = view.requestCodes();
+        return std::count(codes.begin(), codes.end(), Comander.READ_CAL_DATA) > 0 && view.lineIdle();
+    }
+    int sensorC() { return sensor.device().withState([](sim::SensorDevice::State& s) {
+        return sim::capacitanceCode(s.capDacA, s.capOff, *s.probePicofarads);
+    }); }
+    std::pair<int, int> sensorOffsets()
+    {
+        return sensor.device().withState([](sim::SensorDevice::State& s) { return std::pair<int, int>(s.capDacA, s.capOff); });
+    }
+};
+
+TEST(CapacitanceCalibration, TheReadChainOfTheCalibrationPageLeavesTheOffsetsAlone)
+{
+    OnCalibrationPage m;
+    ASSERT_TRUE(m.identified());
+    const size_t before = m.view.requestCodes().size();
+    pump(2500);
+    EXPECT_GT(m.view.requestCodes().size(), before);  // the poll goes on
+    EXPECT_FALSE(sentAnyOffset(m.view));
+    EXPECT_EQ(m.sensorOffsets(), std::make_pair(20, 1000));
+    EXPECT_EQ(m.machine.Reference.RefCZL, 35000);  // the chain's READ_CAL_DATA is decoded all the same
+    m.machine.portClosed();
+}
+
+class ZeroSearchOnTheSensor : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZeroSearchOnTheSensor, EndsWithCAtItsTargetAndTheSensorsOffsetsShown)
+{
+    const int variant = GetParam();
+    OnCalibrationPage m;
+    ASSERT_TRUE(m.identified());
+    m.view.variant = variant;
+    m.machine.calibration.bbCalibrationClick();
+    EXPECT_TRUE(m.view.progressVisible);
+    EXPECT_EQ(m.view.progressCaption, brindor::uiText(210));
+    ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 30000));
+    EXPECT_EQ(m.view.messages, QStringList {brindor::uiText(204)});
+    EXPECT_NEAR(m.sensorC(), variant == 6 ? 1600 : 10000, 15);
+    EXPECT_FALSE(m.view.progressVisible);
+    EXPECT_FALSE(m.machine.AvtoCalibration);
+    // The search reads the sensor again; its offsets stay as found.
+    const auto found = m.sensorOffsets();
+    ASSERT_TRUE(waitUntil([&] { return m.readChainDone() && m.view.capDac == found.first; }, 5000));
+    pump(1500);
+    EXPECT_EQ(m.sensorOffsets(), found);
+    EXPECT_EQ(std::make_pair(m.view.capDac, m.view.capOff), found);
+    m.machine.portClosed();
+}
+
+INSTANTIATE_TEST_SUITE_P(Variant, ZeroSearchOnTheSensor, ::testing::Values(0, 6),
+                         [](const auto& info) { return info.param == 6 ? std::string("UserH") : std::string("Item0"); });
+
+TEST(CapacitanceCalibration, PointsAThenBAreStoredByTheSensorAndReadBack)
+{
+    OnCalibrationPage m(5.0);  // the 5 pF equivalent
+    ASSERT_TRUE(m.identified());
+    m.machine.calibration.bbCalZHClick();
+    ASSERT_TRUE(waitUntil([&] { return m.view.messages.size() >= 2; }, 40000));
+    EXPECT_EQ(m.view.messages, (QStringList {QString::fromUtf8("К устройству необходимо подключить эквивалент емкости в 5 pF."),
+                                             brindor::uiText(204)}));
+    const brindor::CapReference found = m.machine.Reference;
+    EXPECT_NEAR(found.RefCZH, 5000, 15);
+    EXPECT_NEAR(found.RefCZL, 35000, 15);
+    EXPECT_EQ(m.view.pointA, QString::number(found.RefCZH));
+    EXPECT_EQ(m.view.pointAHint, brindor::referenceHint(found.RefCapDacZH, found.RefCapOffZH));
+    m.sensor.device().withState([&](sim::SensorDevice::State& s) {
+        EXPECT_EQ(s.refCapDac, found.RefCapDacZL);
+        EXPECT_EQ(s.refCapOff, found.RefCapOffZL);
+        EXPECT_EQ(s.refC, found.RefCZL);
+    });
+
+    m.machine.Reference = {};
+    ASSERT_TRUE(waitUntil([&] { return m.view.lineIdle(); }, 3000));
+    m.machine.checks.requestCalData(false);
+    ASSERT_TRUE(waitUntil([&] { return m.machine.Reference.RefCZL != 0; }, 3000));
+    EXPECT_EQ(m.machine.Reference.RefCapDacZL, found.RefCapDacZL);
+    EXPECT_EQ(m.machine.Reference.RefCapOffZL, found.RefCapOffZL);
+    EXPECT_EQ(m.machine.Reference.RefCZL, found.RefCZL);
+    EXPECT_EQ(m.view.pointBHint, brindor::referenceHint(found.RefCapDacZL, found.RefCapOffZL));
+    m.machine.portClosed();
+}
+
+// A machine searching on the calibration page (position 2) of a KT 0800; replies come from the test.
+struct Searching : BareMachine {
+    explicit Searching(int variant = 0)
+    {
+        firmware(5, 4);
+        view.current = 1;
+        view.variant = variant;
+        view.capDac = 63;
+        view.capOff = 32768;
+        view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet2}, Page::TabSheet2);
+    }
+    void reading(int C)
+    {
+        feed(Comander.DATA_READ, {22, 0, 2, static_cast<uint8_t>(C & 0xFF), static_cast<uint8_t>(C >> 8)});
+    }
+};
+
+TEST(CapacitanceCalibration, TheStepLimitClosesTheWindowAndTheNextAttemptStartsLater)
+{
+    brindor::LanguageIndex = 0;
+    Searching b;
+    b.machine.calibration.bbCalibrationClick();
+    for (int reply = 1; reply <= 21; ++reply)
+        b.reading(0);
+    EXPECT_TRUE(b.view.progressVisible);
+    b.reading(0);
+    EXPECT_FALSE(b.view.progressVisible);
+    EXPECT_EQ(b.view.attempt, QStringLiteral("Attempt 2"));
+    EXPECT_FALSE(b.machine.AvtoCalibration);
+    const qint64 closed = b.view.clock.elapsed();
+    const size_t sent = b.view.requestCodes().size();
+    ASSERT_TRUE(waitUntil([&] { return b.view.progressVisible; }, 2000));
+    EXPECT_NEAR(b.view.firstTimeOf(Comander.SET_CAPDAC_A, sent) - closed, 900, 150);
+    EXPECT_EQ(b.view.lastDataOf(Comander.SET_CAPDAC_A), std::vector<uint8_t> {63});
+    EXPECT_TRUE(b.machine.AvtoCalibration);
+    EXPECT_EQ(b.machine.calibration.Search.attemptCount, 1);
+    b.machine.portClosed();
+}
+
+TEST(CapacitanceCalibration, ACancelWritesTheProbeVariantAgainASecondLater)
+{
+    Searching b(3);
+    b.machine.calibration.bbCalibrationClick();
+    const qint64 cancelled = b.view.clock.elapsed();
+    b.machine.calibration.FormClose();
+    EXPECT_FALSE(b.view.progressVisible);
+    EXPECT_FALSE(b.machine.AvtoCalibration);
+    ASSERT_TRUE(waitUntil([&] { return b.view.firstTimeOf(Comander.SET_SOND_LEN, 0) >= 0; }, 2000));
+    EXPECT_NEAR(b.view.firstTimeOf(Comander.SET_SOND_LEN, 0) - cancelled, 1000, 150);
+    EXPECT_EQ(b.view.lastDataOf(Comander.SET_SOND_LEN), std::vector<uint8_t> {4});  // "440"
+    b.machine.portClosed();
+}
+
+TEST(CapacitanceCalibration, ALockedProbeSetUpSendsNoOffsets)
+{
+    Searching b;
+    b.machine.link.ProbeSetupLocked = true;
+    b.machine.calibration.bbCalibrationClick();
+    for (int C : {0, 0, 30000, 9000})
+        b.reading(C);
+    pump(700);  // the CAPOFF start of TimerDACOFF
+    EXPECT_FALSE(sentAnyOffset(b.view));
+    EXPECT_TRUE(b.view.progressVisible);
+    b.machine.portClosed();
+}
+
+TEST(CapacitanceCalibration, PointBTellsItsResultOnceTheSensorAnsweredItsStore)
+{
+    struct Case {
+        const char* name;
+        std::optional<uint8_t> status;  // nothing: no answer
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"stored", 0, {brindor::uiText(204)}},
+        {"refused", 1, {brindor::uiText(358)}},
+        {"no answer", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Searching b;
+        b.view.capDac = 11;
+        b.view.capOff = 12175;
+        b.machine.calibration.bbCalZLClick();
+        b.machine.calibration.Search.ZeroSearchStepArmed = true;
+        b.reading(35000);  // the CAPDAC phase ends
+        b.reading(35004);  // success
+        EXPECT_FALSE(b.view.progressVisible);
+        EXPECT_EQ(b.view.requestCodes().back(), Comander.SET_CAL_DATA);
+        EXPECT_TRUE(b.view.messages.isEmpty());
+        EXPECT_EQ(b.machine.Reference.RefCZL, 35004);
+        EXPECT_EQ(b.machine.Reference.RefCapDacZL, 11);
+        EXPECT_EQ(b.machine.Reference.RefCapOffZL, 12175);
+        EXPECT_EQ(b.view.pointB, QStringLiteral("35004"));
+        EXPECT_FALSE(b.machine.TimerReadData.enabled());
+        if (c.status)
+            b.feed(Comander.SET_CAL_DATA, {*c.status});
+        EXPECT_EQ(b.view.messages, c.messages);
+        EXPECT_EQ(b.machine.TimerErrorWrite.enabled(), !c.status);  // no answer: the no-reply path
+        b.machine.portClosed();
+    }
+}
+
+}  // namespace

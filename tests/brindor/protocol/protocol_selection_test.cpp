@@ -1,0 +1,188 @@
+#include "tests/brindor/protocol/calibration_fixture.h"
+
+#include "src/brindor/settings/recent_lists.h"
+#include "src/brindor/texts/ui_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+namespace {
+
+using brindortest::Calibration;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+QString entry(const Calibration& c, const std::string& name) { return QString::fromStdString(c.path(name)); }
+
+// The stored ring: names 0 .. 8 and the slot.
+void storeRing(Calibration& c, const std::array<QString, 9>& names, int slot)
+{
+    for (size_t j = 0; j < names.size(); ++j)
+        c.store.setValue(brindor::settings::Protocol_Name, QStringLiteral("PName%1").arg(j), names[j]);
+    c.store.setValue(brindor::settings::Protocol_Name, QStringLiteral("IndexPName"), slot);
+}
+
+}  // namespace
+
+TEST(ProtocolSelection, TheRingKeepsTheProtocolsThatExistAndTheNextTakesItsSlot)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> existing;  // which of the nine stored files exist
+        int storedSlot;
+        int slot;  // the entry the next new protocol takes
+    };
+    const Case cases[] = {
+        {"five existing and four missing", {0, 2, 3, 6, 8}, 0, 5},
+        {"all nine", {0, 1, 2, 3, 4, 5, 6, 7, 8}, 4, 4},
+        {"all nine, slot 8 stored", {0, 1, 2, 3, 4, 5, 6, 7, 8}, 8, 8},
+        {"all nine, a slot out of range", {0, 1, 2, 3, 4, 5, 6, 7, 8}, 17, 0},
+        {"none", {}, 3, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Calibration c;
+        std::array<QString, 9> names;
+        for (size_t j = 0; j < names.size(); ++j)
+            names[j] = entry(c, "old" + std::to_string(j) + ".bdx");
+        for (int j : k.existing)
+            writeFile(c.path("old" + std::to_string(j) + ".bdx"), "[Protocol]\nMarking=OK\n");
+        storeRing(c, names, k.storedSlot);
+        c.selection.FormCreate();
+        for (size_t j = 0; j < 9; ++j)
+            EXPECT_EQ(c.fake.entries[j],
+                      j < k.existing.size() ? names[static_cast<size_t>(k.existing[j])] : QString()) << j;
+
+        c.fake.fileAnswers = {entry(c, "new")};
+        c.selection.BitBtn1Click();
+        ASSERT_TRUE(c.session.open());
+        EXPECT_EQ(c.fake.entries[static_cast<size_t>(k.slot)], entry(c, "new.bdx"));
+        EXPECT_EQ(c.store.value(brindor::settings::Protocol_Name, QStringLiteral("PName%1").arg(k.slot), {}).toString(),
+                  entry(c, "new.bdx"));
+        EXPECT_EQ(c.store.value(brindor::settings::Protocol_Name, QStringLiteral("IndexPName"), -1).toInt(),
+                  k.slot == 8 ? 0 : k.slot + 1);
+        EXPECT_EQ(c.store.value(brindor::settings::Protocol_Name, QStringLiteral("SPName"), {}).toString(),
+                  entry(c, "new.bdx"));
+    }
+}
+
+TEST(ProtocolSelection, ANewProtocolIsWrittenAfreshAndNeverOverAnotherFile)
+{
+    Calibration c;
+    c.selection.FormCreate();
+    c.fake.general.CompanyName = QStringLiteral("old");
+    c.session.LastUserSaveN = 500;
+
+    c.fake.fileAnswers = {};  // cancelled
+    c.selection.BitBtn1Click();
+    EXPECT_FALSE(c.session.open());
+    EXPECT_EQ(c.fake.general.CompanyName, QStringLiteral("old"));
+
+    writeFile(c.path("taken.xlsx"), "");
+    c.fake.fileAnswers = {entry(c, "taken")};
+    c.selection.BitBtn1Click();
+    EXPECT_EQ(c.fake.messages, QStringList {brindor::uiText(366)});
+    EXPECT_FALSE(c.session.open());
+
+    c.fake.fileAnswers = {entry(c, "fresh.bdx")};  // typed with its extension
+    c.fake.selectionShown = true;
+    c.selection.BitBtn1Click();
+    EXPECT_EQ(c.session.ProtocolPath, entry(c, "fresh.bdx"));
+    EXPECT_EQ(readFile(c.path("fresh.bdx")), "[Protocol]\nMarking=OK\nVersion=100\n");
+    EXPECT_EQ(c.session.LastUserSaveN, -1);
+    EXPECT_EQ(c.session.NextPointIndex, 0);
+    EXPECT_EQ(c.fake.general.CompanyName, QString());
+    EXPECT_EQ(c.fake.general.Year, QStringLiteral("1960"));
+    EXPECT_FALSE(c.fake.selectionShown);
+    EXPECT_EQ(c.main.view.controls["TabSheet2"].enabled, true);
+    EXPECT_TRUE(brindor::proposedProtocolName(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)))
+                    .endsWith(QStringLiteral(" 20240305090507")));
+}
+
+TEST(ProtocolSelection, ContinuingLoadsTheSelectedEntryAndAFileThatIsNoProtocolIsRefused)
+{
+    Calibration c;
+    writeFile(c.path("good.bdx"), "[Protocol]\nMarking=OK\nVersion=100\n[User_Option]\nNameUser=#1051\nUpDown2=700\n"
+                                  "LengthProbe=380\nSN=012345\n");
+    writeFile(c.path("foreign.bdx"), "[Protocol]\nMarking=NO\n");
+    storeRing(c, {entry(c, "foreign.bdx"), entry(c, "good.bdx")}, 2);
+    c.selection.FormCreate();
+    c.fake.selectionShown = true;
+    c.selection.BitBtn2Click();  // nothing selected
+    EXPECT_FALSE(c.session.open());
+
+    c.fake.selected = 0;
+    c.selection.BitBtn2Click();
+    EXPECT_FALSE(c.session.open());
+    EXPECT_TRUE(c.fake.selectionShown) << "the selection stays for another choice";
+    EXPECT_EQ(c.fake.messages.size(), 1);
+
+    c.fake.selected = 1;
+    c.selection.BitBtn2Click();
+    EXPECT_EQ(c.session.ProtocolPath, entry(c, "good.bdx"));
+    EXPECT_EQ(c.fake.general.NameUser, QString::fromUtf8("Л"));
+    EXPECT_EQ(c.fake.general.UpDown2, 700);
+    EXPECT_EQ(c.session.DateProtokol.LengthProbe, QStringLiteral("380"));
+    EXPECT_EQ(c.session.DateProtokol.SerialNamProtocol, 12345);
+    EXPECT_EQ(c.session.NextPointIndex, 0) << "no points, no phantom point";
+    EXPECT_TRUE(c.fake.level.empty());
+    EXPECT_FALSE(c.fake.selectionShown);
+
+    c.fake.fileAnswers = {};  // the open dialog cancelled
+    c.selection.SpeedButton1Click();
+    EXPECT_EQ(c.session.ProtocolPath, entry(c, "good.bdx"));
+}
+
+TEST(ProtocolSelection, TheCommandLineOpensAnArgumentEndingInBdxOnly)
+{
+    for (const char* name : {"c.bdx", "c.BDX", "c.txt", "bdx"}) {
+        SCOPED_TRACE(name);
+        Calibration c;
+        writeFile(c.path(name), "[Protocol]\nMarking=OK\n");
+        c.selection.FormCreate();
+        c.main.machine.TimerSetProtocol.start();
+        const QString path = QString::fromLatin1(name) == QLatin1String("bdx") ? QStringLiteral("bdx") : entry(c, name);
+        c.selection.openFromCommandLine({path, QStringLiteral("more")});
+        EXPECT_FALSE(c.main.machine.TimerSetProtocol.enabled());
+        const bool opened = QString::fromLatin1(name) == QLatin1String("c.bdx");
+        EXPECT_EQ(c.session.open(), opened);
+        EXPECT_EQ(c.fake.entries[0], opened ? path : QString());
+    }
+}
+
+TEST(ProtocolSelection, SavingTheGeneralDataNeedsAProtocolAndStartsTheCalibration)
+{
+    Calibration c;
+    c.main.view.protocolAnswers = {false};
+    c.selection.BitBtn4Click();
+    EXPECT_EQ(c.main.view.protocolQuestions, 1);
+    EXPECT_EQ(c.main.view.page, brindor::Page::TabSheet3);
+    EXPECT_FALSE(c.fake.visible);
+
+    ASSERT_TRUE(c.selection.NewProtocol(entry(c, "p.bdx")));
+    c.fake.general.NameUser = QString::fromUtf8("Иванов");
+    c.selection.BitBtn4Click();
+    EXPECT_EQ(c.fake.general.CompanyName, QStringLiteral("n.d."));
+    const std::string text = readFile(c.path("p.bdx"));
+    EXPECT_NE(text.find("NameUser=#1048#1074#1072#1085#1086#1074\n"), std::string::npos);
+    EXPECT_NE(text.find("SN=012345\n"), std::string::npos);
+    EXPECT_EQ(c.main.view.lastDataOf(0x4E), (std::vector<uint8_t> {4}));  // item 3 ("440")
+    EXPECT_TRUE(c.fake.visible);
+    EXPECT_TRUE(c.fake.calibrationMode);
+    EXPECT_EQ(c.main.view.controls["TabSheet4"].enabled, false);
+}
+
+TEST(RecentNames, TheEleventhNameTakesTheFirstSlotAgain)
+{
+    Calibration c;
+    brindor::RecentNames names(c.store, QStringLiteral("Name"));
+    for (int n = 1; n <= 11; ++n)
+        names.add(QStringLiteral("fitter %1").arg(n));
+    const QStringList items = names.items();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[0], QStringLiteral("fitter 11"));
+    EXPECT_EQ(items[9], QStringLiteral("fitter 10"));
+    EXPECT_EQ(c.store.value(brindor::settings::UserOption, QStringLiteral("NameIndex"), -1).toInt(), 1);
+    EXPECT_TRUE(brindor::RecentNames(c.store, QStringLiteral("NameMashine")).items().join(QString()).isEmpty());
+}

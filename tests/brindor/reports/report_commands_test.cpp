@@ -1,0 +1,281 @@
+#include "tests/brindor/reports/report_fixture.h"
+
+#include "src/brindor/reports/report_commands.h"
+#include "src/brindor/texts/ui_texts.h"
+
+#include "platform/spreadsheet/spreadsheet_reader.h"
+#include "tests/support/document_text.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using brindor::ReportView;
+using testsupport::TempDir;
+
+// Answers the commands' questions as a test sets them and records what they showed.
+class RecordingView : public ReportView {
+public:
+    Answer answer = Answer::Yes;
+    std::optional<QString> fileName;  // nothing: the save dialog is cancelled
+    bool replace = true;
+    bool opens = true;  // whether an application opens the documents
+
+    QStringList questions, proposed, replaceAsked, messages;
+    std::vector<std::string> opened;
+    bool progressShown = false;
+    bool progressVisible = false;
+
+    Answer askExportAutoSavePoints(const QString& text) override
+    {
+        questions << text;
+        return answer;
+    }
+    QString askReportFileName(const QString& initial, const QString&) override
+    {
+        proposed << initial;
+        return fileName.value_or(QString());
+    }
+    bool confirmReplace(const QString& path) override
+    {
+        if (std::filesystem::exists(path.toStdString()))
+            replaceAsked << path;
+        return replace || !std::filesystem::exists(path.toStdString());
+    }
+    void showReportProgress(int, int) override { progressShown = progressVisible = true; }
+    void hideReportProgress() override { progressVisible = false; }
+    void showMessage(const QString& text) override { messages << text; }
+    bool openDocument(const std::string& path) override
+    {
+        opened.push_back(path);
+        return opens;
+    }
+};
+
+class ReportCommandsTest : public ::testing::Test {
+protected:
+    ReportCommandsTest() : commands(view)
+    {
+        brindor::LanguageIndex = 1;  // the messages' Russian texts
+        testsupport::writeFile(dir.file("truck.bdx"), reportfixture::protocol(reportfixture::sixPoints()));
+    }
+
+    ~ReportCommandsTest() override { brindor::LanguageIndex = language; }
+
+    QString path(const std::string& name) const { return QString::fromStdString(dir.file(name)); }
+    QString protocol() const { return path("truck.bdx"); }
+    int workbookRows(const std::string& name) const
+    {
+        const auto sheet = platform::readFirstSheet(dir.file(name));
+        int rows = 0;
+        for (int r = 2; sheet && sheet->at(r, 8); ++r)
+            ++rows;
+        return rows;
+    }
+
+    const int language = brindor::LanguageIndex;
+    TempDir dir;
+    RecordingView view;
+    brindor::ReportCommands commands;
+};
+
+}  // namespace
+
+TEST_F(ReportCommandsTest, TheWorkbookAsksForTheAutoSavePointsOnlyWhenAutoSaveIsOn)
+{
+    struct Case {
+        const char* name;
+        bool autoSaveOn;
+        ReportView::Answer answer;
+        int questions;
+        int rows;  // -1: nothing written
+    };
+    const Case cases[] = {
+        {"off", false, ReportView::Answer::Yes, 0, 2},
+        {"on, Yes", true, ReportView::Answer::Yes, 1, 6},
+        {"on, No", true, ReportView::Answer::No, 1, 2},
+        {"on, closed", true, ReportView::Answer::None, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.file("truck.xlsx"));
+        view = RecordingView {};
+        view.answer = c.answer;
+        view.fileName = path("truck.xlsx");
+        commands.exportWorkbook(protocol(), c.autoSaveOn, {});
+        EXPECT_EQ(view.questions.size(), c.questions);
+        EXPECT_EQ(std::filesystem::exists(dir.file("truck.xlsx")), c.rows >= 0);
+        if (c.rows < 0)
+            continue;
+        EXPECT_EQ(workbookRows("truck.xlsx"), c.rows);
+        EXPECT_EQ(view.proposed, QStringList {path("truck.xlsx")});
+        EXPECT_EQ(view.opened, std::vector<std::string> {dir.file("truck.xlsx")});
+        EXPECT_TRUE(view.progressShown);
+        EXPECT_FALSE(view.progressVisible);
+        EXPECT_TRUE(view.messages.isEmpty());
+    }
+}
+
+TEST_F(ReportCommandsTest, TheReportGoesWhereTheFitterChoseWithItsExtension)
+{
+    view.fileName = path("report");
+    commands.writeReport(protocol());
+    EXPECT_EQ(view.proposed, QStringList {path("truck.odt")});
+    ASSERT_EQ(view.opened, std::vector<std::string> {dir.file("report.odt")});
+    EXPECT_TRUE(testsupport::zipEntry(path("report.odt"), QStringLiteral("content.xml"))
+                    .contains(QString::fromUtf8("Результаты тарирования.")));
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(ReportCommandsTest, ADocumentNoApplicationOpensIsNamedAsSaved)
+{
+    struct Case {
+        const char* file;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"truck.xlsx", [&] { commands.exportWorkbook(protocol(), false, {}); }},
+        {"report.odt", [&] { commands.writeReport(protocol()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        view = RecordingView {};
+        view.opens = false;
+        view.fileName = path(c.file);
+        c.run();
+        EXPECT_TRUE(std::filesystem::exists(dir.file(c.file)));
+        EXPECT_EQ(view.messages, QStringList {QString::fromUtf8("Файл сохранён: ") + path(c.file) +
+                                              QString::fromUtf8("\nНе назначено приложение для открытия файлов этого типа.")});
+    }
+}
+
+TEST_F(ReportCommandsTest, TheVigilFileIsWrittenAndNotOpened)
+{
+    view.fileName = path("unit.wlp");
+    commands.exportVigil(protocol(), {QStringLiteral("<"), QStringLiteral(">"), true});
+    EXPECT_EQ(testsupport::readFile(dir.file("unit.wlp")), "<1234:10:2345:20>");
+    EXPECT_TRUE(view.opened.empty());
+    EXPECT_FALSE(view.progressVisible);
+}
+
+TEST_F(ReportCommandsTest, NothingIsWrittenWithoutProtocolOnCancelOrWhenNotToReplace)
+{
+    const auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    testsupport::writeFile(dir.file("old.xlsx"), "old");
+    testsupport::writeFile(dir.file("old.odt"), "old");
+    testsupport::writeFile(dir.file("old.wlp"), "old");
+    const auto before = files();
+
+    // No protocol: no question, no dialog.
+    view.fileName = path("new");
+    commands.exportWorkbook(QString(), true, {});
+    commands.exportVigil(QString(), {});
+    EXPECT_TRUE(view.questions.isEmpty());
+    EXPECT_TRUE(view.proposed.isEmpty());
+
+    // Cancelled.
+    view.fileName.reset();
+    commands.exportWorkbook(protocol(), true, {});
+    commands.writeReport(protocol());
+    commands.exportVigil(protocol(), {});
+    EXPECT_EQ(view.proposed.size(), 3);
+
+    // An existing file the fitter keeps.
+    view.replace = false;
+    view.fileName = path("old.xlsx");
+    commands.exportWorkbook(protocol(), false, {});
+    view.fileName = path("old.odt");
+    commands.writeReport(protocol());
+    view.fileName = path("old.wlp");
+    commands.exportVigil(protocol(), {});
+    EXPECT_EQ(view.replaceAsked, QStringList({path("old.xlsx"), path("old.odt"), path("old.wlp")}));
+    EXPECT_EQ(files(), before);
+    for (const char* name : {"old.xlsx", "old.odt", "old.wlp"})
+        EXPECT_EQ(testsupport::readFile(dir.file(name)), "old");
+    EXPECT_TRUE(view.opened.empty());
+    EXPECT_FALSE(view.progressShown);
+    EXPECT_TRUE(view.messages.isEmpty());
+}
+
+TEST_F(ReportCommandsTest, AFolderThatCannotBeWrittenGivesTheReasonAndNoFile)
+{
+    // A file where the folder should be stops even root.
+    testsupport::writeFile(dir.file("folder"), "");
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"workbook", [&] { commands.exportWorkbook(protocol(), false, {}); }, "Oшибка подключения к Excel"},
+        {"report", [&] { commands.writeReport(protocol()); }, "Ошибка создания отчета"},
+        {"VIGIL", [&] { commands.exportVigil(protocol(), {}); }, "Ошибка записи файла"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = RecordingView {};
+        view.fileName = path("folder/out");
+        c.run();
+        ASSERT_EQ(view.messages.size(), 1);
+        EXPECT_TRUE(view.messages[0].startsWith(QString::fromUtf8(c.message))) << view.messages[0].toStdString();
+        EXPECT_GT(view.messages[0].indexOf(QLatin1Char('\n')), 0);  // and the reason
+        EXPECT_TRUE(view.opened.empty());
+        EXPECT_TRUE(view.progressShown);
+        EXPECT_FALSE(view.progressVisible);
+    }
+    EXPECT_FALSE(std::filesystem::is_directory(dir.file("folder")));
+}
+
+TEST_F(ReportCommandsTest, APrefixTheCodePageCannotHoldIsRefusedBeforeAnyDialog)
+{
+    view.fileName = path("unit");
+    commands.exportVigil(protocol(), {QString::fromUtf8("油"), {}, false});
+    EXPECT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.proposed.isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("unit.wlp")));
+}
+
+TEST_F(ReportCommandsTest, AProtocolUpToTheLargestIndexExportsWhatTheSheetHolds)
+{
+    // Rows count from point index + 2: the point at 1048574 takes the sheet's last row, the ones
+    // above it (up to the largest index) have none.
+    const int largest = std::numeric_limits<int>::max();
+    testsupport::writeFile(dir.file("truck.bdx"),
+                           reportfixture::protocol({{0, "User Save", 1234, "0010,50"},
+                                                    {1048574, "Auto Save", 1500},
+                                                    {1048575, "Auto Save", 1600},
+                                                    {largest - 1, "User Save", 2345, "0020,00"},
+                                                    {largest, "Save Before Exit", 2345}}));
+    view.fileName = path("truck.xlsx");
+    commands.exportWorkbook(protocol(), true, {});
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_TRUE(view.messages[0].contains(QStringLiteral("1048576")) && view.messages[0].endsWith(QStringLiteral(": 3.")))
+        << view.messages[0].toStdString();
+    const auto sheet = platform::readFirstSheet(dir.file("truck.xlsx"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->at(2, 8));
+    EXPECT_TRUE(sheet->at(platform::kLastSheetRow, 8));
+
+    view = RecordingView {};
+    view.fileName = path("truck.odt");
+    commands.writeReport(protocol());
+    view.fileName = path("truck.wlp");
+    commands.exportVigil(protocol(), {QStringLiteral("<"), QStringLiteral(">"), true});
+    EXPECT_EQ(view.opened, std::vector<std::string> {dir.file("truck.odt")});
+    EXPECT_EQ(testsupport::readFile(dir.file("truck.wlp")), "<1234:10:2345:20>");
+    EXPECT_TRUE(view.messages.isEmpty());
+}

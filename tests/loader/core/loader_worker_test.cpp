@@ -1,0 +1,135 @@
+#include "tests/loader/core/recording_view.h"
+
+#include "src/loader/core/action_hand_over.h"
+#include "src/loader/core/boot_errors.h"
+#include "src/loader/core/loader_worker.h"
+
+#include "sim/boot_device.h"
+#include "tests/support/simulated_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using loadertest::RecordingView;
+using sim::BootDevice;
+using namespace std::chrono_literals;
+
+template <typename F>
+bool waitFor(F condition, std::chrono::milliseconds limit = 3s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+TEST(ActionHandOver, LaterPressReplacesOneNotYetTaken)
+{
+    loader::ActionHandOver handOver;
+    EXPECT_FALSE(handOver.isSignalled());
+    handOver.post(loader::kStopButton);
+    handOver.post(loader::kExitCommand);
+    EXPECT_TRUE(handOver.isSignalled());
+    EXPECT_EQ(handOver.take(), loader::kExitCommand);
+    EXPECT_FALSE(handOver.isSignalled());
+}
+
+// Every press posted while the worker takes is either taken or still signalled afterwards.
+TEST(ActionHandOver, NoPressIsLostBetweenTakeAndClear)
+{
+    loader::ActionHandOver handOver;
+    constexpr int kPresses = 20000;
+    std::thread presser([&] {
+        for (int i = 1; i <= kPresses; ++i)
+            handOver.post(i);
+    });
+    int last = 0;
+    while (last != kPresses) {
+        const int taken = handOver.take();
+        ASSERT_GT(taken, last);
+        last = taken;
+    }
+    presser.join();
+    EXPECT_FALSE(handOver.isSignalled());
+}
+
+class LoaderWorkerTest : public ::testing::Test {
+protected:
+    testsupport::SimulatedDevice<BootDevice> device {{}, BootDevice::Config {}};
+    loader::ActionHandOver handOver;
+    loader::BootLink link {[this] { return handOver.isSignalled(); }};
+    RecordingView view;
+    loader::LoaderActions actions {link, view, "/tmp"};
+    loader::LoaderWorker worker {actions, view, handOver};
+
+    void SetUp() override
+    {
+        view.inputs.port = device.path();
+        view.inputs.address = std::to_string(1);
+        ASSERT_TRUE(worker.start());
+    }
+    void TearDown() override
+    {
+        handOver.post(loader::kExitCommand);
+        EXPECT_TRUE(worker.waitEnded(3000));
+    }
+    // The device does not answer; "Find / Get Info" runs until a press ends it.
+    void startEndlessFind()
+    {
+        device.faults().add({sim::FaultKind::Silence, -1, -1});
+        handOver.post(loader::kFindButton);
+        ASSERT_TRUE(waitFor([&] { return !view.statuses().empty(); }));
+    }
+};
+
+TEST_F(LoaderWorkerTest, StopEndsTheActionWithinOneSerialWait)
+{
+    startEndlessFind();
+    std::this_thread::sleep_for(100ms);
+    const auto pressed = std::chrono::steady_clock::now();
+    handOver.post(loader::kStopButton);
+    ASSERT_TRUE(waitFor([&] { return !view.errors().empty(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 600ms);
+    EXPECT_EQ(view.errors(), std::vector<std::string> {"Canceled."});
+    // Disabled for the action, enabled after it; the Stop press is then taken and does nothing more.
+    ASSERT_TRUE(waitFor([&] { return view.enabledChanges().size() == 4; }));
+    EXPECT_EQ(view.enabledChanges(), (std::vector<bool> {false, true, false, true}));
+    EXPECT_EQ(view.exitsPosted(), 0);
+}
+
+TEST_F(LoaderWorkerTest, ExitDuringAnActionCancelsItThenHandsTheExitBack)
+{
+    startEndlessFind();
+    handOver.post(loader::kStopButton);
+    handOver.post(loader::kExitCommand);
+    ASSERT_TRUE(worker.waitEnded(2000));
+    EXPECT_EQ(view.errors(), std::vector<std::string> {"Canceled."}) << "cancelled once";
+    EXPECT_EQ(view.exitsPosted(), 1);
+    EXPECT_TRUE(loader::BootLink::BootPortExists(device.path())) << "the action closed its port";
+}
+
+TEST_F(LoaderWorkerTest, ExitWhileIdleIsHandedBack)
+{
+    handOver.post(loader::kExitCommand);
+    ASSERT_TRUE(worker.waitEnded(2000));
+    EXPECT_EQ(view.exitsPosted(), 1);
+    EXPECT_TRUE(view.errors().empty());
+    EXPECT_EQ(view.enabledChanges(), std::vector<bool> {false});
+}
+
+TEST_F(LoaderWorkerTest, ActionErrorIsShownOnce)
+{
+    view.inputs.port = "/dev/no-such-port";
+    handOver.post(loader::kActivateButton);
+    ASSERT_TRUE(waitFor([&] { return view.enabledChanges().size() == 2; }));
+    EXPECT_EQ(view.errors(), std::vector<std::string> {"COM-Port is busy or not exist."});
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "src/lqtool/core/tank_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lqtool;
+
+namespace {
+
+uint16_t wordSum(const sensor::HubDataV2& hub)
+{
+    uint16_t sum = 0;
+    for (size_t i = 0; i < hub.bytes.size(); i += 2)
+        sum = static_cast<uint16_t>(sum + (hub.bytes[i] | (hub.bytes[i + 1] << 8)));
+    return sum;
+}
+
+DeviceRecord recordWithPoints(std::initializer_list<TarePoint> points)
+{
+    DeviceRecord r;
+    size_t i = 0;
+    for (const TarePoint& p : points)
+        r.tarePoints[i++] = p;
+    return r;
+}
+
+}  // namespace
+
+TEST(BuildHubData, BuildsASealedStructure)
+{
+    DeviceRecord r = recordWithPoints({{100, 0}, {2000, 50.0f}, {4000, 100.0f}});
+    r.hubData.bytes[20] = 0x5A;                // behind the fields: kept
+    r.hubData.setPoint(5, 0x1111, 0x2222);     // behind the count: kept
+    r.hubData.setFlags(0x81);
+    const TankBuildResult result = BuildHubData({true, " 100.0 ", true, 2}, r);
+    ASSERT_EQ(result.error, TankBuildResult::None);
+    const sensor::HubDataV2& h = r.hubData;
+    EXPECT_EQ(r.hubDataValid, 1);
+    EXPECT_EQ(r.hubActive, 1);
+    EXPECT_EQ(h.Length(), 512);
+    EXPECT_EQ(h.Version(), 0x0200);
+    EXPECT_EQ(wordSum(h), 0);
+    EXPECT_TRUE(h.isValid());
+    EXPECT_EQ(h.PointCount(), 3);
+    EXPECT_FLOAT_EQ(h.TankVolume(), 100.0f);
+    EXPECT_EQ(h.MlPerBit(), 100);
+    EXPECT_EQ(h.Flags(), 0x85);
+    EXPECT_EQ(h.LevelCode(1), 2000);
+    EXPECT_EQ(h.VolumeFraction(0), 0);
+    EXPECT_EQ(h.VolumeFraction(1), 32768);  // 50 x 65535 / 100 + 0.5, whole part
+    EXPECT_EQ(h.VolumeFraction(2), 65535);
+    EXPECT_EQ(h.bytes[20], 0x5A);
+    EXPECT_EQ(h.LevelCode(5), 0x1111);
+
+    const TankBuildResult noItem = BuildHubData({false, "100", false, -1}, r);
+    ASSERT_EQ(noItem.error, TankBuildResult::None);
+    EXPECT_EQ(r.hubData.MlPerBit(), 0);
+    EXPECT_EQ(r.hubData.Flags(), 0x81);
+    EXPECT_EQ(r.hubActive, 0);
+}
+
+TEST(BuildHubData, EmptyTablePassesWithVolumeZero)
+{
+    DeviceRecord r;
+    ASSERT_EQ(BuildHubData({false, "0", false, 0}, r).error, TankBuildResult::None);
+    EXPECT_EQ(r.hubData.PointCount(), 0);
+    EXPECT_EQ(r.hubDataValid, 1);
+}
+
+TEST(BuildHubData, FullTableCountsAll120)
+{
+    DeviceRecord r;
+    for (size_t i = 0; i < r.tarePoints.size(); ++i)
+        r.tarePoints[i] = {static_cast<uint16_t>(i + 1), static_cast<float>(i)};
+    ASSERT_EQ(BuildHubData({false, "200", false, 0}, r).error, TankBuildResult::None);
+    EXPECT_EQ(r.hubData.PointCount(), 120);
+}
+
+TEST(BuildHubData, RefusesAndChangesNothing)
+{
+    struct Case {
+        std::string volume;
+        std::vector<TarePoint> points;
+        TankBuildResult::Error error;
+        int row;
+    };
+    const Case cases[] = {
+        {"", {}, TankBuildResult::VolumeWrong, 0},
+        {"abc", {}, TankBuildResult::VolumeWrong, 0},
+        {"12abc", {}, TankBuildResult::VolumeWrong, 0},
+        {"inf", {}, TankBuildResult::VolumeWrong, 0},
+        {"nan", {}, TankBuildResult::VolumeWrong, 0},
+        {"-1", {}, TankBuildResult::VolumeWrong, 0},
+        {"1e39", {}, TankBuildResult::VolumeWrong, 0},
+        {"0", {{10, 1.0f}}, TankBuildResult::VolumeUndefined, 0},
+        {"100", {{10, 120.0f}}, TankBuildResult::LitresWrong, 1},
+        {"100", {{10, 1.0f}, {20, -1.0f}}, TankBuildResult::LitresNegative, 2},
+        {"100", {{10, 1.0f}, {20, 2.0f}, {30, NAN}}, TankBuildResult::LitresWrong, 3},
+        {"100", {{0, 5.0f}, {20, INFINITY}}, TankBuildResult::LitresWrong, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("volume '" + c.volume + "'");
+        DeviceRecord r;
+        std::copy(c.points.begin(), c.points.end(), r.tarePoints.begin());
+        r.hubData.setPointCount(7);
+        r.hubData.setTankVolume(55.5f);
+        r.hubDataValid = 1;
+        const auto before = r.hubData.bytes;
+        const TankBuildResult result = BuildHubData({false, c.volume, true, 1}, r);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.row, c.row);
+        EXPECT_EQ(r.hubDataValid, 0);
+        EXPECT_EQ(r.hubData.bytes, before);
+    }
+}
+
+TEST(CheckHubData, RefusesWrongVersionLengthCountAndSum)
+{
+    sensor::HubDataV2 good;
+    good.setLength(512);
+    good.setPointCount(120);
+    good.seal();
+    EXPECT_EQ(CheckHubData(good), HubDataCheck::Ok);
+
+    struct Case {
+        const char* what;
+        void (*spoil)(sensor::HubDataV2&);
+        HubDataCheck result;
+    };
+    const Case cases[] = {
+        {"version 1", [](sensor::HubDataV2& h) { h.bytes[5] = 1; }, HubDataCheck::VersionWrong},
+        {"length 514", [](sensor::HubDataV2& h) { h.setLength(514); }, HubDataCheck::LengthWrong},
+        {"length 65535", [](sensor::HubDataV2& h) { h.setLength(65535); }, HubDataCheck::LengthWrong},
+        {"121 points", [](sensor::HubDataV2& h) { h.setPointCount(121); }, HubDataCheck::LengthWrong},
+        {"a changed byte", [](sensor::HubDataV2& h) { h.bytes[100] ^= 1; }, HubDataCheck::CrcWrong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sensor::HubDataV2 h = good;
+        c.spoil(h);
+        EXPECT_EQ(CheckHubData(h), c.result);
+    }
+    // A shorter length sums only its own words (a table of the header alone holds no points).
+    sensor::HubDataV2 shortLength = good;
+    shortLength.setPointCount(0);
+    shortLength.setLength(32);
+    shortLength.bytes[2] = 0;
+    shortLength.bytes[3] = 0;
+    uint16_t sum = 0;
+    for (size_t i = 0; i < 32; i += 2)
+        sum = static_cast<uint16_t>(sum + (shortLength.bytes[i] | (shortLength.bytes[i + 1] << 8)));
+    shortLength.bytes[2] = static_cast<uint8_t>(-sum);
+    shortLength.bytes[3] = static_cast<uint8_t>(static_cast<uint16_t>(-sum) >> 8);
+    EXPECT_EQ(CheckHubData(shortLength), HubDataCheck::Ok);
+}
+
+TEST(CheckHubData, ALengthThatDoesNotCoverTheHeaderAndPointsIsWrong)
+{
+    struct Case {
+        const char* what;
+        uint16_t length;
+        uint16_t points;
+        HubDataCheck result;
+    };
+    const Case cases[] = {
+        {"empty, whatever it holds", 0, 0, HubDataCheck::LengthWrong},
+        {"empty with points", 0, 3, HubDataCheck::LengthWrong},
+        {"shorter than its points", 32 + 4 * 3 - 2, 3, HubDataCheck::LengthWrong},
+        {"exact", 32 + 4 * 3, 3, HubDataCheck::Ok},
+        {"the header alone", 32, 0, HubDataCheck::Ok},
+        {"513", 513, 3, HubDataCheck::LengthWrong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sensor::HubDataV2 h;
+        h.setPointCount(c.points);
+        h.setTankVolume(-50.0f);  // what an unchecked decode would turn into negative litres
+        for (uint16_t i = 0; i < 4; ++i)
+            h.setPoint(i, static_cast<uint16_t>(100 * i), 65535);
+        h.setLength(c.length);
+        // Sealed over its own length, so only the length rule can refuse it.
+        h.bytes[4] = 0x00;
+        h.bytes[5] = 0x02;
+        const uint16_t sum = WordSum(h.bytes, c.length / 2u);
+        h.bytes[2] = static_cast<uint8_t>(-sum);
+        h.bytes[3] = static_cast<uint8_t>(static_cast<uint16_t>(-sum) >> 8);
+        EXPECT_EQ(CheckHubData(h), c.result);
+        EXPECT_EQ(h.isValid(), c.result == HubDataCheck::Ok);
+    }
+}
+
+TEST(TankTable, VersionTextItemIndexAndDecode)
+{
+    EXPECT_EQ(HubVersionText(0x0200), "2.00");
+    EXPECT_EQ(HubVersionText(0x0100), "1.00");
+    EXPECT_EQ(HubVersionText(0x02AB), "2.AB");
+    const std::pair<uint16_t, int> items[] = {{0, -1}, {1, 0}, {10, 1}, {100, 2}, {1000, 3}, {10000, 4}, {65535, 4}};
+    for (const auto& [ml, index] : items)
+        EXPECT_EQ(MlPerBitIndex(ml), index) << ml;
+
+    sensor::HubDataV2 h;
+    h.setTankVolume(200.0f);
+    h.setPointCount(2);
+    h.setPoint(0, 10, 0);
+    h.setPoint(1, 900, 65535);
+    h.setPoint(2, 1000, 100);  // behind the count
+    std::array<TarePoint, DeviceRecord::kTarePoints> points;
+    points.fill({7, 7.0f});
+    DecodeTarePoints(h, points);
+    EXPECT_EQ(points[0].code, 10);
+    EXPECT_FLOAT_EQ(points[1].litres, 200.0f);
+    EXPECT_EQ(points[2].code, 0);
+    EXPECT_EQ(points[2].litres, 0.0f);
+}

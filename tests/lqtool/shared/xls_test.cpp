@@ -1,0 +1,185 @@
+#include "tests/lqtool/shared/tare_workbook.h"
+
+#include "src/lqtool/shared/xls.h"
+
+#include "tests/support/decimal_comma_locale.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using lqtool::CellTable;
+
+namespace {
+
+constexpr size_t kManyRows = 1000;  // a limit none of the small sheets here reaches
+
+// A grid of the editors' shape: titles, row numbers, litres and codes.
+CellTable tareCells(const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    CellTable cells {{"№", "Литры", "Код"}};
+    for (const auto& [litres, code] : rows)
+        cells.push_back({std::to_string(cells.size()), litres, code});
+    return cells;
+}
+
+CellTable readBack(const std::string& path, size_t columns = 3)
+{
+    CellTable grid {std::vector<std::string>(columns, "title")};
+    std::string error;
+    EXPECT_TRUE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error)) << error;
+    return grid;
+}
+
+}  // namespace
+
+TEST(Xls, CellNamesAndFileNames)
+{
+    EXPECT_EQ(lqtool::XlsCellName(6, 3), "C6");
+    EXPECT_EQ(lqtool::XlsCellName(1, 26), "Z1");
+    EXPECT_EQ(lqtool::XlsCellName(25, 27), "AA25");
+
+    const std::pair<const char*, const char*> asChosen[] = {
+        {"/t/table.xls", "/t/table.xlsx"}, {"/t/table.XLS", "/t/table.XLSx"}, {"/t/table.xlsx", "/t/table.xlsx"},
+        {"/t/table.XLSX", "/t/table.XLSX"}, {"/t/table", "/t/table"},        {"/t.d/table", "/t.d/table"},
+        {"/t/table.ods", "/t/table.ods"},
+    };
+    for (const auto& [chosen, saved] : asChosen)
+        EXPECT_EQ(lqtool::WorkbookFileName(chosen), saved) << chosen;
+    EXPECT_EQ(lqtool::WorkbookFileName("/t.d/table", true), "/t.d/table.xlsx");
+    EXPECT_EQ(lqtool::WorkbookFileName("/t/table.xls", true), "/t/table.xlsx");
+}
+
+TEST(Xls, ASavedGridReadsBackToTheSameTextsInEveryLocale)
+{
+    testsupport::TempDir dir;
+    for (const bool comma : {false, true}) {
+        SCOPED_TRACE(comma ? "decimal comma" : "C");
+        if (comma && !testsupport::useDecimalCommaLocale(dir))
+            GTEST_SKIP() << "no locale with a decimal comma";
+        const std::string half = comma ? "12,5" : "12.5";
+        const std::string foreign = comma ? "12.5" : "12,5";  // not a number here: stays text
+        const CellTable grid = tareCells({{half, "1500"}, {"0", "-3"}, {"1e3", ""}, {foreign, "004321"},
+                                          {"Литры", "65535"}, {"", ""}});
+        EXPECT_EQ(lqtool::CellNumber(half), 12.5);
+        EXPECT_FALSE(lqtool::CellNumber(foreign));
+        EXPECT_FALSE(lqtool::CellNumber("004321"));
+        EXPECT_FALSE(lqtool::CellNumber("0x10"));
+
+        const std::string path = dir.file(comma ? "comma.xlsx" : "c.xlsx");
+        std::string error;
+        ASSERT_TRUE(lqtool::SaveAsExcelFile(grid, "Tare table", path, &error)) << error;
+        CellTable read = readBack(path);
+        ASSERT_EQ(read.size(), grid.size() - 1) << "the trailing empty row is no sheet row";
+        for (size_t r = 1; r < read.size(); ++r) {
+            EXPECT_EQ(read[r][0], "") << "row numbers are not saved";
+            EXPECT_EQ(read[r][1], grid[r][1] == "1e3" ? "1000" : grid[r][1]) << r;
+            EXPECT_EQ(read[r][2], grid[r][2]) << r;
+        }
+        EXPECT_EQ(read[0][0], "title");
+        setlocale(LC_NUMERIC, "C");
+    }
+}
+
+// A grid's texts that a sheet could take for something else: whole numbers past 15 digits,
+// numbers a sheet cannot hold as written, and the sequences .xlsx uses as escapes.
+TEST(Xls, ASavedGridReadsBackWholeNumbersAndEscapesAsTheyWere)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"1234567890123456", "1234567890123456"},     // a number, kept whole
+        {"-9007199254740991", "-9007199254740991"},   // below 2^53 a sheet holds every whole number
+        {"9007199254740993", "9007199254740993"},     // past it: kept as text
+        {"1234567890123456.0", "1234567890123456.0"}, // 16 significant digits but whole: text
+        {"12345678901234560", "12345678901234560"},   // 16 significant digits past 2^53: text
+        {"0.1234567890123456", "0.1234567890123456"}, // 16 significant digits: text
+        {"0.123456789012345", "0.123456789012345"},   // 15: a number
+        {"1e3", "1000"},
+        {"line\rbreak", "line\rbreak"},
+        {"_x0041_", "_x0041_"},
+        {"_x000D_", "_x000D_"},
+    };
+    lqtool::CellTable grid {{"", "", ""}};
+    for (const auto& [text, read] : cases)
+        grid.push_back({"", text, ""});
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(lqtool::SaveAsExcelFile(grid, "Tare table", dir.file("texts.xlsx"), &error)) << error;
+    const CellTable read = readBack(dir.file("texts.xlsx"));
+    ASSERT_EQ(read.size(), grid.size());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(read[i + 1][1], cases[i].second) << cases[i].first;
+}
+
+TEST(Xls, ImportsTheFirstSheetOfEveryFormatIntoTheGridsColumns)
+{
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(lqtool::SaveAsExcelFile(CellTable {{"", "", "", ""}, {"", "10.5", "1000", "ignored"}, {"", "20", "2000"},
+                                                   {"", "30", "3000"}},
+                                        "Tare table", dir.file("tare.xlsx"), &error));
+    for (const std::string& path : {dir.file("tare.xlsx"), std::string(FIXTURES "/tare.ods"), std::string(FIXTURES "/tare.xls")}) {
+        SCOPED_TRACE(path);
+        CellTable grid = tareCells({{"1.0", "1"}, {"2.0", "2"}, {"3.0", "3"}, {"4.0", "4"}, {"5.0", "5"}});
+        ASSERT_TRUE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error)) << error;
+        EXPECT_EQ(grid, (CellTable {{"№", "Литры", "Код"}, {"", "10.5", "1000"}, {"", "20", "2000"}, {"", "30", "3000"}}));
+    }
+}
+
+TEST(Xls, ASheetEndingAtB1GivesOneRow)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(lqtool::SaveAsExcelFile(CellTable {{"", "", ""}, {"", "7", "70"}}, "Tare table", dir.file("b1.xlsx")));
+    EXPECT_EQ(readBack(dir.file("b1.xlsx")), (CellTable {{"title", "title", "title"}, {"", "7", "70"}}));
+    ASSERT_TRUE(lqtool::SaveAsExcelFile(CellTable {{"", "", ""}, {"", "", ""}}, "Tare table", dir.file("none.xlsx")));
+    EXPECT_EQ(readBack(dir.file("none.xlsx")).size(), 2u) << "an empty sheet still gives one data row";
+}
+
+TEST(Xls, ASheetWithMoreRowsThanAllowedLeavesTheGridAsItWas)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(lqtool::SaveAsExcelFile(tareCells({{"10", "100"}, {"20", "200"}, {"30", "300"}}), "Tare table",
+                                        dir.file("three.xlsx")));
+    writeFarDownWorkbook(dir.file("far.xlsx"));
+    const CellTable before = tareCells({{"1.0", "1"}});
+    const struct {
+        const char* file;
+        size_t maxRows;
+        const char* refusal;  // empty when the sheet is read
+    } cases[] = {
+        {"three.xlsx", 3, ""},
+        {"three.xlsx", 2, "The sheet uses 3 rows; the table takes at most 2."},
+        {"far.xlsx", 961, "The sheet uses 1048576 rows; the table takes at most 961."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " within " + std::to_string(c.maxRows));
+        CellTable grid = before;
+        std::string error;
+        const bool read = lqtool::Xls_To_StringGrid(grid, dir.file(c.file), c.maxRows, &error);
+        EXPECT_EQ(error, c.refusal);
+        EXPECT_EQ(read, error.empty());
+        if (read)
+            EXPECT_EQ(grid.size(), 4u);
+        else
+            EXPECT_EQ(grid, before);
+    }
+}
+
+TEST(Xls, AFileThatCannotBeReadOrWrittenLeavesEverythingAsItWas)
+{
+    testsupport::TempDir dir;
+    const CellTable before = tareCells({{"1.0", "1"}});
+    ASSERT_TRUE(lqtool::SaveAsExcelFile(tareCells({{"10.0", "100"}, {"20.0", "200"}}), "Tare table", dir.file("whole.xlsx")));
+    const std::string bytes = testsupport::readFile(dir.file("whole.xlsx"));
+    testsupport::writeFile(dir.file("cut.xlsx"), bytes.substr(0, bytes.size() / 2));
+    for (const std::string& path : {dir.file("cut.xlsx"), dir.file("missing.xls")}) {
+        CellTable grid = before;
+        std::string error;
+        EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(grid, before);
+    }
+    std::string error;
+    EXPECT_FALSE(lqtool::SaveAsExcelFile(before, "Tare table", dir.file("missing/t.xlsx"), &error));
+    EXPECT_FALSE(error.empty());
+}

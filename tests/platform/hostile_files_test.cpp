@@ -1,0 +1,177 @@
+// Every reader of a file the fitter or the start-up folder supplies, given what is no file of its
+// kind: each must come back at once with what it gives for a missing file, or its refusal.
+#include "platform/ini_file.h"
+#include "platform/regular_file.h"
+#include "platform/spreadsheet/spreadsheet_reader.h"
+#include "src/brindor/protocol/protocol_file.h"
+#include "src/brindor/settings/settings_store.h"
+#include "src/hrm2/core/hub_file.h"
+#include "src/loader/core/module_file.h"
+#include "src/lqtool/core/work_sheet.h"
+#include "src/lqtool/shared/lng_file.h"
+#include "src/lqtool/shared/uart_settings_file.h"
+#include "src/quarvel/lang/caption_table.h"
+#include "src/quarvel/lang/translation_file.h"
+#include "src/quarvel/record/protocol_file.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Hostile { Fifo, LinkToDevZero, HugeSparseFile, Folder };
+
+const char* nameOf(Hostile kind)
+{
+    switch (kind) {
+    case Hostile::Fifo:
+        return "a FIFO";
+    case Hostile::LinkToDevZero:
+        return "a link to /dev/zero";
+    case Hostile::HugeSparseFile:
+        return "a 200 GB sparse file";
+    case Hostile::Folder:
+        return "a folder";
+    }
+    return "?";
+}
+
+void make(Hostile kind, const std::string& path)
+{
+    switch (kind) {
+    case Hostile::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        break;
+    case Hostile::LinkToDevZero:
+        ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+        break;
+    case Hostile::HugeSparseFile: {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, off_t {200} << 30), 0);
+        ::close(fd);
+        break;
+    }
+    case Hostile::Folder:
+        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+        break;
+    }
+}
+
+// A reader under the name it reads, and whether it came back as for a missing file or refused.
+struct Reader {
+    const char* what;
+    const char* fileName;
+    std::function<bool(const testsupport::TempDir& dir, const std::string& path)> treatsAsAbsent;
+};
+
+const std::vector<Reader>& readers()
+{
+    static const std::vector<Reader> all = {
+        {"LQ20 language file", "LQ20_Install.lng",
+         [](const auto&, const std::string& path) {
+             const lqtool::LngFile lng(path);
+             return lng.Selected() == "English" && lng.Languages().empty() && lng.Text("msg", "def") == "def";
+         }},
+        {"HRM2 settings file", "HRM2_Install.ini",
+         [](const auto&, const std::string& path) {
+             const lqtool::UartSettings s = lqtool::ReadUartSettings(path);
+             return s.NUM == lqtool::kDefaultPort && s.BAUD == 19200 && s.ADDR == 1;
+         }},
+        {"LQ protocol sheet", "sheet.bd2",
+         [](const auto&, const std::string& path) { return lqtool::ReadWorkSheet(path) == lqtool::WorkSheet {}; }},
+        {"FMS parameter file", "FMSParameter.ini",
+         [](const auto&, const std::string& path) {
+             return brindor::readFmsCalcParamItems(path) == QStringList {"0", "1", "2", "3", "4", "5", "6", "7"};
+         }},
+        {"Brindor protocol", "protocol.bdx",
+         [](const auto&, const std::string& path) {
+             return !brindor::ProtocolFile(QString::fromStdString(path)).isProtocol();
+         }},
+        {"translation file", "Translator.ini",
+         [](const auto&, const std::string& path) {
+             using quarvel::lang::Language;
+             const auto texts = quarvel::lang::readCaptionTexts(Language::English, path);
+             return texts[5] == quarvel::lang::builtinCaption(5, Language::English);
+         }},
+        {"workbook", "table.xlsx",
+         [](const auto&, const std::string& path) {
+             std::string error;
+             return !platform::readFirstSheet(path, &error) && !error.empty();
+         }},
+        {"Quarvel protocol", "points.qvrn",
+         [](const auto&, const std::string& path) {
+             auto record = std::make_unique<quarvel::CalibrationProtocol>();
+             record->RowCount = 7;
+             return quarvel::LoadProtocolFile(*record, QString::fromStdString(path)) != quarvel::ProtocolLoad::Loaded &&
+                    record->RowCount == 7;
+         }},
+        {"Quarvel autosave", "Temp.qvrn",
+         [](const testsupport::TempDir& dir, const auto&) {
+             auto record = std::make_unique<quarvel::CalibrationProtocol>();
+             record->RowCount = 7;
+             return quarvel::LoadTempProtocol(*record, QString::fromStdString(dir.path().string())) !=
+                        quarvel::ProtocolLoad::Loaded &&
+                    record->RowCount == 7;
+         }},
+        {"hub file", "hub.hbd",
+         [](const auto&, const std::string& path) {
+             return std::holds_alternative<std::string>(hrm2::ReadHbdFile(path, hrm2::Hrm2Texts {}));
+         }},
+        {"module file", "app.q25",
+         [](const auto&, const std::string& path) {
+             std::vector<uint8_t> records;
+             return loader::readModuleFile(path, records) != 0 && records.empty();
+         }},
+    };
+    return all;
+}
+
+}  // namespace
+
+TEST(HostileFiles, EveryReaderTreatsWhatIsNoFileOfItsKindAsAbsent)
+{
+    for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevZero, Hostile::HugeSparseFile, Hostile::Folder}) {
+        for (const Reader& reader : readers()) {
+            testsupport::TempDir dir;
+            const std::string path = dir.file(reader.fileName);
+            EXPECT_TRUE(reader.treatsAsAbsent(dir, path)) << reader.what << ", missing";
+            make(kind, path);
+            EXPECT_TRUE(reader.treatsAsAbsent(dir, path)) << reader.what << ", " << nameOf(kind);
+        }
+    }
+}
+
+// A write over a refused file would leave one value where the file's contents were.
+TEST(HostileFiles, IniFileNeverWritesOverARefusedFile)
+{
+    for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevZero, Hostile::HugeSparseFile, Hostile::Folder}) {
+        testsupport::TempDir dir;
+        const std::string path = dir.file("LQ20_Install.ini");
+        make(kind, path);
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        EXPECT_FALSE(lqtool::WriteUartSettings(path, lqtool::UartSettings {})) << nameOf(kind);
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << nameOf(kind);
+        EXPECT_EQ(after.st_size, before.st_size) << nameOf(kind);
+    }
+}
+
+TEST(HostileFiles, ReadsAFileWhoseSizeSaysNothing)
+{
+    // /proc gives its files the size 0; the read takes what they hold, up to the limit.
+    const auto maps = platform::readRegularFile("/proc/self/maps", size_t {1} << 24);
+    ASSERT_TRUE(maps);
+    EXPECT_NE(maps->find("\n"), std::string::npos);
+    platform::FileRefusal refusal {};
+    EXPECT_FALSE(platform::readRegularFile("/proc/self/maps", 16, &refusal));
+    EXPECT_EQ(refusal, platform::FileRefusal::TooLarge);
+}

@@ -1,0 +1,230 @@
+#include "platform/spreadsheet/spreadsheet_reader.h"
+
+#include "platform/spreadsheet/spreadsheet_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = platform::SheetCell::Kind;
+
+constexpr double kMarch1st2024 = 45352;  // the spreadsheet's day count
+
+// The first sheet every format of this test holds (the fixtures were made with the same cells):
+// two texts, two numbers, a formula whose stored result is 21, a date in C4; a second sheet that
+// must not be read.
+platform::Workbook sameCellsAsTheFixtures()
+{
+    platform::Workbook book;
+    platform::Worksheet& points = book.addSheet("Points");
+    points.setText(1, 1, "Litres");
+    points.setText(1, 2, "Код");
+    points.setNumber(2, 1, 10.5);
+    points.setNumber(2, 2, 1234);
+    points.setFormula(3, 1, "=A2*2", 21);
+    platform::CellFormat date;
+    date.numberFormat = "yyyy-mm-dd";
+    points.setNumber(4, 3, kMarch1st2024, date);
+    book.addSheet("Other").setText(99, 26, "ignored");
+    return book;
+}
+
+std::string readFailure(const std::string& path)
+{
+    std::string error;
+    EXPECT_FALSE(platform::readFirstSheet(path, &error).has_value()) << path;
+    return error;
+}
+
+}  // namespace
+
+TEST(SpreadsheetReader, ReadsTheFirstSheetOfEachFormatAlike)
+{
+    testsupport::TempDir dir;
+    const std::string xlsx = dir.file("sheet.xlsx");
+    ASSERT_TRUE(sameCellsAsTheFixtures().save(xlsx));
+
+    for (const std::string& path : {xlsx, std::string(FIXTURES "/sheet.ods"), std::string(FIXTURES "/sheet.xls")}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        const auto sheet = platform::readFirstSheet(path, &error);
+        ASSERT_TRUE(sheet) << error;
+        // libfreexl does not read the stored result of a formula: in .xls such a cell is empty.
+        const bool xls = path.ends_with(".xls");
+        EXPECT_EQ(sheet->cells.size(), xls ? 5u : 6u);
+        EXPECT_EQ(sheet->lastRow, 4);
+        EXPECT_EQ(sheet->lastColumn, 3);
+        struct Expected {
+            int row, column;
+            Kind kind;
+            std::string text;
+            double number;
+        };
+        for (const Expected& e : {Expected {1, 1, Kind::Text, "Litres", 0}, Expected {1, 2, Kind::Text, "Код", 0},
+                                  Expected {2, 1, Kind::Number, "", 10.5}, Expected {2, 2, Kind::Number, "", 1234},
+                                  Expected {3, 1, Kind::Number, "", 21}, Expected {4, 3, Kind::Number, "", kMarch1st2024}}) {
+            const platform::SheetCell* cell = sheet->at(e.row, e.column);
+            if (xls && e.row == 3) {
+                EXPECT_EQ(cell, nullptr);
+                continue;
+            }
+            ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
+            EXPECT_EQ(cell->kind, e.kind);
+            EXPECT_EQ(cell->text, e.text);
+            EXPECT_EQ(cell->number, e.number);
+        }
+        EXPECT_TRUE(sheet->at(1, 1)->formula.empty());
+        if (!xls) {
+            EXPECT_NE(sheet->at(3, 1)->formula.find("A2"), std::string::npos) << sheet->at(3, 1)->formula;
+        }
+    }
+}
+
+// LibreOffice's cells typed as a date, a time, a per cent, a currency, a boolean and a number in
+// scientific form, read by their values alike from each format it saves.
+TEST(SpreadsheetReader, ReadsFormattedCellsByTheirValuesInEveryFormat)
+{
+    struct Expected {
+        int row, column;
+        Kind kind;
+        std::string text;
+        double number;
+    };
+    const Expected expected[] = {
+        {1, 1, Kind::Text, "date", 0},          {1, 2, Kind::Number, "", 45322},
+        {2, 1, Kind::Text, "date and time", 0}, {2, 2, Kind::Number, "", 45322.25},
+        {3, 1, Kind::Text, "time", 0},          {3, 2, Kind::Number, "", 12.5 / 24},
+        {4, 1, Kind::Text, "percentage", 0},    {4, 2, Kind::Number, "", 0.5},
+        {5, 1, Kind::Text, "currency", 0},      {5, 2, Kind::Number, "", 12.5},
+        {6, 1, Kind::Text, "boolean", 0},       {6, 2, Kind::Number, "", 1},
+        {7, 1, Kind::Text, "scientific", 0},    {7, 2, Kind::Number, "", 1e10},
+        {8, 1, Kind::Text, "repeated", 0},      {8, 2, Kind::Number, "", 7},
+        {8, 3, Kind::Number, "", 7},            {9, 1, Kind::Text, "repeated", 0},
+        {9, 2, Kind::Number, "", 7},            {9, 3, Kind::Number, "", 7},
+        {10, 1, Kind::Text, "two  spaces", 0},  {10, 2, Kind::Text, "line one\nline two", 0},
+    };
+    for (const char* format : {"ods", "xlsx", "xls"}) {
+        const std::string path = std::string(FIXTURES "/formatted_cells.") + format;
+        SCOPED_TRACE(path);
+        std::string error;
+        const auto sheet = platform::readFirstSheet(path, &error);
+        ASSERT_TRUE(sheet) << error;
+        EXPECT_EQ(sheet->cells.size(), std::size(expected));
+        EXPECT_EQ(sheet->lastRow, 10);
+        EXPECT_EQ(sheet->lastColumn, 3);
+        for (const Expected& e : expected) {
+            const platform::SheetCell* cell = sheet->at(e.row, e.column);
+            ASSERT_NE(cell, nullptr) << e.row << "," << e.column;
+            EXPECT_EQ(cell->kind, e.kind) << e.row << "," << e.column;
+            EXPECT_EQ(cell->text, e.text);
+            // .xlsx keeps 15 digits of a time's fraction
+            EXPECT_NEAR(cell->number, e.number, 1e-12) << e.row << "," << e.column;
+        }
+    }
+}
+
+// A workbook with merged cells, a filter, a named range, a conditional format and an array
+// formula reads by its cells: the array formula by the result in each of its cells.
+TEST(SpreadsheetReader, ReadsTheCellsBesideThePartsOfAWorkbookItDoesNotUse)
+{
+    for (const char* format : {"ods", "xlsx"}) {
+        const std::string path = std::string(FIXTURES "/workbook_parts.") + format;
+        SCOPED_TRACE(path);
+        std::string error;
+        const auto sheet = platform::readFirstSheet(path, &error);
+        ASSERT_TRUE(sheet) << error;
+        EXPECT_EQ(sheet->cells.size(), 9u);
+        EXPECT_EQ(sheet->at(1, 3)->text, "merged");
+        EXPECT_EQ(sheet->at(3, 2)->number, 2000);
+        ASSERT_NE(sheet->at(2, 3), nullptr);
+        EXPECT_EQ(sheet->at(2, 3)->number, 20);
+        EXPECT_NE(sheet->at(2, 3)->formula.find("A2"), std::string::npos) << sheet->at(2, 3)->formula;
+        ASSERT_NE(sheet->at(3, 3), nullptr);
+        EXPECT_EQ(sheet->at(3, 3)->number, 40);
+    }
+}
+
+// .ods gives a run of equal rows or cells once with its count: each copy holds the value, within
+// the sheet's 1,048,576 rows and 16,384 columns; a count that would make more cells than the
+// reader takes is refused before a cell of it is made, and one that repeats a long text stops
+// where the texts reach the reader's bound.
+TEST(SpreadsheetReader, OdsRepeatsGiveTheirValueInEveryCopyWithinTheSheet)
+{
+    std::string error;
+    const auto sheet = platform::readFirstSheet(FIXTURES "/repeated_rows.ods", &error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_EQ(sheet->cells.size(), 3 * 2 + 16383 + 572u);
+    for (const int row : {1, 2, 3}) {
+        EXPECT_EQ(sheet->at(row, 1)->number, 5) << row;
+        EXPECT_EQ(sheet->at(row, 4)->text, "x") << row;
+    }
+    EXPECT_EQ(sheet->at(4, 1), nullptr);
+    EXPECT_EQ(sheet->at(1048004, 1), nullptr) << "a covered cell without a value";
+    EXPECT_EQ(sheet->at(1048004, 16384)->number, 9);
+    EXPECT_EQ(sheet->at(1048576, 1)->number, 1);
+    EXPECT_EQ(sheet->lastRow, 1048576);
+    EXPECT_EQ(sheet->lastColumn, 16384);
+
+    EXPECT_EQ(readFailure(FIXTURES "/too_many_cells.ods"), "The worksheet holds more cells than this program reads.");
+    EXPECT_EQ(readFailure(FIXTURES "/too_much_text.ods"), "The worksheet holds more text than this program reads.");
+}
+
+TEST(SpreadsheetReader, AnEmptySheetHasNoLastCell)
+{
+    testsupport::TempDir dir;
+    platform::Workbook book;
+    book.addSheet();
+    ASSERT_TRUE(book.save(dir.file("empty.xlsx")));
+    const auto sheet = platform::readFirstSheet(dir.file("empty.xlsx"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->cells.empty());
+    EXPECT_EQ(sheet->lastRow, 0);
+    EXPECT_EQ(sheet->lastColumn, 0);
+}
+
+TEST(SpreadsheetReader, ABrokenOrForeignFileGivesAReason)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(sameCellsAsTheFixtures().save(dir.file("whole.xlsx")));
+    const std::string sources[] = {dir.file("whole.xlsx"), FIXTURES "/sheet.ods", FIXTURES "/sheet.xls"};
+    for (const std::string& source : sources) {
+        const std::string bytes = testsupport::readFile(source);
+        const std::string cut = dir.file("cut-" + source.substr(source.rfind('/') + 1));
+        testsupport::writeFile(cut, bytes.substr(0, bytes.size() / 2));
+        EXPECT_FALSE(readFailure(cut).empty());
+    }
+    testsupport::writeFile(dir.file("notes.xlsx"), "Litres;Code\n10,5;1234\n");
+    EXPECT_FALSE(readFailure(dir.file("notes.xlsx")).empty());
+    EXPECT_NE(readFailure(dir.file("missing.xlsx")).find("missing.xlsx"), std::string::npos);
+    EXPECT_FALSE(readFailure(dir.path().string()).empty()) << "a folder is no workbook";
+}
+
+// Fixtures altered where the libraries trust the file: each is refused with a reason, and none
+// crashes the reader or makes it allocate what the file only claims.
+TEST(SpreadsheetReader, ACraftedWorkbookIsRefusedWithoutHarm)
+{
+    struct Patch {
+        const char* fixture;
+        size_t offset;
+        std::string bytes;
+        const char* what;
+    };
+    const Patch patches[] = {
+        {"sheet.xls", 0x14C1, "\xFF", "the Workbook entry's name length 0xFF12, past its 64-byte field"},
+        {"sheet.xls", 0x6EC, "\x47", "an 8-byte record that claims 0x47 bytes"},
+        {"sheet.ods", 0x39D, std::string("\x00\x00\xC0\x00", 4), "content.xml claiming 12 MB from 414 bytes"},
+    };
+    testsupport::TempDir dir;
+    for (const Patch& p : patches) {
+        SCOPED_TRACE(p.what);
+        std::string bytes = testsupport::readFile(std::string(FIXTURES "/") + p.fixture);
+        ASSERT_LE(p.offset + p.bytes.size(), bytes.size());
+        bytes.replace(p.offset, p.bytes.size(), p.bytes);
+        const std::string path = dir.file(std::string("crafted-") + p.fixture);
+        testsupport::writeFile(path, bytes);
+        EXPECT_FALSE(readFailure(path).empty());
+    }
+    // content.xml ending inside its declaration, where the XML parser looks one byte further
+    EXPECT_FALSE(readFailure(FIXTURES "/cut_declaration.ods").empty());
+}

@@ -1,0 +1,114 @@
+#include "src/quarvel/devices/core/km_panel.h"
+
+#include "src/protocols/sensor/command_family.h"
+#include "src/quarvel/lang/caption_table.h"
+#include "tests/quarvel/record/protocol_fixture.h"
+#include "tests/quarvel/record/recording_main_view.h"
+#include "tests/quarvel/record/simulated_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quarvel;
+
+namespace {
+
+// TForm10 and the panel as the handlers see them: what they were told, in order.
+class RecordingPanel : public KmPanelView {
+public:
+    std::vector<std::string> calls;
+    bool fullScale = false;
+    bool litres = false;
+
+    void EnableScaleStretchControls(bool on) override { calls.push_back(on ? "scale on" : "scale off"); }
+    void EnablePresetControls(bool on) override { calls.push_back(on ? "presets on" : "presets off"); }
+    void SetFMSMode(bool checked) override { calls.push_back(checked ? "FMS mode on" : "FMS mode off"); }
+    void ShowStartCodeZero() override { calls.push_back("start 0"); }
+    void StartPoll() override { calls.push_back("poll"); }
+    bool FullScaleChecked() const override { return fullScale; }
+    bool LitresChecked() const override { return litres; }
+    void HidePanel() override { calls.push_back("hide"); }
+};
+
+using Calls = std::vector<std::string>;
+
+class KmPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture::useEnglishCaptions();
+        session.connect("LQ20", 0, 0x19);
+        session.takeRequestCodes();
+    }
+    testsupport::SimulatedSession session;
+    testsupport::RecordingMainView view;
+    RecordingPanel panel;
+};
+
+TEST_F(KmPanelTest, LitresOutputLocksTheWindowAndUnlocksItOnceNothingHoldsIt)
+{
+    struct Case {
+        const char* what;
+        bool checked;
+        uint8_t byteB;
+        uint16_t offset;
+        bool fullScale;
+        Calls calls;
+        uint8_t byteBAfter;
+    };
+    const Case cases[] = {
+        {"on", true, 0x00, 0, false, {"scale off", "presets off", "poll"}, 0x08},
+        {"off, nothing else on", false, 0x08, 0, false, {"scale on", "presets on", "hide", "poll"}, 0x00},
+        {"off, stretching still on", false, 0x0A, 0, true, {"scale off", "presets on", "poll"}, 0x02},
+        {"off, a start code", false, 0x08, 5, false, {"scale on", "presets off", "poll"}, 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel = {};
+        panel.fullScale = c.fullScale;
+        session.state.ModeB = c.byteB;
+        session.state.FMSOffSet = c.offset;
+        LiterToBitClick(session, panel, c.checked);
+        EXPECT_EQ(panel.calls, c.calls);
+        EXPECT_EQ(session.state.ModeB, c.byteBAfter);
+        EXPECT_EQ(session.takeRequestCodes(), std::vector<uint8_t> {sensor::SET_HUB_ON});
+        EXPECT_EQ((session.sensorState().reportMode2 & 0x08) != 0, c.checked);
+    }
+}
+
+TEST_F(KmPanelTest, ScaleStretchingGoesThroughTheWindowsBox)
+{
+    FullScale1Click(session, panel, true);
+    EXPECT_EQ(panel.calls, (Calls {"presets off", "FMS mode on", "poll"}));
+    EXPECT_EQ(session.state.ModeB, 0x02);
+
+    panel = {};
+    panel.litres = true;
+    FullScale1Click(session, panel, false);
+    EXPECT_EQ(panel.calls, (Calls {"FMS mode off", "presets on", "poll"})) << "the panel stays for litres output";
+    EXPECT_EQ(session.state.ModeB, 0x00);
+    EXPECT_TRUE(session.takeRequestCodes().empty()) << "the window's box writes";
+}
+
+TEST_F(KmPanelTest, ResettingTheStartCodeChangesNothingUnlessAcknowledged)
+{
+    session.state.FMSOffSet = 700;
+    session.state.ModeB = 0x08;
+    session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 1);
+    ResetOffSetClick(session, panel, view);
+    EXPECT_EQ(view.messages(), QStringList {lang::captionTable().Caption(139)});
+    EXPECT_TRUE(panel.calls.empty());
+    EXPECT_EQ(session.state.FMSOffSet, 700);
+
+    view.clear();
+    session.preset([](auto& s) { s.fmsOffset = 700; });
+    ResetOffSetClick(session, panel, view);
+    EXPECT_EQ(view.messages(), QStringList {lang::captionTable().Caption(138)});
+    EXPECT_EQ(panel.calls, (Calls {"start 0", "scale on", "presets off"})) << "litres output still holds the presets";
+    EXPECT_EQ(session.state.FMSOffSet, 0);
+    EXPECT_EQ(session.sensorState().fmsOffset, 0);
+}
+
+}  // namespace

@@ -1,0 +1,482 @@
+#include "src/quarvel/devices/core/probe_procedures.h"
+
+#include "src/protocols/sensor/command_family.h"
+#include "tests/quarvel/devices/core/recording_probe_view.h"
+#include "tests/quarvel/record/simulated_session.h"
+#include "tests/support/poll_until.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quarvel;
+
+namespace {
+
+sim::ProbeConfig probe(int mm, sim::ProbeConfig::Wiring wiring = sim::ProbeConfig::Wiring::Fitted)
+{
+    sim::ProbeConfig config;
+    config.lengthMm = mm;
+    config.wiring = wiring;
+    return config;
+}
+
+using Wiring = sim::ProbeConfig::Wiring;
+using Calls = std::vector<std::string>;
+using Statuses = std::vector<int>;
+using SimulatedSession = testsupport::SimulatedSession;
+
+class ProbeProcedureTest : public ::testing::Test {
+protected:
+    // A KT sensor whose settings bytes have averaging on (A bit 6 clear) and scale stretching on
+    // (B bit 1 set), holding the probe class `held`.
+    void connect(uint8_t typeByte, const sim::ProbeConfig& config, uint8_t held = 3)
+    {
+        session.connect("LQ11", typeByte, 0x54, config);
+        session.preset([held](auto& s) {
+            s.reportModeA = 0x91;
+            s.reportMode2 = 0x03;
+            s.sondLenClass = held;
+        });
+        session.state.ModeA = 0x91;
+        session.state.ModeB = 0x03;
+        if (held >= 2) {
+            // The sensor holds its class's zero, as a class write leaves it.
+            session.link.SetSondLen(held);
+        }
+    }
+    void run(ScanMode mode)
+    {
+        view = {};
+        RunProbeProcedure(mode, session, view, waits);
+    }
+    SimulatedSession::SensorState sensor() { return session.sensorState(); }
+
+    testsupport::SimulatedSession session;
+    testsupport::RecordingProbeView view;
+    testsupport::CountedWaits waits;
+};
+
+TEST_F(ProbeProcedureTest, PrepareProbeFindsAndSetsEveryKindOfKtProbe)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        uint8_t held;
+        Statuses statuses;
+        Calls calls;
+        uint8_t sondLen;
+        uint8_t sondParam;
+        uint8_t byteA;
+        uint8_t byteB;
+    };
+    const Calls failed {"ShowFirstPageOnly", "EndProcedure"};
+    const Calls prepared {"FillProgressBar", "EnableNextPage", "EndProcedure"};
+    const Case cases[] = {
+        {"no probe", probe(400, Wiring::Open), 3, {6, 1, 1, 2}, failed, 3, 0, 0x91, 0x03},
+        {"shorted", probe(400, Wiring::Shorted), 3, {6, 7, 3}, failed, 3, 0, 0x91, 0x03},
+        {"too long", probe(1200), 3, {6, 7, 4}, failed, 3, 0, 0x91, 0x03},
+        {"held class right", probe(400), 4, {6, 7, 18}, prepared, 4, 0, 0x91, 0x01},
+        {"another class", probe(400), 7, {6, 7, 8, 9, 10, 11, 18}, prepared, 4, 0, 0x91, 0x01},
+        {"L probe", probe(150), 3, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18}, prepared, 0, 0, 0x91, 0x01},
+        {"H probe", probe(900), 3, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18}, prepared, 1, 1, 0x91, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect(1, c.probe, c.held);
+        run(ScanMode::PrepareProbe);
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(view.calls, c.calls);
+        const auto s = sensor();
+        EXPECT_EQ(s.sondLenClass, c.sondLen);
+        EXPECT_EQ(s.sondParam, c.sondParam);
+        EXPECT_EQ(s.reportModeA, c.byteA) << "averaging as it was";
+        EXPECT_EQ(s.reportMode2, c.byteB) << "scale stretching back only after an early end";
+        EXPECT_EQ(session.state.ModeB, c.byteB);
+    }
+}
+
+TEST_F(ProbeProcedureTest, PreparingAnHProbeAgainFindsItsZeroAtTheRewrite)
+{
+    connect(1, probe(900));
+    run(ScanMode::PrepareProbe);
+    ASSERT_EQ(view.statuses.back(), 18);
+    EXPECT_NEAR(sensor().codeC, 1600, 10) << "the zero found reads the H target";
+    run(ScanMode::PrepareProbe);
+    EXPECT_EQ(view.statuses, (Statuses {6, 7, 18})) << "the class-1 test passes on the H zero saved";
+}
+
+TEST_F(ProbeProcedureTest, PrepareProbeFailsWhereTheZeroCannotBeSet)
+{
+    connect(1, probe(900));
+    session.fault(sim::FaultKind::Refuse, sensor::SET_CAPOFF, -1, 1);
+    run(ScanMode::PrepareProbe);
+    EXPECT_EQ(view.statuses, (Statuses {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 5}));
+    EXPECT_EQ(view.calls, (Calls {"ShowFirstPageOnly", "EndProcedure"}));
+    EXPECT_EQ(sensor().reportModeA, 0x91);
+    EXPECT_EQ(sensor().sondLenClass, 7) << "the last class tried stays";
+}
+
+TEST_F(ProbeProcedureTest, FindProbeTypeEndsEveryWayWithTheProbeRowShown)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        uint8_t held;
+        Statuses statuses;
+        bool setUp;
+        uint8_t sondLen;
+    };
+    const Case cases[] = {
+        {"no probe", probe(400, Wiring::Open), 3, {2}, false, 3},
+        {"shorted", probe(400, Wiring::Shorted), 3, {3}, false, 3},
+        {"too long", probe(1200), 3, {4}, false, 3},
+        {"held class right", probe(400), 4, {}, true, 4},
+        {"another class", probe(600), 3, {}, true, 6},
+        {"L probe", probe(150), 3, {}, true, 0},
+        {"H probe", probe(900), 3, {}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect(1, c.probe, c.held);
+        run(ScanMode::FindProbeType);
+        EXPECT_EQ(view.statuses, c.statuses);
+        const Calls calls = c.setUp ? Calls {"ShowProbeSetUp", "ShowProbeTypeInWindow", "EndProcedure"}
+                                    : Calls {"ShowProbeTypeInWindow", "EndProcedure"};
+        EXPECT_EQ(view.calls, calls);
+        EXPECT_EQ(sensor().sondLenClass, c.sondLen);
+        EXPECT_EQ(sensor().reportModeA, 0x91);
+        EXPECT_EQ(sensor().reportMode2, 0x03) << "both bits back on every end";
+    }
+}
+
+TEST_F(ProbeProcedureTest, FindZeroSetsTheRangeByItsTargetUnlessOnlyTheFineSearchMissed)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        uint8_t held;
+        bool refuseOffset;
+        uint8_t sondLen;
+        uint8_t sondParam;
+    };
+    const Case cases[] = {
+        {"H probe reached", probe(900), 1, false, 1, 1},
+        {"L probe reached", probe(150), 0, false, 0, 0},
+        {"coarse miss sets by target", probe(400, Wiring::Open), 3, false, 0, 0},
+        {"fine miss sets nothing", probe(900), 1, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect(1, c.probe, c.held);
+        if (c.refuseOffset)
+            session.fault(sim::FaultKind::Refuse, sensor::SET_CAPOFF, -1, 1);
+        session.preset([](auto& s) { s.sondParam = 0; });
+        session.takeRequestCodes();
+        run(ScanMode::FindZero);
+        EXPECT_TRUE(view.statuses.empty()) << "the zero search shows no status";
+        EXPECT_EQ(view.calls, (Calls {"ShowProbeTypeInWindow", "EndProcedure"}));
+        const auto sent = session.takeRequestCodes();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_SOND_PAR), c.refuseOffset ? 0 : 1);
+        EXPECT_EQ(sensor().sondLenClass, c.sondLen);
+        EXPECT_EQ(sensor().sondParam, c.sondParam);
+        EXPECT_EQ(sensor().reportMode2, 0x03);
+    }
+    connect(1, probe(900), 1);
+    run(ScanMode::FindZero);
+    EXPECT_NEAR(sensor().codeC, 1600, 10);
+}
+
+TEST_F(ProbeProcedureTest, CheckProbeOfAKtXxl)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        Statuses statuses;
+        Calls calls;
+        uint8_t byteB;
+    };
+    const Calls failed {"ShowFirstPageOnly", "EndProcedure"};
+    const Case cases[] = {
+        {"no probe", probe(2000, Wiring::Open), {6, 1, 1, 2}, failed, 0x03},
+        {"shorted", probe(2000, Wiring::Shorted), {6, 7, 3}, failed, 0x03},
+        {"too long", probe(3100), {6, 7, 4}, failed, 0x03},
+        {"fitted", probe(2000), {6, 7, 18}, {"FillProgressBar", "EnableNextPage", "EndProcedure"}, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect(17, c.probe, 0);
+        run(ScanMode::CheckProbe);
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(view.calls, c.calls);
+        EXPECT_EQ(sensor().reportModeA, 0x91);
+        EXPECT_EQ(sensor().reportMode2, c.byteB);
+    }
+}
+
+// A sensor of each family with averaging on (A 0x91) and scale stretching on (B 0x03, the KW and KM
+// sensors with their table bit too, 0x0B; the KM start code 1234), for the procedure of a mode.
+struct ModeCase {
+    ScanMode mode;
+    const char* identity;
+    uint8_t typeByte;
+    int probeMm;
+    uint8_t byteB;
+};
+const ModeCase kEveryMode[] = {
+    {ScanMode::PrepareProbe, "LQ11", 1, 400, 0x03},   {ScanMode::FindProbeType, "LQ11", 1, 400, 0x03},
+    {ScanMode::FindZero, "LQ11", 1, 400, 0x03},       {ScanMode::CheckProbe, "LQ11", 17, 2000, 0x03},
+    {ScanMode::AdjustFMSProbe, "LQ16", 178, 400, 0x0B}, {ScanMode::FindProbeLength, "LQ20", 0, 1100, 0x0B},
+    {ScanMode::FindProbeLengthNamed, "LQ20", 0, 1100, 0x0B},
+};
+
+class ProbeLinkTest : public ProbeProcedureTest {
+protected:
+    void connectFor(const ModeCase& c)
+    {
+        session.connect(c.identity, c.typeByte, 0x54, probe(c.probeMm));
+        session.preset([&c](auto& s) {
+            s.reportModeA = 0x91;
+            s.reportMode2 = c.byteB;
+            s.fmsOffset = 1234;
+        });
+        session.state.ModeA = 0x91;
+        session.state.ModeB = c.byteB;
+        // Short enough to run many dead lines, long enough that a loaded machine's reply is in time.
+        session.link.DeleyTimeMs = 100;
+        session.takeRequestCodes();
+    }
+    size_t requestCount() { return session.sensor->traffic().requests().size(); }
+};
+
+TEST_F(ProbeLinkTest, ALineThatDiesStopsTheProcedureAtItsThirdUnansweredRequest)
+{
+    for (const ModeCase& c : kEveryMode) {
+        connectFor(c);
+        run(c.mode);
+        const auto healthy = static_cast<int>(requestCount());
+        // Dead right after the measurement's settings went out, halfway through, and in the KM
+        // searches within a preset's three writes.
+        std::vector<int> deaths {2, healthy / 2};
+        if (c.identity == std::string("LQ20"))
+            deaths.push_back(12);
+        for (int answered : deaths) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", dead after " << answered);
+            connectFor(c);
+            session.sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, answered});
+            run(c.mode);
+            EXPECT_EQ(requestCount(), static_cast<size_t>(answered) + ProbeRun::kUnansweredLimit)
+                << "nothing is sent after the third request without a reply";
+            EXPECT_EQ(view.calls, (Calls {"showLinkLost", "EndProcedure"}));
+        }
+    }
+
+    // A port that hung up (the simulator gone) sends nothing at all.
+    connectFor(kEveryMode[0]);
+    session.sensor.reset();
+    ASSERT_TRUE(testsupport::pollUntil([this] { return session.link.HungUp(); }));
+    run(ScanMode::PrepareProbe);
+    EXPECT_EQ(session.link.UnansweredInRow(), 0u);
+    EXPECT_EQ(view.calls, (Calls {"showLinkLost", "EndProcedure"}));
+    EXPECT_TRUE(view.statuses.empty());
+}
+
+TEST_F(ProbeLinkTest, AStopUnderWayGivesTheSensorBackTheSettingsBytesItSaved)
+{
+    for (const ModeCase& c : kEveryMode) {
+        for (bool answers : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << (answers ? "" : ", sensor silent"));
+            connectFor(c);
+            // Stopped once byte B of the measurement went out; the sensor then answers or not.
+            size_t sentBeforeStop = 0;
+            const auto stop = [&] {
+                if (sentBeforeStop == 0 && !session.requestsOf(sensor::SET_REP_MODE).empty()) {
+                    sentBeforeStop = requestCount();
+                    if (!answers)
+                        session.fault(sim::FaultKind::Silence, -1);
+                }
+                return sentBeforeStop != 0;
+            };
+            view = {};
+            RunProbeProcedure(c.mode, session, view, waits, stop);
+            ASSERT_NE(sentBeforeStop, 0u);
+            const auto sent = session.takeRequestCodes();
+            const std::vector<uint8_t> after(sent.begin() + static_cast<long>(sentBeforeStop), sent.end());
+            const auto s = sensor();
+            if (answers) {
+                std::vector<uint8_t> giveBack {sensor::SET_AUTO_MODE, sensor::SET_REP_MODE};
+                if (c.mode == ScanMode::FindProbeLengthNamed)
+                    giveBack.push_back(sensor::SET_FSM_OFFSET);
+                EXPECT_EQ(after, giveBack);
+                EXPECT_EQ(view.calls, (Calls {"EndProcedure"}));
+                EXPECT_EQ(s.reportModeA, 0x91);
+                EXPECT_EQ(s.reportMode2, c.byteB);
+                EXPECT_EQ(s.fmsOffset, 1234);
+            } else {
+                EXPECT_EQ(after, std::vector<uint8_t> {sensor::SET_AUTO_MODE}) << "one attempt, not one per byte";
+                EXPECT_EQ(view.calls, (Calls {"showSettingsLeft", "EndProcedure"}));
+            }
+        }
+    }
+}
+
+class AdjustFmsProbeTest : public ProbeProcedureTest {
+protected:
+    // A KW sensor with averaging on and byte B with frequency output, stretching and HUB mode on;
+    // DeviceState holds another sensor's probe reference block.
+    void connectKw(const sim::ProbeConfig& config)
+    {
+        session.connect("LQ16", 178, 0x83, config);
+        session.preset([](auto& s) {
+            s.reportModeA = 0x91;
+            s.reportMode2 = 0x0B;
+            s.fmsOffset = 7;
+        });
+        session.state.ModeA = 0x91;
+        session.state.ModeB = 0x0B;
+        session.state.ProbeReferenceBlock.ZeroCapacitance.fill(99.0f);
+    }
+};
+
+TEST_F(AdjustFmsProbeTest, EachOutcomeOfAKwProbe)
+{
+    struct Case {
+        const char* what;
+        sim::ProbeConfig probe;
+        Statuses statuses;
+        Calls calls;
+        uint8_t byteB;
+        uint16_t offset;
+    };
+    const Calls failed {"ShowFirstPageOnly", "EndProcedure"};
+    const Case cases[] = {
+        {"no probe", probe(400, Wiring::Open), {6, 1, 1, 2}, failed, 0x0B, 7},
+        {"shorted", probe(400, Wiring::Shorted), {6, 7, 3}, failed, 0x0B, 7},
+        {"too long", probe(1300), {6, 7, 4}, failed, 0x0B, 7},
+        {"fitted", probe(400), {6, 7, 40, 41, 18}, {"FillProgressBar", "EnableNextPage", "EndProcedure"}, 0x43, 10040},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connectKw(c.probe);
+        run(ScanMode::AdjustFMSProbe);
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(view.calls, c.calls);
+        const auto s = sensor();
+        EXPECT_EQ(s.reportModeA, 0x91) << "averaging as it was";
+        EXPECT_EQ(s.reportMode2, c.byteB) << "stretching with the automatic limit, or both bits as before";
+        EXPECT_EQ(s.fmsOffset, c.offset) << "the start of the scale is the mean";
+        EXPECT_EQ(session.state.FMSOffSet, c.offset == 7 ? 0 : c.offset);
+    }
+    // The block the fitted probe's run wrote: type 0's entry, the type and the permittivity changed,
+    // the seven other entries as the sensor held them.
+    const auto written = sensor::decodeProbeReference(sensor().probeReference.data());
+    EXPECT_EQ(written.ProbeType, 0);
+    EXPECT_EQ(written.Permittivity, 3.0f);
+    EXPECT_EQ(written.ZeroCapacitance[0], 3.0f);
+    for (size_t i = 1; i < 8; ++i)
+        EXPECT_EQ(written.ZeroCapacitance[i], 10.0f + static_cast<float>(i)) << i;
+    EXPECT_EQ(sensor::encodeProbeReference(session.state.ProbeReferenceBlock), sensor().probeReference);
+}
+
+TEST_F(AdjustFmsProbeTest, WithoutTheSensorsBlockNothingIsWritten)
+{
+    connectKw(probe(400));
+    session.fault(sim::FaultKind::Silence, sensor::GET_FSM_CALC_PARAM);
+    session.takeRequestCodes();
+    run(ScanMode::AdjustFMSProbe);
+    EXPECT_EQ(view.statuses, (Statuses {6, 7, 5}));
+    EXPECT_EQ(view.calls, (Calls {"ShowFirstPageOnly", "EndProcedure"}));
+    EXPECT_TRUE(session.requestsOf(sensor::SET_FSM_OFFSET).empty());
+    EXPECT_TRUE(session.requestsOf(sensor::SET_FSM_CALC_PARAM).empty());
+    EXPECT_EQ(sensor().reportMode2, 0x0B);
+    EXPECT_EQ(sensor().reportModeA, 0x91);
+
+    // A block the sensor refuses is not held; the preparation still ends well.
+    connectKw(probe(400));
+    session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_CALC_PARAM, 1, 2);
+    run(ScanMode::AdjustFMSProbe);
+    EXPECT_EQ(view.statuses.back(), 18);
+    EXPECT_EQ(session.state.ProbeReferenceBlock.ZeroCapacitance[1], 99.0f);
+}
+
+// The steps the procedures share, over a code function of the DAC value written.
+struct CodeFunction {
+    std::function<int(int)> code;
+    int written = -1;
+    int readings = 0;
+    ProbeSteps steps(int start)
+    {
+        written = start;
+        return {[this] {
+                    ++readings;
+                    return static_cast<uint16_t>(std::clamp(code(written), 0, 65535));
+                },
+                [this](uint16_t v) { written = v; }, [](int) {}, [] {}};
+    }
+};
+
+TEST(ProbeSteps, MeansAreFloatSumsAndTheirBoundsAreStrictAsWritten)
+{
+    const auto mean = [](std::vector<uint16_t> readings) {
+        size_t i = 0;
+        return AverageCodeC({[&] { return readings[i++ % readings.size()]; }, {}, [](int) {}, [] {}});
+    };
+    EXPECT_TRUE(ProbePresent(mean({5000}), 5000));
+    EXPECT_FALSE(ProbePresent(mean({5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 4999}), 5000))
+        << "4999.9";
+    EXPECT_EQ(ProbeFaultOf(mean({1700}), 1700), ProbeFault::None);
+    EXPECT_EQ(ProbeFaultOf(1700.1f, 1700), ProbeFault::TooLong);
+    EXPECT_EQ(ProbeFaultOf(50000, 1700), ProbeFault::TooLong);
+    EXPECT_EQ(ProbeFaultOf(50000.1f, 1700), ProbeFault::Shorted);
+    EXPECT_FALSE(ProbeClassRight(5000));
+    EXPECT_TRUE(ProbeClassRight(5000.1f));
+    EXPECT_FALSE(ProbeClassRight(15000));
+    EXPECT_TRUE(ProbeClassRightAfterRewrite(1500, [] { return uint8_t {1}; }));
+    EXPECT_FALSE(ProbeClassRightAfterRewrite(1500, [] { return uint8_t {0}; }));
+    EXPECT_FALSE(ProbeClassRightAfterRewrite(2000, [] { return uint8_t {1}; }));
+}
+
+TEST(ProbeSteps, BisectionsReachOrMissTheirTarget)
+{
+    // C falls by `perStep` for each DAC step from `at0`.
+    const auto linear = [](int at0, int perStep) { return [=](int dac) { return at0 - perStep * dac; }; };
+    struct Case {
+        const char* what;
+        std::function<int(int)> code;
+        uint16_t target;
+        bool reached;
+    };
+    const Case coarse[] = {
+        {"reached from below", linear(70000, 1000), 10000, true},
+        {"reached near the top", linear(64000, 1000), 1600, true},
+        {"steps too large to land", linear(101500, 3000), 10000, false},
+        {"nothing to compensate", linear(0, 0), 10000, false},
+    };
+    for (const Case& c : coarse) {
+        SCOPED_TRACE(c.what);
+        CodeFunction f {c.code};
+        const bool reached = BisectCapDacA(c.target, f.steps(62));
+        EXPECT_EQ(reached, c.reached);
+        if (reached) {
+            EXPECT_LT(std::abs(c.code(f.written) - c.target), 1000);
+        } else {
+            EXPECT_GE(f.readings, 10) << "a miss takes at least ten iterations";
+        }
+    }
+    const Case fine[] = {
+        {"below the middle", linear(12000, 1) , 10000, true},
+        {"above the middle", [](int off) { return 10000 + 40000 - off; }, 10000, true},
+        {"out of reach", linear(80000, 0), 10000, false},
+    };
+    for (const Case& c : fine) {
+        SCOPED_TRACE(c.what);
+        CodeFunction f {c.code};
+        EXPECT_EQ(BisectCapOff(c.target, 18, f.steps(0x8000)), c.reached);
+        if (!c.reached) {
+            EXPECT_GE(f.readings, 18);
+        }
+    }
+}
+
+}  // namespace

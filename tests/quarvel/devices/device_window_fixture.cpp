@@ -1,0 +1,123 @@
+#include "tests/quarvel/devices/device_window_fixture.h"
+
+#include "src/quarvel/devices/core/km_panel.h"
+#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/km_window.h"
+#include "src/quarvel/devices/settings_page.h"
+#include "src/quarvel/lang/caption_table.h"
+
+#include <QCoreApplication>
+#include <QTabWidget>
+
+#include <chrono>
+#include <thread>
+
+using namespace quarvel;
+
+namespace testsupport {
+
+FakeMainWindow::~FakeMainWindow()
+{
+    if (thread_) {
+        thread_->Terminate();
+        waitForProcedure();
+    }
+}
+
+void FakeMainWindow::ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate)
+{
+    panel = QString::number(serialNumber) + " " + model.value_or("-") + " " + QString::number(manufactureDate);
+}
+
+void FakeMainWindow::ShareProfileList(const QStringList& names)
+{
+    for (DeviceWindow* w : windows)
+        w->SetProfileList(names);
+}
+
+namespace {
+
+// The KM engineering window's side, where the panel's handlers act.
+KmWindow* kmEngineering(const std::vector<DeviceWindow*>& windows)
+{
+    for (DeviceWindow* w : windows)
+        if (w->Row().kind == DeviceWindowKind::TForm10)
+            return w->Km();
+    return nullptr;
+}
+
+}  // namespace
+
+void FakeMainWindow::SetKmPanelBoxes(bool litresOutput, bool scaleStretching)
+{
+    if (litresOutput != litresBox) {
+        litresBox = litresOutput;
+        if (KmWindow* km = kmEngineering(windows))
+            LiterToBitClick(*this, *km, litresOutput);
+    }
+    SetFullScaleBox(scaleStretching);
+}
+
+void FakeMainWindow::SetFullScaleBox(bool checked)
+{
+    if (checked == fullScaleBox)
+        return;
+    fullScaleBox = checked;
+    if (KmWindow* km = kmEngineering(windows))
+        FullScale1Click(*this, *km, checked);
+}
+
+void FakeMainWindow::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
+{
+    if (thread_)
+        waitForProcedure();
+    thread_ = std::make_unique<TScanDevThread>(link);
+    thread_->Mode = mode;
+    thread_->Start(std::move(procedure));
+}
+
+void FakeMainWindow::waitForProcedure()
+{
+    if (!thread_)
+        return;
+    // The procedure's synchronised calls are served meanwhile.
+    while (!thread_->Finished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread_->WaitFor();
+    QCoreApplication::processEvents();
+}
+
+void DeviceWindowTest::SetUp()
+{
+    lang::CaptionTable::Texts texts;
+    for (int n = 0; n < lang::kCaptionCount; ++n)
+        texts[static_cast<size_t>(n)] = lang::builtinCaption(n, lang::Language::English);
+    lang::captionTable().Fill(texts, lang::Language::English);
+    main.form8 = std::make_unique<TForm8>(main);
+    main.form11 = std::make_unique<TForm11>(main);
+    main.litresDialog = std::make_unique<TDialSelLitToDit>(main);
+    main.folder = dir.path().string();
+}
+
+DeviceWindow& DeviceWindowTest::open(DeviceWindowKind kind)
+{
+    window.reset();
+    window.reset(createDeviceWindow(kind, main));
+    return *window;
+}
+
+SettingsPage& DeviceWindowTest::page() { return *window->Settings(); }
+
+std::vector<bool> DeviceWindowTest::visibleTabs()
+{
+    std::vector<bool> visible;
+    for (int i = 0; i < window->PageControl1->count(); ++i)
+        visible.push_back(window->PageControl1->isTabVisible(i));
+    return visible;
+}
+
+QString DeviceWindowTest::caption(int entry) { return lang::captionTable().Caption(entry); }
+
+}  // namespace testsupport

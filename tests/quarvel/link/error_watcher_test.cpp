@@ -1,0 +1,101 @@
+#include "src/quarvel/link/error_watcher.h"
+
+#include "sim/sensor_device.h"
+#include "src/protocols/sensor/command_family.h"
+#include "src/quarvel/lang/translation_file.h"
+#include "src/quarvel/link/handler_command.h"
+#include "tests/support/simulated_device.h"
+#include "tests/support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+#include <thread>
+
+using namespace quarvel;
+
+namespace {
+
+using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
+
+// Records what the watcher shows, and on which thread.
+class RecordingDisplay : public LinkErrorDisplay {
+public:
+    void ShowLinkError(const QString& text) override
+    {
+        texts.push_back(text);
+        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+    }
+    std::vector<QString> texts;
+    bool onGuiThread = true;
+};
+
+// Serves the GUI thread's events, as the main window's event loop would; a check that something
+// does not happen serves the whole time.
+void serveEvents(int ms)
+{
+    testsupport::waitUntil([] { return false; }, ms);
+}
+
+class ErrorWatcherTest : public ::testing::Test {
+protected:
+    ErrorWatcherTest() : sensor({}, sim::SensorDevice::Config {})
+    {
+        lang::captionTable().Fill(lang::readCaptionTexts(lang::Language::English, "/nonexistent/Translator.ini"),
+                                  lang::Language::English);
+        link.SetComName(sensor.path());
+        link.SetComEnabled(true);
+        link.DeleyTimeMs = 100;
+        link.SetScanNetAddres(1);
+    }
+
+    void failPolls(int count)
+    {
+        sensor.faults().add({sim::FaultKind::Silence, sensor::DATA_READ, count, 0, 0});
+        for (int i = 0; i < count; ++i) {
+            link.ReadLevelData(level);
+            ASSERT_FALSE(link.ErrorRead);
+        }
+    }
+
+    Sensor sensor;
+    THandlerCommand1 link;
+    THandlerCommand1::LevelFrame level {};
+    RecordingDisplay display;
+};
+
+TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
+{
+    TErrorConnectDev watcher(link, qApp, display);
+    const auto shown = [this](size_t count) { return [this, count] { return display.texts.size() >= count; }; };
+    failPolls(10);
+    ASSERT_TRUE(testsupport::waitUntil(shown(1), 10000));
+    failPolls(2);
+    serveEvents(300);
+    ASSERT_EQ(display.texts.size(), 1u);
+    EXPECT_EQ(display.texts[0], "Read / write error !!! Check the connection to the sensor and try again.");
+    EXPECT_TRUE(display.onGuiThread);
+
+    link.ReadLevelData(level);
+    ASSERT_TRUE(link.ErrorRead);
+    failPolls(1);
+    ASSERT_TRUE(testsupport::waitUntil(shown(2), 10000));
+    serveEvents(300);
+    EXPECT_EQ(display.texts.size(), 2u);
+}
+
+TEST_F(ErrorWatcherTest, StopsCleanlyWhileItsCallWaitsForTheGuiThread)
+{
+    TErrorConnectDev watcher(link, qApp, display);
+    failPolls(1);
+    // The watcher now waits for the GUI thread; stopping there must neither hang nor show the box.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    watcher.Stop();
+    EXPECT_TRUE(display.texts.empty());
+    watcher.Stop();
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "sim/sensor_device.h"
+#include "src/quarvel/link/handler_command.h"
+#include "src/quarvel/record/sensor_session.h"
+#include "tests/support/simulated_device.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The main window as the device windows see it, on a simulated sensor: the command layer, the
+// mirror of the sensor with its identity, the calibration record and the report-mode writes.
+class SimulatedSession : public virtual quarvel::SensorSession {
+public:
+    using Sensor = SimulatedDevice<sim::SensorDevice>;
+    using SensorState = sim::SensorDevice::State;
+
+    // A sensor of the identity, type and firmware at address 3 (in place of any earlier one), with
+    // a probe and tank when given; DeviceState holds what identification took from it.
+    void connect(const std::string& identity, uint8_t typeByte, uint8_t firmware,
+                 std::optional<sim::ProbeConfig> probe = std::nullopt)
+    {
+        sim::SensorDevice::Config config;
+        config.identity = identity;
+        config.typeByte = typeByte;
+        config.firmware = firmware;
+        config.address = 3;
+        config.baud = baud;
+        config.probe = std::move(probe);
+        link.SetComEnabled(false);
+        sensor = std::make_unique<Sensor>(serverOptions, config);
+        link.SpeedPort = baud;
+        link.SetComName(sensor->path());
+        link.SetComEnabled(true);
+        link.DeleyTimeMs = 300;
+        link.SetScanNetAddres(3);
+        state.TypeByte = typeByte;
+        state.FirmwareVersion = firmware;
+        state.SerialNumber = 123456;
+        state.ManufactureDate = 42370;
+    }
+
+    SensorState sensorState() { return sensor->device().withState([](SensorState& s) { return s; }); }
+    template <typename F>
+    void preset(F&& change)
+    {
+        sensor->device().withState([&](SensorState& s) { change(s); });
+    }
+    void fault(sim::FaultKind kind, int code, int times = -1, int param = 0)
+    {
+        sensor->faults().add({kind, code, times, param, 0});
+    }
+    // The command codes the sensor received, in order, since the last call.
+    std::vector<uint8_t> takeRequestCodes()
+    {
+        std::vector<uint8_t> codes;
+        for (const auto& r : sensor->traffic().requests())
+            codes.push_back(r.at(2));
+        sensor->traffic().clear();
+        return codes;
+    }
+    // The requests of one code, since the last takeRequestCodes.
+    std::vector<std::vector<uint8_t>> requestsOf(uint8_t code)
+    {
+        std::vector<std::vector<uint8_t>> found;
+        for (const auto& r : sensor->traffic().requests())
+            if (r.at(2) == code)
+                found.push_back(r);
+        return found;
+    }
+
+    quarvel::THandlerCommand1& HandlerCommand1() override { return link; }
+    quarvel::DeviceState& State() override { return state; }
+    quarvel::CalibrationProtocol& Protocol() override { return *record; }
+    sensor::HubDataV2& HubData() override { return hubData; }
+    std::string StartupFolder() const override { return folder; }
+    bool ApplyPReportMode() override
+    {
+        link.SetPReportMode(state.ModeA);
+        return link.ErrorWrite;
+    }
+    bool ApplyReportMode2() override
+    {
+        link.SetReportMode2(state.ModeB);
+        return link.ErrorWrite;
+    }
+    bool ApplyReportMode3() override
+    {
+        link.SetReportMode3(state.ModeC);
+        return link.ErrorWrite;
+    }
+
+    quarvel::THandlerCommand1 link;
+    quarvel::DeviceState state;
+    std::unique_ptr<quarvel::CalibrationProtocol> record = std::make_unique<quarvel::CalibrationProtocol>();
+    sensor::HubDataV2 hubData;
+    std::unique_ptr<Sensor> sensor;
+    std::string folder;    // the start-up folder, of "Temp.qvrn"
+    uint32_t baud = 19200;  // of the next sensor connected
+    sim::PtyServer::Options serverOptions;  // of the next sensor connected
+};
+
+}  // namespace testsupport

@@ -8,6 +8,7 @@
 #include "src/brindor/pages/protocol_data_page.h"
 #include "src/brindor/pages/scale_page.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QAction>
@@ -30,12 +31,9 @@ namespace brindor {
 
 namespace {
 
+using platform::menuItem;
 using platform::named;
-
-QAction* action(QMenu* menu, const char* name)
-{
-    return named(menu->addAction(QString()), name);
-}
+using platform::radioItem;
 
 }  // namespace
 
@@ -61,49 +59,43 @@ void TForm1::buildMenus()
 {
     QMenuBar* bar = menuBar();
     N1 = named(bar->addMenu(QString()), "N1");
-    N14 = action(N1, "N14");
+    N14 = menuItem(N1, "N14");
     N14->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    N6 = action(N1, "N6");
+    N6 = menuItem(N1, "N6");
     N6->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    txt1 = action(N1, "txt1");
-    N20 = action(N1, "N20");
+    txt1 = menuItem(N1, "txt1");
+    N20 = menuItem(N1, "N20");
     // Out of the menu, but on the form, so its shortcut works (a hidden action's does not).
     WORD1 = named(new QAction(this), "WORD1");
     WORD1->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
     addAction(WORD1);
     N1->addSeparator();
-    N3 = action(N1, "N3");
+    N3 = menuItem(N1, "N3");
     N3->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
 
     N2 = named(bar->addMenu(QString()), "N2");
-    COM1 = action(N2, "COM1");
-    COM2 = action(N2, "COM2");
-    N5 = action(N2, "N5");
+    COM1 = menuItem(N2, "COM1");
+    COM2 = menuItem(N2, "COM2");
+    N5 = menuItem(N2, "N5");
     N5->setCheckable(true);
     N8 = named(N2->addMenu(QString()), "N8");
-    N16 = action(N8, "N16");
-    N9 = action(N8, "N9");
+    N16 = menuItem(N8, "N16");
+    N9 = menuItem(N8, "N9");
     N15 = named(N8->addMenu(QString()), "N15");
-    English1 = named(N15->addAction(QStringLiteral("English")), "English1");
-    Rus1 = named(N15->addAction(QString::fromUtf8("Русский")), "Rus1");
     auto* languages = new QActionGroup(this);
-    for (QAction* a : {English1, Rus1}) {
-        a->setCheckable(true);
-        languages->addAction(a);
-    }
+    English1 = radioItem(N15, languages, "English1", false);
+    English1->setText(QStringLiteral("English"));
+    Rus1 = radioItem(N15, languages, "Rus1", false);
+    Rus1->setText(QString::fromUtf8("Русский"));
 
     N19 = named(bar->addMenu(QString()), "N19");
-    N21 = action(N19, "N21");
-    N22 = action(N19, "N22");
     auto* views = new QActionGroup(this);
-    for (QAction* a : {N21, N22}) {
-        a->setCheckable(true);
-        views->addAction(a);
-    }
+    N21 = radioItem(N19, views, "N21", false);
+    N22 = radioItem(N19, views, "N22", false);
 
     HelpMenu = named(bar->addMenu(QStringLiteral("?")), "HelpMenu");
-    N10 = action(HelpMenu, "N10");
-    N13 = action(HelpMenu, "N13");
+    N10 = menuItem(HelpMenu, "N10");
+    N13 = menuItem(HelpMenu, "N13");
     N13->setShortcut(QKeySequence(Qt::Key_F1));
 }
 

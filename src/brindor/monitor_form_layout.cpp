@@ -2,6 +2,7 @@
 
 #include "src/brindor/pages/up_down.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QAction>
@@ -26,15 +27,14 @@
 namespace brindor {
 
 using platform::named;
+using platform::readOnlyEdit;
 
 namespace {
 
 QToolButton* stateButton(const char* name, const QString& glyph, const QString& hint, bool checkable = true)
 {
-    auto* button = named<QToolButton>(name);
+    auto* button = platform::toolButton(name, hint);
     button->setText(glyph);
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
     button->setCheckable(checkable);
     button->setMinimumSize(40, 32);
     return button;
@@ -147,8 +147,7 @@ QWidget* TForm5::buildPanel()
     meIncrem = litreField("meIncrem", QStringLiteral("999,99"));
     UpDown1 = named(new UpDown(0, 999), "UpDown1");
     Label2 = named<QLabel>("Label2");
-    meliter = named<QLineEdit>("meliter");
-    meliter->setReadOnly(true);
+    meliter = readOnlyEdit("meliter");
     meliter->setMaximumWidth(90);
     sbProc = stateButton("sbProc", QStringLiteral("+"), QStringLiteral("+ / -"));
     Label4 = named<QLabel>("Label4");

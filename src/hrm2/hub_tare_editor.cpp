@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -43,8 +42,8 @@ HubTareEditor::HubTareEditor(int kind, TareEditorLinks links, std::vector<TareSe
     buildLayout(names);
     for (size_t k = 0; k < columns_.size(); ++k)
         connectColumn(k);
-    connect(btn_add, &QPushButton::clicked, this, [this] { btn_addClick(); });
-    connect(btn_zero_point, &QPushButton::clicked, this, [this] { btn_zero_pointClick(); });
+    connect(gb_tare->btn_add, &QPushButton::clicked, this, [this] { btn_addClick(); });
+    connect(gb_tare->btn_zero_point, &QPushButton::clicked, this, [this] { btn_zero_pointClick(); });
     connect(btn_OK, &QPushButton::clicked, this, &HubTareEditor::btn_OKClick);
     connect(btn_Cancel, &QPushButton::clicked, this, &HubTareEditor::btn_CancelClick);
 
@@ -71,12 +70,6 @@ void HubTareEditor::buildLayout(std::span<const TareColumnNames> names)
 
     gb_tare = new lqtool::TareActionsGroup(single ? lqtool::TareActionsGroup::Arrangement::Column
                                                   : lqtool::TareActionsGroup::Arrangement::Row);
-    lbl_accuracy = gb_tare->lbl_accuracy;
-    edit_accuracy = gb_tare->edit_accuracy;
-    lbl_portion = gb_tare->lbl_portion;
-    edit_portion = gb_tare->edit_portion;
-    btn_add = gb_tare->btn_add;
-    btn_zero_point = gb_tare->btn_zero_point;
 
     btn_OK = named<QPushButton>("btn_OK", QStringLiteral("OK"));
     btn_Cancel = named<QPushButton>("btn_Cancel", QString::fromUtf8("Отмена"));
@@ -105,7 +98,8 @@ void HubTareEditor::buildLayout(std::span<const TareColumnNames> names)
     std::vector<QWidget*> order;
     for (const Column& c : columns_)
         order.insert(order.end(), {c.table->imp, c.table->exp, c.table->add, c.table->del, c.table->view});
-    order.insert(order.end(), {edit_accuracy, edit_portion, btn_add, btn_zero_point, btn_OK, btn_Cancel});
+    order.insert(order.end(), {gb_tare->edit_accuracy, gb_tare->edit_portion, gb_tare->btn_add, gb_tare->btn_zero_point,
+                               btn_OK, btn_Cancel});
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

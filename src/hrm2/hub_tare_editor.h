@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -63,23 +62,24 @@ public:
     // The point dialog's points, to the grid its kind and channel name.
     void AddTypedPoint(int tare_kind, int tare_channel, float litres, long long code) override;
 
-    const lqtool::TareGrid& grid(size_t column) const;
-    const TareSensor& sensor(size_t column) const { return columns_.at(column).sensor; }
-
-    lqtool::TareActionsGroup* gb_tare;
-    QLabel *lbl_accuracy, *lbl_portion;
-    QLineEdit *edit_accuracy, *edit_portion;
-    QPushButton *btn_add, *btn_zero_point, *btn_OK, *btn_Cancel;
-    QTimer* Timer1;
-
-protected:
+    // One sensor's column; its controls carry their design names (see each editor's header).
     struct Column {
         TareSensor sensor;
         lqtool::TareTableGroup* table;
         lqtool::TareLevelGroup* level;
         lqtool::UartLevel poll;  // dev_temp, dev_level and dev_code of the last poll that counts
     };
+    const Column& column(size_t k) const { return columns_.at(k); }
 
+    const lqtool::TareGrid& grid(size_t k) const;
+    const TareSensor& sensor(size_t k) const { return columns_.at(k).sensor; }
+
+    // Holds lbl_accuracy, edit_accuracy, lbl_portion, edit_portion, btn_add and btn_zero_point.
+    lqtool::TareActionsGroup* gb_tare;
+    QPushButton *btn_OK, *btn_Cancel;
+    QTimer* Timer1;
+
+protected:
     // One column per sensor, named by names (as many).
     HubTareEditor(int kind, TareEditorLinks links, std::vector<TareSensor> sensors,
                   std::span<const TareColumnNames> names, QWidget* owner);

@@ -1,5 +1,6 @@
 #include "src/hrm2/main_window.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/default_button.h"
 #include "platform/gui/named.h"
 
@@ -26,28 +27,14 @@ namespace hrm2::Form_Main {
 namespace {
 
 using platform::named;
+using platform::progressGauge;
+using platform::readOnlyEdit;
+using platform::spinBox;
 
 QString utf8(const char* text) { return QString::fromUtf8(text); }
 
-// A control of slot `slot`, named after its column's design name and the slot's number.
-template <typename T>
-T* slotControl(const char* name, size_t slot)
-{
-    return named<T>((std::string(name) + std::to_string(slot)).c_str());
-}
-
-QSpinBox* spin(QSpinBox* s, int min, int max, int value = 0)
-{
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
-}
-
-QLineEdit* readOnly(QLineEdit* edit)
-{
-    edit->setReadOnly(true);
-    return edit;
-}
+// The design name of a control of slot `slot`: its column's name and the slot's number.
+std::string slotName(const char* name, size_t slot) { return std::string(name) + std::to_string(slot); }
 
 }  // namespace
 
@@ -61,10 +48,7 @@ void TForm1::buildLayout()
     PageControl1->addTab(ts_hub_settings, utf8("Концентратор"));
     PageControl1->addTab(ts_device_settings, utf8("Параметры устройства"));
 
-    ProgressBar1 = named<QProgressBar>("ProgressBar1");
-    ProgressBar1->setRange(0, 65);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    ProgressBar1 = progressGauge("ProgressBar1", 65);
     ProgressBar1->setAccessibleName(utf8("Ход обмена"));
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -162,7 +146,7 @@ QWidget* TForm1::buildHubPage()
 {
     auto* page = named<QWidget>("ts_hub_settings");
     auto* lbl_hub_version = named<QLabel>("lbl_hub_version", utf8("Версия"));
-    edit_hub_version = readOnly(named<QLineEdit>("edit_hub_version"));
+    edit_hub_version = readOnlyEdit("edit_hub_version");
     edit_hub_version->setMaximumWidth(60);
     auto* lbl_hub_name = named<QLabel>("lbl_hub_name", utf8("Имя"));
     edit_hub_name = named<QLineEdit>("edit_hub_name");
@@ -190,21 +174,22 @@ QWidget* TForm1::buildHubPage()
         slots->addWidget(named<QLabel>(rowNames[r], utf8(rows[r])), r + 1, 0);
     for (size_t i = 0; i < kSlots; ++i) {
         const int column = static_cast<int>(i) + 1;
-        auto* header = slotControl<QLabel>("lbl_slot", i);
+        auto* header = named<QLabel>(slotName("lbl_slot", i).c_str());
         header->setText(QString::number(i));
         slots->addWidget(header, 0, column, Qt::AlignHCenter);
-        cmb_dev_type[i] = slotControl<QComboBox>("cmb_dev_type", i);
-        spin_dev_addr[i] = spin(slotControl<QSpinBox>("spin_dev_addr", i), 0, 255);
-        cmb_dev_bits[i] = slotControl<QComboBox>("cmb_dev_bits", i);
+        cmb_dev_type[i] = named<QComboBox>(slotName("cmb_dev_type", i).c_str());
+        spin_dev_addr[i] = spinBox(slotName("spin_dev_addr", i).c_str(), 0, 255);
+        cmb_dev_bits[i] = named<QComboBox>(slotName("cmb_dev_bits", i).c_str());
         for (const char* bits : {"10", "12", "14", "16"})
             cmb_dev_bits[i]->addItem(QString::fromLatin1(bits));
-        spin_dev_to[i] = spin(slotControl<QSpinBox>("spin_dev_to", i), 0, 255, 2);
-        cmb_dev_group[i] = slotControl<QComboBox>("cmb_dev_group", i);
-        edit_dev_vol[i] = slotControl<QLineEdit>("edit_dev_vol", i);
-        edit_dev_name[i] = slotControl<QLineEdit>("edit_dev_name", i);
+        spin_dev_to[i] = spinBox(slotName("spin_dev_to", i).c_str(), 0, 255);
+        spin_dev_to[i]->setValue(2);
+        cmb_dev_group[i] = named<QComboBox>(slotName("cmb_dev_group", i).c_str());
+        edit_dev_vol[i] = named<QLineEdit>(slotName("edit_dev_vol", i).c_str());
+        edit_dev_name[i] = named<QLineEdit>(slotName("edit_dev_name", i).c_str());
         edit_dev_name[i]->setMaxLength(15);
-        edit_table_len[i] = readOnly(slotControl<QLineEdit>("edit_table_len", i));
-        btn_open_table[i] = slotControl<QPushButton>("btn_open_table", i);
+        edit_table_len[i] = readOnlyEdit(slotName("edit_table_len", i).c_str());
+        btn_open_table[i] = named<QPushButton>(slotName("btn_open_table", i).c_str());
         btn_open_table[i]->setText(utf8("Открыть"));
         btn_open_table[i]->setProperty("Tag", static_cast<int>(i));
         QWidget* controls[] = {cmb_dev_type[i], spin_dev_addr[i], cmb_dev_bits[i], spin_dev_to[i],
@@ -245,18 +230,18 @@ QWidget* TForm1::buildDeviceParamsPage()
     gb_info = named<QGroupBox>("gb_info", utf8("Паспорт"));
     auto* info = new QFormLayout(gb_info);
     const auto infoRow = [info](const char* labelName, const char* caption, QLineEdit* edit) {
-        info->addRow(named<QLabel>(labelName, utf8(caption)), readOnly(edit));
+        info->addRow(named<QLabel>(labelName, utf8(caption)), edit);
         return edit;
     };
-    edit_date = infoRow("lbl_date", "Дата выпуска", named<QLineEdit>("edit_date"));
-    edit_sn = infoRow("lbl_sn", "Серийный номер", named<QLineEdit>("edit_sn"));
-    edit_model = infoRow("lbl_model", "Модель", named<QLineEdit>("edit_model"));
-    edit_ver = infoRow("lbl_ver", "Версия ПО", named<QLineEdit>("edit_ver"));
-    edit_rev = infoRow("lbl_rev", "Ревизия", named<QLineEdit>("edit_rev"));
+    edit_date = infoRow("lbl_date", "Дата выпуска", readOnlyEdit("edit_date"));
+    edit_sn = infoRow("lbl_sn", "Серийный номер", readOnlyEdit("edit_sn"));
+    edit_model = infoRow("lbl_model", "Модель", readOnlyEdit("edit_model"));
+    edit_ver = infoRow("lbl_ver", "Версия ПО", readOnlyEdit("edit_ver"));
+    edit_rev = infoRow("lbl_rev", "Ревизия", readOnlyEdit("edit_rev"));
 
     gb_params = named<QGroupBox>("gb_params", utf8("Параметры порта"));
     cmb_bits = named<QComboBox>("cmb_bits");
-    spin_addr2 = spin(named<QSpinBox>("spin_addr2"), 0, 255);
+    spin_addr2 = spinBox("spin_addr2", 0, 255);
     cmb_baud2 = named<QComboBox>("cmb_baud2");
     for (const uint32_t baud : lqtool::kIndexBauds)
         cmb_baud2->addItem(QString::number(baud));

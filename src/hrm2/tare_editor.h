@@ -2,21 +2,18 @@
 
 #include "src/hrm2/hub_tare_editor.h"
 
-class QAction;
-class QFrame;
-class QMenu;
-class QToolButton;
-
-namespace lqtool {
-class TareGridView;
-}
-
 namespace hrm2::Unit_Tare {
 
 // TForm_Tare1: the tank-table editor of one fuel sensor of the hub (a slot without a group, or
 // its group's only member). It polls the sensor itself, adds points by pouring or draining
 // measured portions, by the empty-tank point, the point dialog or a workbook, and OK writes the
 // grid back into the slot's table.
+//
+// Its controls are reached through column(0): gb_table is .table, holding spd_imp, spd_exp,
+// spd_add, spd_del (imp, exp, add, del), sg_tare1 (view) and PopupMenu1 (menu) with Menu_Add,
+// Menu_Rem, N1, Menu_Excel_Imp, Menu_Excel_Exp (menuAdd, menuRem, separator, menuImp, menuExp);
+// gb_level is .level, holding Shape1, shape_fuel, lbl_max, lbl_min, lbl_fuel (box, bar, max, min,
+// value). A button and its menu item run the same action.
 class TForm_Tare1 : public HubTareEditor {
     Q_OBJECT
 public:
@@ -29,25 +26,6 @@ public:
 
     void btn_addClick() override;
     void btn_zero_pointClick() override;
-    void Menu_AddClick() { addRowClick(0); }
-    void spd_addClick() { Menu_AddClick(); }
-    void Menu_RemClick() { removeRowsClick(0); }
-    void spd_delClick() { Menu_RemClick(); }
-    void Menu_Excel_ImpClick() { importClick(0); }
-    void spd_impClick() { Menu_Excel_ImpClick(); }
-    void Menu_Excel_ExpClick() { exportClick(0); }
-    void spd_expClick() { Menu_Excel_ExpClick(); }
-    void AddPoint(float litres, long long code) { AddPointTo(0, litres, code); }
-    void ShowLevel() { showLevel(columns_[0]); }
-
-    lqtool::TareTableGroup* gb_table;
-    QToolButton *spd_imp, *spd_exp, *spd_add, *spd_del;
-    lqtool::TareGridView* sg_tare1;
-    QMenu* PopupMenu1;
-    QAction *Menu_Add, *Menu_Rem, *N1, *Menu_Excel_Imp, *Menu_Excel_Exp;  // N1: the menu's separator
-    lqtool::TareLevelGroup* gb_level;
-    QFrame *Shape1, *shape_fuel;  // Shape1: the level bar's frame
-    QLabel *lbl_max, *lbl_min, *lbl_fuel;
 
 protected:
     void loadTexts(const lqtool::LngFile& lng) override;

@@ -1,5 +1,6 @@
 #include "src/hrm2/tare_group_editor.h"
 
+#include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/lng_file.h"
 #include "src/lqtool/shared/text_format.h"
@@ -52,51 +53,6 @@ TForm_Tare2::TForm_Tare2(int kind, TareEditorLinks links, std::vector<TareSensor
     : HubTareEditor(kind, std::move(links), std::move(sensors), names, owner), captionKey_(captionKey)
 {
     setObjectName(QLatin1String(captionKey));
-    takeControls();
-}
-
-void TForm_Tare2::takeControls()
-{
-    const lqtool::TareTableGroup* t1 = columns_[0].table;
-    const lqtool::TareTableGroup* t2 = columns_[1].table;
-    gb_table1 = columns_[0].table;
-    gb_table2 = columns_[1].table;
-    spd_imp1 = t1->imp;
-    spd_exp1 = t1->exp;
-    spd_add1 = t1->add;
-    spd_del1 = t1->del;
-    spd_imp2 = t2->imp;
-    spd_exp2 = t2->exp;
-    spd_add2 = t2->add;
-    spd_del2 = t2->del;
-    sg_tare1 = t1->view;
-    sg_tare2 = t2->view;
-    PopupMenu1 = t1->menu;
-    PopupMenu2 = t2->menu;
-    Menu_Add = t1->menuAdd;
-    Menu_Rem = t1->menuRem;
-    N1 = t1->separator;
-    Menu_Excel_Imp = t1->menuImp;
-    Menu_Excel_Exp = t1->menuExp;
-    MenuItem1 = t2->menuAdd;
-    MenuItem2 = t2->menuRem;
-    MenuItem3 = t2->separator;
-    MenuItem4 = t2->menuImp;
-    MenuItem5 = t2->menuExp;
-    const lqtool::TareLevelGroup* l1 = columns_[0].level;
-    const lqtool::TareLevelGroup* l2 = columns_[1].level;
-    gb_level1 = columns_[0].level;
-    gb_level2 = columns_[1].level;
-    Shape1 = l1->box;
-    Shape2 = l2->box;
-    shape_fuel1 = l1->bar;
-    shape_fuel2 = l2->bar;
-    lbl_max1 = l1->max;
-    lbl_min1 = l1->min;
-    lbl_fuel1 = l1->value;
-    lbl_max2 = l2->max;
-    lbl_min2 = l2->min;
-    lbl_fuel2 = l2->value;
 }
 
 void TForm_Tare2::loadTexts(const lqtool::LngFile& lng)
@@ -136,12 +92,6 @@ std::string TForm_Tare2::codeRefusal(size_t k, int row) const
                               {'\n', columns_.at(k).sensor.table_slot, row});
 }
 
-void TForm_Tare2::ShowLevels()
-{
-    for (Column& c : columns_)
-        showLevel(c);
-}
-
 const std::string& TForm_Tare2::message(std::string_view key, size_t sensor)
 {
     if (key == group_msg::kWrongCodeValueChannel)
@@ -162,8 +112,8 @@ void TForm_Tare2::btn_addClick()
         sensors.push_back({columns_[k].level->Value().toStdString(), g.Litres(g.LastRow()), g.Code(g.LastRow()),
                            columns_[k].sensor.dev_bits});
     }
-    const GroupPour pour =
-        PourIntoGroup(sensors, edit_accuracy->text().toStdString(), edit_portion->text().toStdString());
+    const GroupPour pour = PourIntoGroup(sensors, gb_tare->edit_accuracy->text().toStdString(),
+                                         gb_tare->edit_portion->text().toStdString());
     if (!pour.refusal.empty()) {
         refuse(message(pour.refusal, pour.sensor));
         return;
@@ -203,25 +153,6 @@ namespace Unit_Tare3 {
 TForm_Tare3::TForm_Tare3(TareEditorLinks links, const std::array<TareSensor, 3>& sensors, QWidget* owner)
     : TForm_Tare2(kThreeSensorEditor, std::move(links), {sensors.begin(), sensors.end()}, kColumns, "Form_Tare3", owner)
 {
-    const lqtool::TareTableGroup* t = columns_[2].table;
-    gb_table3 = columns_[2].table;
-    spd_imp3 = t->imp;
-    spd_exp3 = t->exp;
-    spd_add3 = t->add;
-    spd_del3 = t->del;
-    sg_tare3 = t->view;
-    PopupMenu3 = t->menu;
-    MenuItem6 = t->menuAdd;
-    MenuItem7 = t->menuRem;
-    MenuItem8 = t->separator;
-    MenuItem9 = t->menuImp;
-    MenuItem10 = t->menuExp;
-    gb_level3 = columns_[2].level;
-    Shape3 = gb_level3->box;
-    shape_fuel3 = gb_level3->bar;
-    lbl_max3 = gb_level3->max;
-    lbl_min3 = gb_level3->min;
-    lbl_fuel3 = gb_level3->value;
 }
 
 }  // namespace Unit_Tare3

@@ -2,7 +2,9 @@
 
 #include "src/loader/core/boot_errors.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/named.h"
 #include "platform/gui/sync_call.h"
 #include "platform/serial_port.h"
 
@@ -99,15 +101,13 @@ void LoaderDialog::buildLayout()
         return l;
     };
     const auto field = [&](const char* name, int left, int top, int width, int height, int frameStyle) {
-        auto* f = new QLabel(this);
-        f->setObjectName(QLatin1String(name));
+        auto* f = platform::named<QLabel>(name, this);
         f->setFrameStyle(frameStyle);
         f->setGeometry(du.rect(left, top, width, height));
         return f;
     };
     const auto button = [&](const char* name, const QString& text, int id, QRect rect) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
+        auto* b = platform::named<QPushButton>(name, text, this);
         b->setAutoDefault(false);
         b->setGeometry(rect);
         connect(b, &QPushButton::clicked, this, [this, id] { LoaderDlgProc(id); });
@@ -125,9 +125,7 @@ void LoaderDialog::buildLayout()
     label(QStringLiteral("LQ25_AppLoader 1.0: firmware modules for the Orsana LQ25"), 35, 12, 215);
 
     label(QStringLiteral("COM-Port:"), 13, 36, 43);
-    portCombo = new QComboBox(this);
-    portCombo->setObjectName(QStringLiteral("portCombo"));
-    portCombo->setEditable(true);
+    portCombo = platform::editableCombo("portCombo", this);
     // Ports are device paths, longer than the old port names: the list may be wider than the field.
     portCombo->view()->setMinimumWidth(du.x(110));
     portCombo->setGeometry(du.rect(57, 33, 62, 13));
@@ -135,8 +133,7 @@ void LoaderDialog::buildLayout()
     findButton->setDefault(true);
 
     label(QStringLiteral("485 N:"), 13, 56, 43);
-    addressEdit = new QLineEdit(this);
-    addressEdit->setObjectName(QStringLiteral("addressEdit"));
+    addressEdit = platform::named<QLineEdit>("addressEdit", this);
     addressEdit->setGeometry(du.rect(57, 55, 49, 12));
     stopButton = button("stopButton", QStringLiteral("Stop"), loader::kStopButton, du.rect(123, 54, 116, 14));
 
@@ -152,8 +149,7 @@ void LoaderDialog::buildLayout()
     requiredBootVersionText = field("requiredBootVersionText", 109, 159, 131, 12, kSunken);
 
     label(QStringLiteral("Filename :"), 15, 198, 66);
-    fileNameEdit = new QLineEdit(this);
-    fileNameEdit->setObjectName(QStringLiteral("fileNameEdit"));
+    fileNameEdit = platform::named<QLineEdit>("fileNameEdit", this);
     fileNameEdit->setGeometry(du.rect(83, 196, 161, 14));
     browseButton = button("browseButton", QStringLiteral("Browse File"), loader::kBrowseFileButton, du.rect(13, 217, 74, 14));
     loadButton = button("loadButton", QStringLiteral("Load module into device"), loader::kLoadModuleButton,

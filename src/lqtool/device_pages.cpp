@@ -64,7 +64,7 @@ void TForm1::ShowLiveLevel(const DeviceRecord& r)
     EditLQ20_v100_NData->setText(QString::number(r.levelN));
     LblLQ20_v100_Fuel->setText(QString::number(r.levelN));
     EditLQ20_v100_CData->setText(QString::number(r.codeC));
-    lqtool::PlaceLevelBar(ShapeLQ20_v100_Box, ShapeLQ20_v100_Fuel, lqtool::BarHeight(r.levelN << shift));
+    lqtool::placeLevelBar(ShapeLQ20_v100_Box, ShapeLQ20_v100_Fuel, lqtool::BarHeight(r.levelN << shift));
 }
 
 void TForm1::ShowParams(const DeviceRecord& r)
@@ -211,7 +211,7 @@ void TForm1::CollectScale(DeviceRecord& r)
 void TForm1::ShowScaleLevel(const DeviceRecord& r)
 {
     LblLQ20_v100_Fuel2->setText(QString::number(r.codeC));
-    lqtool::PlaceLevelBar(ShapeLQ20_v100_Box2, ShapeLQ20_v100_Fuel2, lqtool::BarHeight(r.codeC));
+    lqtool::placeLevelBar(ShapeLQ20_v100_Box2, ShapeLQ20_v100_Fuel2, lqtool::BarHeight(r.codeC));
 }
 
 void TForm1::setCurrentScaleValue(const ScaleControls& group)

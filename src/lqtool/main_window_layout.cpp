@@ -2,6 +2,7 @@
 #include "src/lqtool/core/scale_arithmetic.h"
 #include "src/lqtool/main_window.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/lqtool/shared/gui/level_bar.h"
 
@@ -29,20 +30,9 @@ namespace {
 constexpr int kTrackHeight = 330;  // as tall as a level bar's box
 
 using platform::named;
-
-QLineEdit* readOnlyEdit(const char* name)
-{
-    auto* edit = named<QLineEdit>(name);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QSpinBox* spin(const char* name, int min, int max)
-{
-    auto* s = named<QSpinBox>(name);
-    s->setRange(min, max);
-    return s;
-}
+using platform::readOnlyEdit;
+using platform::spinBox;
+using platform::trackBar;
 
 }  // namespace
 
@@ -154,8 +144,8 @@ QWidget* TForm1::buildInfoPage()
     row("LabelLQ20_v100_NData", "Уровень N", EditLQ20_v100_NData = readOnlyEdit("EditLQ20_v100_NData"));
     row("LabelLQ20_v100_CData", "Код C", EditLQ20_v100_CData = readOnlyEdit("EditLQ20_v100_CData"));
 
-    ShapeLQ20_v100_Box = lqtool::LevelBarBox("ShapeLQ20_v100_Box");
-    ShapeLQ20_v100_Fuel = lqtool::LevelBar("ShapeLQ20_v100_Fuel", ShapeLQ20_v100_Box);
+    ShapeLQ20_v100_Box = lqtool::levelBarBox("ShapeLQ20_v100_Box");
+    ShapeLQ20_v100_Fuel = lqtool::levelBar("ShapeLQ20_v100_Fuel", ShapeLQ20_v100_Box);
     LblLQ20_v100_Max = named<QLabel>("LblLQ20_v100_Max", QStringLiteral("0"));
     LblLQ20_v100_Zero = named<QLabel>("LblLQ20_v100_Zero", QStringLiteral("0"));
     LblLQ20_v100_Fuel = named<QLabel>("LblLQ20_v100_Fuel", QStringLiteral("0"));
@@ -193,9 +183,9 @@ QWidget* TForm1::buildParamsPage()
         CmbLQ20_v100_Baud2->addItem(QString::number(baud));
     CmbLQ20_v100_255Ans2 = named<QComboBox>("CmbLQ20_v100_255Ans2");
     CmbLQ20_v100_Bits2 = named<QComboBox>("CmbLQ20_v100_Bits2");
-    SpinLQ20_v100_Addr2 = spin("SpinLQ20_v100_Addr2", 0, 255);
-    SpinLQ20_v100_Interval2 = spin("SpinLQ20_v100_Interval2", 0, 255);
-    SpinLQ20_v100_Avrg2 = spin("SpinLQ20_v100_Avrg2", 0, 128);
+    SpinLQ20_v100_Addr2 = spinBox("SpinLQ20_v100_Addr2", 0, 255);
+    SpinLQ20_v100_Interval2 = spinBox("SpinLQ20_v100_Interval2", 0, 255);
+    SpinLQ20_v100_Avrg2 = spinBox("SpinLQ20_v100_Avrg2", 0, 128);
     LblLQ20_v100_Interval2 = named<QLabel>("LblLQ20_v100_Interval2", QString::fromUtf8("Период выдачи"));
     LblLQ20_v100_Avrg2 = named<QLabel>("LblLQ20_v100_Avrg2", QString::fromUtf8("Время усреднения"));
     BtnLQ20_v100_ParamsWrite2 = named<QPushButton>("BtnLQ20_v100_ParamsWrite2", QString::fromUtf8("Установить"));
@@ -230,7 +220,7 @@ QWidget* TForm1::buildParamsPage()
 QWidget* TForm1::buildSondPage()
 {
     auto* page = named<QWidget>("TsLQ20_v100_Sond");
-    SpinLQ20_v100_SondLen = spin("SpinLQ20_v100_SondLen", 150, 4000);
+    SpinLQ20_v100_SondLen = spinBox("SpinLQ20_v100_SondLen", 150, 4000);
     auto* form = new QFormLayout;
     form->addRow(named<QLabel>("LabelLQ20_v100_SondLen2", QString::fromUtf8("Длина зонда, мм")), SpinLQ20_v100_SondLen);
     const auto row = [&](const char* labelName, const char* caption, QLineEdit* edit) {
@@ -259,8 +249,7 @@ QWidget* TForm1::buildFullScalePage()
     const auto group = [&](const char* groupName, const char* title, const char* prefix, QSlider*& track,
                            std::array<QSpinBox**, 4> spins, QPushButton*& current, const char* currentName) {
         auto* box = named<QGroupBox>(groupName, QString::fromUtf8(title));
-        track = named<QSlider>((std::string("TrackBarLQ20_v100_") + prefix).c_str(), Qt::Vertical);
-        track->setRange(0, static_cast<int>(lqtool::kScaleMax));
+        track = trackBar((std::string("TrackBarLQ20_v100_") + prefix).c_str(), static_cast<int>(lqtool::kScaleMax));
         track->setInvertedAppearance(true);  // position 65535 (the value 0) at the bottom
         track->setFixedHeight(kTrackHeight);
         const char* letters[4] = {"C", "N", "P", "F"};
@@ -269,7 +258,7 @@ QWidget* TForm1::buildFullScalePage()
         auto* grid = new QGridLayout;
         for (int i = 0; i < 4; ++i) {
             const std::string name = std::string("SpinLQ20_v100_") + prefix + letters[i];
-            *spins[i] = spin(name.c_str(), ranges[i][0], ranges[i][1]);
+            *spins[i] = spinBox(name.c_str(), ranges[i][0], ranges[i][1]);
             const std::string labelName = std::string("LabelLQ20_v100_") + prefix + letters[i];
             grid->addWidget(named<QLabel>(labelName.c_str(), QString::fromUtf8(captions[i])), i, 0);
             grid->addWidget(*spins[i], i, 1);
@@ -289,8 +278,8 @@ QWidget* TForm1::buildFullScalePage()
                            {&SpinLQ20_v100_ScaleC, &SpinLQ20_v100_ScaleN, &SpinLQ20_v100_ScaleP, &SpinLQ20_v100_ScaleF},
                            BtnLQ20_v100_SetFSMScale, "BtnLQ20_v100_SetFSMScale");
 
-    ShapeLQ20_v100_Box2 = lqtool::LevelBarBox("ShapeLQ20_v100_Box2");
-    ShapeLQ20_v100_Fuel2 = lqtool::LevelBar("ShapeLQ20_v100_Fuel2", ShapeLQ20_v100_Box2);
+    ShapeLQ20_v100_Box2 = lqtool::levelBarBox("ShapeLQ20_v100_Box2");
+    ShapeLQ20_v100_Fuel2 = lqtool::levelBar("ShapeLQ20_v100_Fuel2", ShapeLQ20_v100_Box2);
     LblLQ20_v100_Fuel2 = named<QLabel>("LblLQ20_v100_Fuel2", QStringLiteral("0"));
     auto* level = new QVBoxLayout;
     level->addWidget(ShapeLQ20_v100_Box2);

@@ -2,6 +2,7 @@
 #include "src/lqtool/main_window.h"
 #include "src/lqtool/tare_editor.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 #include "platform/gui/open_document.h"
@@ -28,6 +29,7 @@ namespace lqtool::Unit_Main {
 namespace {
 
 using platform::named;
+using platform::spinBox;
 
 const QString kProtocolFilter = QStringLiteral("Brindor v.2.0 Protocol Files (*.bd2)");
 
@@ -46,12 +48,6 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 QWidget* TForm1::buildProtocolPage()
 {
     auto* page = named<QWidget>("TsLQ20_v100_Protocol");
-    const auto edit = [](const char* name) { return named<QLineEdit>(name); };
-    const auto spin = [](const char* name, int min, int max) {
-        auto* s = named<QSpinBox>(name);
-        s->setRange(min, max);
-        return s;
-    };
     const auto group = [](const char* name, const char* title,
                           std::initializer_list<std::tuple<const char*, const char*, QWidget*>> rows) {
         auto* box = named<QGroupBox>(name, QString::fromUtf8(title));
@@ -60,17 +56,17 @@ QWidget* TForm1::buildProtocolPage()
             form->addRow(named<QLabel>(labelName, QString::fromUtf8(caption)), field);
         return box;
     };
-    EditLQ20_v100_Company = edit("EditLQ20_v100_Company");
-    EditLQ20_v100_AgentFIO = edit("EditLQ20_v100_AgentFIO");
-    EditLQ20_v100_VehBrand = edit("EditLQ20_v100_VehBrand");
-    EditLQ20_v100_VehType = edit("EditLQ20_v100_VehType");
-    EditLQ20_v100_VehModel = edit("EditLQ20_v100_VehModel");
-    EditLQ20_v100_GosNum = edit("EditLQ20_v100_GosNum");
-    SpinLQ20_v100_VehYear = spin("SpinLQ20_v100_VehYear", 1900, 2100);
-    SpinLQ20_v100_TankVolume = spin("SpinLQ20_v100_TankVolume", 0, 100000);
-    SpinLQ20_v100_TankHeight = spin("SpinLQ20_v100_TankHeight", 0, 10000);
-    EditLQ20_v100_PerfSealNum = edit("EditLQ20_v100_PerfSealNum");
-    EditLQ20_v100_PerfFIO = edit("EditLQ20_v100_PerfFIO");
+    EditLQ20_v100_Company = named<QLineEdit>("EditLQ20_v100_Company");
+    EditLQ20_v100_AgentFIO = named<QLineEdit>("EditLQ20_v100_AgentFIO");
+    EditLQ20_v100_VehBrand = named<QLineEdit>("EditLQ20_v100_VehBrand");
+    EditLQ20_v100_VehType = named<QLineEdit>("EditLQ20_v100_VehType");
+    EditLQ20_v100_VehModel = named<QLineEdit>("EditLQ20_v100_VehModel");
+    EditLQ20_v100_GosNum = named<QLineEdit>("EditLQ20_v100_GosNum");
+    SpinLQ20_v100_VehYear = spinBox("SpinLQ20_v100_VehYear", 1900, 2100);
+    SpinLQ20_v100_TankVolume = spinBox("SpinLQ20_v100_TankVolume", 0, 100000);
+    SpinLQ20_v100_TankHeight = spinBox("SpinLQ20_v100_TankHeight", 0, 10000);
+    EditLQ20_v100_PerfSealNum = named<QLineEdit>("EditLQ20_v100_PerfSealNum");
+    EditLQ20_v100_PerfFIO = named<QLineEdit>("EditLQ20_v100_PerfFIO");
 
     GroupBoxLQ20_v100_Customer = group("GroupBoxLQ20_v100_Customer", "Заказчик",
                                        {{"LabelLQ20_v100_Company", "Компания", EditLQ20_v100_Company},

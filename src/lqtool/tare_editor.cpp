@@ -11,11 +11,9 @@
 #include "src/lqtool/shared/lng_file.h"
 #include "src/lqtool/shared/text_format.h"
 
-#include <QGroupBox>
+#include <QAction>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,33 +45,9 @@ TForm_Tare1::TForm_Tare1(TareEditorSetup setup, QWidget* owner)
 void TForm_Tare1::buildLayout()
 {
     gb_table = new TareTableGroup(kTableNames);
-    spd_imp = gb_table->imp;
-    spd_exp = gb_table->exp;
-    spd_add = gb_table->add;
-    spd_del = gb_table->del;
-    sg_tare1 = gb_table->view;
-    PopupMenu1 = gb_table->menu;
-    Menu_Add = gb_table->menuAdd;
-    Menu_Rem = gb_table->menuRem;
-    N1 = gb_table->separator;
-    Menu_Excel_Imp = gb_table->menuImp;
-    Menu_Excel_Exp = gb_table->menuExp;
-    sg_tare1->setMinimumWidth(260);
-
+    gb_table->view->setMinimumWidth(260);
     gb_level = new TareLevelGroup(kLevelNames);
-    shape_box = gb_level->box;
-    shape_fuel = gb_level->bar;
-    lbl_max = gb_level->max;
-    lbl_min = gb_level->min;
-    lbl_fuel = gb_level->value;
-
     gb_tare = new TareActionsGroup(TareActionsGroup::Arrangement::Column);
-    lbl_accuracy = gb_tare->lbl_accuracy;
-    edit_accuracy = gb_tare->edit_accuracy;
-    lbl_portion = gb_tare->lbl_portion;
-    edit_portion = gb_tare->edit_portion;
-    btn_add = gb_tare->btn_add;
-    btn_zero_point = gb_tare->btn_zero_point;
 
     btn_OK = named<QPushButton>("btn_OK", QStringLiteral("OK"));
     btn_Cancel = named<QPushButton>("btn_Cancel", QString::fromUtf8("Отмена"));
@@ -95,31 +69,32 @@ void TForm_Tare1::buildLayout()
     layout->addLayout(groups);
     layout->addLayout(buttons);
 
-    QWidget* order[] = {spd_imp, spd_exp, spd_add, spd_del, sg_tare1, edit_accuracy, edit_portion,
-                        btn_add, btn_zero_point, btn_OK, btn_Cancel};
+    QWidget* order[] = {gb_table->imp, gb_table->exp, gb_table->add, gb_table->del, gb_table->view,
+                        gb_tare->edit_accuracy, gb_tare->edit_portion, gb_tare->btn_add, gb_tare->btn_zero_point,
+                        btn_OK, btn_Cancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm_Tare1::connectHandlers()
 {
-    connect(btn_add, &QPushButton::clicked, this, &TForm_Tare1::btn_addClick);
-    connect(btn_zero_point, &QPushButton::clicked, this, &TForm_Tare1::btn_zero_pointClick);
+    connect(gb_tare->btn_add, &QPushButton::clicked, this, &TForm_Tare1::btn_addClick);
+    connect(gb_tare->btn_zero_point, &QPushButton::clicked, this, &TForm_Tare1::btn_zero_pointClick);
     connect(btn_OK, &QPushButton::clicked, this, &TForm_Tare1::btn_OKClick);
     connect(btn_Cancel, &QPushButton::clicked, this, &TForm_Tare1::btn_CancelClick);
-    connect(Menu_Add, &QAction::triggered, this, &TForm_Tare1::Menu_AddClick);
-    connect(Menu_Rem, &QAction::triggered, this, &TForm_Tare1::Menu_RemClick);
-    connect(Menu_Excel_Imp, &QAction::triggered, this, &TForm_Tare1::Menu_Excel_ImpClick);
-    connect(Menu_Excel_Exp, &QAction::triggered, this, &TForm_Tare1::Menu_Excel_ExpClick);
-    connect(spd_add, &QToolButton::clicked, this, &TForm_Tare1::spd_addClick);
-    connect(spd_del, &QToolButton::clicked, this, &TForm_Tare1::spd_delClick);
-    connect(spd_imp, &QToolButton::clicked, this, &TForm_Tare1::spd_impClick);
-    connect(spd_exp, &QToolButton::clicked, this, &TForm_Tare1::spd_expClick);
+    connect(gb_table->menuAdd, &QAction::triggered, this, &TForm_Tare1::Menu_AddClick);
+    connect(gb_table->menuRem, &QAction::triggered, this, &TForm_Tare1::Menu_RemClick);
+    connect(gb_table->menuImp, &QAction::triggered, this, &TForm_Tare1::Menu_Excel_ImpClick);
+    connect(gb_table->menuExp, &QAction::triggered, this, &TForm_Tare1::Menu_Excel_ExpClick);
+    connect(gb_table->add, &QToolButton::clicked, this, &TForm_Tare1::Menu_AddClick);
+    connect(gb_table->del, &QToolButton::clicked, this, &TForm_Tare1::Menu_RemClick);
+    connect(gb_table->imp, &QToolButton::clicked, this, &TForm_Tare1::Menu_Excel_ImpClick);
+    connect(gb_table->exp, &QToolButton::clicked, this, &TForm_Tare1::Menu_Excel_ExpClick);
 }
 
-TareGrid& TForm_Tare1::editableGrid() { return sg_tare1->grid(); }
+TareGrid& TForm_Tare1::editableGrid() { return gb_table->view->grid(); }
 
-const TareGrid& TForm_Tare1::grid() const { return sg_tare1->grid(); }
+const TareGrid& TForm_Tare1::grid() const { return gb_table->view->grid(); }
 
 void TForm_Tare1::showEvent(QShowEvent* event)
 {
@@ -139,8 +114,8 @@ void TForm_Tare1::FormShow()
     gb_level->SetMaximum(65535);
     editableGrid().SetTitles({texts_.sg_tare_column0, texts_.sg_tare_column1, texts_.sg_tare_column2});
     editableGrid().Fill(setup_.table);
-    sg_tare1->Refresh();
-    sg_tare1->setFocus();
+    gb_table->view->Refresh();
+    gb_table->view->setFocus();
     setup_.post(setup_.pollCode);
 }
 
@@ -160,7 +135,7 @@ void TForm_Tare1::refuse(const std::string& text)
 
 bool TForm_Tare1::accepted(std::string_view refusal)
 {
-    sg_tare1->Refresh();
+    gb_table->view->Refresh();
     if (refusal.empty())
         return true;
     refuse(texts_.Message(refusal));
@@ -182,21 +157,22 @@ void TForm_Tare1::AddTypedPoint(int tare_kind, int, float litres, long long code
 void TForm_Tare1::btn_addClick()
 {
     Modified = true;
-    accepted(editableGrid().AddMeasuredPoint(lbl_fuel->text().toStdString(), edit_accuracy->text().toStdString(),
-                                    edit_portion->text().toStdString()));
+    accepted(editableGrid().AddMeasuredPoint(gb_level->Value().toStdString(),
+                                             gb_tare->edit_accuracy->text().toStdString(),
+                                             gb_tare->edit_portion->text().toStdString()));
 }
 
 void TForm_Tare1::btn_zero_pointClick()
 {
     Modified = true;
-    accepted(editableGrid().AddEmptyTankPoint(lbl_fuel->text().toStdString()));
+    accepted(editableGrid().AddEmptyTankPoint(gb_level->Value().toStdString()));
 }
 
 void TForm_Tare1::Menu_RemClick()
 {
     Modified = true;
-    editableGrid().DeleteRows(sg_tare1->SelectedRows());
-    sg_tare1->Refresh();
+    editableGrid().DeleteRows(gb_table->view->SelectedRows());
+    gb_table->view->Refresh();
 }
 
 void TForm_Tare1::Menu_AddClick()
@@ -209,7 +185,7 @@ void TForm_Tare1::Menu_AddClick()
 
 void TForm_Tare1::Menu_Excel_ImpClick()
 {
-    if (ImportTareWorkbook(this, *sg_tare1, setup_.table.size(), texts_.msg_import_rows_dropped))
+    if (ImportTareWorkbook(this, *gb_table->view, setup_.table.size(), texts_.msg_import_rows_dropped))
         Modified = true;
 }
 
@@ -222,8 +198,8 @@ void TForm_Tare1::btn_OKClick()
         if (stored.refusal == tare_msg::kTableTooBig) {
             refuse(FormatText(texts_.Message(stored.refusal), {static_cast<long long>(setup_.table.size())}));
         } else {
-            sg_tare1->SelectRow(stored.row);
-            sg_tare1->setFocus();
+            gb_table->view->SelectRow(stored.row);
+            gb_table->view->setFocus();
             refuse(FormatText(texts_.msg_wrong_code_value_row, {stored.row}));
         }
         return;

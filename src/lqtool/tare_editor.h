@@ -10,17 +10,11 @@
 #include <span>
 #include <string>
 
-class QAction;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace lqtool {
 class TareActionsGroup;
-class TareGridView;
 class TareLevelGroup;
 class TareTableGroup;
 }  // namespace lqtool
@@ -41,6 +35,13 @@ struct TareEditorSetup {
 // TForm_Tare1: the modal tank-table editor, in which the fitter builds the tank table point by
 // point while filling or draining the tank with the live level in view, types points, deletes
 // rows and exchanges the table with workbooks; OK writes the grid back into the caller's table.
+//
+// Its controls are reached through their groups: gb_table holds spd_imp, spd_exp, spd_add,
+// spd_del (imp, exp, add, del), sg_tare1 (view) and PopupMenu1 (menu) with Menu_Add, Menu_Rem,
+// N1, Menu_Excel_Imp, Menu_Excel_Exp (menuAdd, menuRem, separator, menuImp, menuExp); gb_level
+// holds shape_box, shape_fuel, lbl_max, lbl_min, lbl_fuel (box, bar, max, min, value); gb_tare
+// holds lbl_accuracy, edit_accuracy, lbl_portion, edit_portion, btn_add and btn_zero_point. A
+// speed button runs its menu item's handler (spd_add Menu_AddClick, and so on).
 class TForm_Tare1 : public QDialog, public Unit_Add::TForm_Add::Target {
     Q_OBJECT
 public:
@@ -55,13 +56,9 @@ public:
     void btn_OKClick();
     void btn_CancelClick();
     void Menu_AddClick();
-    void spd_addClick() { Menu_AddClick(); }
     void Menu_RemClick();
-    void spd_delClick() { Menu_RemClick(); }
     void Menu_Excel_ImpClick();
-    void spd_impClick() { Menu_Excel_ImpClick(); }
     void Menu_Excel_ExpClick();
-    void spd_expClick() { Menu_Excel_ExpClick(); }
 
     // The ordered insertion of a point; a refusal shows its message.
     void AddPoint(float litres, long long code);
@@ -71,17 +68,9 @@ public:
     void AddTypedPoint(int tare_kind, int tare_channel, float litres, long long code) override;
 
     TareTableGroup* gb_table;
-    QToolButton *spd_imp, *spd_exp, *spd_add, *spd_del;
-    TareGridView* sg_tare1;
-    QMenu* PopupMenu1;
-    QAction *Menu_Add, *Menu_Rem, *N1, *Menu_Excel_Imp, *Menu_Excel_Exp;  // N1: the menu's separator
     TareLevelGroup* gb_level;
-    QFrame *shape_box, *shape_fuel;
-    QLabel *lbl_max, *lbl_min, *lbl_fuel;
     TareActionsGroup* gb_tare;
-    QLabel *lbl_accuracy, *lbl_portion;
-    QLineEdit *edit_accuracy, *edit_portion;
-    QPushButton *btn_add, *btn_zero_point, *btn_OK, *btn_Cancel;
+    QPushButton *btn_OK, *btn_Cancel;
 
 protected:
     void showEvent(QShowEvent* event) override;

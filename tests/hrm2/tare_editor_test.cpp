@@ -1,6 +1,7 @@
 #include "tests/hrm2/editor_bench.h"
 
 #include "src/hrm2/tare_editor.h"
+#include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 
 #include <QFrame>
@@ -29,20 +30,20 @@ TEST(HubTForm_Tare1, ShowsTheSlotsTableAndKeepsTheLastLevelWhenAPollFails)
     TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
     e.show();
     EXPECT_EQ(rowsOf(e.grid(0)), (std::vector<std::string> {"10.0/102", "50.0/511", "100.0/1023"}));
-    EXPECT_EQ(e.lbl_max->text(), "1023");
-    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "1023"; }));
-    EXPECT_EQ(e.shape_fuel->height(), 327);
+    EXPECT_EQ(e.column(0).level->max->text(), "1023");
+    ASSERT_TRUE(waitUntil([&] { return e.column(0).level->value->text() == "1023"; }));
+    EXPECT_EQ(e.column(0).level->bar->height(), 327);
 
     // Polls that get no answer leave the last value, which the next add uses.
     bench.sim.faults().add({sim::FaultKind::Silence, 0x06, -1});
     bench.setLevel(0, 500);
     bench.sim.traffic().clear();
     ASSERT_TRUE(waitUntil([&] { return bench.polledAddresses().size() >= 3; }));
-    EXPECT_EQ(e.lbl_fuel->text(), "1023");
+    EXPECT_EQ(e.column(0).level->value->text(), "1023");
     EXPECT_EQ(e.lastPoll().levelN, 1023u);
     bench.sim.faults().clear();
-    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "500"; }));
-    EXPECT_EQ(e.shape_fuel->height(), 500 * 64 / 200);
+    ASSERT_TRUE(waitUntil([&] { return e.column(0).level->value->text() == "500"; }));
+    EXPECT_EQ(e.column(0).level->bar->height(), 500 * 64 / 200);
     EXPECT_TRUE(bench.dialogs.messages().isEmpty());
 }
 
@@ -54,8 +55,8 @@ TEST(HubTForm_Tare1, OkWritesTheSlotsTableCountAndVolumeAndCancelChangesNothing)
     {
         TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
         e.show();
-        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "100"; }));
-        e.btn_zero_point->click();
+        ASSERT_TRUE(waitUntil([&] { return e.column(0).level->value->text() == "100"; }));
+        e.gb_tare->btn_zero_point->click();
         EXPECT_EQ(rowsOf(e.grid(0)), std::vector<std::string> {"0.0/100"});
         e.btn_Cancel->click();
         EXPECT_EQ(e.result(), QDialog::Rejected);
@@ -66,12 +67,12 @@ TEST(HubTForm_Tare1, OkWritesTheSlotsTableCountAndVolumeAndCancelChangesNothing)
 
     TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
     e.show();
-    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "100"; }));
-    e.btn_zero_point->click();
+    ASSERT_TRUE(waitUntil([&] { return e.column(0).level->value->text() == "100"; }));
+    e.gb_tare->btn_zero_point->click();
     bench.setLevel(0, 300);
-    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "300"; }));
-    e.edit_portion->setText("12.5");
-    e.btn_add->click();
+    ASSERT_TRUE(waitUntil([&] { return e.column(0).level->value->text() == "300"; }));
+    e.gb_tare->edit_portion->setText("12.5");
+    e.gb_tare->btn_add->click();
     EXPECT_EQ(rowsOf(e.grid(0)), (std::vector<std::string> {"0.0/100", "12.5/300"}));
     bench.dialogs.pushButton(QMessageBox::Yes);
     e.btn_OK->click();
@@ -93,11 +94,11 @@ TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
     TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
     e.show();
     bench.dialogs.pushText(QString::fromStdString(bench.workbook("wide.xlsx", {{"10", "1000"}, {"20", "70000"}})));
-    e.spd_imp->click();
+    e.column(0).table->imp->click();
     EXPECT_EQ(e.modified, 1);
     e.btn_OK->click();
     EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода, строка 2"});
-    EXPECT_EQ(e.sg_tare1->SelectedRows(), std::vector<int> {2});
+    EXPECT_EQ(e.column(0).table->view->SelectedRows(), std::vector<int> {2});
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(bench.session.tables()[0][0].code, 102) << "the table stays as it was";
 
@@ -106,7 +107,7 @@ TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
         many.emplace_back(std::to_string(i), std::to_string(i));
     bench.dialogs.clear();
     bench.dialogs.pushText(QString::fromStdString(bench.workbook("long.xlsx", many)));
-    e.Menu_Excel_Imp->trigger();
+    e.column(0).table->menuImp->trigger();
     e.btn_OK->click();
     EXPECT_EQ(bench.dialogs.messages(), QStringList {"Размер тарировочной таблицы превышает 960 записей"});
     EXPECT_TRUE(e.isVisible());
@@ -115,7 +116,7 @@ TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
     // 961 rows were taken in (a sheet may carry a title row); a sheet reaching far past them is not.
     bench.dialogs.clear();
     bench.dialogs.pushText(QString::fromStdString(writeFarDownWorkbook(bench.dir.file("far.xlsx"))));
-    e.Menu_Excel_Imp->trigger();
+    e.column(0).table->menuImp->trigger();
     EXPECT_EQ(bench.dialogs.messages(),
               QStringList {"Error reading Excel file: The sheet uses 1048576 rows; the table takes at most 961."});
     EXPECT_EQ(e.grid(0).LastRow(), 961);
@@ -127,14 +128,14 @@ TEST(HubTForm_Tare1, ExportAddsTheExtensionAndSaysWhyASaveFailed)
     TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
     e.show();
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("table")));
-    e.spd_exp->click();
+    e.column(0).table->exp->click();
     EXPECT_TRUE(bench.dialogs.messages().isEmpty());
     lqtool::CellTable read {{"", "", ""}};
     ASSERT_TRUE(lqtool::Xls_To_StringGrid(read, bench.dir.file("table.xlsx"), 3));
     EXPECT_EQ(read.size(), 4u);
 
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("missing/table.xls")));
-    e.Menu_Excel_Exp->trigger();
+    e.column(0).table->menuExp->trigger();
     ASSERT_EQ(bench.dialogs.messages().size(), 1);
     EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error save Excel file: ")) << bench.dialogs.messages()[0].toStdString();
     EXPECT_FALSE(std::filesystem::exists(bench.dir.file("missing")));

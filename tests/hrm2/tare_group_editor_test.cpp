@@ -2,6 +2,7 @@
 
 #include "src/hrm2/tare_group_editor.h"
 #include "src/lqtool/shared/gui/point_dialog.h"
+#include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/gui/tare_level_group.h"
 #include "src/lqtool/shared/gui/tare_table_group.h"
@@ -34,15 +35,17 @@ TEST(HubGroupEditor, PollsItsSensorsInOrderAndShowsZeroForOneThatFails)
     TForm_Tare3 e(bench.links(), {bench.sensor(0), bench.sensor(1), bench.sensor(2)}, nullptr);
     bench.sim.traffic().clear();
     e.show();
-    EXPECT_EQ(e.lbl_max1->text(), "1023");
-    EXPECT_EQ(e.lbl_max2->text(), "4095");
-    EXPECT_EQ(e.lbl_max3->text(), "65535");
+    const auto level = [&e](size_t k) { return e.column(k).level; };
+    EXPECT_EQ(level(0)->max->text(), "1023");
+    EXPECT_EQ(level(1)->max->text(), "4095");
+    EXPECT_EQ(level(2)->max->text(), "65535");
     ASSERT_TRUE(waitUntil([&] {
-        return e.lbl_fuel1->text() == "1023" && e.lbl_fuel2->text() == "2000" && e.lbl_fuel3->text() == "40000";
+        return level(0)->value->text() == "1023" && level(1)->value->text() == "2000" &&
+               level(2)->value->text() == "40000";
     }));
-    EXPECT_EQ(e.shape_fuel1->height(), 327);
-    EXPECT_EQ(e.shape_fuel2->height(), 160);
-    EXPECT_EQ(e.shape_fuel3->height(), 200);
+    EXPECT_EQ(level(0)->bar->height(), 327);
+    EXPECT_EQ(level(1)->bar->height(), 160);
+    EXPECT_EQ(level(2)->bar->height(), 200);
     const std::vector<uint8_t> polled = bench.polledAddresses();
     ASSERT_GE(polled.size(), 3u);
     for (size_t i = 0; i < polled.size(); ++i)
@@ -50,9 +53,9 @@ TEST(HubGroupEditor, PollsItsSensorsInOrderAndShowsZeroForOneThatFails)
 
     bench.sim.faults().add({sim::FaultKind::Silence, 0x06, -1});
     ASSERT_TRUE(waitUntil([&] {
-        return e.lbl_fuel1->text() == "0" && e.lbl_fuel2->text() == "0" && e.lbl_fuel3->text() == "0";
+        return level(0)->value->text() == "0" && level(1)->value->text() == "0" && level(2)->value->text() == "0";
     }));
-    EXPECT_EQ(e.shape_fuel1->height(), 0);
+    EXPECT_EQ(level(0)->bar->height(), 0);
     EXPECT_EQ(e.lastPoll(2).codeC, 0u);
 }
 
@@ -66,8 +69,8 @@ TEST(HubGroupEditor, PourAddsAPointPerRisenSensorAndOkWritesEveryTable)
     {
         TForm_Tare2 cancelled(bench.links(), {bench.sensor(0), bench.sensor(1)}, nullptr);
         cancelled.show();
-        ASSERT_TRUE(waitUntil([&] { return cancelled.lbl_fuel1->text() == "100"; }));
-        cancelled.btn_zero_point->click();
+        ASSERT_TRUE(waitUntil([&] { return cancelled.column(0).level->value->text() == "100"; }));
+        cancelled.gb_tare->btn_zero_point->click();
         cancelled.btn_Cancel->click();
     }
     EXPECT_EQ(bench.session.tables()[0][0].code, 0);
@@ -75,24 +78,26 @@ TEST(HubGroupEditor, PourAddsAPointPerRisenSensorAndOkWritesEveryTable)
 
     TForm_Tare2 e(bench.links(), {bench.sensor(0), bench.sensor(1)}, nullptr);
     e.show();
-    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel1->text() == "100"; }));
-    e.btn_zero_point->click();  // a level of 0 adds nothing to its grid
+    ASSERT_TRUE(waitUntil([&] { return e.column(0).level->value->text() == "100"; }));
+    e.gb_tare->btn_zero_point->click();  // a level of 0 adds nothing to its grid
     EXPECT_EQ(rowsOf(e.grid(0)), std::vector<std::string> {"0.0/100"});
     EXPECT_EQ(rowsOf(e.grid(1)), std::vector<std::string> {"/"});
 
     // Sensor 1 (10 bit) rose by 10, weight 640; sensor 2 (12 bit) by 1000, weight 16000.
     bench.setLevel(0, 110);
     bench.setLevel(1, 1000);
-    ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel1->text() == "110" && e.lbl_fuel2->text() == "1000"; }));
-    e.edit_accuracy->setText("5");
-    e.btn_add->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return e.column(0).level->value->text() == "110" && e.column(1).level->value->text() == "1000";
+    }));
+    e.gb_tare->edit_accuracy->setText("5");
+    e.gb_tare->btn_add->click();
     EXPECT_TRUE(bench.dialogs.messages().isEmpty()) << bench.dialogs.messages().join("; ").toStdString();
     EXPECT_EQ(rowsOf(e.grid(0)), (std::vector<std::string> {"0.0/100", "0.4/110"}));
     EXPECT_EQ(rowsOf(e.grid(1)), std::vector<std::string> {"9.6/1000"});
-    e.btn_add->click();  // nothing rose since
-    e.edit_portion->setText("-10");
-    e.btn_add->click();
-    e.btn_zero_point->click();
+    e.gb_tare->btn_add->click();  // nothing rose since
+    e.gb_tare->edit_portion->setText("-10");
+    e.gb_tare->btn_add->click();
+    e.gb_tare->btn_zero_point->click();
     EXPECT_EQ(bench.dialogs.messages(),
               (QStringList {"Изменение кода не превышает установленной чувствительности",
                             "Тарировка методом слива недоступна для многобаковой конфигурации",
@@ -128,7 +133,7 @@ TEST(HubGroupEditor, TypedPointGoesToTheGridItsDialogWasOpenedFrom)
         dialog.edit_code->setText("1000");
         dialog.btn_add->click();
     });
-    e.spd_add2->click();
+    e.column(1).table->add->click();
     EXPECT_TRUE(bench.dialogs.messages().isEmpty());
     EXPECT_EQ(rowsOf(e.grid(1)), (std::vector<std::string> {"10.0/409", "30.0/1000", "50.0/2047", "100.0/4095"}));
     EXPECT_EQ(rowsOf(e.grid(0)), before1);
@@ -144,35 +149,32 @@ TEST(HubGroupEditor, EachColumnNamesItsSlotAndAddressAndOkNamesTheRowItRefuses)
     e.show();
     e.FormShow();  // shown again: the names are made anew, not added to
     struct Column {
-        lqtool::TareTableGroup* table;
-        lqtool::TareGridView* grid;
-        QToolButton* del;
-        lqtool::TareLevelGroup* level;
-        QLabel* value;
         const char* caption;
         const char* device;
     };
     const Column columns[] = {
-        {e.gb_table1, e.sg_tare1, e.spd_del1, e.gb_level1, e.lbl_fuel1, "Таблица", "устройство 0, адрес 2"},
-        {e.gb_table2, e.sg_tare2, e.spd_del2, e.gb_level2, e.lbl_fuel2, "Таблица", "устройство 1, адрес 3"},
-        {e.gb_table3, e.sg_tare3, e.spd_del3, e.gb_level3, e.lbl_fuel3, "Бак", "устройство 2, адрес 4"},
+        {"Таблица", "устройство 0, адрес 2"},
+        {"Таблица", "устройство 1, адрес 3"},
+        {"Бак", "устройство 2, адрес 4"},
     };
-    for (const Column& c : columns) {
-        const QString device = QString::fromUtf8(c.device);
+    for (size_t k = 0; k < std::size(columns); ++k) {
+        const QString device = QString::fromUtf8(columns[k].device);
         SCOPED_TRACE(device.toStdString());
-        const QString table = QString::fromUtf8(c.caption) + ", " + device;
-        EXPECT_EQ(c.table->title(), table);
-        EXPECT_EQ(c.grid->accessibleName(), table);
-        EXPECT_EQ(c.del->accessibleName(), QString::fromUtf8("Удалить строку, ") + device);
-        EXPECT_EQ(c.level->accessibleName(), QString::fromUtf8("Уровень, ") + device);
-        EXPECT_EQ(c.value->accessibleName(), QString::fromUtf8("Уровень, ") + device);
+        const lqtool::TareTableGroup* table = e.column(k).table;
+        const lqtool::TareLevelGroup* level = e.column(k).level;
+        const QString caption = QString::fromUtf8(columns[k].caption) + ", " + device;
+        EXPECT_EQ(table->title(), caption);
+        EXPECT_EQ(table->view->accessibleName(), caption);
+        EXPECT_EQ(table->del->accessibleName(), QString::fromUtf8("Удалить строку, ") + device);
+        EXPECT_EQ(level->accessibleName(), QString::fromUtf8("Уровень, ") + device);
+        EXPECT_EQ(level->value->accessibleName(), QString::fromUtf8("Уровень, ") + device);
     }
 
     bench.dialogs.pushText(QString::fromStdString(bench.workbook("wide.xlsx", {{"10", "1000"}, {"20", "70000"}})));
-    e.spd_imp2->click();
+    e.column(1).table->imp->click();
     e.btn_OK->click();
     EXPECT_EQ(bench.dialogs.messages(), QStringList {QString::fromUtf8("Неверное значение кода\nУстройство 1, строка 2")});
-    EXPECT_EQ(e.sg_tare2->SelectedRows(), std::vector<int> {2});
-    EXPECT_EQ(e.focusWidget(), e.sg_tare2);
+    EXPECT_EQ(e.column(1).table->view->SelectedRows(), std::vector<int> {2});
+    EXPECT_EQ(e.focusWidget(), e.column(1).table->view);
     EXPECT_TRUE(e.isVisible());
 }

@@ -4,7 +4,10 @@
 #include "platform/gui/open_document.h"
 #include "platform/spreadsheet/spreadsheet_reader.h"
 #include "src/lqtool/core/work_sheet.h"
+#include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "src/lqtool/shared/gui/tare_level_group.h"
+#include "src/lqtool/shared/gui/tare_table_group.h"
 #include "src/lqtool/tare_editor.h"
 
 #include <QFile>
@@ -76,15 +79,15 @@ TEST(ProtocolPage, TheTankTableFlowEditsWithTheLiveLevelSavesAndExportsTheProtoc
     f.EditLQ20_v100_PerfFIO->setText("Петров");
 
     whenModal<TForm_Tare1>([&](TForm_Tare1& e) {
-        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "512"; }));
-        EXPECT_EQ(e.lbl_max->text(), "1023");
+        ASSERT_TRUE(waitUntil([&] { return e.gb_level->value->text() == "512"; }));
+        EXPECT_EQ(e.gb_level->max->text(), "1023");
         bench.setLevel(700);
-        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "700"; }));
-        EXPECT_EQ(e.shape_fuel->height(), (700 << 6) / 200);
-        e.btn_zero_point->click();
+        ASSERT_TRUE(waitUntil([&] { return e.gb_level->value->text() == "700"; }));
+        EXPECT_EQ(e.gb_level->bar->height(), (700 << 6) / 200);
+        e.gb_tare->btn_zero_point->click();
         bench.setLevel(800);
-        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "800"; }));
-        e.btn_add->click();
+        ASSERT_TRUE(waitUntil([&] { return e.gb_level->value->text() == "800"; }));
+        e.gb_tare->btn_add->click();
         bench.form.dialogs.pushButton(QMessageBox::Yes);  // the volume
         bench.form.dialogs.pushButton(QMessageBox::Yes);  // the export
         e.btn_OK->click();
@@ -128,14 +131,14 @@ TEST(ProtocolPage, TheTankTableFlowEditsWithTheLiveLevelSavesAndExportsTheProtoc
     bench.form.dialogs.pushText(QString::fromStdString(protocol));
     f.BtnLQ20_v100_LoadProt->click();
     whenModal<TForm_Tare1>([&](TForm_Tare1& e) {
-        EXPECT_EQ(e.sg_tare1->model()->rowCount(), 2);
-        e.btn_zero_point->click();  // refused: the grid holds points
-        e.edit_portion->setText("-10");
+        EXPECT_EQ(e.gb_table->view->model()->rowCount(), 2);
+        e.gb_tare->btn_zero_point->click();  // refused: the grid holds points
+        e.gb_tare->edit_portion->setText("-10");
         bench.setLevel(600);
-        ASSERT_TRUE(waitUntil([&] { return e.lbl_fuel->text() == "600"; }));
-        e.btn_add->click();  // drained from 0 litres: refused
-        e.Menu_Rem->trigger();
-        EXPECT_EQ(e.sg_tare1->model()->rowCount(), 1);
+        ASSERT_TRUE(waitUntil([&] { return e.gb_level->value->text() == "600"; }));
+        e.gb_tare->btn_add->click();  // drained from 0 litres: refused
+        e.gb_table->menuRem->trigger();
+        EXPECT_EQ(e.gb_table->view->model()->rowCount(), 1);
         bench.form.dialogs.pushButton(QMessageBox::No);  // the export
         e.btn_Cancel->click();
     });

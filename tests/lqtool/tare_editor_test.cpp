@@ -2,7 +2,10 @@
 #include "tests/lqtool/shared/tare_workbook.h"
 
 #include "src/lqtool/shared/gui/point_dialog.h"
+#include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "src/lqtool/shared/gui/tare_level_group.h"
+#include "src/lqtool/shared/gui/tare_table_group.h"
 #include "src/lqtool/shared/xls.h"
 #include "src/lqtool/tare_editor.h"
 
@@ -71,22 +74,22 @@ TEST(TForm_Tare1, ShowsTheTableAndTheLiveLevelAndPostsItsCodes)
     TForm_Tare1& e = bench.show();
     EXPECT_EQ(bench.posted, std::vector<int> {120});
     EXPECT_EQ(e.windowTitle(), "Tank table");
-    EXPECT_EQ(e.btn_add->text(), "Add");
-    EXPECT_EQ(e.Menu_Rem->text(), "Delete row");
-    EXPECT_EQ(e.btn_zero_point->text(), "Пустой бак");
-    EXPECT_EQ(e.sg_tare1->model()->headerData(1, Qt::Horizontal).toString(), "Litres");
-    EXPECT_EQ(e.sg_tare1->model()->headerData(2, Qt::Horizontal).toString(), "Код");
+    EXPECT_EQ(e.gb_tare->btn_add->text(), "Add");
+    EXPECT_EQ(e.gb_table->menuRem->text(), "Delete row");
+    EXPECT_EQ(e.gb_tare->btn_zero_point->text(), "Пустой бак");
+    EXPECT_EQ(e.gb_table->view->model()->headerData(1, Qt::Horizontal).toString(), "Litres");
+    EXPECT_EQ(e.gb_table->view->model()->headerData(2, Qt::Horizontal).toString(), "Код");
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.5/2000"}));
-    EXPECT_EQ(e.sg_tare1->model()->index(1, 0).data().toString(), "2");
-    EXPECT_EQ(e.lbl_max->text(), "65535");
+    EXPECT_EQ(e.gb_table->view->model()->index(1, 0).data().toString(), "2");
+    EXPECT_EQ(e.gb_level->max->text(), "65535");
 
     e.ShowTareLevel(1023, 700, 224);
-    EXPECT_EQ(e.lbl_max->text(), "1023");
-    EXPECT_EQ(e.lbl_fuel->text(), "700");
-    EXPECT_EQ(e.shape_fuel->height(), 224);
-    EXPECT_EQ(e.shape_fuel->geometry().bottom(), e.shape_box->height() - 2);
+    EXPECT_EQ(e.gb_level->max->text(), "1023");
+    EXPECT_EQ(e.gb_level->value->text(), "700");
+    EXPECT_EQ(e.gb_level->bar->height(), 224);
+    EXPECT_EQ(e.gb_level->bar->geometry().bottom(), e.gb_level->box->height() - 2);
 
-    e.btn_add->click();  // filling needs the level to rise from the last row's code
+    e.gb_tare->btn_add->click();  // filling needs the level to rise from the last row's code
     EXPECT_EQ(bench.dialogs.messages(), QStringList {"Изменение кода не превышает установленной чувствительности"});
     e.btn_Cancel->click();
     EXPECT_FALSE(e.isVisible());
@@ -106,10 +109,10 @@ TEST(TForm_Tare1, OkStoresTheGridAndOffersTheLastLitresAsTheVolume)
     EditorBench bench;
     TForm_Tare1& e = bench.show();
     e.ShowTareLevel(65535, 1500, 7);
-    e.btn_zero_point->click();
+    e.gb_tare->btn_zero_point->click();
     e.ShowTareLevel(65535, 1600, 8);
-    e.edit_portion->setText("12.5");
-    e.btn_add->click();
+    e.gb_tare->edit_portion->setText("12.5");
+    e.gb_tare->btn_add->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"0.0/1500", "12.5/1600"}));
     bench.dialogs.pushButton(QMessageBox::Yes);
     e.btn_OK->click();
@@ -137,12 +140,12 @@ TEST(TForm_Tare1, OkRefusesACodeOutsideSixteenBitsAndATableTooBig)
     EditorBench bench({{7, 7.0f}});
     TForm_Tare1& e = bench.show();
     bench.dialogs.pushText(QString::fromStdString(bench.workbook("wide.xlsx", {{"10", "1000"}, {"20", "70000.2"}})));
-    e.spd_imp->click();
+    e.gb_table->imp->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/1000", "20/70000.2"}));
     e.btn_OK->click();
     EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверное значение кода, строка 2"});
-    EXPECT_EQ(e.sg_tare1->SelectedRows(), std::vector<int> {2});
-    EXPECT_EQ(e.focusWidget(), e.sg_tare1);
+    EXPECT_EQ(e.gb_table->view->SelectedRows(), std::vector<int> {2});
+    EXPECT_EQ(e.focusWidget(), e.gb_table->view);
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(bench.table[0].code, 7);
     EXPECT_EQ(bench.posted, std::vector<int> {120});
@@ -150,7 +153,7 @@ TEST(TForm_Tare1, OkRefusesACodeOutsideSixteenBitsAndATableTooBig)
     EditorBench small({}, 2);
     TForm_Tare1& s = small.show();
     small.dialogs.pushText(QString::fromStdString(small.workbook("long.xlsx", {{"1", "1"}, {"2", "2"}, {"3", "3"}})));
-    s.Menu_Excel_Imp->trigger();
+    s.gb_table->menuImp->trigger();
     s.btn_OK->click();
     EXPECT_EQ(small.dialogs.messages(), QStringList {"Размер тарировочной таблицы превышает 2 записей"});
     EXPECT_TRUE(s.isVisible());
@@ -163,7 +166,7 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     TForm_Tare1& e = bench.show();
     const std::string chosen = bench.dir.file("table.xls");
     bench.dialogs.pushText(QString::fromStdString(chosen));
-    e.spd_exp->click();
+    e.gb_table->exp->click();
     EXPECT_TRUE(bench.dialogs.messages().isEmpty());
     lqtool::CellTable read {{"", "", ""}};
     ASSERT_TRUE(lqtool::Xls_To_StringGrid(read, chosen + "x", 3));
@@ -173,13 +176,13 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     const std::string before = testsupport::readFile(chosen + "x");
     bench.dialogs.pushText(QString::fromStdString(chosen + "x"));
     bench.dialogs.pushButton(QMessageBox::No);
-    e.Menu_Excel_Exp->trigger();
+    e.gb_table->menuExp->trigger();
     EXPECT_EQ(bench.dialogs.messages(), QStringList {"table.xlsx already exists.\nDo you want to replace it?"});
     EXPECT_EQ(testsupport::readFile(chosen + "x"), before);
 
     bench.dialogs.clear();
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("missing/table.xlsx")));
-    e.spd_exp->click();
+    e.gb_table->exp->click();
     ASSERT_EQ(bench.dialogs.messages().size(), 1);
     EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error save Excel file: ")) << bench.dialogs.messages()[0].toStdString();
 
@@ -194,12 +197,12 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     for (const auto& [file, message] : refused) {
         bench.dialogs.clear();
         bench.dialogs.pushText(QString::fromStdString(file));
-        e.spd_imp->click();
+        e.gb_table->imp->click();
         ASSERT_EQ(bench.dialogs.messages().size(), 1);
         EXPECT_TRUE(bench.dialogs.messages()[0].startsWith(message)) << bench.dialogs.messages()[0].toStdString();
     }
     bench.dialogs.pushCancel();
-    e.spd_imp->click();
+    e.gb_table->imp->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.0/2000"}));
 }
 
@@ -212,13 +215,13 @@ TEST(TForm_Tare1, AnImportSaysHowManyRowsOkWouldLeaveOut)
                            "[LANG]\nSELECTED=English\n[English]\nmsg_import_rows_dropped=%d rows lack litres or a code\n");
     TForm_Tare1& e = bench.show();
     bench.dialogs.pushText(QStringLiteral(FIXTURES "/formula_codes.xls"));
-    e.spd_imp->click();
+    e.gb_table->imp->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/", "20/", "30/3000"}));
     EXPECT_EQ(bench.dialogs.messages(), QStringList {"2 rows lack litres or a code"});
 
     bench.dialogs.clear();
     bench.dialogs.pushText(QString::fromStdString(bench.workbook("whole.xlsx", {{"10", "1000"}, {"20", "2000"}})));
-    e.spd_imp->click();
+    e.gb_table->imp->click();
     EXPECT_TRUE(bench.dialogs.messages().isEmpty()) << "nothing to leave out, nothing said";
 }
 
@@ -226,13 +229,14 @@ TEST(TForm_Tare1, DeletesTheSelectedRowsAndTakesTypedPoints)
 {
     EditorBench bench({{1, 1.0f}, {2, 2.0f}, {3, 3.0f}, {4, 4.0f}});
     TForm_Tare1& e = bench.show();
-    QItemSelectionModel* selection = e.sg_tare1->selectionModel();
+    QItemSelectionModel* selection = e.gb_table->view->selectionModel();
     selection->clearSelection();
     for (const int row : {0, 2})
-        selection->select(e.sg_tare1->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    e.spd_del->click();
+        selection->select(e.gb_table->view->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    e.gb_table->del->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"2.0/2", "4.0/4"}));
-    EXPECT_EQ(e.sg_tare1->model()->index(1, 0).data().toString(), "2");
+    EXPECT_EQ(e.gb_table->view->model()->index(1, 0).data().toString(), "2");
 
     e.AddTypedPoint(1, 1, 3.0f, 3);
     e.AddTypedPoint(2, 1, 5.0f, 5);  // another tool's editor kind: not this grid's

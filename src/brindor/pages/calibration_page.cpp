@@ -1,12 +1,12 @@
 #include "src/brindor/pages/calibration_page.h"
 
-#include "src/brindor/pages/page_controls.h"
 #include "src/brindor/pages/up_down.h"
 
 #include "src/brindor/core/request_machine.h"
 #include "src/brindor/core/zero_search.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QComboBox>
@@ -24,15 +24,11 @@
 namespace brindor {
 
 using platform::named;
+using platform::progressGauge;
+using platform::readOnlyEdit;
+using platform::toggleButton;
 
 namespace {
-
-QProgressBar* gauge(const char* name)
-{
-    auto* bar = named<QProgressBar>(name);
-    bar->setTextVisible(false);
-    return bar;
-}
 
 std::optional<int> numberIn(const QLineEdit* edit)
 {
@@ -49,10 +45,10 @@ CalibrationPage::CalibrationPage(QWidget* parent) : QWidget(parent)
 
     lbT = named<QLabel>("lbT");
     Label13 = named<QLabel>("Label13");
-    edTetmo1 = readout("edTetmo1");
+    edTetmo1 = readOnlyEdit("edTetmo1");
     lbN = named<QLabel>("lbN");
     Label95 = named<QLabel>("Label95");
-    edCCod = readout("edCCod");
+    edCCod = readOnlyEdit("edCCod");
     Label13->setBuddy(edTetmo1);
     Label95->setBuddy(edCCod);
     auto* values = new QGridLayout;
@@ -67,8 +63,8 @@ CalibrationPage::CalibrationPage(QWidget* parent) : QWidget(parent)
     lbC = named<QLabel>("lbC");
     lbProc = named<QLabel>("lbProc");
     lbRuhProc = named<QLabel>("lbRuhProc");
-    Gauge1 = gauge("Gauge1");
-    Gauge2 = gauge("Gauge2");
+    Gauge1 = progressGauge("Gauge1", 100);
+    Gauge2 = progressGauge("Gauge2", 100);
     Label4 = named<QLabel>("Label4");
     TrackBar1 = named<QSlider>("TrackBar1", Qt::Horizontal);
     TrackBar1->setEnabled(false);
@@ -84,8 +80,8 @@ CalibrationPage::CalibrationPage(QWidget* parent) : QWidget(parent)
     position->addWidget(Label4, 2, 0, 1, 3);
     position->addWidget(TrackBar1, 3, 0, 1, 3);
 
-    sbModeFSM = named<QPushButton>("sbModeFSM", QString::fromUtf8("Вкл. Режим полной шкалы"));
-    sbModeFSM->setCheckable(true);
+    sbModeFSM = toggleButton("sbModeFSM");
+    sbModeFSM->setText(QString::fromUtf8("Вкл. Режим полной шкалы"));
     BitBtn10 = named<QPushButton>("BitBtn10");
     BitBtn8 = named<QPushButton>("BitBtn8");
     auto* walk = new QHBoxLayout;
@@ -119,7 +115,7 @@ QWidget* CalibrationPage::buildCalibrationGroup()
     bbSetSOND = named<QPushButton>("bbSetSOND");
     BitBtn1 = named<QPushButton>("BitBtn1");
     Label23 = named<QLabel>("Label23");
-    edLongDA = readout("edLongDA");
+    edLongDA = readOnlyEdit("edLongDA");
     Label30 = named<QLabel>("Label30");
     BitBtn2 = named<QPushButton>("BitBtn2");
     Label24 = named<QLabel>("Label24");

@@ -4,6 +4,7 @@
 #include "src/brindor/texts/number_format.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 
@@ -22,6 +23,7 @@
 namespace brindor {
 
 using platform::named;
+using platform::spinBox;
 
 CoordinationPage::CoordinationPage(QWidget* parent) : QWidget(parent)
 {
@@ -30,8 +32,7 @@ CoordinationPage::CoordinationPage(QWidget* parent) : QWidget(parent)
     Label89 = named<QLabel>("Label89");
     meAzz = named<QLineEdit>("meAzz");
     meAzz->setInputMask(QStringLiteral("999,9"));
-    udAzz = named<QSpinBox>("udAzz");
-    udAzz->setRange(0, 3600);
+    udAzz = spinBox("udAzz", 0, 3600);
     Button8 = named<QPushButton>("Button8");
     Label90 = named<QLabel>("Label90");
     Label92 = named<QLabel>("Label92");

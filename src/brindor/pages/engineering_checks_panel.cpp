@@ -7,6 +7,7 @@
 #include "src/brindor/texts/ui_text_ids.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QGridLayout>
@@ -19,15 +20,10 @@
 namespace brindor {
 
 using platform::named;
+using platform::readOnlyEdit;
+using platform::toggleButton;
 
 namespace {
-
-QPushButton* checkButton(const char* name)
-{
-    auto* button = named<QPushButton>(name);
-    button->setCheckable(true);
-    return button;
-}
 
 // The radio buttons show which check is on; only the check buttons change them.
 QRadioButton* indicator(const char* name)
@@ -46,38 +42,38 @@ EngineeringChecksPanel::EngineeringChecksPanel(QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("EngineeringChecks"));
     Panel7 = named<QWidget>("Panel7");
     Label19 = named<QLabel>("Label19");
-    edMetrNull = readout("edMetrNull");
+    edMetrNull = readOnlyEdit("edMetrNull");
     Label12 = named<QLabel>("Label12");
-    edTermo = readout("edTermo");
-    bbControlRefZNull = checkButton("bbControlRefZNull");
+    edTermo = readOnlyEdit("edTermo");
+    bbControlRefZNull = toggleButton("bbControlRefZNull");
     bbControlRefZNull->setAccessibleName(uiText(texts::CheckGlyph));
     rbControlRefZNull = indicator("rbControlRefZNull");
     Panel11 = named<QWidget>("Panel11");
     Label18 = named<QLabel>("Label18");
-    edRefNull = readout("edRefNull");
+    edRefNull = readOnlyEdit("edRefNull");
     Label28 = named<QLabel>("Label28");
-    edRefT = readout("edRefT");
+    edRefT = readOnlyEdit("edRefT");
     bbSaveNull = named<QPushButton>("bbSaveNull", QString::fromUtf8("Запомнить"));
     LabelTermoRef = named<QLabel>("LabelTermoRef");
     edTermoRef = named<QLineEdit>("edTermoRef");
     UpDown2 = named(new UpDown(-127, 127), "UpDown2");
     bbWriteTermo = named<QPushButton>("bbWriteTermo", QString::fromUtf8("Калибровка Т"));
     LabelRefZH = named<QLabel>("LabelRefZH");
-    edRefZH = readout("edRefZH");
-    bbControlRefZH = checkButton("bbControlRefZH");
+    edRefZH = readOnlyEdit("edRefZH");
+    bbControlRefZH = toggleButton("bbControlRefZH");
     rbControlRefZH = indicator("rbControlRefZH");
     LabelRefZL = named<QLabel>("LabelRefZL");
-    edRefZL = readout("edRefZL");
-    bbControlRefZL = checkButton("bbControlRefZL");
+    edRefZL = readOnlyEdit("edRefZL");
+    bbControlRefZL = toggleButton("bbControlRefZL");
     rbControlRefZL = indicator("rbControlRefZL");
     LabelAbsolute = named<QLabel>("LabelAbsolute");
-    edAbsolute = readout("edAbsolute");
+    edAbsolute = readOnlyEdit("edAbsolute");
     bbAbsolute = named<QPushButton>("bbAbsolute");
-    bbAbsoluteSll = checkButton("bbAbsoluteSll");
+    bbAbsoluteSll = toggleButton("bbAbsoluteSll");
     LabelDiap = named<QLabel>("LabelDiap");
-    edDiap = readout("edDiap");
+    edDiap = readOnlyEdit("edDiap");
     LabelZoom = named<QLabel>("LabelZoom");
-    edZoom = readout("edZoom");
+    edZoom = readOnlyEdit("edZoom");
     bbZoom = named<QPushButton>("bbZoom");
     Label19->setBuddy(edMetrNull);
     Label12->setBuddy(edTermo);

@@ -1,12 +1,11 @@
 #include "src/brindor/pages/fsm_scale_page.h"
 
-#include "src/brindor/pages/page_controls.h"
-
 #include "src/brindor/core/request_machine.h"
 #include "src/brindor/texts/number_format.h"
 #include "src/brindor/texts/ui_text_ids.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QCheckBox>
@@ -26,6 +25,7 @@
 namespace brindor {
 
 using platform::named;
+using platform::spinBox;
 
 FsmScalePage::FsmScalePage(const QStringList& probeTypes, QWidget* parent) : QWidget(parent)
 {
@@ -35,21 +35,21 @@ FsmScalePage::FsmScalePage(const QStringList& probeTypes, QWidget* parent) : QWi
     rbFRMRef = named<QRadioButton>("rbFRMRef");
     rbFRMAutoRef = named<QRadioButton>("rbFRMAutoRef");
     Label84 = named<QLabel>("Label84");
-    seFSMOffset = spinEdit("seFSMOffset", 99999);
+    seFSMOffset = spinBox("seFSMOffset", 0, 99999);
     BitBtn15 = named<QPushButton>("BitBtn15");
     Label88 = named<QLabel>("Label88");
-    seFSMScale = spinEdit("seFSMScale", 99999);
+    seFSMScale = spinBox("seFSMScale", 0, 99999);
     BitBtn16 = named<QPushButton>("BitBtn16");
     Label86 = named<QLabel>("Label86");
     cbFMSCALCPARAM = named<QComboBox>("cbFMSCALCPARAM");
     Label85 = named<QLabel>("Label85");
     meZeroLen = named<QLineEdit>("meZeroLen");
     meZeroLen->setInputMask(QStringLiteral("99,9999"));
-    udZeroLen = spinEdit("udZeroLen", 9999);
+    udZeroLen = spinBox("udZeroLen", 0, 9999);
     lbOrsana = named<QLabel>("lbOrsana", uiText(texts::FuelPermittivity));
     meOrsana = named<QLineEdit>("meOrsana");
     meOrsana->setInputMask(QStringLiteral("99,99"));
-    udOrsana = spinEdit("udOrsana", 9999);
+    udOrsana = spinBox("udOrsana", 0, 9999);
     BitBtn17 = named<QPushButton>("BitBtn17");
     BitBtn18 = named<QPushButton>("BitBtn18");
     BitBtn19 = named<QPushButton>("BitBtn19");

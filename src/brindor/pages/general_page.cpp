@@ -7,6 +7,7 @@
 #include "src/brindor/texts/ui_text_ids.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 
@@ -29,6 +30,8 @@
 namespace brindor {
 
 using platform::named;
+using platform::readOnlyEdit;
+using platform::spinBox;
 
 namespace {
 
@@ -102,9 +105,9 @@ void GeneralPage::buildIdentity()
 {
     GroupBox1 = named<QGroupBox>("GroupBox1");
     Label20 = named<QLabel>("Label20");
-    edType = readout("edType");
+    edType = readOnlyEdit("edType");
     Label9 = named<QLabel>("Label9");
-    edVersionPo = readout("edVersionPo");
+    edVersionPo = readOnlyEdit("edVersionPo");
     Label7 = named<QLabel>("Label7");
     DateTimePicker = named<QDateEdit>("DateTimePicker");
     DateTimePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -114,8 +117,7 @@ void GeneralPage::buildIdentity()
     meSN = named<QLineEdit>("meSN");
     meSN->setInputMask(QStringLiteral("999999"));
     keepRoomFor(meSN, QStringLiteral("000000"));
-    UpDown1 = named<QSpinBox>("UpDown1");
-    UpDown1->setRange(0, 999999);
+    UpDown1 = spinBox("UpDown1", 0, 999999);
     bbReadSN = named<QPushButton>("bbReadSN", QString::fromUtf8("Обновить"));
     bbWriteSN = named<QPushButton>("bbWriteSN", QString::fromUtf8("Запись"));
     bbOutput = named<QPushButton>("bbOutput", QString::fromUtf8("Cброс"));
@@ -144,7 +146,7 @@ void GeneralPage::buildHead()
 {
     GroupBox4 = named<QGroupBox>("GroupBox4");
     Label10 = named<QLabel>("Label10");
-    edDC = readout("edDC");
+    edDC = readOnlyEdit("edDC");
     keepRoomFor(edDC, QStringLiteral("00,000"));
     bbControlDC = named<QPushButton>("bbControlDC");
     Label10->setBuddy(edDC);
@@ -169,8 +171,7 @@ void GeneralPage::buildExchange()
     cbDublSetingAdres = named<QComboBox>("cbDublSetingAdres");
     cbPeriod = named<QCheckBox>("cbPeriod");
     Label22 = named<QLabel>("Label22");
-    UpDown3 = named<QSpinBox>("UpDown3");
-    UpDown3->setRange(1, 256);
+    UpDown3 = spinBox("UpDown3", 1, 256);
     cbtextbinformat = named<QCheckBox>("cbtextbinformat");
     Label35 = named<QLabel>("Label35");
     cbSpeedUart = named<QComboBox>("cbSpeedUart");
@@ -178,8 +179,7 @@ void GeneralPage::buildExchange()
     cbSpeedUart->setCurrentIndex(3);
     cbCenter = named<QCheckBox>("cbCenter");
     Label72 = named<QLabel>("Label72");
-    SpinEdit1 = named<QSpinBox>("SpinEdit1");
-    SpinEdit1->setRange(0, 128);
+    SpinEdit1 = spinBox("SpinEdit1", 0, 128);
     cbModeFreqOut = named<QCheckBox>("cbModeFreqOut");
     cbSetingProperty = named<QCheckBox>("cbSetingProperty");
     cbErrMode = named<QCheckBox>("cbErrMode");
@@ -269,14 +269,14 @@ void GeneralPage::buildCodes()
 {
     GroupBox20 = named<QGroupBox>("GroupBox20");
     Label40 = named<QLabel>("Label40");
-    edN = readout("edN");
+    edN = readOnlyEdit("edN");
     Label83 = named<QLabel>("Label83");
-    edFreq = readout("edFreq");
+    edFreq = readOnlyEdit("edFreq");
     Label39 = named<QLabel>("Label39");
     GroupBox10 = named<QGroupBox>("GroupBox10");
     Label14 = named<QLabel>("Label14");
-    edC = readout("edC");
-    edCProc = readout("edCProc");
+    edC = readOnlyEdit("edC");
+    edCProc = readOnlyEdit("edCProc");
     Label40->setBuddy(edN);
     Label83->setBuddy(edFreq);
     Label14->setBuddy(edC);

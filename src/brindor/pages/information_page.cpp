@@ -5,6 +5,7 @@
 #include "src/brindor/texts/ui_text_ids.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 namespace brindor {
 
 using platform::named;
+using platform::progressGauge;
 
 namespace {
 
@@ -34,15 +36,6 @@ QGroupBox* item(const char* group, QLabel*& caption, const char* captionName, QL
     row->addWidget(caption, 1);
     row->addWidget(value);
     return box;
-}
-
-QProgressBar* gauge(const char* name, int maximum)
-{
-    auto* bar = named<QProgressBar>(name);
-    bar->setRange(0, maximum);
-    bar->setValue(0);
-    bar->setTextVisible(false);
-    return bar;
 }
 
 void setRed(QLabel* label, bool red) { label->setStyleSheet(red ? QStringLiteral("color: red") : QString()); }
@@ -70,13 +63,13 @@ InformationPage::InformationPage(QWidget* parent) : QWidget(parent)
     GroupBox11 = named<QGroupBox>("GroupBox11");
     LevelCaption = named<QLabel>("LevelCaption");
     Label37 = named<QLabel>("Label37", QStringLiteral("0"));
-    Gauge3 = gauge("Gauge3", 1);
+    Gauge3 = progressGauge("Gauge3", 1);
     Label54 = named<QLabel>("Label54", QStringLiteral("0%"));
     CodeCaption = named<QLabel>("CodeCaption");
     Label36 = named<QLabel>("Label36", QStringLiteral("0"));
     Label96 = named<QLabel>("Label96", QStringLiteral("0"));
     Label96->hide();
-    Gauge4 = gauge("Gauge4", 65535);
+    Gauge4 = progressGauge("Gauge4", 65535);
     LevelCaption->setBuddy(Label37);
     CodeCaption->setBuddy(Label36);
     for (QLabel* value : {Label37, Label36})

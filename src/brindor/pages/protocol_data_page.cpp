@@ -4,6 +4,7 @@
 #include "src/brindor/protocol/protocol_selection.h"
 #include "src/brindor/settings/recent_lists.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 namespace brindor {
 
 using platform::named;
+using platform::spinBox;
 
 namespace {
 
@@ -31,20 +33,15 @@ const char* const kMakers[] = {
     "Volkswagen", "VanHool", "Volvo", "Yutong", "-----------", "БелАЗ", "ГАЗ", "ЗИЛ", "КамАЗ", "КрАЗ", "МАЗ",
     "МЗКТ", "УАЗ", "УРАЛ"};
 
-QComboBox* editableCombo(const char* name)
+constexpr int kLargestTankSize = 2000;
+
+// A list of names that takes a name typed as well as one picked.
+QComboBox* ringCombo(const char* name)
 {
-    auto* box = named<QComboBox>(name);
-    box->setEditable(true);
+    auto* box = platform::editableCombo(name);
     // Enter adds nothing by itself: the names' rings decide what the lists hold.
     box->setInsertPolicy(QComboBox::NoInsert);
     return box;
-}
-
-QSpinBox* tankSpin(const char* name)
-{
-    auto* spin = named<QSpinBox>(name);
-    spin->setRange(0, 2000);
-    return spin;
 }
 
 void row(QFormLayout* form, QLabel* label, QWidget* field)
@@ -69,18 +66,18 @@ ProtocolDataPage::ProtocolDataPage(QWidget* parent) : QWidget(parent)
 
     GroupBox22 = named<QGroupBox>("GroupBox22");
     Label60 = named<QLabel>("Label60");
-    cbProizvMashine = editableCombo("cbProizvMashine");
+    cbProizvMashine = ringCombo("cbProizvMashine");
     for (const char* maker : kMakers)
         cbProizvMashine->addItem(QString::fromUtf8(maker));
     cbProizvMashine->setCurrentIndex(0);
     Label59 = named<QLabel>("Label59");
-    cbTypeMashine = editableCombo("cbTypeMashine");
+    cbTypeMashine = ringCombo("cbTypeMashine");
     Label58 = named<QLabel>("Label58");
-    cbNameMashine = editableCombo("cbNameMashine");
+    cbNameMashine = ringCombo("cbNameMashine");
     Label57 = named<QLabel>("Label57");
     edNamberMashine = named<QLineEdit>("edNamberMashine");
     Label61 = named<QLabel>("Label61");
-    cbYear = editableCombo("cbYear");
+    cbYear = ringCombo("cbYear");
     for (int year = 1960; year <= 2008; ++year)
         cbYear->addItem(QString::number(year));
     auto* vehicle = new QFormLayout(GroupBox22);
@@ -92,9 +89,9 @@ ProtocolDataPage::ProtocolDataPage(QWidget* parent) : QWidget(parent)
 
     GroupBox23 = named<QGroupBox>("GroupBox23");
     Label63 = named<QLabel>("Label63");
-    UpDown5 = tankSpin("UpDown5");
+    UpDown5 = spinBox("UpDown5", 0, kLargestTankSize);
     Label64 = named<QLabel>("Label64");
-    UpDown6 = tankSpin("UpDown6");
+    UpDown6 = spinBox("UpDown6", 0, kLargestTankSize);
     auto* tank = new QFormLayout(GroupBox23);
     row(tank, Label63, UpDown5);
     row(tank, Label64, UpDown6);
@@ -104,7 +101,7 @@ ProtocolDataPage::ProtocolDataPage(QWidget* parent) : QWidget(parent)
     meNambePlomb = named<QLineEdit>("meNambePlomb");
     meNambePlomb->setMaxLength(6);
     Label66 = named<QLabel>("Label66");
-    cbNameUser = editableCombo("cbNameUser");
+    cbNameUser = ringCombo("cbNameUser");
     auto* fitter = new QFormLayout(GroupBox24);
     row(fitter, Label67, meNambePlomb);
     row(fitter, Label66, cbNameUser);

@@ -1,9 +1,8 @@
 #include "src/brindor/pages/scale_page.h"
 
-#include "src/brindor/pages/page_controls.h"
-
 #include "src/brindor/core/request_machine.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QGridLayout>
@@ -19,18 +18,9 @@
 namespace brindor {
 
 using platform::named;
-
-namespace {
-
-QSlider* track(const char* name)
-{
-    auto* slider = named<QSlider>(name, Qt::Vertical);
-    slider->setRange(0, 65535);
-    slider->setEnabled(false);
-    return slider;
-}
-
-}  // namespace
+using platform::spinBox;
+using platform::toggleButton;
+using platform::trackBar;
 
 ScalePage::ScalePage(QWidget* parent) : QWidget(parent)
 {
@@ -40,24 +30,26 @@ ScalePage::ScalePage(QWidget* parent) : QWidget(parent)
     Label74 = named<QLabel>("Label74");
     Label75 = named<QLabel>("Label75");
     // The value edits take more than 65535 so that a value out of range can be refused.
-    seUpVal = spinEdit("seUpVal", 99999);
+    seUpVal = spinBox("seUpVal", 0, 99999);
     Label77 = named<QLabel>("Label77");
-    seUpNCode = spinEdit("seUpNCode", 65535);
+    seUpNCode = spinBox("seUpNCode", 0, 65535);
     Label79 = named<QLabel>("Label79");
-    seUpInterRest = spinEdit("seUpInterRest", 100);
+    seUpInterRest = spinBox("seUpInterRest", 0, 100);
     Label81 = named<QLabel>("Label81");
-    seUpFreq = spinEdit("seUpFreq", 1500);
-    TrackBar2 = track("TrackBar2");
+    seUpFreq = spinBox("seUpFreq", 0, 1500);
+    TrackBar2 = trackBar("TrackBar2", 65535);
+    TrackBar2->setEnabled(false);
     BitBtn13 = named<QPushButton>("BitBtn13");
     Label76 = named<QLabel>("Label76");
-    seDownVal = spinEdit("seDownVal", 99999);
+    seDownVal = spinBox("seDownVal", 0, 99999);
     Label78 = named<QLabel>("Label78");
-    seDownNCode = spinEdit("seDownNCode", 65535);
+    seDownNCode = spinBox("seDownNCode", 0, 65535);
     Label80 = named<QLabel>("Label80");
-    seDownInterRest = spinEdit("seDownInterRest", 100);
+    seDownInterRest = spinBox("seDownInterRest", 0, 100);
     Label82 = named<QLabel>("Label82");
-    seDownFreq = spinEdit("seDownFreq", 1500);
-    TrackBar3 = track("TrackBar3");
+    seDownFreq = spinBox("seDownFreq", 0, 1500);
+    TrackBar3 = trackBar("TrackBar3", 65535);
+    TrackBar3->setEnabled(false);
     BitBtn14 = named<QPushButton>("BitBtn14");
     auto* grid = new QGridLayout(GroupBox27);
     grid->addWidget(Label73, 0, 0, 1, 2);
@@ -79,8 +71,8 @@ ScalePage::ScalePage(QWidget* parent) : QWidget(parent)
     grid->addWidget(BitBtn13, 5, 0, 1, 2);
     grid->addWidget(BitBtn14, 5, 3, 1, 2);
 
-    SpeedButton1 = named<QPushButton>("SpeedButton1", QString::fromUtf8("Вкл. Режим полной шкалы"));
-    SpeedButton1->setCheckable(true);
+    SpeedButton1 = toggleButton("SpeedButton1");
+    SpeedButton1->setText(QString::fromUtf8("Вкл. Режим полной шкалы"));
     BitBtn12 = named<QPushButton>("BitBtn12");
     BitBtn7 = named<QPushButton>("BitBtn7");
     auto* walk = new QHBoxLayout;

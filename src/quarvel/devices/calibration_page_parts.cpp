@@ -2,20 +2,22 @@
 
 #include "src/quarvel/devices/controls.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/scale_units.h"
 #include "src/quarvel/record/device_state.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace quarvel {
 
+using platform::labelFor;
 using platform::named;
+using platform::progressGauge;
 
 LiveCodesGroup::LiveCodesGroup(QWidget* parent) : QGroupBox(parent)
 {
@@ -23,17 +25,14 @@ LiveCodesGroup::LiveCodesGroup(QWidget* parent) : QGroupBox(parent)
     auto* live = new QGridLayout(this);
     Label6 = named<QLabel>("Label6", this);
     Label6->setText(QStringLiteral("0"));
-    Label4 = LabelFor("Label4", Label6, this);
+    Label4 = labelFor("Label4", Label6, this);
     Label7 = named<QLabel>("Label7", this);
     Label7->setText(QStringLiteral("0"));
-    Label5 = LabelFor("Label5", Label7, this);
+    Label5 = labelFor("Label5", Label7, this);
     Label9 = named<QLabel>("Label9", this);
     Label9->setText(QStringLiteral("500"));
-    Label8 = LabelFor("Label8", Label9, this);
-    Gauge1 = named<QProgressBar>("Gauge1", this);
-    Gauge1->setRange(0, 65535);
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(false);
+    Label8 = labelFor("Label8", Label9, this);
+    Gauge1 = progressGauge("Gauge1", 65535, this);
     const std::pair<QLabel*, QLabel*> rows[] = {{Label4, Label6}, {Label5, Label7}, {Label8, Label9}};
     int r = 0;
     for (const auto& [title, value] : rows) {
@@ -51,36 +50,31 @@ void LiveCodesGroup::Show(const DeviceState& state)
     Gauge1->setValue(state.CodeC());
 }
 
-ProbeChoice MakeProbeChoice(QWidget* page, const QStringList& items)
+ProbeChoiceGroup::ProbeChoiceGroup(const QStringList& items, QWidget* parent) : QGroupBox(parent)
 {
-    ProbeChoice c;
-    c.group = named<QGroupBox>("GroupBox1", page);
-    auto* grid = new QGridLayout(c.group);
-    c.list = named<QComboBox>("cbTypeProbe", c.group);
-    c.list->addItems(items);
-    c.list->setCurrentIndex(-1);
-    c.label = LabelFor("Label3", c.list, c.group);
-    c.find = named<QPushButton>("bbFindProbe", c.group);
-    grid->addWidget(c.label, 0, 0);
-    grid->addWidget(c.list, 0, 1);
+    setObjectName(QStringLiteral("GroupBox1"));
+    auto* grid = new QGridLayout(this);
+    cbTypeProbe = named<QComboBox>("cbTypeProbe", this);
+    cbTypeProbe->addItems(items);
+    cbTypeProbe->setCurrentIndex(-1);
+    Label3 = labelFor("Label3", cbTypeProbe, this);
+    bbFindProbe = named<QPushButton>("bbFindProbe", this);
+    grid->addWidget(Label3, 0, 0);
+    grid->addWidget(cbTypeProbe, 0, 1);
     // Under the list, not beside it: the list's items and the button's caption (long in Russian)
     // do not both fit in one row of the window's default width.
-    grid->addWidget(c.find, 1, 1, Qt::AlignLeft);
+    grid->addWidget(bbFindProbe, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
-    return c;
 }
 
-ProgressRow MakeProgressRow(QWidget* page)
+ProgressRow::ProgressRow(QWidget* page)
 {
-    ProgressRow r;
-    r.row = new QHBoxLayout;
-    r.bar = named<QProgressBar>("ProgressBar1", page);
-    r.bar->setRange(0, kProgressMaximum);
-    r.bar->setValue(0);
-    r.next = named<QPushButton>("bbNextPage2", page);
-    r.row->addWidget(r.bar, 1);
-    r.row->addWidget(r.next);
-    return r;
+    ProgressBar1 = named<QProgressBar>("ProgressBar1", page);
+    ProgressBar1->setRange(0, kProgressMaximum);
+    ProgressBar1->setValue(0);
+    bbNextPage2 = named<QPushButton>("bbNextPage2", page);
+    addWidget(ProgressBar1, 1);
+    addWidget(bbNextPage2);
 }
 
 }  // namespace quarvel

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QStringList>
 
 class QComboBox;
-class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -38,20 +38,25 @@ public:
 
 // GroupBox1 of the sensor-calibration pages: the probe list with its label and the button of the
 // automatic search.
-struct ProbeChoice {
-    QGroupBox* group;  // GroupBox1
-    QLabel* label;     // Label3
-    QComboBox* list;   // cbTypeProbe, no item chosen
-    QPushButton* find; // bbFindProbe
-};
-ProbeChoice MakeProbeChoice(QWidget* page, const QStringList& items);
+class ProbeChoiceGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    // The list holds items, none of them chosen.
+    ProbeChoiceGroup(const QStringList& items, QWidget* parent);
 
-// The bottom row of the sensor-calibration pages: a procedure's progress and the next button.
-struct ProgressRow {
-    QHBoxLayout* row;
-    QProgressBar* bar;  // ProgressBar1, 0 to 150
-    QPushButton* next;  // bbNextPage2
+    QLabel* Label3;
+    QComboBox* cbTypeProbe;
+    QPushButton* bbFindProbe;
 };
-ProgressRow MakeProgressRow(QWidget* page);
+
+// The bottom row of the sensor-calibration pages: a procedure's progress (0 to 150) and the next
+// button. Its controls belong to the page, which adds the row to its own layout.
+class ProgressRow : public QHBoxLayout {
+public:
+    explicit ProgressRow(QWidget* page);
+
+    QProgressBar* ProgressBar1;
+    QPushButton* bbNextPage2;
+};
 
 }  // namespace quarvel

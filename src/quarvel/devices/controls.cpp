@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -63,22 +62,6 @@ void OnSpinChange(QSpinBox* box, std::function<void()> handler)
 void OnButtonClick(QAbstractButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)](bool) { handler(); });
-}
-
-QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setBuddy(field);
-    return label;
-}
-
-QSpinBox* NamedSpinEdit(const char* name, int minimum, int maximum, QWidget* parent)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(name));
-    spin->setRange(minimum, maximum);
-    return spin;
 }
 
 void OnRadioGroupClick(RadioGroup* group, std::function<void()> handler)

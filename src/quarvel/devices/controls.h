@@ -11,7 +11,6 @@
 #include <functional>
 
 class QAbstractButton;
-class QLabel;
 class QButtonGroup;
 class QCheckBox;
 class QGridLayout;
@@ -31,11 +30,6 @@ void OnButtonClick(QAbstractButton* button, std::function<void()> handler);
 // A radio group runs its click handler when its checked item changes, by the fitter or from code.
 class RadioGroup;
 void OnRadioGroupClick(RadioGroup* group, std::function<void()> handler);
-
-// A label named `name` that names its field for the keyboard and a screen reader (its buddy).
-QLabel* LabelFor(const char* name, QWidget* field, QWidget* parent);
-// A spin edit of the given name and range.
-QSpinBox* NamedSpinEdit(const char* name, int minimum, int maximum, QWidget* parent);
 
 // The small dialogs' windows: a title with a close box, no parent (a disabled main window would
 // disable them too), shown centred on the screen, raised and active.

@@ -4,6 +4,7 @@
 #include "src/quarvel/devices/device_window.h"
 #include "src/quarvel/devices/kw_scale_stretching_page.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/kw_inclinometer.h"
 #include "src/quarvel/devices/core/masked_number.h"
@@ -22,6 +23,7 @@ namespace quarvel {
 
 namespace {
 
+using platform::labelFor;
 using platform::named;
 
 constexpr double kAzimuthStep = 1;
@@ -35,8 +37,7 @@ InclinometerPage::InclinometerPage(DeviceWindow& window, QWidget* parent)
     GroupBox5 = named<QGroupBox>("GroupBox5", this);
     auto* grid = new QGridLayout(GroupBox5);
     MaskEdit3 = named<MaskedNumberEdit>("MaskEdit3", kAzimuthFormat, GroupBox5);
-    Label8 = named<QLabel>("Label8", GroupBox5);
-    Label8->setBuddy(MaskEdit3);
+    Label8 = labelFor("Label8", MaskEdit3, GroupBox5);
     SpinButton3 = named<SpinButton>("SpinButton3", GroupBox5);
     Button9 = named<QPushButton>("Button9", GroupBox5);
     Label9 = named<QLabel>("Label9", GroupBox5);

@@ -8,9 +8,6 @@
 #include "src/quarvel/devices/core/probe_presets.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -39,26 +36,20 @@ KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
 {
     auto* page = new QVBoxLayout(this);
 
-    const ProbeChoice choice = MakeProbeChoice(this, PresetItemTexts());
-    GroupBox1 = choice.group;
-    Label3 = choice.label;
-    cbTypeProbe = choice.list;
-    bbFindProbe = choice.find;
-    cbTypeProbe->setPlaceholderText(QString::fromUtf8(kProbePresetPlaceholder));
+    GroupBox1 = new ProbeChoiceGroup(PresetItemTexts(), this);
+    GroupBox1->cbTypeProbe->setPlaceholderText(QString::fromUtf8(kProbePresetPlaceholder));
     page->addWidget(GroupBox1);
 
     GroupBox3 = new LiveCodesGroup(this);
     page->addWidget(GroupBox3);
     page->addStretch(1);
 
-    const ProgressRow bottom = MakeProgressRow(this);
-    ProgressBar1 = bottom.bar;
-    bbNextPage2 = bottom.next;
-    page->addLayout(bottom.row);
+    progressRow = new ProgressRow(this);
+    page->addLayout(progressRow);
 
-    OnComboSelect(cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
-    OnButtonClick(bbFindProbe, [this] { bbFindProbeClick(); });
-    OnButtonClick(bbNextPage2, [this] { window_.NextTab(); });
+    OnComboSelect(GroupBox1->cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
+    OnButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
+    OnButtonClick(progressRow->bbNextPage2, [this] { window_.NextTab(); });
 }
 
 void KmProbePage::cbTypeProbeSelect(int item)
@@ -80,20 +71,21 @@ void KmProbePage::EnableProbeControls(bool on)
     else
         window_.PollTimer->stop();
     EnablePresetControls(on);
-    ProgressBar1->setValue(0);
+    progressRow->ProgressBar1->setValue(0);
 }
 
 void KmProbePage::EnablePresetControls(bool on)
 {
-    bbFindProbe->setEnabled(on);
-    cbTypeProbe->setEnabled(on);
+    GroupBox1->bbFindProbe->setEnabled(on);
+    GroupBox1->cbTypeProbe->setEnabled(on);
 }
 
 void KmProbePage::ShowPresetHeld()
 {
     // 255 matches no item: the list shows no choice.
     const uint8_t row = FindProbePreset(window_.Host().HandlerCommand1());
-    cbTypeProbe->setCurrentIndex(row < cbTypeProbe->count() ? row : -1);
+    QComboBox* list = GroupBox1->cbTypeProbe;
+    list->setCurrentIndex(row < list->count() ? row : -1);
 }
 
 void KmProbePage::ShowLevel(const DeviceState& state, bool)
@@ -101,16 +93,20 @@ void KmProbePage::ShowLevel(const DeviceState& state, bool)
     GroupBox3->Show(state);
 }
 
-void KmProbePage::ProcedureRunning(bool running) { bbNextPage2->setEnabled(!running); }
+void KmProbePage::ProcedureRunning(bool running) { progressRow->bbNextPage2->setEnabled(!running); }
 
-void KmProbePage::StepScanProgress() { ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, kProgressMaximum)); }
+void KmProbePage::StepScanProgress()
+{
+    QProgressBar* bar = progressRow->ProgressBar1;
+    bar->setValue(std::min(bar->value() + 1, kProgressMaximum));
+}
 
 void KmProbePage::giveControlsBack() { EnableProbeControls(true); }
 
 void KmProbePage::EndProbePresetSearch()
 {
     ShowPresetHeld();
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    progressRow->ProgressBar1->setValue(progressRow->ProgressBar1->maximum());
     ShowPresetHeld();
     EnableProbeControls(true);
 }

@@ -2,16 +2,12 @@
 
 #include "src/quarvel/devices/device_page.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-
 namespace quarvel {
 
 class DeviceWindow;
 class LiveCodesGroup;
+class ProbeChoiceGroup;
+class ProgressRow;
 
 // The sensor-calibration page of the KM engineering view (TabSheet2): the probe's length preset
 // chosen by hand or found automatically (mode 7), and the live codes.
@@ -37,13 +33,9 @@ public:
     void EndProbePresetSearch() override;
     void giveControlsBack() override;
 
-    QGroupBox* GroupBox1;  // GroupBox1: the probe's parameters
-    QLabel* Label3;
-    QComboBox* cbTypeProbe;
-    QPushButton* bbFindProbe;
-    LiveCodesGroup* GroupBox3;  // GroupBox3: the live codes
-    QProgressBar* ProgressBar1;
-    QPushButton* bbNextPage2;
+    ProbeChoiceGroup* GroupBox1;  // the probe's parameters: Label3, cbTypeProbe, bbFindProbe
+    LiveCodesGroup* GroupBox3;    // the live codes
+    ProgressRow* progressRow;     // ProgressBar1 and bbNextPage2
 
 private:
     DeviceWindow& window_;

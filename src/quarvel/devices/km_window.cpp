@@ -1,5 +1,6 @@
 #include "src/quarvel/devices/km_window.h"
 
+#include "src/quarvel/devices/calibration_page_parts.h"
 #include "src/quarvel/devices/device_window.h"
 #include "src/quarvel/devices/km_probe_page.h"
 #include "src/quarvel/devices/km_scale_page.h"
@@ -113,7 +114,7 @@ void KmWindow::EnablePresetControls(bool on)
 void KmWindow::EnablePresetList(bool on)
 {
     if (probe_ != nullptr)
-        probe_->cbTypeProbe->setEnabled(on);
+        probe_->GroupBox1->cbTypeProbe->setEnabled(on);
 }
 
 void KmWindow::SetFMSMode(bool checked)

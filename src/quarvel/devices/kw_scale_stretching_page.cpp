@@ -3,6 +3,7 @@
 #include "src/quarvel/devices/controls.h"
 #include "src/quarvel/devices/device_window.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/masked_number.h"
 #include "src/quarvel/devices/core/report_mode.h"
@@ -24,7 +25,9 @@ namespace quarvel {
 
 namespace {
 
+using platform::labelFor;
 using platform::named;
+using platform::spinBox;
 
 constexpr int kLargestCode = 65535;
 constexpr int kProbeTypes = 8;
@@ -59,8 +62,8 @@ void KwScaleStretchingPage::BuildLayout()
 
     GroupBox1 = named<QGroupBox>("GroupBox1", this);
     auto* lower = new QGridLayout(GroupBox1);
-    SpinEdit2 = NamedSpinEdit("SpinEdit2", 0, kLargestCode, GroupBox1);
-    Label3 = LabelFor("Label3", SpinEdit2, GroupBox1);
+    SpinEdit2 = spinBox("SpinEdit2", 0, kLargestCode, GroupBox1);
+    Label3 = labelFor("Label3", SpinEdit2, GroupBox1);
     Button3 = named<QPushButton>("Button3", GroupBox1);
     lower->addWidget(Label3, 0, 0);
     lower->addWidget(SpinEdit2, 0, 1);
@@ -75,8 +78,8 @@ void KwScaleStretchingPage::BuildLayout()
 
     GroupBox2 = named<QGroupBox>("GroupBox2", this);
     auto* manual = new QGridLayout(GroupBox2);
-    SpinEdit1 = NamedSpinEdit("SpinEdit1", 0, kLargestCode, GroupBox2);
-    Label2 = LabelFor("Label2", SpinEdit1, GroupBox2);
+    SpinEdit1 = spinBox("SpinEdit1", 0, kLargestCode, GroupBox2);
+    Label2 = labelFor("Label2", SpinEdit1, GroupBox2);
     Button4 = named<QPushButton>("Button4", GroupBox2);
     manual->addWidget(Label2, 0, 0);
     manual->addWidget(SpinEdit1, 0, 1);
@@ -89,12 +92,12 @@ void KwScaleStretchingPage::BuildLayout()
     for (int type = 0; type < kProbeTypes; ++type)
         cbTypeProbe->addItem(QString::number(type));
     cbTypeProbe->setCurrentIndex(-1);
-    Label4 = LabelFor("Label4", cbTypeProbe, GroupBox3);
+    Label4 = labelFor("Label4", cbTypeProbe, GroupBox3);
     MaskEdit1 = named<MaskedNumberEdit>("MaskEdit1", kZeroCapacitanceFormat, GroupBox3);
-    Label5 = LabelFor("Label5", MaskEdit1, GroupBox3);
+    Label5 = labelFor("Label5", MaskEdit1, GroupBox3);
     SpinButton1 = named<SpinButton>("SpinButton1", GroupBox3);
     MaskEdit2 = named<MaskedNumberEdit>("MaskEdit2", kPermittivityFormat, GroupBox3);
-    Label6 = LabelFor("Label6", MaskEdit2, GroupBox3);
+    Label6 = labelFor("Label6", MaskEdit2, GroupBox3);
     SpinButton2 = named<SpinButton>("SpinButton2", GroupBox3);
     automatic->addWidget(Label4, 0, 0);
     automatic->addWidget(cbTypeProbe, 0, 1);

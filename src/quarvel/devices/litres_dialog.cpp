@@ -2,6 +2,7 @@
 
 #include "src/quarvel/devices/controls.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/default_button.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/km_finish.h"
@@ -20,6 +21,7 @@
 
 namespace quarvel {
 
+using platform::labelFor;
 using platform::named;
 
 TDialSelLitToDit::TDialSelLitToDit(KmDialogHost& host)
@@ -30,8 +32,7 @@ TDialSelLitToDit::TDialSelLitToDit(KmDialogHost& host)
     Label2 = named<QLabel>("Label2", this);
     Label2->setWordWrap(true);
     cbLitrToBit = named<QComboBox>("cbLitrToBit", this);
-    Label1 = named<QLabel>("Label1", this);
-    Label1->setBuddy(cbLitrToBit);
+    Label1 = labelFor("Label1", cbLitrToBit, this);
     OKBtn = named<QPushButton>("OKBtn", this);
     OKBtn->setText(QStringLiteral("Yes"));
     CancelBtn = named<QPushButton>("CancelBtn", this);

@@ -2,6 +2,7 @@
 
 #include "src/quarvel/devices/controls.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/default_button.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/lang/caption_numbers.h"
@@ -18,25 +19,24 @@
 
 namespace quarvel {
 
+using platform::labelFor;
 using platform::named;
+using platform::readOnlyEdit;
 
 TForm11::TForm11(KmDialogHost& host)
     : QWidget(nullptr, kDialogWindowFlags),
       host_(host)
 {
     setObjectName(QStringLiteral("TForm11"));
-    edCodeN = named<QLineEdit>("edCodeN", this);
-    edCodeN->setReadOnly(true);
+    edCodeN = readOnlyEdit("edCodeN", this);
     edCodeN->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edCodeN));
     // Digits with at most one separator, never first; a validator holds pasted text too.
     edFuelVolume = named<QLineEdit>("edFuelVolume", this);
     edFuelVolume->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+([.,][0-9]*)?")), edFuelVolume));
-    Label1 = named<QLabel>("Label1", this);
-    Label1->setBuddy(edCodeN);
-    Label2 = named<QLabel>("Label2", this);
-    Label2->setBuddy(edFuelVolume);
+    Label1 = labelFor("Label1", edCodeN, this);
+    Label2 = labelFor("Label2", edFuelVolume, this);
     bbOk = named<QPushButton>("bbOk", this);
     bbClose = named<QPushButton>("bbClose", this);
 

@@ -2,6 +2,7 @@
 
 #include "src/quarvel/devices/controls.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/profiles.h"
@@ -18,6 +19,7 @@
 
 namespace quarvel {
 
+using platform::labelFor;
 using platform::named;
 
 TForm8::TForm8(ProfileDialogHost& host)
@@ -28,8 +30,7 @@ TForm8::TForm8(ProfileDialogHost& host)
     setWindowTitle(QStringLiteral("Quarvel (beta)"));
     auto* layout = new QVBoxLayout(this);
     cbNameProff = named<QComboBox>("cbNameProff", this);
-    Label1 = named<QLabel>("Label1", this);
-    Label1->setBuddy(cbNameProff);
+    Label1 = labelFor("Label1", cbNameProff, this);
     Button1 = named<QPushButton>("Button1", this);
     Button2 = named<QPushButton>("Button2", this);
     layout->addWidget(Label1);

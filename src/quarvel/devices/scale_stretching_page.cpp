@@ -3,6 +3,7 @@
 #include "src/quarvel/devices/controls.h"
 #include "src/quarvel/devices/device_window.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/report_mode.h"
 #include "src/quarvel/devices/core/scale_units.h"
@@ -25,15 +26,17 @@ namespace quarvel {
 
 namespace {
 
+using platform::labelFor;
 using platform::named;
+using platform::progressGauge;
+using platform::spinBox;
 
 constexpr int kLargestCode = 65535;
 
 // A vertical track bar at position p stands for C = 65535 - p: 65535 at the top, 0 at the bottom.
-QSlider* trackBar(const char* name, QWidget* parent)
+QSlider* codeTrackBar(const char* name, QWidget* parent)
 {
-    auto* bar = named<QSlider>(name, Qt::Vertical, parent);
-    bar->setRange(0, kLargestCode);
+    auto* bar = platform::trackBar(name, kLargestCode, parent);
     bar->setInvertedAppearance(true);
     bar->setInvertedControls(true);
     bar->setPageStep(kLargestCode / 20);
@@ -101,14 +104,14 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
 
     GroupBox4 = named<QGroupBox>("GroupBox4", this);
     auto* startForm = new QFormLayout(GroupBox4);
-    spCodeC0 = NamedSpinEdit("spCodeC0", 0, kLargestCode, GroupBox4);
-    spCodeN0 = NamedSpinEdit("spCodeN0", 0, LevelRangeOf(0).maximum, GroupBox4);
-    spCodeFreq0 = NamedSpinEdit("spCodeFreq0", kLowestHertz, kHighestHertz, GroupBox4);
-    spCodeProc0 = NamedSpinEdit("spCodeProc0", 0, 100, GroupBox4);
-    Label12 = LabelFor("Label12", spCodeC0, GroupBox4);
-    Label13 = LabelFor("Label13", spCodeN0, GroupBox4);
-    Label14 = LabelFor("Label14", spCodeFreq0, GroupBox4);
-    Label15 = LabelFor("Label15", spCodeProc0, GroupBox4);
+    spCodeC0 = spinBox("spCodeC0", 0, kLargestCode, GroupBox4);
+    spCodeN0 = spinBox("spCodeN0", 0, LevelRangeOf(0).maximum, GroupBox4);
+    spCodeFreq0 = spinBox("spCodeFreq0", kLowestHertz, kHighestHertz, GroupBox4);
+    spCodeProc0 = spinBox("spCodeProc0", 0, 100, GroupBox4);
+    Label12 = labelFor("Label12", spCodeC0, GroupBox4);
+    Label13 = labelFor("Label13", spCodeN0, GroupBox4);
+    Label14 = labelFor("Label14", spCodeFreq0, GroupBox4);
+    Label15 = labelFor("Label15", spCodeProc0, GroupBox4);
     bbEnterFMSOffSet = named<QPushButton>("bbEnterFMSOffSet", GroupBox4);
     startForm->addRow(Label12, spCodeC0);
     startForm->addRow(Label13, spCodeN0);
@@ -117,27 +120,24 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
     startForm->addRow(bbEnterFMSOffSet);
     ends->addWidget(GroupBox4, 1);
 
-    TrackBar2 = trackBar("TrackBar2", this);
-    Gauge2 = named<QProgressBar>("Gauge2", this);
+    TrackBar2 = codeTrackBar("TrackBar2", this);
+    Gauge2 = progressGauge("Gauge2", kLargestCode, this);
     Gauge2->setOrientation(Qt::Vertical);
-    Gauge2->setRange(0, kLargestCode);
-    Gauge2->setValue(0);
-    Gauge2->setTextVisible(false);
-    TrackBar1 = trackBar("TrackBar1", this);
+    TrackBar1 = codeTrackBar("TrackBar1", this);
     ends->addWidget(TrackBar2);
     ends->addWidget(Gauge2);
     ends->addWidget(TrackBar1);
 
     GroupBox5 = named<QGroupBox>("GroupBox5", this);
     auto* endForm = new QFormLayout(GroupBox5);
-    spCodeCEnd = NamedSpinEdit("spCodeCEnd", 0, kLargestCode, GroupBox5);
-    spCodeNEnd = NamedSpinEdit("spCodeNEnd", 0, LevelRangeOf(0).maximum, GroupBox5);
-    spCodeFreqEnd = NamedSpinEdit("spCodeFreqEnd", kLowestHertz, kHighestHertz, GroupBox5);
-    spCodeProcEnd = NamedSpinEdit("spCodeProcEnd", 0, 100, GroupBox5);
-    Label19 = LabelFor("Label19", spCodeCEnd, GroupBox5);
-    Label18 = LabelFor("Label18", spCodeNEnd, GroupBox5);
-    Label17 = LabelFor("Label17", spCodeFreqEnd, GroupBox5);
-    Label16 = LabelFor("Label16", spCodeProcEnd, GroupBox5);
+    spCodeCEnd = spinBox("spCodeCEnd", 0, kLargestCode, GroupBox5);
+    spCodeNEnd = spinBox("spCodeNEnd", 0, LevelRangeOf(0).maximum, GroupBox5);
+    spCodeFreqEnd = spinBox("spCodeFreqEnd", kLowestHertz, kHighestHertz, GroupBox5);
+    spCodeProcEnd = spinBox("spCodeProcEnd", 0, 100, GroupBox5);
+    Label19 = labelFor("Label19", spCodeCEnd, GroupBox5);
+    Label18 = labelFor("Label18", spCodeNEnd, GroupBox5);
+    Label17 = labelFor("Label17", spCodeFreqEnd, GroupBox5);
+    Label16 = labelFor("Label16", spCodeProcEnd, GroupBox5);
     bbEnterFMSScale = named<QPushButton>("bbEnterFMSScale", GroupBox5);
     endForm->addRow(Label19, spCodeCEnd);
     endForm->addRow(Label18, spCodeNEnd);

@@ -4,6 +4,7 @@
 #include "src/quarvel/devices/controls.h"
 #include "src/quarvel/devices/device_window.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/probe_class.h"
 #include "src/quarvel/devices/core/report_mode.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -27,7 +27,9 @@ namespace quarvel {
 
 namespace {
 
+using platform::labelFor;
 using platform::named;
+using platform::spinBox;
 
 constexpr int kLargestDac = 62;
 constexpr int kOffsetStep = 50;
@@ -43,8 +45,7 @@ QStringList ProbeRowTexts()
 // A spin edit changed by its arrows only.
 QSpinBox* arrowsOnly(const char* name, int maximum, int step, QWidget* parent)
 {
-    auto* spin = named<QSpinBox>(name, parent);
-    spin->setRange(0, maximum);
+    auto* spin = spinBox(name, 0, maximum, parent);
     spin->setSingleStep(step);
     spin->findChild<QLineEdit*>()->setReadOnly(true);
     spin->setEnabled(false);
@@ -58,19 +59,15 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
 {
     auto* page = new QVBoxLayout(this);
 
-    const ProbeChoice choice = MakeProbeChoice(this, ProbeRowTexts());
-    GroupBox1 = choice.group;
-    Label3 = choice.label;
-    cbTypeProbe = choice.list;
-    bbFindProbe = choice.find;
+    GroupBox1 = new ProbeChoiceGroup(ProbeRowTexts(), this);
     page->addWidget(GroupBox1);
 
     GroupBox2 = named<QGroupBox>("GroupBox2", this);
     auto* zero = new QGridLayout(GroupBox2);
     seCapDac = arrowsOnly("seCapDac", kLargestDac, 1, GroupBox2);
-    Label1 = LabelFor("Label1", seCapDac, GroupBox2);
+    Label1 = labelFor("Label1", seCapDac, GroupBox2);
     seCapOff = arrowsOnly("seCapOff", 65535, kOffsetStep, GroupBox2);
-    Label2 = LabelFor("Label2", seCapOff, GroupBox2);
+    Label2 = labelFor("Label2", seCapOff, GroupBox2);
     bbAutoFindZero = named<QPushButton>("bbAutoFindZero", GroupBox2);
     bbAutoFindZero->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*> {Label1, Label2})
@@ -87,17 +84,15 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
     page->addWidget(GroupBox3);
     page->addStretch(1);
 
-    const ProgressRow bottom = MakeProgressRow(this);
-    ProgressBar1 = bottom.bar;
-    bbNextPage2 = bottom.next;
-    page->addLayout(bottom.row);
+    progressRow = new ProgressRow(this);
+    page->addLayout(progressRow);
 
-    OnComboSelect(cbTypeProbe, [this](int row) { cbTypeProbeSelect(row); });
+    OnComboSelect(GroupBox1->cbTypeProbe, [this](int row) { cbTypeProbeSelect(row); });
     OnSpinChange(seCapDac, [this] { seCapDacChange(); });
     OnSpinChange(seCapOff, [this] { seCapOffChange(); });
-    OnButtonClick(bbFindProbe, [this] { bbFindProbeClick(); });
+    OnButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
     OnButtonClick(bbAutoFindZero, [this] { bbAutoFindZeroClick(); });
-    OnButtonClick(bbNextPage2, [this] { window_.NextTab(); });
+    OnButtonClick(progressRow->bbNextPage2, [this] { window_.NextTab(); });
 }
 
 void SensorCalibrationPage::cbTypeProbeSelect(int row)
@@ -109,7 +104,7 @@ void SensorCalibrationPage::cbTypeProbeSelect(int row)
 void SensorCalibrationPage::EnableZeroSettings(bool show)
 {
     GroupBox2->setVisible(show);
-    const bool enabled = show && cbTypeProbe->isEnabledTo(this);
+    const bool enabled = show && GroupBox1->cbTypeProbe->isEnabledTo(this);
     for (QWidget* w : std::initializer_list<QWidget*> {seCapDac, seCapOff, bbAutoFindZero, Label1, Label2})
         w->setEnabled(enabled);
     // A value that came back runs its edit's change handler where it differs, which writes it back
@@ -127,8 +122,8 @@ void SensorCalibrationPage::EnableCalibrationControls(bool on)
         window_.PollTimer->start();
     else
         window_.PollTimer->stop();
-    for (QWidget* w : std::initializer_list<QWidget*> {cbTypeProbe, bbFindProbe, seCapDac, seCapOff, bbAutoFindZero,
-                                                        Label1, Label2})
+    for (QWidget* w : std::initializer_list<QWidget*> {GroupBox1->cbTypeProbe, GroupBox1->bbFindProbe, seCapDac,
+                                                        seCapOff, bbAutoFindZero, Label1, Label2})
         w->setEnabled(on);
 }
 
@@ -159,7 +154,7 @@ void SensorCalibrationPage::ShowProbeRow(uint8_t sondLen)
     const std::optional<int> row = ProbeRowOf(sondLen);
     if (!row)
         return;
-    cbTypeProbe->setCurrentIndex(*row);
+    GroupBox1->cbTypeProbe->setCurrentIndex(*row);
     if (IsCustomLengthRow(*row))
         EnableZeroSettings(true);
 }
@@ -181,11 +176,12 @@ void SensorCalibrationPage::AfterRefresh(bool current)
     window_.Host().ShowScaleStretchHelp(current && window_.Host().State().ScaleStretched());
 }
 
-void SensorCalibrationPage::ProcedureRunning(bool running) { bbNextPage2->setEnabled(!running); }
+void SensorCalibrationPage::ProcedureRunning(bool running) { progressRow->bbNextPage2->setEnabled(!running); }
 
 void SensorCalibrationPage::StepScanProgress()
 {
-    ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
+    QProgressBar* bar = progressRow->ProgressBar1;
+    bar->setValue(std::min(bar->value() + 1, bar->maximum()));
 }
 
 void SensorCalibrationPage::ShowProbeTypeInWindow()
@@ -200,7 +196,7 @@ void SensorCalibrationPage::ShowProbeTypeInWindow()
 
 void SensorCalibrationPage::giveControlsBack()
 {
-    ProgressBar1->setValue(ProgressBar1->minimum());
+    progressRow->ProgressBar1->setValue(progressRow->ProgressBar1->minimum());
     EnableCalibrationControls(true);
 }
 

@@ -2,10 +2,8 @@
 
 #include "src/quarvel/devices/device_page.h"
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
@@ -13,6 +11,8 @@ namespace quarvel {
 
 class DeviceWindow;
 class LiveCodesGroup;
+class ProbeChoiceGroup;
+class ProgressRow;
 
 // The sensor-calibration page of the KT 0800 engineering view (TabSheet2): the probe class chosen
 // or found automatically, the zero of a probe of no standard length set by hand (coarse CapDacA,
@@ -43,10 +43,7 @@ public:
     void ShowProbeTypeInWindow() override;
     void giveControlsBack() override;
 
-    QGroupBox* GroupBox1;  // GroupBox1: the probe's parameters
-    QLabel* Label3;
-    QComboBox* cbTypeProbe;
-    QPushButton* bbFindProbe;
+    ProbeChoiceGroup* GroupBox1;  // the probe's parameters: Label3, cbTypeProbe, bbFindProbe
     QGroupBox* GroupBox2;  // GroupBox2: the zero of a probe of no standard length
     QLabel* Label1;
     QSpinBox* seCapDac;
@@ -54,8 +51,7 @@ public:
     QSpinBox* seCapOff;
     QPushButton* bbAutoFindZero;
     LiveCodesGroup* GroupBox3;  // GroupBox3: the live codes
-    QProgressBar* ProgressBar1;
-    QPushButton* bbNextPage2;
+    ProgressRow* progressRow;   // ProgressBar1 and bbNextPage2
 
 private:
     void ShowProbeRow(uint8_t sondLen);

@@ -2,6 +2,7 @@
 
 #include "src/quarvel/devices/controls.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/masked_number.h"
@@ -24,20 +25,16 @@ namespace quarvel {
 
 namespace {
 
+using platform::iconButton;
+using platform::labelFor;
 using platform::named;
+using platform::spinBox;
 
 constexpr int kAveragingItems = 129;  // 0 to 128 s
 constexpr int kAddressItems = 256;
 constexpr int kBaseTemperatureMin = -40;
 constexpr int kBaseTemperatureMax = 80;
 const QStringList kUartSpeeds {"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-
-QPushButton* imageButton(const char* name, QStyle::StandardPixmap image, QWidget* parent)
-{
-    auto* button = named<QPushButton>(name, parent);
-    button->setIcon(parent->style()->standardIcon(image));
-    return button;
-}
 
 QStringList numberedItems(int first, int count, const QString& suffix)
 {
@@ -80,17 +77,17 @@ void SettingsPage::BuildLayout()
     MainGroup = named<QGroupBox>(names.mainGroup, this);
     auto* main = new QGridLayout(MainGroup);
     cbNetAddrDev = named<QComboBox>("cbNetAddrDev", MainGroup);
-    lbNetAddrDev = LabelFor("lbNetAddrDev", cbNetAddrDev, MainGroup);
+    lbNetAddrDev = labelFor("lbNetAddrDev", cbNetAddrDev, MainGroup);
     cbAutoData = named<QCheckBox>("cbAutoData", MainGroup);
     cbInterAutoData = named<QComboBox>("cbInterAutoData", MainGroup);
-    lbInterAutoData = LabelFor("lbInterAutoData", cbInterAutoData, MainGroup);
+    lbInterAutoData = labelFor("lbInterAutoData", cbInterAutoData, MainGroup);
     cbFilter = named<QCheckBox>("cbFilter", MainGroup);
     cbTimeFilter = named<QComboBox>("cbTimeFilter", MainGroup);
-    lbFilter = LabelFor("lbFilter", cbTimeFilter, MainGroup);
+    lbFilter = labelFor("lbFilter", cbTimeFilter, MainGroup);
     rgDataClass = named<RadioGroup>("rgDataClass", MainGroup);
     cbProffile = named<QComboBox>("cbProffile", MainGroup);
-    SaveProfileButton = imageButton(names.saveProfile, QStyle::SP_DialogSaveButton, MainGroup);
-    DeleteProfileButton = imageButton(names.deleteProfile, QStyle::SP_DialogDiscardButton, MainGroup);
+    SaveProfileButton = iconButton(names.saveProfile, QStyle::SP_DialogSaveButton, MainGroup);
+    DeleteProfileButton = iconButton(names.deleteProfile, QStyle::SP_DialogDiscardButton, MainGroup);
     ShowMoreButton = named<QPushButton>(names.showMore, MainGroup);
     main->addWidget(lbNetAddrDev, 0, 0);
     main->addWidget(cbNetAddrDev, 0, 1);
@@ -118,14 +115,13 @@ void SettingsPage::BuildLayout()
     cbNetMode = named<QCheckBox>("cbNetMode", gbSecondRef);
     cbSpeedUart = named<QComboBox>("cbSpeedUart", gbSecondRef);
     cbSpeedUart->addItems(kUartSpeeds);
-    lbSpeedUart = LabelFor("lbSpeedUart", cbSpeedUart, gbSecondRef);
+    lbSpeedUart = labelFor("lbSpeedUart", cbSpeedUart, gbSecondRef);
     cbOnOffTermoComp = named<QCheckBox>("cbOnOffTermoComp", gbSecondRef);
-    seTempComp = named<QSpinBox>("seTempComp", gbSecondRef);
-    seTempComp->setRange(kBaseTemperatureMin, kBaseTemperatureMax);
-    BaseTemperatureLabel = LabelFor(names.baseTemperatureLabel, seTempComp, gbSecondRef);
+    seTempComp = spinBox("seTempComp", kBaseTemperatureMin, kBaseTemperatureMax, gbSecondRef);
+    BaseTemperatureLabel = labelFor(names.baseTemperatureLabel, seTempComp, gbSecondRef);
     meKoeffTermoComp = named<MaskedNumberEdit>("meKoeffTermoComp", kCoefficientFormat, gbSecondRef);
-    CoefficientLabel = LabelFor(names.coefficientLabel, meKoeffTermoComp, gbSecondRef);
-    HideMoreButton = imageButton(names.hideMore, QStyle::SP_TitleBarShadeButton, gbSecondRef);
+    CoefficientLabel = labelFor(names.coefficientLabel, meKoeffTermoComp, gbSecondRef);
+    HideMoreButton = iconButton(names.hideMore, QStyle::SP_TitleBarShadeButton, gbSecondRef);
     more->addWidget(cbTextFormat, 0, 0, 1, 2);
     more->addWidget(cbFreqOut, 1, 0, 1, 2);
     more->addWidget(cbNetMode, 2, 0, 1, 2);
@@ -159,7 +155,7 @@ void SettingsPage::BuildLayout()
 void SettingsPage::BuildKwSettings(QGridLayout* main, int row)
 {
     cbConfigPort = named<QComboBox>("cbConfigPort", MainGroup);
-    PortAssignmentLabel = LabelFor("Label1", cbConfigPort, MainGroup);
+    PortAssignmentLabel = labelFor("Label1", cbConfigPort, MainGroup);
     cbOutDataIncl = named<QCheckBox>("cbOutDataIncl", MainGroup);
     cbInclAddr = named<QComboBox>("cbInclAddr", MainGroup);
     main->addWidget(PortAssignmentLabel, row, 0);

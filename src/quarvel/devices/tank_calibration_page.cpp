@@ -4,6 +4,7 @@
 #include "src/quarvel/devices/controls.h"
 #include "src/quarvel/devices/device_window.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/tank_calibration.h"
 #include "src/quarvel/lang/caption_numbers.h"
@@ -21,7 +22,9 @@ namespace quarvel {
 
 namespace {
 
+using platform::labelFor;
 using platform::named;
+using platform::spinBox;
 
 constexpr int kLargestVolume = 99999;
 constexpr int kLiveFontPixels = 48;
@@ -38,20 +41,17 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
 
     side_ = new QVBoxLayout;
     auto* fields = new QGridLayout;
-    csDrinkFuel = NamedSpinEdit("csDrinkFuel", 0, kLargestVolume, this);
-    lbDrinkFuel = named<QLabel>("lbDrinkFuel", this);
-    lbDrinkFuel->setBuddy(csDrinkFuel);
-    csOllFuel = NamedSpinEdit("csOllFuel", 0, kLargestVolume, this);
-    lbOllFuel = named<QLabel>("lbOllFuel", this);
-    lbOllFuel->setBuddy(csOllFuel);
+    csDrinkFuel = spinBox("csDrinkFuel", 0, kLargestVolume, this);
+    lbDrinkFuel = labelFor("lbDrinkFuel", csDrinkFuel, this);
+    csOllFuel = spinBox("csOllFuel", 0, kLargestVolume, this);
+    lbOllFuel = labelFor("lbOllFuel", csOllFuel, this);
     lbConeN = named<QLabel>("lbConeN", this);
     lbConeN->setText(QStringLiteral("0"));
     QFont large = lbConeN->font();
     large.setPixelSize(kLiveFontPixels);
     large.setBold(true);
     lbConeN->setFont(large);
-    lbcodeNlb = named<QLabel>("lbcodeNlb", this);
-    lbcodeNlb->setBuddy(lbConeN);
+    lbcodeNlb = labelFor("lbcodeNlb", lbConeN, this);
     fields->addWidget(lbDrinkFuel, 0, 0);
     fields->addWidget(csDrinkFuel, 0, 1);
     fields->addWidget(lbOllFuel, 1, 0);

@@ -1,6 +1,7 @@
 #include "src/quarvel/window/category_panel.h"
 #include "src/quarvel/window/main_window.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 
 #include <QAction>
@@ -29,22 +30,11 @@ namespace quarvel {
 
 namespace {
 
+using platform::editableCombo;
+using platform::menuItem;
 using platform::named;
-
-QAction* radioItem(QObject* owner, QActionGroup* group, QMenu* menu, const char* name, bool checked)
-{
-    auto* action = named(new QAction(owner), name);
-    action->setCheckable(true);
-    action->setChecked(checked);
-    group->addAction(action);
-    menu->addAction(action);
-    return action;
-}
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    return named(new QPushButton(parent), name);
-}
+using platform::radioItem;
+using platform::readOnlyEdit;
 
 // A probe in its tank with the level at the lower or the upper end of its range marked.
 QPixmap probePicture(bool upper)
@@ -62,13 +52,6 @@ QPixmap probePicture(bool upper)
     painter.setPen(QPen(Qt::blue, 3));
     painter.drawLine(12, level, kWidth - 12, level);
     return picture;
-}
-
-QLineEdit* readOnlyEdit(QWidget* parent, const char* name)
-{
-    auto* edit = named(new QLineEdit(parent), name);
-    edit->setReadOnly(true);
-    return edit;
 }
 
 }  // namespace
@@ -98,14 +81,13 @@ void TForm1::BuildLayout()
     cpRefCOMPort = new CategoryPanel("cpRefCOMPort", CategoryPanelGroup1);
     QWidget* port = cpRefCOMPort;
     lbComPort = named(new QLabel(port), "lbComPort");
-    cbComPort = named(new QComboBox(port), "cbComPort");
-    cbComPort->setEditable(true);
+    cbComPort = editableCombo("cbComPort", port);
     lbSpeedCOMPort = named(new QLabel(port), "lbSpeedCOMPort");
     cbSpeedCOMPort = named(new QComboBox(port), "cbSpeedCOMPort");
     cbKLIneON = named(new QCheckBox(QStringLiteral("K-Line"), port), "cbKLIneON");
-    lbLoadItemCOM = button(port, "lbLoadItemCOM");
-    lbOpenCom = button(port, "lbOpenCom");
-    lbCloseCom = button(port, "lbCloseCom");
+    lbLoadItemCOM = named<QPushButton>("lbLoadItemCOM", port);
+    lbOpenCom = named<QPushButton>("lbOpenCom", port);
+    lbCloseCom = named<QPushButton>("lbCloseCom", port);
     lbCloseCom->setEnabled(false);
     lbComPort->setBuddy(cbComPort);
     lbSpeedCOMPort->setBuddy(cbSpeedCOMPort);
@@ -122,13 +104,13 @@ void TForm1::BuildLayout()
     dtpManuf->setReadOnly(true);
     dtpManuf->setEnabled(false);
     lbSN = named(new QLabel(device), "lbSN");
-    edSN = readOnlyEdit(device, "edSN");
+    edSN = readOnlyEdit("edSN", device);
     edSN->setEnabled(false);
     lbtypeDev = named(new QLabel(device), "lbtypeDev");
-    edTypeDev = readOnlyEdit(device, "edTypeDev");
+    edTypeDev = readOnlyEdit("edTypeDev", device);
     edTypeDev->setEnabled(false);
     auto* codeLabel = named(new QLabel(QStringLiteral("Code C:"), device), "lbCodeCLoad");
-    edCodeCLoad = readOnlyEdit(device, "edCodeCLoad");
+    edCodeCLoad = readOnlyEdit("edCodeCLoad", device);
     QFont bold = edCodeCLoad->font();
     bold.setBold(true);
     bold.setPixelSize(16);
@@ -150,9 +132,9 @@ void TForm1::BuildLayout()
     cbFullScale1 = named(new QCheckBox(litres), "cbFullScale1");
     cbLiterToBit = named(new QCheckBox(litres), "cbLiterToBit");
     lbOffSetScaleBegin = named(new QLabel(litres), "lbOffSetScaleBegin");
-    edOffSetReal = readOnlyEdit(litres, "edOffSetReal");
+    edOffSetReal = readOnlyEdit("edOffSetReal", litres);
     lbOffSetScaleBegin->setBuddy(edOffSetReal);
-    bbResetOffSet = button(litres, "bbResetOffSet");
+    bbResetOffSet = named<QPushButton>("bbResetOffSet", litres);
     for (QWidget* w : std::initializer_list<QWidget*> {Label2, cbFullScale1, cbLiterToBit, lbOffSetScaleBegin,
                                                         edOffSetReal, bbResetOffSet})
         cpRefLitrToBit->Contents()->addWidget(w);
@@ -190,10 +172,10 @@ void TForm1::BuildLayout()
 
     // Calibration files and exports.
     cpControlFileTar = new CategoryPanel("cpControlFileTar", CategoryPanelGroup1);
-    bbSaveProtocole = button(cpControlFileTar, "bbSaveProtocole");
-    bbLoadProtocle = button(cpControlFileTar, "bbLoadProtocle");
-    bbExportToExel = button(cpControlFileTar, "bbExportToExel");
-    bbExportToTxt = button(cpControlFileTar, "bbExportToTxt");
+    bbSaveProtocole = named<QPushButton>("bbSaveProtocole", cpControlFileTar);
+    bbLoadProtocle = named<QPushButton>("bbLoadProtocle", cpControlFileTar);
+    bbExportToExel = named<QPushButton>("bbExportToExel", cpControlFileTar);
+    bbExportToTxt = named<QPushButton>("bbExportToTxt", cpControlFileTar);
     for (QWidget* w : std::initializer_list<QWidget*> {bbSaveProtocole, bbLoadProtocle, bbExportToExel, bbExportToTxt})
         cpControlFileTar->Contents()->addWidget(w);
 
@@ -227,26 +209,25 @@ void TForm1::BuildMenus()
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     N1 = named(bar->addMenu(QString()), "N1");
-    bdx2txt1 = named(N1->addAction(QString()), "bdx2txt1");
+    bdx2txt1 = menuItem(N1, "bdx2txt1");
 
     N3 = named(bar->addMenu(QString()), "N3");
     auto* portGroup = new QActionGroup(this);
-    N8 = radioItem(this, portGroup, N3, "N8", false);
-    N9 = radioItem(this, portGroup, N3, "N9", true);
+    N8 = radioItem(N3, portGroup, "N8", false);
+    N9 = radioItem(N3, portGroup, "N9", true);
     named(N3->addSeparator(), "N10");
 
     N4 = named(bar->addMenu(QString()), "N4");
     auto* viewGroup = new QActionGroup(this);
-    N5 = radioItem(this, viewGroup, N4, "N5", false);
-    N6 = radioItem(this, viewGroup, N4, "N6", true);
+    N5 = radioItem(N4, viewGroup, "N5", false);
+    N6 = radioItem(N4, viewGroup, "N6", true);
     named(N4->addSeparator(), "N7");
     bbLanguage = named(N4->addMenu(QString()), "bbLanguage");
     auto* languageGroup = new QActionGroup(this);
-    bbLanguage1 = radioItem(this, languageGroup, bbLanguage, "bbLanguage1", true);
-    bbLanguage2 = radioItem(this, languageGroup, bbLanguage, "bbLanguage2", false);
-    bbLanguage3 = radioItem(this, languageGroup, bbLanguage, "bbLanguage3", false);
-    bbLanguageRedaction = named(new QAction(this), "bbLanguageRedaction");
-    N4->addAction(bbLanguageRedaction);
+    bbLanguage1 = radioItem(bbLanguage, languageGroup, "bbLanguage1", true);
+    bbLanguage2 = radioItem(bbLanguage, languageGroup, "bbLanguage2", false);
+    bbLanguage3 = radioItem(bbLanguage, languageGroup, "bbLanguage3", false);
+    bbLanguageRedaction = menuItem(N4, "bbLanguageRedaction");
 }
 
 void TForm1::ConnectHandlers()

@@ -2,6 +2,7 @@
 
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/devices/calibration_chart.h"
+#include "src/quarvel/devices/calibration_page_parts.h"
 #include "src/quarvel/devices/preparation_page.h"
 #include "src/quarvel/devices/scale_stretching_page.h"
 #include "src/quarvel/devices/sensor_calibration_page.h"
@@ -114,13 +115,13 @@ TEST_F(CalibrationPagesTest, RowHShowsTheZeroGroupAndTheAutomaticButtonsEndOnThe
     main.connect("LQ11", 1, 0x54, probe(900));
     DeviceWindow& w = open(DeviceWindowKind::TForm3);
     auto& cal = pageOf<SensorCalibrationPage>(PageKind::SensorCalibration);
-    EXPECT_EQ(cal.cbTypeProbe->currentIndex(), 4) << "class 3, read by read all";
+    EXPECT_EQ(cal.GroupBox1->cbTypeProbe->currentIndex(), 4) << "class 3, read by read all";
     EXPECT_FALSE(cal.GroupBox2->isVisibleTo(&cal));
     const auto s = main.sensorState();
     sentCodes();
 
-    cal.cbTypeProbe->setCurrentIndex(6);
-    emit cal.cbTypeProbe->activated(6);
+    cal.GroupBox1->cbTypeProbe->setCurrentIndex(6);
+    emit cal.GroupBox1->cbTypeProbe->activated(6);
     EXPECT_EQ(sentCodes(), (Codes {sensor::SET_SOND_LEN, sensor::READ_CAPDAC_A, sensor::READ_CAPOFF,
                                    sensor::SET_CAPDAC_A, sensor::SET_CAPOFF}))
         << "the values loaded run their edits' handlers";
@@ -136,8 +137,8 @@ TEST_F(CalibrationPagesTest, RowHShowsTheZeroGroupAndTheAutomaticButtonsEndOnThe
     main.fault(sim::FaultKind::Silence, sensor::READ_CAPDAC_A, 1);
     cal.seCapDac->setValue(5);
     sentCodes();
-    cal.cbTypeProbe->setCurrentIndex(3);
-    emit cal.cbTypeProbe->activated(3);
+    cal.GroupBox1->cbTypeProbe->setCurrentIndex(3);
+    emit cal.GroupBox1->cbTypeProbe->activated(3);
     const Codes sent = sentCodes();
     EXPECT_EQ(Codes(sent.begin(), sent.begin() + 3),
               (Codes {sensor::SET_SOND_LEN, sensor::READ_CAPDAC_A, sensor::READ_CAPOFF}))
@@ -146,10 +147,10 @@ TEST_F(CalibrationPagesTest, RowHShowsTheZeroGroupAndTheAutomaticButtonsEndOnThe
     EXPECT_EQ(cal.seCapDac->value(), 5);
     EXPECT_FALSE(cal.GroupBox2->isVisibleTo(&cal));
 
-    cal.bbFindProbe->click();
+    cal.GroupBox1->bbFindProbe->click();
     EXPECT_FALSE(w.PollTimer->isActive());
     main.waitForProcedure();
-    EXPECT_EQ(cal.cbTypeProbe->currentIndex(), 6) << "a 900 mm probe is H";
+    EXPECT_EQ(cal.GroupBox1->cbTypeProbe->currentIndex(), 6) << "a 900 mm probe is H";
     EXPECT_TRUE(cal.GroupBox2->isVisibleTo(&cal));
     EXPECT_TRUE(dialogs.messages().contains(caption(128)));
     EXPECT_EQ(main.panels, (Strings {"held", "free"}));
@@ -158,11 +159,11 @@ TEST_F(CalibrationPagesTest, RowHShowsTheZeroGroupAndTheAutomaticButtonsEndOnThe
     main.waitForProcedure();
     const auto found = main.sensorState();
     EXPECT_EQ(found.sondParam, 1);
-    EXPECT_EQ(cal.cbTypeProbe->currentIndex(), 6);
+    EXPECT_EQ(cal.GroupBox1->cbTypeProbe->currentIndex(), 6);
     EXPECT_EQ(cal.seCapDac->value(), found.capDacA);
     EXPECT_EQ(cal.seCapOff->value(), found.capOff);
-    EXPECT_EQ(cal.ProgressBar1->value(), 0);
-    EXPECT_TRUE(cal.cbTypeProbe->isEnabled());
+    EXPECT_EQ(cal.progressRow->ProgressBar1->value(), 0);
+    EXPECT_TRUE(cal.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_TRUE(w.PollTimer->isActive());
 }
 
@@ -192,13 +193,13 @@ TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
     auto& cal = pageOf<SensorCalibrationPage>(PageKind::SensorCalibration);
     const std::vector<bool> tabs = visibleTabs();
     dieAfterTwoReplies();
-    cal.bbFindProbe->click();
+    cal.GroupBox1->bbFindProbe->click();
     main.waitForProcedure();
     EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
     EXPECT_EQ(sentCodes().size(), 5u) << "the probe row is not read again";
     EXPECT_EQ(visibleTabs(), tabs);
-    EXPECT_TRUE(cal.bbFindProbe->isEnabled());
-    EXPECT_EQ(cal.ProgressBar1->value(), 0);
+    EXPECT_TRUE(cal.GroupBox1->bbFindProbe->isEnabled());
+    EXPECT_EQ(cal.progressRow->ProgressBar1->value(), 0);
     EXPECT_TRUE(engineering.PollTimer->isActive());
 }
 

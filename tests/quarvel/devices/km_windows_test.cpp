@@ -2,6 +2,7 @@
 
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/devices/calibration_chart.h"
+#include "src/quarvel/devices/calibration_page_parts.h"
 #include "src/quarvel/devices/controls.h"
 #include "src/quarvel/devices/core/probe_presets.h"
 #include "src/quarvel/devices/device_window.h"
@@ -279,22 +280,22 @@ TEST_F(KmWindowsTest, TheEngineeringViewFindsThePresetAndTheKmPanelLocksItsPages
     DeviceWindow& w = open(DeviceWindowKind::TForm10);
     auto& probe = pageOf<KmProbePage>(PageKind::SensorCalibration);
     auto& scale = pageOf<KmScaleStretchingPage>(PageKind::ScaleStretching);
-    EXPECT_EQ(probe.cbTypeProbe->currentIndex(), 3) << "the preset the sensor holds";
-    EXPECT_EQ(probe.cbTypeProbe->count(), 21);
+    EXPECT_EQ(probe.GroupBox1->cbTypeProbe->currentIndex(), 3) << "the preset the sensor holds";
+    EXPECT_EQ(probe.GroupBox1->cbTypeProbe->count(), 21);
 
     w.PageControl1->setCurrentWidget(&probe);
-    probe.bbFindProbe->click();
-    EXPECT_FALSE(probe.cbTypeProbe->isEnabled());
+    probe.GroupBox1->bbFindProbe->click();
+    EXPECT_FALSE(probe.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_FALSE(w.PollTimer->isActive());
     main.waitForProcedure();
-    EXPECT_EQ(probe.cbTypeProbe->currentIndex(), 6);
-    EXPECT_EQ(probe.cbTypeProbe->currentText(), QStringLiteral("1200 (1000мм < L < 1200мм)"));
-    EXPECT_TRUE(probe.cbTypeProbe->isEnabled());
+    EXPECT_EQ(probe.GroupBox1->cbTypeProbe->currentIndex(), 6);
+    EXPECT_EQ(probe.GroupBox1->cbTypeProbe->currentText(), QStringLiteral("1200 (1000мм < L < 1200мм)"));
+    EXPECT_TRUE(probe.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_TRUE(w.PollTimer->isActive());
 
     // Picking an item writes its preset.
     sentCodes();
-    QTest::keyClick(probe.cbTypeProbe, Qt::Key_Down);
+    QTest::keyClick(probe.GroupBox1->cbTypeProbe, Qt::Key_Down);
     EXPECT_EQ(sentCodes(), (Codes {sensor::SET_SOND_LEN, sensor::SET_KU, sensor::SET_FF_PER_BIT}));
     EXPECT_EQ(main.sensorState().sondLenKM, 1201);
 
@@ -304,7 +305,7 @@ TEST_F(KmWindowsTest, TheEngineeringViewFindsThePresetAndTheKmPanelLocksItsPages
     main.panels.clear();
     w.PageControl1->setCurrentWidget(&scale);
     EXPECT_TRUE(main.litresBox);
-    EXPECT_FALSE(probe.cbTypeProbe->isEnabled());
+    EXPECT_FALSE(probe.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_FALSE(scale.spCodeC0->isEnabled());
     EXPECT_EQ(main.panels.back(), "km");
     w.PageControl1->setCurrentIndex(0);

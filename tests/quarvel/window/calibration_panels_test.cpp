@@ -2,6 +2,7 @@
 
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/devices/calibration_chart.h"
+#include "src/quarvel/devices/calibration_page_parts.h"
 #include "src/quarvel/devices/device_window.h"
 #include "src/quarvel/devices/km_probe_page.h"
 #include "src/quarvel/devices/km_scale_page.h"
@@ -45,7 +46,7 @@ TEST_F(CalibrationPanelsTest, TheScaleStretchBoxLocksTheSensorCalibrationPageWhi
     DeviceWindow& device = *w.DeviceWindowOf(DeviceWindowKind::TForm3);
     auto& cal = *static_cast<SensorCalibrationPage*>(device.PageOf(PageKind::SensorCalibration));
     EXPECT_TRUE(w.cbFMSScale->isChecked()) << "read all mirrors byte B";
-    EXPECT_FALSE(cal.cbTypeProbe->isEnabled());
+    EXPECT_FALSE(cal.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_TRUE(device.PollTimer->isActive());
     EXPECT_TRUE(w.cpHelpFMSScale->isHidden()) << "shown only on the sensor-calibration page";
 
@@ -57,17 +58,17 @@ TEST_F(CalibrationPanelsTest, TheScaleStretchBoxLocksTheSensorCalibrationPageWhi
     sensor->faults().add({sim::FaultKind::Refuse, sensor::SET_REP_MODE, 1, 1, 0});
     w.cbFMSScale->setChecked(false);
     EXPECT_TRUE(w.cbFMSScale->isChecked());
-    EXPECT_FALSE(cal.cbTypeProbe->isEnabled());
+    EXPECT_FALSE(cal.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_EQ(sensor->device().withState([](auto& s) { return s.reportMode2; }), 0x02);
 
     w.cbFMSScale->setChecked(false);
-    EXPECT_TRUE(cal.cbTypeProbe->isEnabled());
+    EXPECT_TRUE(cal.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_TRUE(w.cpHelpFMSScale->isHidden());
     EXPECT_EQ(sensor->device().withState([](auto& s) { return s.reportMode2; }), 0x00);
     EXPECT_TRUE(device.PollTimer->isActive());
 
     // A procedure holds the main window's panels until its end.
-    cal.bbFindProbe->click();
+    cal.GroupBox1->bbFindProbe->click();
     EXPECT_FALSE(w.cpControlFileTar->isEnabled());
     EXPECT_FALSE(device.PageControl1->tabBar()->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return w.cpControlFileTar->isEnabled(); }, 30000));
@@ -98,7 +99,7 @@ TEST_F(CalibrationPanelsTest, TheKmPanelSwitchesLitresOutputStretchingAndTheStar
     auto& probe = *static_cast<KmProbePage*>(device.PageOf(PageKind::SensorCalibration));
     auto& scale = *static_cast<KmScaleStretchingPage*>(device.PageOf(PageKind::ScaleStretching));
     EXPECT_TRUE(w.cbLiterToBit->isChecked()) << "read all mirrors byte B";
-    EXPECT_FALSE(probe.cbTypeProbe->isEnabled());
+    EXPECT_FALSE(probe.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_FALSE(scale.spCodeC0->isEnabled());
     EXPECT_EQ(w.edOffSetReal->text(), QStringLiteral("700"));
 
@@ -108,19 +109,19 @@ TEST_F(CalibrationPanelsTest, TheKmPanelSwitchesLitresOutputStretchingAndTheStar
 
     w.cbLiterToBit->setChecked(false);
     EXPECT_EQ(sensorB() & 0x08, 0);
-    EXPECT_FALSE(probe.cbTypeProbe->isEnabled()) << "the start code still holds the presets";
+    EXPECT_FALSE(probe.GroupBox1->cbTypeProbe->isEnabled()) << "the start code still holds the presets";
     EXPECT_TRUE(scale.spCodeC0->isEnabled());
 
     w.bbResetOffSet->click();
     EXPECT_EQ(dialogs.messages().last(), caption(138));
     EXPECT_EQ(sensor->device().withState([](auto& s) { return s.fmsOffset; }), 0);
     EXPECT_EQ(w.edOffSetReal->text(), QStringLiteral("0"));
-    EXPECT_TRUE(probe.cbTypeProbe->isEnabled());
+    EXPECT_TRUE(probe.GroupBox1->cbTypeProbe->isEnabled());
 
     w.cbFullScale1->setChecked(true);
     EXPECT_TRUE(scale.cbFMSMode->isChecked());
     EXPECT_EQ(sensorB() & 0x02, 0x02) << "the window's box writes the stretching";
-    EXPECT_FALSE(probe.cbTypeProbe->isEnabled());
+    EXPECT_FALSE(probe.GroupBox1->cbTypeProbe->isEnabled());
 
     w.lbCloseComClick();
     EXPECT_FALSE(w.cbFullScale1->isChecked()) << "the next window's read all sets them afresh";

@@ -15,7 +15,7 @@ constexpr int kBoxHeight = 330;
 
 }  // namespace
 
-QFrame* LevelBarBox(const char* name)
+QFrame* levelBarBox(const char* name)
 {
     auto* box = platform::named<QFrame>(name);
     box->setFrameShape(QFrame::Box);
@@ -23,7 +23,7 @@ QFrame* LevelBarBox(const char* name)
     return box;
 }
 
-QFrame* LevelBar(const char* name, QFrame* box)
+QFrame* levelBar(const char* name, QFrame* box)
 {
     auto* bar = platform::named<QFrame>(name);
     bar->setParent(box);
@@ -35,7 +35,7 @@ QFrame* LevelBar(const char* name, QFrame* box)
     return bar;
 }
 
-void PlaceLevelBar(QFrame* box, QFrame* bar, int height)
+void placeLevelBar(QFrame* box, QFrame* bar, int height)
 {
     const int inner = box->height() - 2;
     const int h = std::clamp(height, 0, inner);

@@ -15,8 +15,8 @@ TareLevelGroup::TareLevelGroup(const TareLevelNames& names, QWidget* parent)
     : QGroupBox(QString::fromUtf8(kCaption), parent)
 {
     setObjectName(QLatin1String(names.group));
-    box = LevelBarBox(names.box);
-    bar = LevelBar(names.bar, box);
+    box = levelBarBox(names.box);
+    bar = levelBar(names.bar, box);
     max = platform::named<QLabel>(names.max, QStringLiteral("65535"));
     min = platform::named<QLabel>(names.min, QStringLiteral("0"));
     value = platform::named<QLabel>(names.value, QStringLiteral("0"));
@@ -40,7 +40,7 @@ void TareLevelGroup::SetMaximum(uint32_t maximum) { max->setText(QString::number
 void TareLevelGroup::ShowLevel(uint32_t level, int barHeight)
 {
     value->setText(QString::number(level));
-    PlaceLevelBar(box, bar, barHeight);
+    placeLevelBar(box, bar, barHeight);
 }
 
 QString TareLevelGroup::Value() const { return value->text(); }

@@ -2,6 +2,7 @@
 
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 #include "src/lqtool/shared/text_format.h"
@@ -19,18 +20,10 @@ namespace lqtool {
 namespace {
 
 using platform::named;
+using platform::toolButton;
 
 const QString kWorkbookFilter = QStringLiteral("Excel Files (*.xls *.xlsx)");
 constexpr const char* kSheetName = "Tare table";
-
-QToolButton* speedButton(const char* name, QStyle::StandardPixmap icon, const QString& description)
-{
-    auto* button = named<QToolButton>(name);
-    button->setIcon(button->style()->standardIcon(icon));
-    button->setToolTip(description);
-    button->setAccessibleName(description);
-    return button;
-}
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -40,10 +33,10 @@ TareTableGroup::TareTableGroup(const TareTableNames& names, TareGrid::CodeRule c
     : QGroupBox(QString::fromUtf8(kCaption), parent)
 {
     setObjectName(QLatin1String(names.group));
-    imp = speedButton(names.imp, QStyle::SP_DialogOpenButton, QString::fromUtf8("Импорт из Excel"));
-    exp = speedButton(names.exp, QStyle::SP_DialogSaveButton, QString::fromUtf8("Экспорт в Excel"));
-    add = speedButton(names.add, QStyle::SP_FileDialogNewFolder, QString::fromUtf8("Добавить строку"));
-    del = speedButton(names.del, QStyle::SP_TrashIcon, QString::fromUtf8("Удалить строку"));
+    imp = toolButton(names.imp, QStyle::SP_DialogOpenButton, QString::fromUtf8("Импорт из Excel"));
+    exp = toolButton(names.exp, QStyle::SP_DialogSaveButton, QString::fromUtf8("Экспорт в Excel"));
+    add = toolButton(names.add, QStyle::SP_FileDialogNewFolder, QString::fromUtf8("Добавить строку"));
+    del = toolButton(names.del, QStyle::SP_TrashIcon, QString::fromUtf8("Удалить строку"));
     view = named(new TareGridView(codeRule), names.grid);
 
     menu = named(new QMenu(this), names.menu);

@@ -1,5 +1,6 @@
 // Brindor's workbook of a 500-point protocol, every point exported: from the protocol file to the
 // saved .xlsx, against libxlsxwriter alone writing the same cells in the same run.
+#include "bench/protocol_text.h"
 #include "bench/timing.h"
 
 #include "src/brindor/reports/protocol_workbook.h"
@@ -23,26 +24,6 @@ using bench::seconds;
 
 constexpr int kPoints = 500;
 constexpr int kRuns = 101;
-
-// A protocol as a calibration leaves it: a coded header and 500 points, every tenth saved by the
-// fitter.
-std::string protocolText()
-{
-    std::string text = "[Protocol]\nMarking=OK\nVersion=100\n[User_Option]\n"
-                       "CompanyName=#1051#1080#1072#1085#1072\nUpDown2=400\nUpDown3=600\nVersion_H=8\n"
-                       "DownCodeCapacyty20=1200\nUpCodeCapacyty20=60000\n";
-    text += "[Point]\nStop_Point=" + std::to_string(kPoints - 1) + "\n[Protocol_Date]\n";
-    for (int i = 0; i < kPoints; ++i) {
-        const std::string n = std::to_string(i);
-        char litres[16];
-        std::snprintf(litres, sizeof litres, "%04d,%02d", i / 2, (i % 2) * 50);
-        text += "Time" + n + "=" + std::to_string(i * 7) + "\nFilterN" + n + "=" + std::to_string(100 + i * 8) +
-                "\nFilterC" + n + "=" + std::to_string(30000 + i * 11) + "\nSistem_Time" + n + "=9:" +
-                std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 50) + "\nliter" + n + "=" + litres +
-                "\nTetmo" + n + "=+21\nStatus_Save" + n + "=" + (i % 10 == 0 ? "User Save" : "Auto Save") + "\n";
-    }
-    return text;
-}
 
 // The cells of the workbook written with the library's own calls.
 bool writeAlone(const platform::Worksheet& sheet, const std::string& path)
@@ -81,7 +62,7 @@ int main()
     const std::string protocol = (folder / "truck.bdx").string();
     const std::string ours = (folder / "truck.xlsx").string();
     const std::string bare = (folder / "bare.xlsx").string();
-    std::ofstream(protocol, std::ios::binary) << protocolText();
+    std::ofstream(protocol, std::ios::binary) << bench::protocolText(kPoints, 10, 7);
 
     const platform::Workbook reference =
         brindor::ProtocolWorkbook(brindor::ProtocolFile(QString::fromStdString(protocol)), brindor::WorkbookPoints::All, {})

@@ -23,6 +23,8 @@ std::string trim(const std::string& s)
 // Cuts a UTF-8 text to at most n characters.
 std::string_view limitChars(std::string_view s, size_t n)
 {
+    if (s.size() <= n)  // no more characters than bytes
+        return s;
     size_t chars = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == n)
@@ -33,18 +35,31 @@ std::string_view limitChars(std::string_view s, size_t n)
 
 // A value as the profile functions return it: one pair of enclosing quotes removed, cut to the
 // read limit.
-std::string readValue(std::string_view value)
+std::string_view readValue(std::string_view value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return std::string(limitChars(value, IniFile::kMaxValueChars));
+    return limitChars(value, IniFile::kMaxValueChars);
 }
 
 }  // namespace
 
 std::string IniSnapshot::readString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    return readValue(text_->value(section, key).value_or(def));
+    return std::string(readValue(text_->value(section, key).value_or(def)));
+}
+
+bool IniSnapshot::valueExists(const std::string& section, const std::string& key) const
+{
+    return text_->value(section, key).has_value();
+}
+
+TextEncoding IniSnapshot::encoding() const { return text_->encoding(); }
+
+void IniSnapshot::forEachEntry(const std::string& section,
+                               const std::function<void(std::string_view key, std::string_view value)>& visit) const
+{
+    text_->forEachEntry(section, [&](std::string_view key, std::string_view value) { visit(key, readValue(value)); });
 }
 
 int IniSnapshot::readInteger(const std::string& section, const std::string& key, int def) const
@@ -140,20 +155,12 @@ bool IniFile::sectionExists(const std::string& section) const { return load()->h
 
 bool IniFile::valueExists(const std::string& section, const std::string& key) const
 {
-    return load()->value(section, key).has_value();
+    return snapshot().valueExists(section, key);
 }
 
 std::vector<std::string> IniFile::readSections() const { return load()->sections(); }
 
 std::vector<std::string> IniFile::readSection(const std::string& section) const { return load()->keys(section); }
-
-std::vector<std::pair<std::string, std::string>> IniFile::readEntries(const std::string& section) const
-{
-    std::vector<std::pair<std::string, std::string>> entries;
-    for (const auto& [key, value] : load()->entries(section))
-        entries.emplace_back(key, readValue(value));
-    return entries;
-}
 
 bool IniFile::eraseSection(const std::string& section)
 {

@@ -3,6 +3,7 @@
 #include "platform/ini_text.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,6 +22,12 @@ public:
     // Decimal, or hexadecimal with "0x" or "$"; anything else gives the default.
     int readInteger(const std::string& section, const std::string& key, int def) const;
     bool readBool(const std::string& section, const std::string& key, bool def) const;
+    bool valueExists(const std::string& section, const std::string& key) const;
+    TextEncoding encoding() const;
+    // The section's entries in the file's order, each value as readString gives it (a key written
+    // twice comes twice); the views are the snapshot's and live as long as it does.
+    void forEachEntry(const std::string& section,
+                      const std::function<void(std::string_view key, std::string_view value)>& visit) const;
 
 private:
     friend class IniFile;
@@ -67,9 +74,6 @@ public:
     bool valueExists(const std::string& section, const std::string& key) const;
     std::vector<std::string> readSections() const;
     std::vector<std::string> readSection(const std::string& section) const;  // its keys, in order
-    // The section's keys with their values from one look at the file, in the file's order, each
-    // value as readString gives it (a key written twice comes twice; readString gives the first).
-    std::vector<std::pair<std::string, std::string>> readEntries(const std::string& section) const;
     bool eraseSection(const std::string& section);
     bool deleteKey(const std::string& section, const std::string& key);
     // A batch of edits (IniText::withEdits) in one replace of the file: all of them reach the disk

@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace platform {
 
 namespace {
 
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Every line of a file passes here, most of them more than once: a plain loop, not a search for
+// any of a set of characters.
 std::string_view trim(std::string_view s)
 {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
+    size_t first = 0;
+    size_t last = s.size();
+    while (first < last && blank(s[first]))
+        ++first;
+    while (last > first && blank(s[last - 1]))
+        --last;
+    return s.substr(first, last - first);
 }
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
@@ -42,7 +49,14 @@ std::optional<Entry> entryOf(std::string_view line)
     const auto eq = t.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return Entry {trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
+    // The line is trimmed: the key can only end in blanks and the value start with them.
+    std::string_view key = t.substr(0, eq);
+    while (!key.empty() && blank(key.back()))
+        key.remove_suffix(1);
+    std::string_view value = t.substr(eq + 1);
+    while (!value.empty() && blank(value.front()))
+        value.remove_prefix(1);
+    return Entry {key, value};
 }
 
 // Where each line of the file ends, line ending included: after each line feed's code unit.
@@ -85,7 +99,9 @@ IniText::IniText(std::string bytes) : bytes_(std::move(bytes)), form_(textFormOf
         decoded_ = decodeTextFile(bytes_, form_);
     const std::string_view text = this->text();
     const std::vector<size_t> rawEnds = rawLineEnds(std::string_view(bytes_).substr(form_.bomLength), form_.encoding);
-    const std::vector<size_t> textEnds = form_.needsDecoding ? rawLineEnds(text, TextEncoding::Utf8) : rawEnds;
+    const std::vector<size_t> decodedEnds = form_.needsDecoding ? rawLineEnds(text, TextEncoding::Utf8)
+                                                                 : std::vector<size_t>();
+    const std::vector<size_t>& textEnds = form_.needsDecoding ? decodedEnds : rawEnds;
     lines_.reserve(rawEnds.size());
     size_t rawBegin = 0;
     size_t textBegin = 0;
@@ -103,18 +119,26 @@ IniText::IniText(std::string bytes) : bytes_(std::move(bytes)), form_(textFormOf
         newline_ = "\r\n";
     lastLineOpen_ = !text.empty() && text.back() != '\n';
 
+    // The keys of a section are indexed at its first lookup (keysOf): a reader that walks the
+    // entries of a large section never pays for the index.
     for (size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view line = textOf(i);
-        if (const auto name = sectionOf(line)) {
+        if (const auto name = sectionOf(textOf(i))) {
             if (!sections_.empty())
                 sections_.back().end = i;
-            sections_.push_back({std::string(*name), i, lines_.size(), {}});
+            sections_.emplace_back(std::string(*name), i, lines_.size());
             sectionIndex_.try_emplace(std::string(*name), sections_.size() - 1);
-        } else if (!sections_.empty()) {
-            if (const auto entry = entryOf(line))
-                sections_.back().keys.try_emplace(std::string(entry->key), i);
         }
     }
+}
+
+const IniText::NameIndex& IniText::keysOf(const Section& section) const
+{
+    std::call_once(section.indexed, [&] {
+        for (size_t i = section.header + 1; i < section.end; ++i)
+            if (const auto entry = entryOf(textOf(i)))
+                section.keys.try_emplace(std::string(entry->key), i);
+    });
+    return section.keys;
 }
 
 std::string_view IniText::text() const
@@ -136,8 +160,9 @@ const IniText::Section* IniText::findSection(std::string_view name) const
 
 std::optional<size_t> IniText::findKey(const Section& section, std::string_view key) const
 {
-    const auto it = section.keys.find(key);
-    if (it == section.keys.end())
+    const NameIndex& keys = keysOf(section);
+    const auto it = keys.find(key);
+    if (it == keys.end())
         return std::nullopt;
     return it->second;
 }
@@ -171,14 +196,13 @@ std::vector<std::string> IniText::keys(std::string_view section) const
     return keys;
 }
 
-std::vector<std::pair<std::string_view, std::string_view>> IniText::entries(std::string_view section) const
+void IniText::forEachEntry(std::string_view section,
+                           const std::function<void(std::string_view key, std::string_view value)>& visit) const
 {
-    std::vector<std::pair<std::string_view, std::string_view>> found;
     if (const Section* s = findSection(section))
         for (size_t i = s->header + 1; i < s->end; ++i)
             if (const auto entry = entryOf(textOf(i)))
-                found.emplace_back(entry->key, entry->value);
-    return found;
+                visit(entry->key, entry->value);
 }
 
 std::string IniText::withValue(std::string_view section, std::string_view key, std::string_view value) const

@@ -2,6 +2,9 @@
 
 #include "platform/text_codec.h"
 
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,10 +22,11 @@ struct IniEdit {
     std::optional<std::string> value;
 };
 
-// The contents of an ini file, decoded and indexed once: lookups find a section and a key without
-// a pass over the file, and an edit gives the new file, in the encoding the file was read in, with
-// every line it does not touch kept byte for byte (line endings included). Names match without
-// regard to (ASCII) case; the first of two equal sections or keys is the one that counts.
+// The contents of an ini file, decoded and indexed once (a section's keys at the first lookup in
+// it): lookups find a section and a key without a pass over the file, and an edit gives the new
+// file, in the encoding the file was read in, with every line it does not touch kept byte for byte
+// (line endings included). Names match without regard to (ASCII) case; the first of two equal
+// sections or keys is the one that counts.
 class IniText {
 public:
     IniText() = default;
@@ -37,7 +41,8 @@ public:
     std::vector<std::string> keys(std::string_view section) const;
     // The section's entries in the file's order, every key with its value (a key written twice
     // comes twice; value() gives the first).
-    std::vector<std::pair<std::string_view, std::string_view>> entries(std::string_view section) const;
+    void forEachEntry(std::string_view section,
+                      const std::function<void(std::string_view key, std::string_view value)>& visit) const;
 
     // The whole new file after an edit; nothing when the edit changes nothing.
     std::string withValue(std::string_view section, std::string_view key, std::string_view value) const;
@@ -65,15 +70,19 @@ private:
     using NameIndex = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
 
     struct Section {
+        Section(std::string n, size_t h, size_t e) : name(std::move(n)), header(h), end(e) {}
         std::string name;
         size_t header = 0;  // the line of "[name]"
         size_t end = 0;     // the line after its last
-        NameIndex keys;     // key -> its line
+        mutable std::once_flag indexed;
+        mutable NameIndex keys;  // key -> its line, once indexed
     };
 
     std::string_view text() const;
     std::string_view textOf(size_t line) const;
     const Section* findSection(std::string_view name) const;
+    // The section's key index, built at its first use (by whichever thread reads first).
+    const NameIndex& keysOf(const Section& section) const;
     std::optional<size_t> findKey(const Section& section, std::string_view key) const;
     // Where a new key of the section goes: after its last non-blank line.
     size_t insertionLine(const Section& section) const;
@@ -94,7 +103,7 @@ private:
     std::string newline_ = "\n";  // what new lines end with: the file's own line ending
     bool lastLineOpen_ = false;   // the file's last line has no line ending
     std::vector<Line> lines_;
-    std::vector<Section> sections_;
+    std::deque<Section> sections_;  // a deque: a section's once_flag never moves
     NameIndex sectionIndex_;  // name -> the first such section
 };
 

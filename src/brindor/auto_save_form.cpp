@@ -76,8 +76,11 @@ TForm7::TForm7(SettingsStore& store, std::function<bool()> engineeringView, std:
 
     auto* constant = new QHBoxLayout;
     constant->addWidget(Label1);
-    constant->addWidget(meAvtoSave);
-    constant->addWidget(UpDown1);
+    auto* field = new QHBoxLayout;  // the up-down against its edit, as one control
+    field->setSpacing(0);
+    field->addWidget(meAvtoSave);
+    field->addWidget(UpDown1);
+    constant->addLayout(field);
     constant->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgAvtoSave);

@@ -18,6 +18,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,11 +32,16 @@
 #include <QToolButton>
 #include <QValueAxis>
 
+#include <algorithm>
+
 namespace brindor {
 
 namespace {
 
 const QColor kAboveTank(245, 245, 156);
+// The gap between a mark and its point, and the least between two marks.
+constexpr qreal kMarkLift = 6;
+constexpr qreal kMarkGap = 2;
 
 void setChecked(QToolButton* button, bool on)
 {
@@ -84,9 +90,11 @@ void TForm5::attach(CalibrationMonitor& monitor)
 {
     monitor_ = &monitor;
     CalibrationMonitor* m = monitor_;
-    connect(sbPlay, &QToolButton::clicked, this, [m](bool down) { m->sbPlayClick(down); });
-    connect(sbPause, &QToolButton::clicked, this, [m](bool down) { m->sbPauseClick(down); });
-    connect(sbStop, &QToolButton::clicked, this, [m](bool down) { m->sbStopClick(down); });
+    // Every change of a state button, by a click, a key or an assistive tool, goes through its
+    // handler, which sets the states of all of them quietly.
+    connect(sbPlay, &QToolButton::toggled, this, [m](bool down) { m->sbPlayClick(down); });
+    connect(sbPause, &QToolButton::toggled, this, [m](bool down) { m->sbPauseClick(down); });
+    connect(sbStop, &QToolButton::toggled, this, [m](bool down) { m->sbStopClick(down); });
     connect(sbRec, &QToolButton::clicked, this, [m] { m->sbRecClick(); });
     connect(Play1, &QAction::triggered, this, [m] { m->Play1Click(); });
     connect(Pause1, &QAction::triggered, this, [m] { m->Pause1Click(); });
@@ -137,8 +145,17 @@ QStringList TForm5::userMarks() const
 {
     QStringList marks;
     for (const Mark& m : marks_)
-        marks << m.item->text();
+        marks << m.text;
     return marks;
+}
+
+std::vector<TForm5::ShownMark> TForm5::shownMarks() const
+{
+    std::vector<ShownMark> shown;
+    for (const QGraphicsSimpleTextItem* item : markItems_)
+        if (item->isVisible())
+            shown.push_back({item->text(), item->mapRectToScene(item->boundingRect())});
+    return shown;
 }
 
 void TForm5::clearChart()
@@ -146,9 +163,8 @@ void TForm5::clearChart()
     level_->clear();
     Series2->clear();
     Series3->clear();
-    for (Mark& m : marks_)
-        delete m.item;
     marks_.clear();
+    placeMarks();
 }
 
 void TForm5::clearLevelCurve() { level_->clear(); }
@@ -159,21 +175,76 @@ void TForm5::addUserPoint(int64_t time, int N, const QString& mark)
 {
     const QPointF point(static_cast<double>(time), N);
     Series2->append(point);
-    auto* item = new QGraphicsSimpleTextItem(mark, chart_);
-    item->setBrush(QColor(255, 0, 0));
-    marks_.push_back({point, item});
+    marks_.push_back({point, mark, markSize(mark)});
     placeMarks();
+}
+
+void TForm5::addPoints(std::span<const PlottedPoint> points)
+{
+    // Each series takes its new points in one replace, which redraws it once.
+    QList<QPointF> level = level_->points();
+    QList<QPointF> user = Series2->points();
+    level.reserve(level.size() + static_cast<qsizetype>(points.size()));
+    const qsizetype usersBefore = user.size();
+    for (const PlottedPoint& p : points) {
+        const QPointF point(static_cast<double>(p.time), p.N);
+        level.append(point);
+        if (p.mark) {
+            user.append(point);
+            marks_.push_back({point, *p.mark, markSize(*p.mark)});
+        }
+    }
+    level_->replace(level);
+    if (user.size() != usersBefore)
+        Series2->replace(user);
+    const int first = ValueListEditor->rowCount();
+    ValueListEditor->setRowCount(first + static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        setRow(first + static_cast<int>(i), points[i].time, points[i].N, points[i].index);
+    placeMarks();
+}
+
+QSizeF TForm5::markSize(const QString& mark) const
+{
+    const QFontMetricsF metrics(markFont_);
+    qreal width = 0;
+    const QStringList lines = mark.split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return {width, metrics.height() * static_cast<qreal>(lines.size())};
 }
 
 void TForm5::placeMarks()
 {
+    // The newest first, so that the point just recorded always shows its mark; a mark whose box
+    // meets one already placed is left out, so no more marks are drawn than the plot area holds.
     const QRectF plot = chart_->plotArea();
-    for (Mark& m : marks_) {
-        const QPointF at = chart_->mapToPosition(m.point, Series2);
-        const QRectF box = m.item->boundingRect();
-        m.item->setPos(at.x() - box.width() / 2, at.y() - box.height() - 6);
-        m.item->setVisible(plot.contains(at));
+    std::vector<QRectF> placed;
+    size_t drawn = 0;
+    for (auto m = marks_.rbegin(); m != marks_.rend(); ++m) {
+        const QPointF at = chart_->mapToPosition(m->point, Series2);
+        if (!plot.contains(at))
+            continue;
+        const QRectF box(at.x() - m->size.width() / 2, at.y() - m->size.height() - kMarkLift, m->size.width(),
+                         m->size.height());
+        // A neighbour in time is the likeliest to be in the way: the latest placed are tried first.
+        const QRectF clear = box.adjusted(-kMarkGap, -kMarkGap, kMarkGap, kMarkGap);
+        if (std::any_of(placed.rbegin(), placed.rend(), [&](const QRectF& other) { return other.intersects(clear); }))
+            continue;
+        placed.push_back(box);
+        if (drawn == markItems_.size()) {
+            auto* item = new QGraphicsSimpleTextItem(chart_);
+            item->setFont(markFont_);
+            item->setBrush(QColor(255, 0, 0));
+            markItems_.push_back(item);
+        }
+        QGraphicsSimpleTextItem* item = markItems_[drawn++];
+        item->setText(m->text);
+        item->setPos(box.topLeft());
+        item->show();
     }
+    for (; drawn < markItems_.size(); ++drawn)
+        markItems_[drawn]->hide();
 }
 
 void TForm5::showCursor(int64_t x)
@@ -200,10 +271,15 @@ void TForm5::addRow(int64_t time, int N, int pointIndex)
 {
     const int row = ValueListEditor->rowCount();
     ValueListEditor->insertRow(row);
+    setRow(row, time, N, pointIndex);
+}
+
+void TForm5::setRow(int row, int64_t time, int N, int pointIndex)
+{
     auto* key = new QTableWidgetItem(QString::number(time));
     key->setData(Qt::UserRole, pointIndex);
     ValueListEditor->setItem(row, 0, key);
-    ValueListEditor->setItem(row, 1, new QTableWidgetItem(QStringLiteral("=") + QString::number(N)));
+    ValueListEditor->setItem(row, 1, new QTableWidgetItem(QString::number(N)));
 }
 
 void TForm5::selectRow(int row)

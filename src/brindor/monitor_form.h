@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <span>
+#include <vector>
 
 class QAbstractSeries;
 class QAction;
@@ -88,14 +90,21 @@ public:
 
     // The chart's axis titles in the current language.
     void retranslate();
-    // The marks of the user points, in their order.
+    // The marks of the user points, in their order, drawn or not.
     QStringList userMarks() const;
+    // The marks drawn now, each with its box in the chart's coordinates.
+    struct ShownMark {
+        QString text;
+        QRectF box;
+    };
+    std::vector<ShownMark> shownMarks() const;
 
     // MonitorView
     void clearChart() override;
     void clearLevelCurve() override;
     void addLevel(int64_t time, int N) override;
     void addUserPoint(int64_t time, int N, const QString& mark) override;
+    void addPoints(std::span<const PlottedPoint> points) override;
     void showCursor(int64_t x) override;
     void setTimeAxis(const AxisRange& range) override;
     void setLevelAxis(int max) override;
@@ -149,10 +158,13 @@ private:
     QWidget* buildNavigation();
     void buildMenus();
     void selectRow(int row);
+    void setRow(int row, int64_t time, int N, int pointIndex);
     // TForm8 and TForm15 keep the monitor from taking input while they are shown.
     void setMonitorEnabled(bool on) { setEnabled(on); }
-    // The marks follow their points when the axes or the plot area change.
+    // The marks follow their points when the axes or the plot area change; one that would cover
+    // another is not drawn.
     void placeMarks();
+    QSizeF markSize(const QString& mark) const;
 
     SettingsStore& store_;
     CalibrationHost& host_;
@@ -163,9 +175,13 @@ private:
     QValueAxis* levelAxis_ = nullptr;
     struct Mark {
         QPointF point;
-        QGraphicsSimpleTextItem* item;
+        QString text;
+        QSizeF size;
     };
     std::vector<Mark> marks_;
+    // The items that draw the marks, reused by every placement: no more than fit on the chart.
+    std::vector<QGraphicsSimpleTextItem*> markItems_;
+    QFont markFont_;
     Qt::MouseButton lastButton_ = Qt::NoButton;
     std::unique_ptr<TForm8> form8_;
     std::unique_ptr<TForm15> form15_;

@@ -96,6 +96,12 @@ void TForm5::buildLayout()
     ValueListEditor->setSelectionMode(QAbstractItemView::SingleSelection);
     ValueListEditor->setContextMenuPolicy(Qt::CustomContextMenu);
     ValueListEditor->horizontalHeader()->setStretchLastSection(true);
+    // A row a line of text high, so that the list shows many points at once.
+    QHeaderView* rows = ValueListEditor->verticalHeader();
+    const int rowHeight = ValueListEditor->fontMetrics().height() + 4;
+    rows->setMinimumSectionSize(rowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
     ValueListEditor->setMinimumWidth(170);
 
     auto* splitter = new QSplitter;

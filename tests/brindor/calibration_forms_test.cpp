@@ -16,15 +16,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
+#include <QAreaSeries>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -89,6 +94,20 @@ void calibrateOn(brindor::TForm1& m, testsupport::ScriptedDialogs& dialogs, cons
     m.TabSheet4->BitBtn4->click();
     ASSERT_TRUE(m.Form5->isVisible());
     ASSERT_TRUE(m.Form5->Panel1->isVisibleTo(m.Form5.get()));
+}
+
+// A long calibration: every point saved by the fitter, 3 s apart, the level rising a code a point
+// and starting over every 900.
+std::string longProtocol(int points)
+{
+    std::string text = "[Protocol]\nMarking=OK\nVersion=100\n[Point]\nStop_Point=" + std::to_string(points - 1) +
+                       "\n[Protocol_Date]\n";
+    for (int i = 0; i < points; ++i) {
+        const std::string n = std::to_string(i);
+        text += "Time" + n + "=" + std::to_string(i * 3) + "\nFilterN" + n + "=" + std::to_string(100 + i % 900) +
+                "\nliter" + n + "=" + std::to_string(i) + "\nStatus_Save" + n + "=User Save\n";
+    }
+    return text;
 }
 
 std::vector<std::string> storedLitres(const std::string& path)
@@ -319,6 +338,12 @@ TEST(CalibrationForms, AutoSaveSettingsCloseOnlyWithAConstantAndKeepTheCarrierCh
     m.N22->trigger();
     m.N16->trigger();
     EXPECT_TRUE(settings.GroupBox1->isVisibleTo(&settings));
+    // The constant's arrows stand against its edit, both within the edit's height.
+    const QRect edit(settings.meAvtoSave->mapTo(&settings, QPoint()), settings.meAvtoSave->size());
+    const QRect arrows(settings.UpDown1->mapTo(&settings, QPoint()), settings.UpDown1->size());
+    EXPECT_LE(std::abs(arrows.left() - (edit.right() + 1)), 1);
+    EXPECT_GE(arrows.top(), edit.top() - 1);
+    EXPECT_LE(arrows.bottom(), edit.bottom() + 1);
     settings.cbRefCTS->setChecked(true);
     settings.meAvtoSave->setText(QStringLiteral("x"));
     settings.BitBtn1->click();
@@ -441,6 +466,120 @@ TEST(CalibrationForms, TheLitreFieldsFollowTheirUpDownsAndTheNextValueShowsWhenI
     EXPECT_EQ(monitor.sbProc->text(), QStringLiteral("-"));
     monitor.sbProc->click();
     EXPECT_EQ(monitor.sbProc->text(), QStringLiteral("+"));
+}
+
+TEST(CalibrationForms, ALongProtocolLoadsWholeAndDrawsOnlyTheMarksThatDoNotOverlap)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("long.bdx");
+    testsupport::writeFile(path, longProtocol(10002));
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::TForm5& monitor = *m.Form5;
+    calibrateOn(m, dialogs, path);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
+
+    EXPECT_EQ(m.session.NextPointIndex, 10002);
+    EXPECT_EQ(monitor.Series1->upperSeries()->count(), 10002);
+    EXPECT_EQ(monitor.Series2->count(), 10002);
+    EXPECT_EQ(monitor.ValueListEditor->rowCount(), 10002);
+    EXPECT_EQ(monitor.userMarks().size(), 10002);
+    const QString lastMark = QStringLiteral("N=201\n10001") + brindor::uiText(346);
+    EXPECT_EQ(monitor.userMarks().back(), lastMark);
+
+    // The whole calibration, points 3 s apart: a mark where there is room, none over another,
+    // the newest always among them.
+    const auto expectApart = [](const std::vector<brindor::TForm5::ShownMark>& shown) {
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                ASSERT_FALSE(shown[i].box.intersects(shown[j].box)) << shown[i].text.toStdString() << " / "
+                                                                     << shown[j].text.toStdString();
+    };
+    const auto whole = monitor.shownMarks();
+    ASSERT_FALSE(whole.empty());
+    EXPECT_LT(whole.size(), 500u);
+    EXPECT_EQ(whole.front().text, lastMark);
+    expectApart(whole);
+
+    // Twenty seconds around the last point leave room for the mark of every point in them.
+    monitor.N1->trigger();
+    const auto zoomed = monitor.shownMarks();
+    EXPECT_EQ(zoomed.size(), 4u);  // 29994 .. 30003 s
+    expectApart(zoomed);
+}
+
+TEST(CalibrationForms, TheValueListShowsEachPointsTimeAndLevelCodeOnRowsOneLineHigh)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("rows.bdx");
+    testsupport::writeFile(path, kFourPoints);
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    QTableWidget& list = *m.Form5->ValueListEditor;
+    calibrateOn(m, dialogs, path);
+    const std::pair<const char*, const char*> rows[] = {{"0", "100"}, {"10", "200"}, {"20", "300"}, {"30", "400"}};
+    ASSERT_EQ(list.rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(list.item(row, 0)->text(), QString::fromUtf8(rows[row].first)) << row;
+        EXPECT_EQ(list.item(row, 1)->text(), QString::fromUtf8(rows[row].second)) << row;
+        EXPECT_LE(list.rowHeight(row), list.fontMetrics().height() * 3 / 2) << row;
+    }
+}
+
+TEST(CalibrationForms, StateButtonsToggledByAnAssistiveToolRunTheirHandlers)
+{
+    testsupport::ScriptedDialogs dialogs;
+    Forms f;
+    const std::string path = f.dir.file("toggle.bdx");
+    testsupport::writeFile(path, kFourPoints);
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    brindor::TForm5& monitor = *m.Form5;
+    calibrateOn(m, dialogs, path);
+    // A point more on disk: only the reload behind Pause shows it.
+    brindor::PointRecord fifth;
+    fifth.index = 4;
+    fifth.time = 40;
+    fifth.N = 500;
+    fifth.liter = QStringLiteral("0050,00");
+    fifth.status = brindor::kUserSave;
+    const brindor::PointRecord added[] = {fifth};
+    ASSERT_TRUE(brindor::ProtocolFile(QString::fromStdString(path)).storePoints(added));
+
+    struct Case {
+        const char* what;
+        QToolButton* button;
+        const char* step;
+        QMessageBox::StandardButton answer;
+        bool play, pause, stop;
+        int rows;
+        int dialogs;
+    };
+    const Case cases[] = {
+        {"Play with no step is refused", monitor.sbPlay, "000,00", QMessageBox::Ok, false, false, true, 4, 1},
+        {"Play records", monitor.sbPlay, "010,00", QMessageBox::Ok, true, false, false, 4, 0},
+        {"Pause reloads", monitor.sbPause, "010,00", QMessageBox::Ok, false, true, false, 5, 0},
+        {"Stop asks, and No pauses", monitor.sbStop, "010,00", QMessageBox::No, false, true, false, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        monitor.meIncrem->setText(QString::fromUtf8(c.step));
+        dialogs.clear();
+        dialogs.pushButton(c.answer);
+        QAccessibleInterface* tool = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_TRUE(tool && tool->actionInterface());
+        tool->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(monitor.sbPlay->isChecked(), c.play);
+        EXPECT_EQ(m.monitor->buttons().play, c.play);
+        EXPECT_EQ(monitor.sbPause->isChecked(), c.pause);
+        EXPECT_EQ(monitor.sbStop->isChecked(), c.stop);
+        EXPECT_EQ(monitor.sbRec->isEnabled(), c.play);
+        EXPECT_EQ(monitor.ValueListEditor->rowCount(), c.rows);
+        EXPECT_EQ(static_cast<int>(dialogs.requests().size()), c.dialogs);
+    }
+    m.COM2Click();
 }
 
 TEST(CalibrationForms, AProtocolNamedOnTheCommandLineOpensASecondAfterStartWhenItEndsInBdx)

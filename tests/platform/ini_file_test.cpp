@@ -202,8 +202,13 @@ TEST(IniFile, TheFirstOfTwoEqualNamesCountsAndAChangeOnDiskIsSeen)
     EXPECT_EQ(ini.readString("A", "m", "none"), "none");  // only the first [A] is searched
     EXPECT_EQ(ini.readSection("A"), (std::vector<std::string> {"k", "K"}));
     using Entries = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(ini.readEntries("A"), (Entries {{"k", "1"}, {"K", "2"}}));
-    EXPECT_EQ(ini.readEntries("none"), Entries {});
+    const auto entries = [&](const std::string& section) {
+        Entries found;
+        ini.snapshot().forEachEntry(section, [&](std::string_view k, std::string_view v) { found.emplace_back(k, v); });
+        return found;
+    };
+    EXPECT_EQ(entries("A"), (Entries {{"k", "1"}, {"K", "2"}}));
+    EXPECT_EQ(entries("none"), Entries {});
     writeFile(path, "[A]\nk=changed elsewhere\n");
     EXPECT_EQ(ini.readString("A", "k", ""), "changed elsewhere");
 }

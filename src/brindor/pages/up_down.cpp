@@ -12,6 +12,8 @@ UpDown::UpDown(int minimum, int maximum, int increment, QWidget* parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), increment_(increment), position_(minimum)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Its arrows stay together beside their edit however tall the row it sits in.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     up_ = new QToolButton(this);
     up_->setArrowType(Qt::UpArrow);
     down_ = new QToolButton(this);

@@ -207,13 +207,15 @@ void CalibrationMonitor::reload()
 
 void CalibrationMonitor::drawPoints(const ProtocolPoints& points)
 {
+    // In one batch: a chart redraws all its points for every point added singly.
+    std::vector<PlottedPoint> plotted;
+    plotted.reserve(points.drawn.size());
     for (const DrawnPoint& p : points.drawn) {
         view_.setProgress(p.index);
-        if (p.userSaved())
-            view_.addUserPoint(p.time, p.N, userPointMark(p.N, p.litres));
-        view_.addLevel(p.time, p.N);
-        view_.addRow(p.time, p.N, p.index);
+        plotted.push_back({p.time, p.N, p.index,
+                           p.userSaved() ? std::optional(userPointMark(p.N, p.litres)) : std::nullopt});
     }
+    view_.addPoints(plotted);
 }
 
 void CalibrationMonitor::sbStopClick(bool down)

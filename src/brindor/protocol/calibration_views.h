@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 // The windows of a tank calibration as its core sees them: the monitor (with the point
 // properties and the litre correction it opens), the protocol selection, and what the main form
@@ -31,6 +33,14 @@ struct PointPropertiesText {
 
 enum class Answer { Yes, No, Cancel };
 
+// A protocol point as the chart and the value list show it; a user-saved one carries its mark.
+struct PlottedPoint {
+    int64_t time = 0;
+    int N = 0;
+    int index = 0;
+    std::optional<QString> mark;
+};
+
 // Diagram_Tarirovca_U.TForm5: the calibration monitor.
 class MonitorView {
 public:
@@ -42,6 +52,9 @@ public:
     virtual void clearLevelCurve() = 0;
     virtual void addLevel(int64_t time, int N) = 0;
     virtual void addUserPoint(int64_t time, int N, const QString& mark) = 0;
+    // A protocol's points at once: each on the level curve and in the list, the user-saved ones
+    // with their marks too.
+    virtual void addPoints(std::span<const PlottedPoint> points) = 0;
     virtual void showCursor(int64_t x) = 0;
     virtual void setTimeAxis(const AxisRange& range) = 0;
     virtual void setLevelAxis(int max) = 0;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <map>
 
 namespace brindor {
 
@@ -20,15 +19,15 @@ constexpr const char* kPoints = "Protocol_Date";
 constexpr const char* kStopPoint = "Stop_Point";
 
 // The seven keys of a point, each followed by the point's index.
-constexpr std::array<const char*, 7> kPointKeys = {"Time", "FilterN", "FilterC", "Sistem_Time",
-                                                    "liter", "Tetmo", "Status_Save"};
+constexpr std::array<std::string_view, 7> kPointKeys = {"Time", "FilterN", "FilterC", "Sistem_Time",
+                                                         "liter", "Tetmo", "Status_Save"};
 using PointField = std::optional<std::string> StoredPoint::*;
 constexpr std::array<PointField, 7> kPointFields = {&StoredPoint::Time,    &StoredPoint::FilterN,
                                                      &StoredPoint::FilterC, &StoredPoint::Sistem_Time,
                                                      &StoredPoint::liter,   &StoredPoint::Tetmo,
                                                      &StoredPoint::Status_Save};
 
-std::string pointKey(const char* name, int index) { return name + std::to_string(index); }
+std::string pointKey(std::string_view name, int index) { return std::string(name) + std::to_string(index); }
 
 // The point and the field a point key names: the key's name (in any case), then the index in
 // decimal without leading zeros.
@@ -45,16 +44,21 @@ struct KeyOfPoint {
 };
 std::optional<KeyOfPoint> pointOfKey(std::string_view key)
 {
+    // No name ends in a digit: the digits at the key's end are all of the index.
+    size_t split = key.size();
+    while (split > 0 && key[split - 1] >= '0' && key[split - 1] <= '9')
+        --split;
+    const std::string_view name = key.substr(0, split);
+    const std::string_view digits = key.substr(split);
+    if (digits.empty() || (digits.size() > 1 && digits.front() == '0'))
+        return std::nullopt;
     for (size_t field = 0; field < kPointKeys.size(); ++field) {
-        const std::string_view name = kPointKeys[field];
-        if (key.size() <= name.size() || !std::equal(name.begin(), name.end(), key.begin(), sameLetter))
-            continue;
-        const std::string_view digits = key.substr(name.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            (digits.size() > 1 && digits.front() == '0'))
+        const std::string_view known = kPointKeys[field];
+        if (name.size() != known.size() || !std::equal(known.begin(), known.end(), name.begin(), sameLetter))
             continue;
         if (const auto index = storedInteger(digits))
             return KeyOfPoint {*index, field};
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -102,9 +106,15 @@ ProtocolFile::ProtocolFile(const QString& path) : ini_(path.toStdString(), platf
 
 std::optional<std::string> ProtocolFile::value(const char* section, const std::string& key) const
 {
-    if (!ini_.valueExists(section, key))
+    return value(ini_.snapshot(), section, key);
+}
+
+std::optional<std::string> ProtocolFile::value(const platform::IniSnapshot& file, const char* section,
+                                               const std::string& key)
+{
+    if (!file.valueExists(section, key))
         return std::nullopt;
-    return ini_.readString(section, key, {});
+    return file.readString(section, key, {});
 }
 
 bool ProtocolFile::isProtocol() const { return ini_.readString(kProtocol, "Marking", "Error") == "OK"; }
@@ -113,19 +123,21 @@ int ProtocolFile::version() const { return ini_.readInteger(kProtocol, "Version"
 
 ProtocolHeader ProtocolFile::header() const
 {
+    // The whole header from one look at the file.
+    const platform::IniSnapshot file = ini_.snapshot();
     ProtocolHeader h;
-    h.version = version();
+    h.version = file.readInteger(kProtocol, "Version", 0);
     // The value's bytes as the file holds them, which the ini layer decoded with the file.
-    const bool decoded = ini_.encoding() != platform::TextEncoding::Utf8;
+    const bool decoded = file.encoding() != platform::TextEncoding::Utf8;
     const auto text = [&](const char* key) {
-        const std::string value = ini_.readString(kUserOption, key, {});
+        const std::string value = file.readString(kUserOption, key, {});
         return headerText(h.version < kCodedVersion && decoded ? platform::utf8ToCp1251(value) : value, h.version);
     };
     const auto number = [&](const char* key) -> std::optional<int> {
-        const auto v = value(kUserOption, key);
+        const auto v = value(file, kUserOption, key);
         return v ? storedInteger(*v) : std::nullopt;
     };
-    const auto raw = [&](const char* key) { return QString::fromStdString(ini_.readString(kUserOption, key, {})); };
+    const auto raw = [&](const char* key) { return QString::fromStdString(file.readString(kUserOption, key, {})); };
     GeneralData& g = h.general;
     g.CompanyName = text("CompanyName");
     g.Firma = text("Firma");
@@ -136,10 +148,10 @@ ProtocolHeader ProtocolFile::header() const
     g.NamberMashine = text("NamberMashine");
     g.NameUser = text("NameUser");
     g.NambePlomb = text("NambePlomb");
-    g.UpDown2 = ini_.readInteger(kUserOption, "UpDown2", 0);
-    g.UpDown3 = ini_.readInteger(kUserOption, "UpDown3", 0);
-    h.LengthProbe = QString::fromStdString(ini_.readString(kUserOption, "LengthProbe", "0"));
-    h.SN = ini_.readInteger(kUserOption, "SN", 0);
+    g.UpDown2 = file.readInteger(kUserOption, "UpDown2", 0);
+    g.UpDown3 = file.readInteger(kUserOption, "UpDown3", 0);
+    h.LengthProbe = QString::fromStdString(file.readString(kUserOption, "LengthProbe", "0"));
+    h.SN = file.readInteger(kUserOption, "SN", 0);
     h.DownCodeCapacyty = number("DownCodeCapacyty");
     h.UpCodeCapacyty = number("UpCodeCapacyty");
     h.DownCodeCapacyty20 = number("DownCodeCapacyty20");
@@ -159,29 +171,46 @@ std::optional<std::string> ProtocolFile::userOption(const char* key) const { ret
 
 std::vector<StoredPoint> ProtocolFile::points() const
 {
-    const auto stop = value(kPoint, kStopPoint);
+    const platform::IniSnapshot file = ini_.snapshot();
+    const auto stop = value(file, kPoint, kStopPoint);
     if (!stop)
         return {};
     // A damaged Stop_Point must not make a reader walk billions of indices: the points are the
     // indices the keys present name. The section is read in one pass, its first entry of a key
     // counting as a lookup of the key would.
     const int last = storedInteger(*stop).value_or(INT_MAX);
-    std::map<int, StoredPoint> found;
-    for (auto& [key, value] : ini_.readEntries(kPoints)) {
+    std::vector<StoredPoint> points;
+    file.forEachEntry(kPoints, [&](std::string_view key, std::string_view value) {
         const auto at = pointOfKey(key);
         if (!at || at->index < 0 || at->index > last)
-            continue;
-        StoredPoint& p = found.try_emplace(at->index).first->second;
-        p.index = at->index;
-        std::optional<std::string>& field = p.*kPointFields[at->field];
+            return;
+        if (points.empty() || points.back().index != at->index) {
+            points.emplace_back();
+            points.back().index = at->index;
+        }
+        std::optional<std::string>& field = points.back().*kPointFields[at->field];
         if (!field)
-            field = std::move(value);
+            field = std::string(value);
+    });
+    // A point's keys stand together and the points in order, as the writers leave them; keys
+    // placed otherwise by hand are gathered here, the first of a key in the file still counting.
+    const auto byIndex = [](const StoredPoint& a, const StoredPoint& b) { return a.index < b.index; };
+    if (std::adjacent_find(points.begin(), points.end(), [](const StoredPoint& a, const StoredPoint& b) {
+            return a.index >= b.index;
+        }) == points.end())
+        return points;
+    std::stable_sort(points.begin(), points.end(), byIndex);
+    std::vector<StoredPoint> gathered;
+    for (StoredPoint& p : points) {
+        if (gathered.empty() || gathered.back().index != p.index) {
+            gathered.push_back(std::move(p));
+            continue;
+        }
+        for (const PointField field : kPointFields)
+            if (!(gathered.back().*field))
+                gathered.back().*field = std::move(p.*field);
     }
-    std::vector<StoredPoint> points;
-    points.reserve(found.size());
-    for (auto& [index, p] : found)
-        points.push_back(std::move(p));
-    return points;
+    return gathered;
 }
 
 std::optional<StoredPoint> ProtocolFile::point(int index) const
@@ -269,7 +298,7 @@ bool ProtocolFile::deletePoint(int index)
     // lower, a key it lacks staying absent.
     for (const StoredPoint& p : all)
         if (p.index >= index)
-            for (const char* name : kPointKeys)
+            for (const std::string_view name : kPointKeys)
                 e.push_back({kPoints, pointKey(name, p.index), std::nullopt});
     for (const StoredPoint& p : all) {
         if (p.index <= index)

@@ -135,6 +135,8 @@ public:
 
 private:
     std::optional<std::string> value(const char* section, const std::string& key) const;
+    static std::optional<std::string> value(const platform::IniSnapshot& file, const char* section,
+                                            const std::string& key);
     bool write(std::span<const platform::IniEdit> edits);
 
     platform::IniFile ini_;

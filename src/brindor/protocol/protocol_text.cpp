@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 namespace brindor {
@@ -112,10 +113,14 @@ std::optional<double> storedNumber(std::string_view text)
     std::string number(text);
     size_t i = !number.empty() && (number[0] == '+' || number[0] == '-') ? 1 : 0;
     size_t digits = 0;
+    size_t decimals = 0;
+    uint64_t mantissa = 0;
     bool separator = false;
     for (; i < number.size(); ++i) {
         if (number[i] >= '0' && number[i] <= '9') {
             ++digits;
+            decimals += separator ? 1 : 0;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(number[i] - '0');
         } else if (number[i] == ',' && !separator) {
             separator = true;
             number[i] = '.';
@@ -125,6 +130,14 @@ std::optional<double> storedNumber(std::string_view text)
     }
     if (digits == 0)
         return std::nullopt;
+    // Up to 15 digits the digits and the power of ten are both exact doubles, and their quotient
+    // is the nearest double to the number, as from_chars gives it.
+    if (digits <= 15) {
+        constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double value = static_cast<double>(mantissa) / kPowers[decimals];
+        return number[0] == '-' ? -value : value;
+    }
     // from_chars takes no "+" and no fraction without its digits ("12.").
     if (number.back() == '.')
         number.pop_back();

@@ -85,6 +85,15 @@ struct FakeCalibration : brindor::MonitorView, brindor::SelectionView, brindor::
     void clearLevelCurve() override { level.clear(); }
     void addLevel(int64_t t, int N) override { level.emplace_back(t, N); }
     void addUserPoint(int64_t t, int N, const QString& mark) override { user.push_back({t, N, mark}); }
+    void addPoints(std::span<const brindor::PlottedPoint> points) override
+    {
+        for (const brindor::PlottedPoint& p : points) {
+            if (p.mark)
+                addUserPoint(p.time, p.N, *p.mark);
+            addLevel(p.time, p.N);
+            addRow(p.time, p.N, p.index);
+        }
+    }
     void showCursor(int64_t x) override { cursor = x; }
     void setTimeAxis(const brindor::AxisRange& range) override { timeAxis = range; }
     void setLevelAxis(int max) override { levelMax = max; }

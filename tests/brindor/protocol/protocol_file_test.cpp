@@ -155,6 +155,18 @@ TEST(ProtocolFile, ThePointsAreThoseUpToStopPointThatHaveKeys)
         EXPECT_EQ(static_cast<int>(drawn.drawn.size()), c.drawn);
         EXPECT_EQ(drawn.lastIndex, c.points.empty() ? -1 : c.points.back());
     }
+
+    // Keys placed by hand away from their point's are gathered to it, the first of a key counting.
+    testsupport::TempDir dir;
+    writeFile(dir.file("p.bdx"), protocol("[Point]\nStop_Point=2\n[Protocol_Date]\n" + point(2, 20, 200, "0012,00") +
+                                          "Time1=10\n" + point(0, 0, 0, "0010,00") + "Time2=99\nFilterN1=100\n"));
+    const std::vector<brindor::StoredPoint> gathered = ProtocolFile(QString::fromStdString(dir.file("p.bdx"))).points();
+    ASSERT_EQ(gathered.size(), 3u);
+    EXPECT_EQ(gathered[1].index, 1);
+    EXPECT_EQ(gathered[1].Time, "10");
+    EXPECT_EQ(gathered[1].FilterN, "100");
+    EXPECT_EQ(gathered[1].liter, std::nullopt);
+    EXPECT_EQ(gathered[2].Time, "20");
 }
 
 TEST(ProtocolFile, DeletingAPointMovesTheLaterOnesDownInOneReplace)
@@ -236,12 +248,14 @@ TEST(ProtocolText, StoredNumbersReadAsTheFieldsRead)
 {
     // The bytes are checked apart from the fields' parser; both must take the same forms.
     for (const char* text : {"0010,50", "12,5", " 7 ", "-3", ",5", "-,5", "12,", "+4", "", ",", "-", "+-1", "1,2,3",
-                             "1.5", "1e3", "abc", "0012,50\r", "\xD9\xA1\xD9\xA2", "99999999999999999999,9"}) {
+                             "1.5", "1e3", "abc", "0012,50\r", "\xD9\xA1\xD9\xA2", "99999999999999999999,9",
+                             "0,1", "-0,3", "123456789012345", "1234567890123,45", "0,000000000000001",
+                             "9007199254740993", "0,30000000000000004"}) {
         const auto bytes = brindor::storedNumber(text);
         const auto field = brindor::parseNumber(QString::fromUtf8(text));
         EXPECT_EQ(bytes.has_value(), field.has_value()) << text;
         if (bytes && field) {
-            EXPECT_DOUBLE_EQ(*bytes, *field) << text;
+            EXPECT_EQ(*bytes, *field) << text;  // the nearest double, both ways
         }
     }
 }

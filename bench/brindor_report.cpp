@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -54,6 +55,12 @@ bool writeAlone(const platform::Worksheet& sheet, const std::string& path)
 
 int main()
 {
+    // Both sides keep the heap's top and map no block of their own: otherwise glibc gives memory
+    // back whenever a free leaves enough at the top, which hangs on where each side's last block
+    // happens to lie (the zip entries' 192 kB compressor state) rather than on the work, and costs
+    // a system call and fresh page faults each time.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     // In memory where the system offers it: a save's flush to disk waits for whatever else the
     // machine has written, which is no part of the program's own work.
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();

@@ -1,4 +1,4 @@
-#include "src/brindor/core/extended_params.h"
+#include "src/brindor/core/extended_param_codecs.h"
 
 #include "src/protocols/sensor/device_records.h"
 

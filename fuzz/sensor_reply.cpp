@@ -99,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (!input.empty()) {
         const uint8_t control = input.byte();
         if (control & 0x80)
-            assembler.ClearForRequest();
+            assembler.clearForRequest();
         if (control & 0x40)
-            assembler.SetLongForm(true);
+            assembler.setLongForm(true);
         const auto read = input.take(control & 0x3F);
         assembler.AppendBytes(read.data(), read.size());
         checkSlots(slots, replyEvent, kLine);

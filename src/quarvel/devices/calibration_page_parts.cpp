@@ -43,15 +43,15 @@ LiveCodesGroup::LiveCodesGroup(QWidget* parent) : QGroupBox(parent)
     live->addWidget(Gauge1, r, 0, 1, 2);
 }
 
-void LiveCodesGroup::Show(const DeviceState& state)
+void LiveCodesGroup::showCodes(const DeviceState& state)
 {
-    Label6->setText(QString::number(state.CodeC()));
+    Label6->setText(QString::number(state.codeC()));
     Label7->setText(QString::number(state.CodeN()));
-    Label9->setText(QString::number(CodeToFrequency(state.CodeC())));
-    Gauge1->setValue(state.CodeC());
+    Label9->setText(QString::number(CodeToFrequency(state.codeC())));
+    Gauge1->setValue(state.codeC());
 }
 
-ProbeChoice MakeProbeChoice(QWidget* page, const QStringList& items)
+ProbeChoice makeProbeChoice(QWidget* page, const QStringList& items)
 {
     ProbeChoice c;
     c.group = named<QGroupBox>("GroupBox1", page);
@@ -70,7 +70,7 @@ ProbeChoice MakeProbeChoice(QWidget* page, const QStringList& items)
     return c;
 }
 
-ProgressRow MakeProgressRow(QWidget* page)
+ProgressRow makeProgressRow(QWidget* page)
 {
     ProgressRow r;
     r.row = new QHBoxLayout;

@@ -25,7 +25,7 @@ class LiveCodesGroup : public QGroupBox {
 public:
     explicit LiveCodesGroup(QWidget* parent = nullptr);
 
-    void Show(const DeviceState& state);
+    void showCodes(const DeviceState& state);
 
     QLabel* Label4;
     QLabel* Label6;        // Label6: C
@@ -44,7 +44,7 @@ struct ProbeChoice {
     QComboBox* list;   // cbTypeProbe, no item chosen
     QPushButton* find; // bbFindProbe
 };
-ProbeChoice MakeProbeChoice(QWidget* page, const QStringList& items);
+ProbeChoice makeProbeChoice(QWidget* page, const QStringList& items);
 
 // The bottom row of the sensor-calibration pages: a procedure's progress and the next button.
 struct ProgressRow {
@@ -52,6 +52,6 @@ struct ProgressRow {
     QProgressBar* bar;  // ProgressBar1, 0 to 150
     QPushButton* next;  // bbNextPage2
 };
-ProgressRow MakeProgressRow(QWidget* page);
+ProgressRow makeProgressRow(QWidget* page);
 
 }  // namespace quarvel

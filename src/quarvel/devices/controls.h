@@ -73,7 +73,7 @@ public:
     MaskedNumberEdit(const MaskedNumberFormat& format, QWidget* parent = nullptr);
     const MaskedNumberFormat& Format() const { return format_; }
     // The text in the format's fixed layout, blanks where no digit was written (" 2.10", "  0.0").
-    QString MaskedText() const { return MaskedLayout(format_, text()); }
+    QString MaskedText() const { return maskedLayout(format_, text()); }
 
 private:
     MaskedNumberFormat format_;

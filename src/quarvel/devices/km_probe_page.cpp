@@ -24,10 +24,10 @@ namespace {
 
 using platform::named;
 
-QStringList PresetItemTexts()
+QStringList presetItemTexts()
 {
     QStringList texts;
-    for (const ProbePreset& preset : ProbePresetItems())
+    for (const ProbePreset& preset : probePresetItems())
         texts << QString::fromUtf8(preset.itemText);
     return texts;
 }
@@ -39,7 +39,7 @@ KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
 {
     auto* page = new QVBoxLayout(this);
 
-    const ProbeChoice choice = MakeProbeChoice(this, PresetItemTexts());
+    const ProbeChoice choice = makeProbeChoice(this, presetItemTexts());
     GroupBox1 = choice.group;
     Label3 = choice.label;
     cbTypeProbe = choice.list;
@@ -51,26 +51,26 @@ KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
     page->addWidget(GroupBox3);
     page->addStretch(1);
 
-    const ProgressRow bottom = MakeProgressRow(this);
+    const ProgressRow bottom = makeProgressRow(this);
     ProgressBar1 = bottom.bar;
     bbNextPage2 = bottom.next;
     page->addLayout(bottom.row);
 
     OnComboSelect(cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
     OnButtonClick(bbFindProbe, [this] { bbFindProbeClick(); });
-    OnButtonClick(bbNextPage2, [this] { window_.NextTab(); });
+    OnButtonClick(bbNextPage2, [this] { window_.nextTab(); });
 }
 
 void KmProbePage::cbTypeProbeSelect(int item)
 {
     if (item >= 0)
-        ApplyProbePreset(window_.Host().HandlerCommand1(), static_cast<uint8_t>(item));
+        ApplyProbePreset(window_.host().handlerCommand1(), static_cast<uint8_t>(item));
 }
 
 void KmProbePage::bbFindProbeClick()
 {
     EnableProbeControls(false);
-    window_.StartProbeProcedure(ScanMode::FindProbeLength, *this);
+    window_.startProbeProcedure(ScanMode::FindProbeLength, *this);
 }
 
 void KmProbePage::EnableProbeControls(bool on)
@@ -79,29 +79,29 @@ void KmProbePage::EnableProbeControls(bool on)
         window_.PollTimer->start();
     else
         window_.PollTimer->stop();
-    EnablePresetControls(on);
+    enablePresetControls(on);
     ProgressBar1->setValue(0);
 }
 
-void KmProbePage::EnablePresetControls(bool on)
+void KmProbePage::enablePresetControls(bool on)
 {
     bbFindProbe->setEnabled(on);
     cbTypeProbe->setEnabled(on);
 }
 
-void KmProbePage::ShowPresetHeld()
+void KmProbePage::showPresetHeld()
 {
     // 255 matches no item: the list shows no choice.
-    const uint8_t row = FindProbePreset(window_.Host().HandlerCommand1());
+    const uint8_t row = FindProbePreset(window_.host().handlerCommand1());
     cbTypeProbe->setCurrentIndex(row < cbTypeProbe->count() ? row : -1);
 }
 
-void KmProbePage::ShowLevel(const DeviceState& state, bool)
+void KmProbePage::showLevel(const DeviceState& state, bool)
 {
-    GroupBox3->Show(state);
+    GroupBox3->showCodes(state);
 }
 
-void KmProbePage::ProcedureRunning(bool running) { bbNextPage2->setEnabled(!running); }
+void KmProbePage::procedureRunning(bool running) { bbNextPage2->setEnabled(!running); }
 
 void KmProbePage::StepScanProgress() { ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, kProgressMaximum)); }
 
@@ -109,9 +109,9 @@ void KmProbePage::giveControlsBack() { EnableProbeControls(true); }
 
 void KmProbePage::EndProbePresetSearch()
 {
-    ShowPresetHeld();
+    showPresetHeld();
     ProgressBar1->setValue(ProgressBar1->maximum());
-    ShowPresetHeld();
+    showPresetHeld();
     EnableProbeControls(true);
 }
 

@@ -43,7 +43,7 @@ public:
     };
 
     explicit TIniFileWork(std::string fileName);
-    Snapshot TakeSnapshot() const { return Snapshot(snapshot()); }
+    Snapshot takeSnapshot() const { return Snapshot(snapshot()); }
 
     // Throws EIniFileException("Unable to write to <file>") when the file cannot be written.
     void WriteUnicodeString(const QString& section, const QString& ident, const QString& value);

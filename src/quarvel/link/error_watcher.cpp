@@ -18,9 +18,9 @@ TErrorConnectDev::TErrorConnectDev(THandlerCommand1& link, QObject* gui, LinkErr
 {
 }
 
-TErrorConnectDev::~TErrorConnectDev() { Stop(); }
+TErrorConnectDev::~TErrorConnectDev() { stop(); }
 
-void TErrorConnectDev::Stop()
+void TErrorConnectDev::stop()
 {
     if (!thread_.joinable())
         return;
@@ -43,7 +43,7 @@ void TErrorConnectDev::Execute()
             break;
         platform::callOnThreadOf(gui_, [this] {
             if (!terminated_)
-                display_.ShowLinkError(CaptionText(caption::kReadWriteError));
+                display_.showLinkError(captionText(caption::kReadWriteError));
         });
     }
     finished_ = true;

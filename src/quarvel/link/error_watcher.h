@@ -16,7 +16,7 @@ class THandlerCommand1;
 class LinkErrorDisplay {
 public:
     virtual ~LinkErrorDisplay() = default;
-    virtual void ShowLinkError(const QString& text) = 0;
+    virtual void showLinkError(const QString& text) = 0;
 };
 
 // TErrorConnectDev: waits on the command layer's LinkErrorEvent and shows the read/write-error
@@ -31,7 +31,7 @@ public:
 
     // Ends the thread and joins it. Called on the GUI thread it keeps serving the watcher's pending
     // call meanwhile (which then shows nothing), so it cannot deadlock at exit.
-    void Stop();
+    void stop();
 
 private:
     void Execute();

@@ -14,9 +14,9 @@ TReadingThread::TReadingThread(platform::SerialPort& port, THandlerCommandToRead
 {
 }
 
-TReadingThread::~TReadingThread() { Stop(); }
+TReadingThread::~TReadingThread() { stop(); }
 
-void TReadingThread::Stop()
+void TReadingThread::stop()
 {
     if (!thread_.joinable())
         return;

@@ -13,7 +13,7 @@ class THandlerCommandToRead;
 
 // TReadingThread: while a port is open it alone reads it, handing every read (at most 256 bytes) to
 // the reply assembler, and raises `hungUp` once a read fails (the device or its cable went away).
-// Stop() wakes its wait and joins it; the port must stay open until then.
+// stop() wakes its wait and joins it; the port must stay open until then.
 class TReadingThread {
 public:
     TReadingThread(platform::SerialPort& port, THandlerCommandToRead& assembler, std::atomic<bool>& hungUp);
@@ -21,7 +21,7 @@ public:
     TReadingThread(const TReadingThread&) = delete;
     TReadingThread& operator=(const TReadingThread&) = delete;
 
-    void Stop();
+    void stop();
 
 private:
     void Execute();

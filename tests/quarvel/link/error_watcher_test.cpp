@@ -24,7 +24,7 @@ using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
 // Records what the watcher shows, and on which thread.
 class RecordingDisplay : public LinkErrorDisplay {
 public:
-    void ShowLinkError(const QString& text) override
+    void showLinkError(const QString& text) override
     {
         texts.push_back(text);
         onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
@@ -44,12 +44,12 @@ class ErrorWatcherTest : public ::testing::Test {
 protected:
     ErrorWatcherTest() : sensor({}, sim::SensorDevice::Config {})
     {
-        lang::captionTable().Fill(lang::readCaptionTexts(lang::Language::English, "/nonexistent/Translator.ini"),
+        lang::captionTable().fill(lang::readCaptionTexts(lang::Language::English, "/nonexistent/Translator.ini"),
                                   lang::Language::English);
         link.SetComName(sensor.path());
         link.SetComEnabled(true);
         link.DeleyTimeMs = 100;
-        link.SetScanNetAddres(1);
+        link.setScanNetAddres(1);
     }
 
     void failPolls(int count)
@@ -93,9 +93,9 @@ TEST_F(ErrorWatcherTest, StopsCleanlyWhileItsCallWaitsForTheGuiThread)
     failPolls(1);
     // The watcher now waits for the GUI thread; stopping there must neither hang nor show the box.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    watcher.Stop();
+    watcher.stop();
     EXPECT_TRUE(display.texts.empty());
-    watcher.Stop();
+    watcher.stop();
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ bool offersPortAssignment(const DeviceWindowRow& row, uint8_t typeByte);
 bool offersInclinometer(const DeviceWindowRow& row, uint8_t firmwareVersion);
 // The inclinometer's address after a pick that made it the sensor's own: one up, or one down from
 // 255; nothing when the two differ.
-std::optional<int> InclinometerAddressApart(int inclinometerAddress, int sensorAddress);
+std::optional<int> inclinometerAddressApart(int inclinometerAddress, int sensorAddress);
 
 // The captions ApplyLanguage sets in a window of the class, page by page.
 std::vector<lang::CaptionAssignment> deviceWindowCaptions(DeviceWindowKind kind);

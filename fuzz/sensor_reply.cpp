@@ -8,7 +8,7 @@
 #include "fuzz/fuzz_input.h"
 
 #include "src/protocols/sensor/command_family.h"
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/protocols/sensor/sensor_frame.h"
 #include "src/quarvel/link/reply_assembler.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/devices/core/km_panel.h"
 #include "src/quarvel/devices/core/km_table.h"
 

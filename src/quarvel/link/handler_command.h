@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/protocols/sensor/hub_data.h"
 #include "src/quarvel/link/com_port.h"
 

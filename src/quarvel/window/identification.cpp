@@ -3,7 +3,7 @@
 #include "src/quarvel/window/category_panel.h"
 
 #include "src/quarvel/devices/device_window.h"
-#include "src/quarvel/devices/device_windows.h"
+#include "src/quarvel/devices/device_window_classes.h"
 #include "src/quarvel/lang/caption_numbers.h"
 #include "src/quarvel/lang/caption_table.h"
 

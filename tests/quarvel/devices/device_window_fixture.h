@@ -3,7 +3,7 @@
 #include "tests/quarvel/record/recording_main_view.h"
 #include "tests/quarvel/record/simulated_session.h"
 
-#include "src/quarvel/devices/device_windows.h"
+#include "src/quarvel/devices/device_window_classes.h"
 #include "src/quarvel/devices/km_window_host.h"
 #include "src/quarvel/devices/litres_dialog.h"
 #include "src/quarvel/devices/point_editor.h"

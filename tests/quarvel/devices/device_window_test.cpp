@@ -2,7 +2,7 @@
 
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_windows.h"
+#include "src/quarvel/devices/device_window_classes.h"
 #include "src/quarvel/devices/settings_page.h"
 #include "src/quarvel/lang/caption_table.h"
 

@@ -2,7 +2,7 @@
 
 #include "src/quarvel/devices/core/settings_model.h"
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/record/device_state.h"
 #include "src/quarvel/record/sensor_session.h"
 

@@ -4,7 +4,7 @@
 #include "src/quarvel/devices/core/window_table.h"
 
 #include "platform/scoped_count.h"
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/record/sensor_session.h"
 
 #include <bitset>

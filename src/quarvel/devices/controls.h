@@ -65,7 +65,7 @@ private:
 
 // A masked number edit (meKoeffTermoComp, MaskEdit1 to MaskEdit3): the number right-aligned as it
 // is written ("2.10", "0.0", never with blanks inside it), taking only what fits the format's
-// positions around its point (WrittenMaskedNumber); a text set with leading blanks shows without
+// positions around its point (writtenMaskedNumber); a text set with leading blanks shows without
 // them.
 class MaskedNumberEdit : public QLineEdit {
     Q_OBJECT

@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_input.h"
 
 #include "src/protocols/sensor/command_family.h"
-#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/protocols/sensor/sensor_frame.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/link/reply_assembler.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/protocols/sensor/hub_data.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/link/com_port.h"
 
 #include "platform/event.h"

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     for (int run = 1; run <= kRuns; ++run) {
         const auto start = Clock::now();
         window.lbOpenComClick();
-        while (window.DeviceWindowOf(quarvel::DeviceWindowKind::TForm2) == nullptr) {
+        while (window.deviceWindowOf(quarvel::DeviceWindowKind::TForm2) == nullptr) {
             if (Clock::now() - start > std::chrono::seconds(30)) {
                 std::printf("  run %d: no window after 30 s\n", run);
                 return 1;

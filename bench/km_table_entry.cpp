@@ -18,13 +18,13 @@ constexpr int kRuns = 5;
 // The page as far as the table is drawn on it; drawing is not measured here.
 class SilentPage : public quarvel::CalibrationView {
 public:
-    Family ViewFamily() const override { return Family::KM; }
-    void ClearChartSeries() override {}
-    void AddChartPoint(double, double) override {}
-    void SetBottomAxisMaximum(double) override {}
-    void SetDrinkFuel(int litres) override { drinkFuel_ = litres; }
-    int DrinkFuel() const override { return drinkFuel_; }
-    void SetOllFuel(int) override {}
+    Family viewFamily() const override { return Family::KM; }
+    void clearChartSeries() override {}
+    void addChartPoint(double, double) override {}
+    void setBottomAxisMaximum(double) override {}
+    void setDrinkFuel(int litres) override { drinkFuel_ = litres; }
+    int drinkFuel() const override { return drinkFuel_; }
+    void setOllFuel(int) override {}
     void SetChartRange(int) override {}
 
 private:
@@ -64,7 +64,7 @@ int main()
         session.preset([&table](auto& s) { s.hubData = table; });
         SilentPage page;
         const auto start = Clock::now();
-        loaded = quarvel::LoadSensorTable(session, page) && session.record->RowCount == 120 && loaded;
+        loaded = quarvel::loadSensorTable(session, page) && session.record->RowCount == 120 && loaded;
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
     std::printf("KM table page entry, 120 points, 16 chunks and 120 temperature reads at %u baud%s:\n", kBaud,

@@ -82,11 +82,11 @@ double linkRate()
     int answered = 0;
     const auto start = Clock::now();
     for (int i = 0; i < kExchanges; ++i) {
-        port.Assembler().ClearForRequest();
+        port.assembler().clearForRequest();
         port.SendCommand(1, sensor::READ_PARAM);
-        while (!port.Slots().filled(sensor::READ_PARAM) && port.ReplyEvent.wait(1000)) {
+        while (!port.replySlots().filled(sensor::READ_PARAM) && port.ReplyEvent.wait(1000)) {
         }
-        answered += port.Slots().filled(sensor::READ_PARAM);
+        answered += port.replySlots().filled(sensor::READ_PARAM);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     port.SetComEnabled(false);
@@ -116,7 +116,7 @@ TableWriteFigures tableWrite()
     link.SpeedPort = kBaud;
     link.SetComName(server.programPath());
     link.SetComEnabled(true);
-    link.SetScanNetAddres(config.address);
+    link.setScanNetAddres(config.address);
     sensor::HubDataV2 table;
     table.setLength(sensor::HubDataV2::kSize);
     table.setTankVolume(500.0f);

@@ -21,7 +21,7 @@ constexpr uint32_t kBaud = 115200;
 // Sleeps every wait in full and adds it up.
 class SummedWaits : public quarvel::ProbeWaits {
 public:
-    void Sleep(std::chrono::milliseconds wait) override
+    void sleep(std::chrono::milliseconds wait) override
     {
         total += wait;
         std::this_thread::sleep_for(wait);
@@ -39,7 +39,7 @@ public:
     void EnableNextPage() override {}
     void ShowProbeTypeInWindow() override {}
     void ShowProbeSetUp() override {}
-    void EndProcedure() override {}
+    void endProcedure() override {}
     void showLinkLost() override {}
     void showSettingsLeft() override {}
 };
@@ -74,7 +74,7 @@ int main()
         SummedWaits waits;
         StatusView view;
         const auto start = Clock::now();
-        quarvel::RunProbeProcedure(r.mode, session, view, waits);
+        quarvel::runProbeProcedure(r.mode, session, view, waits);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const double mandated = std::chrono::duration<double>(waits.total).count();
         std::printf("  %s\n    statuses: %s\n", r.what, view.statuses.c_str());

@@ -22,17 +22,17 @@ class Page : public quarvel::CalibrationView {
 public:
     explicit Page(Family family) : family_(family) {}
 
-    Family ViewFamily() const override { return family_; }
-    void ClearChartSeries() override { points_ = 0; }
-    void AddChartPoint(double, double) override
+    Family viewFamily() const override { return family_; }
+    void clearChartSeries() override { points_ = 0; }
+    void addChartPoint(double, double) override
     {
         if (++points_ > quarvel::CalibrationProtocol::kTableRows)
             fuzzinput::fail("the chart shows at most one table of points");
     }
-    void SetBottomAxisMaximum(double) override {}
-    void SetDrinkFuel(int litres) override { drinkFuel_ = std::clamp(litres, 0, 99999); }
-    int DrinkFuel() const override { return drinkFuel_; }
-    void SetOllFuel(int) override {}
+    void setBottomAxisMaximum(double) override {}
+    void setDrinkFuel(int litres) override { drinkFuel_ = std::clamp(litres, 0, 99999); }
+    int drinkFuel() const override { return drinkFuel_; }
+    void setOllFuel(int) override {}
     void SetChartRange(int) override {}
     void ClearTableGrid() override {}
     void AddTableGridRow(uint16_t, float) override {}
@@ -48,11 +48,11 @@ void useRecord(const quarvel::CalibrationProtocol& record)
     for (const auto family : {quarvel::CalibrationView::Family::KT, quarvel::CalibrationView::Family::KW,
                               quarvel::CalibrationView::Family::KM}) {
         Page page(family);
-        quarvel::ShowLoadedProtocol(page, record, record.Device);
+        quarvel::showLoadedProtocol(page, record, record.Device);
     }
-    const size_t rows = quarvel::CalibrationProtocol::RowsFromLastIndex(record.RowCount);
-    (void)quarvel::CalibrationTextTable(record, rows, quarvel::kFileTextHeader, QStringLiteral(","));
-    (void)quarvel::ProtocolWorkbook(record);
+    const size_t rows = quarvel::CalibrationProtocol::rowsFromLastIndex(record.RowCount);
+    (void)quarvel::calibrationTextTable(record, rows, quarvel::kFileTextHeader, QStringLiteral(","));
+    (void)quarvel::protocolWorkbook(record);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_input.h"
 
 #include "src/protocols/sensor/command_family.h"
-#include "src/protocols/sensor/device_records.h"
 #include "src/protocols/sensor/sensor_frame.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/link/reply_assembler.h"
 
 #include <atomic>
@@ -99,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (!input.empty()) {
         const uint8_t control = input.byte();
         if (control & 0x80)
-            assembler.ClearForRequest();
+            assembler.clearForRequest();
         if (control & 0x40)
-            assembler.SetLongForm(true);
+            assembler.setLongForm(true);
         const auto read = input.take(control & 0x3F);
         assembler.AppendBytes(read.data(), read.size());
         checkSlots(slots, replyEvent, kLine);

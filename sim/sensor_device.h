@@ -8,9 +8,9 @@
 #include "sim/tank_fill.h"
 
 #include "src/protocols/sensor/command_family.h"
-#include "src/protocols/sensor/device_records.h"
 #include "src/protocols/sensor/hub_data.h"
 #include "src/protocols/sensor/sensor_frame.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "sim/devsim_options.h"
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 
 #include <array>
 #include <cstdint>

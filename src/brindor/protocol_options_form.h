@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/brindor/protocol/calibration_views.h"
+#include "src/brindor/protocol/calibration_window_views.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "src/hrm2/core/hub_session.h"
-#include "src/hrm2/core/tare_editors.h"
+#include "src/hrm2/core/tare_editor_rules.h"
 #include "src/lqtool/shared/gui/point_dialog.h"
 #include "src/lqtool/shared/gui/tare_level_group.h"
 #include "src/lqtool/shared/gui/tare_table_group.h"

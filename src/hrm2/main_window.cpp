@@ -5,7 +5,7 @@
 
 #include "platform/gui/dialogs.h"
 #include "src/hrm2/core/hub_file.h"
-#include "src/hrm2/core/tare_editors.h"
+#include "src/hrm2/core/tare_editor_rules.h"
 #include "src/lqtool/shared/gui/connection_controls.h"
 #include "src/lqtool/shared/gui/lng_captions.h"
 #include "src/lqtool/shared/lng_file.h"

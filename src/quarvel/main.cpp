@@ -17,13 +17,13 @@ int main(int argc, char** argv)
     platform::runGuarded([&] {
         quarvel::TForm1 form1(objects);
         quarvel::TForm8 form8(form1);
-        form1.SetProfileDialog(&form8);
+        form1.setProfileDialog(&form8);
         quarvel::TForm9 form9(form1);
-        form1.SetTranslationEditor(&form9);
+        form1.setTranslationEditor(&form9);
         quarvel::TForm11 form11(form1);
-        form1.SetPointEditor(&form11);
+        form1.setPointEditor(&form11);
         quarvel::TDialSelLitToDit dialSelLitToDit(form1);
-        form1.SetLitresDialog(&dialSelLitToDit);
+        form1.setLitresDialog(&dialSelLitToDit);
         form1.show();
         status = QApplication::exec();
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/brindor/core/extended_params.h"
+#include "src/brindor/core/extended_param_codecs.h"
 #include "src/brindor/core/page_views.h"
 
 #include <cstdint>

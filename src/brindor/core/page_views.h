@@ -1,7 +1,7 @@
 #pragma once
 
 #include "src/brindor/core/control_state.h"
-#include "src/brindor/core/extended_params.h"
+#include "src/brindor/core/extended_param_codecs.h"
 #include "src/brindor/core/identification.h"
 #include "src/brindor/core/machine_view.h"
 #include "src/brindor/core/page.h"

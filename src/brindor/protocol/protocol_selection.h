@@ -1,7 +1,7 @@
 #pragma once
 
 #include "src/brindor/core/page_views.h"
-#include "src/brindor/protocol/calibration_views.h"
+#include "src/brindor/protocol/calibration_window_views.h"
 #include "src/brindor/protocol/protocol_session.h"
 #include "src/brindor/settings/recent_lists.h"
 

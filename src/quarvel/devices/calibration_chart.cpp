@@ -75,41 +75,41 @@ CalibrationChart::CalibrationChart(QWidget* parent) : QChartView(new QChart, par
     }
     setRenderHint(QPainter::Antialiasing);
 
-    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceMarks(); });
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeMarks(); });
     for (QValueAxis* axis : {litresAxis_, levelAxis_})
-        connect(axis, &QValueAxis::rangeChanged, this, [this] { PlaceMarks(); });
+        connect(axis, &QValueAxis::rangeChanged, this, [this] { placeMarks(); });
 }
 
-void CalibrationChart::SetAxisTitles(const QString& litres, const QString& level)
+void CalibrationChart::setAxisTitles(const QString& litres, const QString& level)
 {
     litresAxis_->setTitleText(litres);
     levelAxis_->setTitleText(level);
 }
 
-void CalibrationChart::ClearPoints()
+void CalibrationChart::clearPoints()
 {
     points_->clear();
-    PointsChanged();
+    pointsChanged();
 }
 
-void CalibrationChart::AddPoint(QPointF point)
+void CalibrationChart::addPoint(QPointF point)
 {
     const QList<QPointF> all = points_->points();
     const auto at = std::upper_bound(all.begin(), all.end(), point.x(),
                                      [](double x, const QPointF& p) { return x < p.x(); });
     points_->insert(static_cast<int>(at - all.begin()), point);
-    PointsChanged();
+    pointsChanged();
 }
 
 QList<QPointF> CalibrationChart::Points() const { return points_->points(); }
 
-void CalibrationChart::SetLitresMaximum(double litres) { litresAxis_->setMax(litres); }
+void CalibrationChart::setLitresMaximum(double litres) { litresAxis_->setMax(litres); }
 
-void CalibrationChart::SetLevelMaximum(double level) { levelAxis_->setMax(level); }
+void CalibrationChart::setLevelMaximum(double level) { levelAxis_->setMax(level); }
 
-double CalibrationChart::LevelMaximum() const { return levelAxis_->max(); }
+double CalibrationChart::levelMaximum() const { return levelAxis_->max(); }
 
-void CalibrationChart::PointsChanged()
+void CalibrationChart::pointsChanged()
 {
     const QList<QPointF> all = points_->points();
     markers_->replace(all);
@@ -124,12 +124,12 @@ void CalibrationChart::PointsChanged()
     }
     for (qsizetype i = 0; i < all.size(); ++i)
         marks_[i]->setText(QString::number(all[i].y()));
-    PlaceMarks();
+    placeMarks();
 }
 
 // Each mark stands centred above its marker, below it where the plot's top is too near, and is
 // pushed in from the plot's sides; a point outside the axes' ranges shows no mark.
-void CalibrationChart::PlaceMarks()
+void CalibrationChart::placeMarks()
 {
     const QRectF plot = chart()->plotArea();
     const QList<QPointF> all = points_->points();

@@ -21,22 +21,22 @@ class CalibrationChart : public QChartView {
 public:
     explicit CalibrationChart(QWidget* parent = nullptr);
 
-    void SetAxisTitles(const QString& litres, const QString& level);
-    void ClearPoints();
+    void setAxisTitles(const QString& litres, const QString& level);
+    void clearPoints();
     // Adds a point where it belongs in ascending litres.
-    void AddPoint(QPointF point);
+    void addPoint(QPointF point);
     QList<QPointF> Points() const;
-    void SetLitresMaximum(double litres);
-    void SetLevelMaximum(double level);
-    double LevelMaximum() const;
+    void setLitresMaximum(double litres);
+    void setLevelMaximum(double level);
+    double levelMaximum() const;
 
     // The series of the down-triangle markers, and the marks in the points' order.
-    QScatterSeries* Markers() const { return markers_; }
-    const QList<QGraphicsSimpleTextItem*>& Marks() const { return marks_; }
+    QScatterSeries* markers() const { return markers_; }
+    const QList<QGraphicsSimpleTextItem*>& marks() const { return marks_; }
 
 private:
-    void PointsChanged();
-    void PlaceMarks();
+    void pointsChanged();
+    void placeMarks();
 
     QLineSeries* points_;
     QAreaSeries* area_;

@@ -42,12 +42,12 @@ LiveCodesGroup::LiveCodesGroup(QWidget* parent) : QGroupBox(parent)
     live->addWidget(Gauge1, r, 0, 1, 2);
 }
 
-void LiveCodesGroup::Show(const DeviceState& state)
+void LiveCodesGroup::showCodes(const DeviceState& state)
 {
-    Label6->setText(QString::number(state.CodeC()));
+    Label6->setText(QString::number(state.codeC()));
     Label7->setText(QString::number(state.CodeN()));
-    Label9->setText(QString::number(CodeToFrequency(state.CodeC())));
-    Gauge1->setValue(state.CodeC());
+    Label9->setText(QString::number(CodeToFrequency(state.codeC())));
+    Gauge1->setValue(state.codeC());
 }
 
 ProbeChoiceGroup::ProbeChoiceGroup(const QStringList& items, QWidget* parent) : QGroupBox(parent)

@@ -25,7 +25,7 @@ class LiveCodesGroup : public QGroupBox {
 public:
     explicit LiveCodesGroup(QWidget* parent = nullptr);
 
-    void Show(const DeviceState& state);
+    void showCodes(const DeviceState& state);
 
     QLabel* Label4;
     QLabel* Label6;        // Label6: C

@@ -25,7 +25,7 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        const std::optional<QString> written = WrittenMaskedNumber(format_, input);
+        const std::optional<QString> written = writtenMaskedNumber(format_, input);
         if (!written)
             return Invalid;
         qsizetype leading = 0;

@@ -59,7 +59,7 @@ private:
 
 // A masked number edit (meKoeffTermoComp, MaskEdit1 to MaskEdit3): the number right-aligned as it
 // is written ("2.10", "0.0", never with blanks inside it), taking only what fits the format's
-// positions around its point (WrittenMaskedNumber); a text set with leading blanks shows without
+// positions around its point (writtenMaskedNumber); a text set with leading blanks shows without
 // them.
 class MaskedNumberEdit : public QLineEdit {
     Q_OBJECT
@@ -67,7 +67,7 @@ public:
     MaskedNumberEdit(const MaskedNumberFormat& format, QWidget* parent = nullptr);
     const MaskedNumberFormat& Format() const { return format_; }
     // The text in the format's fixed layout, blanks where no digit was written (" 2.10", "  0.0").
-    QString MaskedText() const { return MaskedLayout(format_, text()); }
+    QString MaskedText() const { return maskedLayout(format_, text()); }
 
 private:
     MaskedNumberFormat format_;

@@ -18,33 +18,33 @@ class DevicePage : public QWidget, public SettingsView {
 public:
     DevicePage(PageKind kind, QWidget* parent = nullptr) : QWidget(parent), kind_(kind) {}
 
-    PageKind Kind() const { return kind_; }
+    PageKind kind() const { return kind_; }
     // Whether the page has its content; the guided views move on only to pages that have.
-    virtual bool Built() const { return false; }
+    virtual bool built() const { return false; }
 
-    void ShowDeviceInfo(uint8_t, uint8_t, uint8_t) override {}
-    void ShowProbeLength(uint8_t) override {}
-    void ShowThermoParams(int, int16_t) override {}
-    void ShowModeFrame(const sensor::ModeFrame&) override {}
-    void EnableThermoControls(bool) override {}
-    void ShowDataClass(int) override {}
-    void ShowThermoComp(bool) override {}
+    void showDeviceInfo(uint8_t, uint8_t, uint8_t) override {}
+    void showProbeLength(uint8_t) override {}
+    void showThermoParams(int, int16_t) override {}
+    void showModeFrame(const sensor::ModeFrame&) override {}
+    void enableThermoControls(bool) override {}
+    void showDataClass(int) override {}
+    void showThermoComp(bool) override {}
 
     // The poll tick: the live values of DataFrame; `answered` tells whether this poll got a reply.
-    virtual void ShowLevel(const DeviceState&, bool /*answered*/) {}
+    virtual void showLevel(const DeviceState&, bool /*answered*/) {}
     // A page change: before the settings are read again, and after, with whether this page is the
     // current one.
-    virtual void BeforeRefresh() {}
-    virtual void AfterRefresh(bool /*current*/) {}
+    virtual void beforeRefresh() {}
+    virtual void afterRefresh(bool /*current*/) {}
     // The page became the current one where entering a page reads that page alone (TForm7).
-    virtual void Entered() {}
+    virtual void entered() {}
     // ApplyLanguage has set the captions: names that follow them (of controls without a label).
-    virtual void CaptionsApplied() {}
+    virtual void captionsApplied() {}
 
     // A probe procedure runs (true) or ended (false): the page's next buttons are held meanwhile.
-    virtual void ProcedureRunning(bool) {}
+    virtual void procedureRunning(bool) {}
     // What a procedure shows on the page that started it.
-    virtual void AddStatusLine(const QString&) {}
+    virtual void addStatusLine(const QString&) {}
     virtual void StepScanProgress() {}
     virtual void FillProgressBar() {}
     virtual void EnableNextPage() {}

@@ -69,9 +69,9 @@ DeviceWindow::DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidge
     : QWidget(parent), row_(deviceWindowRow(kind)), host_(host), model_(host, row_)
 {
     if (row_.model == sensor::SensorModel::KM) {
-        if (host_.KmHost() == nullptr)
+        if (host_.kmHost() == nullptr)
             throw std::logic_error("a KM window needs a host with the KM panel");
-        km_ = std::make_unique<KmWindow>(*this, *host_.KmHost());
+        km_ = std::make_unique<KmWindow>(*this, *host_.kmHost());
     }
     setObjectName(QString::fromLatin1(row_.className));
     PageControl1 = platform::named<QTabWidget>("PageControl1", this);
@@ -80,24 +80,24 @@ DeviceWindow::DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidge
     layout->addWidget(PageControl1);
     PollTimer = platform::named<QTimer>(row_.pollTimerName(), this);
     PollTimer->setInterval(kPollIntervalMs);
-    BuildPages();
-    ConnectHandlers();
-    host_.DeviceWindowCreated(this);
+    buildPages();
+    connectHandlers();
+    host_.deviceWindowCreated(this);
     FormCreate();
 }
 
 DeviceWindow::~DeviceWindow() = default;
 
-DevicePage* DeviceWindow::MakePage(PageKind kind)
+DevicePage* DeviceWindow::makePage(PageKind kind)
 {
     if (km_) {
         switch (kind) {
         case PageKind::SensorCalibration:
             return new KmProbePage(*this, PageControl1);
         case PageKind::ScaleStretching:
-            return new KmScaleStretchingPage(*this, km_->Host(), PageControl1);
+            return new KmScaleStretchingPage(*this, km_->host(), PageControl1);
         case PageKind::TankCalibration:
-            return tank_ = new KmTankPage(*this, km_->Host(), PageControl1);
+            return tank_ = new KmTankPage(*this, km_->host(), PageControl1);
         default:
             break;
         }
@@ -107,7 +107,7 @@ DevicePage* DeviceWindow::MakePage(PageKind kind)
     case PageKind::Settings:
         return settings_ = new SettingsPage(row_, PageControl1);
     case PageKind::Preparation:
-        if (ProbeProcedureOf(row_.scanModes[0]) != nullptr)
+        if (probeProcedureOf(row_.scanModes[0]) != nullptr)
             return new PreparationPage(*this, PageControl1);
         break;
     case PageKind::SensorCalibration:
@@ -130,48 +130,48 @@ DevicePage* DeviceWindow::MakePage(PageKind kind)
     return new DevicePage(kind, PageControl1);
 }
 
-void DeviceWindow::BuildPages()
+void DeviceWindow::buildPages()
 {
     int number = 1;
     for (PageKind kind : row_.pages()) {
-        DevicePage* page = MakePage(kind);
+        DevicePage* page = makePage(kind);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(number++));
         PageControl1->addTab(page, QString());
         pages_.push_back(page);
     }
     if (km_)
-        km_->SetPages(static_cast<KmProbePage*>(PageOf(PageKind::SensorCalibration)),
-                      static_cast<KmScaleStretchingPage*>(PageOf(PageKind::ScaleStretching)),
+        km_->setPages(static_cast<KmProbePage*>(pageOf(PageKind::SensorCalibration)),
+                      static_cast<KmScaleStretchingPage*>(pageOf(PageKind::ScaleStretching)),
                       static_cast<KmTankPage*>(tank_));
 }
 
-DevicePage* DeviceWindow::PageOf(PageKind kind) const
+DevicePage* DeviceWindow::pageOf(PageKind kind) const
 {
     for (DevicePage* page : pages_)
-        if (page->Kind() == kind && page->Built())
+        if (page->kind() == kind && page->built())
             return page;
     return nullptr;
 }
 
-void DeviceWindow::ConnectHandlers()
+void DeviceWindow::connectHandlers()
 {
     OnButtonClick(settings_->bbReLoad, [this] { bbReLoadClick(); });
     OnButtonClick(settings_->ApplyButton, [this] { Button1Click(); });
     OnComboSelect(settings_->cbProffile, [this](int index) { cbProffileSelect(index); });
-    OnButtonClick(settings_->SaveProfileButton, [this] { SaveProfileClick(); });
-    OnButtonClick(settings_->DeleteProfileButton, [this] { DeleteProfileClick(); });
+    OnButtonClick(settings_->SaveProfileButton, [this] { saveProfileClick(); });
+    OnButtonClick(settings_->DeleteProfileButton, [this] { deleteProfileClick(); });
     OnButtonClick(settings_->bbNextPage, [this] { bbNextPageClick(); });
-    connect(PollTimer, &QTimer::timeout, this, [this] { PollTimerTimer(); });
+    connect(PollTimer, &QTimer::timeout, this, [this] { pollTimerTimer(); });
     if (row_.kwSettings) {
         OnComboSelect(settings_->cbInclAddr, [this](int) {
-            model_.MarkKnown(SensorValue::InclinometerAddress);
+            model_.markKnown(SensorValue::InclinometerAddress);
             settings_->cbInclAddrSelect();
         });
         OnComboSelect(settings_->cbNetAddrDev, [this](int) { settings_->cbNetAddrDevSelect(); });
     }
     if (row_.guided) {
         // A normal view moves on only to a preparation page that is there.
-        settings_->bbNextPage->setEnabled(pages_.size() > 1 && pages_[1]->Built());
+        settings_->bbNextPage->setEnabled(pages_.size() > 1 && pages_[1]->built());
         return;
     }
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
@@ -182,152 +182,152 @@ void DeviceWindow::ConnectHandlers()
 
 void DeviceWindow::FormCreate()
 {
-    const DeviceState& state = host_.State();
+    const DeviceState& state = host_.state();
     if (row_.guided)
-        ShowOnly({pages_.front()});
+        showOnly({pages_.front()});
     const std::optional<const char*> model = modelName(row_.model, state.TypeByte);
-    host_.ShowDevicePanel(state.SerialNumber, model ? std::optional(QString::fromLatin1(*model)) : std::nullopt,
+    host_.showDevicePanel(state.SerialNumber, model ? std::optional(QString::fromLatin1(*model)) : std::nullopt,
                           state.ManufactureDate);
     settings_->FillIntervalList(row_.intervalItems);
     settings_->FillAveragingList();
     settings_->FillAddressList();
-    if (const std::optional<uint8_t> address = model_.SearchAddress())
+    if (const std::optional<uint8_t> address = model_.searchAddress())
         settings_->cbNetAddrDev->setCurrentIndex(*address);
-    settings_->FillDataClassList(model_.OffersFourDataClasses());
+    settings_->FillDataClassList(model_.offersFourDataClasses());
     if (row_.kwSettings) {
         settings_->FillPortAssignment(state.TypeByte);
         settings_->FillInclinometerAddresses(state.FirmwareVersion);
     }
     if (!row_.guided)
-        SetPageFromCode(0);
+        setPageFromCode(0);
     LoadProfilePresets();
     if (tank_ != nullptr)
         tank_->SetChartAxisTitles();
     bbReLoadClick();
     if (km_)
-        km_->Created();
+        km_->created();
     if (row_.pollsFromCreation && !row_.pollStartsLast)
         PollTimer->start();
     if (!row_.guided)
         ShowSettingsPages(true);
-    ContinueCalibration();
+    continueCalibration();
     if (row_.pollsFromCreation && row_.pollStartsLast)
         PollTimer->start();
 }
 
-void DeviceWindow::ContinueCalibration()
+void DeviceWindow::continueCalibration()
 {
     if (tank_ == nullptr)
         return;
-    if (!ContinueUnfinishedCalibration(host_, host_.View(), *tank_))
+    if (!continueUnfinishedCalibration(host_, host_.view(), *tank_))
         return;
     if (km_) {
-        km_->EnterWithoutTable();
+        km_->enterWithoutTable();
         return;
     }
     if (!row_.guided)
         ShowSettingsPages(false);
     EnterCalibrationPage();
-    tank_->SetChartRange(ChartDataClass(*tank_, host_.Protocol(), host_.State()));
+    tank_->SetChartRange(chartDataClass(*tank_, host_.Protocol(), host_.state()));
 }
 
 void DeviceWindow::LoadProfilePresets()
 {
     std::array<QString, kFixedProfileCount> names;
     for (size_t i = 0; i < names.size(); ++i)
-        names[i] = CaptionText(caption::kProfileNoData + static_cast<int>(i));
-    WriteFixedProfiles(host_.Profiles(), row_.fixedProfiles, names);
-    settings_->SetProfileList(ProfileNames(host_.Profiles()));
+        names[i] = captionText(caption::kProfileNoData + static_cast<int>(i));
+    writeFixedProfiles(host_.profiles(), row_.fixedProfiles, names);
+    settings_->setProfileList(profileNames(host_.profiles()));
 }
 
 void DeviceWindow::bbReLoadClick()
 {
-    if (!model_.ReadAll(*this))
-        ShowMessage(CaptionText(caption::kReadWriteError));
+    if (!model_.readAll(*this))
+        showMessage(captionText(caption::kReadWriteError));
 }
 
 void DeviceWindow::Button1Click()
 {
-    SettingsControls controls = settings_->Controls();
-    if (model_.IsThermoVariant()) {
+    SettingsControls controls = settings_->controls();
+    if (model_.isThermoVariant()) {
         // A coefficient that is no number is refused before anything is sent.
         const std::optional<int16_t> coefficient = settings_->ReadTermoCoeff();
         if (!coefficient) {
-            ShowMessage(CaptionText(caption::kReadWriteError));
+            showMessage(captionText(caption::kReadWriteError));
             return;
         }
         controls.Coefficient = *coefficient;
     }
-    const ApplyResult result = model_.Apply(controls);
+    const ApplyResult result = model_.apply(controls);
     // A profile may have set controls whose values were never read: they show none again.
-    model_.ShowKnown(*this);
+    model_.showKnown(*this);
     // Values never read, refused or unanswered were not written: say which.
-    ShowMessage(WriteMessageText(result.Written() ? caption::kParametersSaved : caption::kReadWriteError,
-                                 SettingsModel::CaptionsOf(result.Unwritten())));
+    showMessage(writeMessageText(result.written() ? caption::kParametersSaved : caption::kReadWriteError,
+                                 SettingsModel::captionsOf(result.unwritten())));
 }
 
 void DeviceWindow::cbProffileSelect(int index)
 {
     if (index <= 0)
         return;
-    const SettingsControls controls = ControlsOfProfile(host_.Profiles(), static_cast<size_t>(index), row_);
+    const SettingsControls controls = controlsOfProfile(host_.profiles(), static_cast<size_t>(index), row_);
     // The profile's inclinometer address is the fitter's choice.
     if (controls.InclinometerAddress >= 0)
-        model_.MarkKnown(SensorValue::InclinometerAddress);
-    settings_->SetControls(controls);
+        model_.markKnown(SensorValue::InclinometerAddress);
+    settings_->setControls(controls);
     Button1Click();
 }
 
-void DeviceWindow::SaveProfileClick()
+void DeviceWindow::saveProfileClick()
 {
     QString name;
-    if (!platform::askText(this, kInputTitle, CaptionText(caption::kProfileNamePrompt), name))
+    if (!platform::askText(this, kInputTitle, captionText(caption::kProfileNamePrompt), name))
         return;
-    SettingsControls controls = settings_->Controls();
+    SettingsControls controls = settings_->controls();
     if (row_.fixedProfiles == FixedProfiles::KT && !name.isEmpty()) {
         const std::optional<int16_t> coefficient = settings_->ReadTermoCoeff();
         if (!coefficient) {
-            ShowMessage(CaptionText(caption::kReadWriteError));
+            showMessage(captionText(caption::kReadWriteError));
             return;
         }
         controls.Coefficient = *coefficient;
     }
-    const SaveOutcome outcome = SaveProfile(host_.Profiles(), name, controls, row_);
+    const SaveOutcome outcome = saveProfile(host_.profiles(), name, controls, row_);
     if (!outcome.slot) {
-        ShowMessage(CaptionText(outcome.refusal));
+        showMessage(captionText(outcome.refusal));
         return;
     }
     settings_->cbProffile->addItem(name);
 }
 
-void DeviceWindow::DeleteProfileClick()
+void DeviceWindow::deleteProfileClick()
 {
     QStringList names;
     for (int i = 0; i < settings_->cbProffile->count(); ++i)
         names << settings_->cbProffile->itemText(i);
-    host_.ShowProfileDeleteDialog(names, settings_->cbProffile->currentIndex());
+    host_.showProfileDeleteDialog(names, settings_->cbProffile->currentIndex());
 }
 
 void DeviceWindow::bbNextPageClick()
 {
     if (!row_.guided) {
-        NextTab();
+        nextTab();
         return;
     }
     // The settings page is not applied first: the procedure starts from the sensor's settings.
-    auto* preparation = static_cast<PreparationPage*>(PageOf(PageKind::Preparation));
+    auto* preparation = static_cast<PreparationPage*>(pageOf(PageKind::Preparation));
     if (preparation == nullptr)
         return;
     if (km_)
-        km_->BeforePreparation();
-    ShowOnly({preparation});
-    preparation->Reset();
-    StartProbeProcedure(row_.scanModes[0], *preparation);
+        km_->beforePreparation();
+    showOnly({preparation});
+    preparation->reset();
+    startProbeProcedure(row_.scanModes[0], *preparation);
 }
 
-void DeviceWindow::NextTab()
+void DeviceWindow::nextTab()
 {
-    SetPageFromCode(PageControl1->currentIndex() + 1);
+    setPageFromCode(PageControl1->currentIndex() + 1);
     RefreshPage();
 }
 
@@ -336,29 +336,29 @@ void DeviceWindow::PageControl1Change() { RefreshPage(); }
 void DeviceWindow::RefreshPage()
 {
     if (km_)
-        km_->BeforeRefresh();
+        km_->beforeRefresh();
     if (row_.pageReadsItself) {
-        static_cast<DevicePage*>(PageControl1->currentWidget())->Entered();
+        static_cast<DevicePage*>(PageControl1->currentWidget())->entered();
         return;
     }
-    ForEachPage([](DevicePage& p) { p.BeforeRefresh(); });
+    forEachPage([](DevicePage& p) { p.beforeRefresh(); });
     bbReLoadClick();
     QWidget* current = PageControl1->currentWidget();
-    ForEachPage([current](DevicePage& p) { p.AfterRefresh(&p == current); });
+    forEachPage([current](DevicePage& p) { p.afterRefresh(&p == current); });
     if (km_)
-        km_->AfterRefresh();
+        km_->afterRefresh();
 }
 
 void DeviceWindow::ShowSettingsPages(bool show)
 {
     const FlagScope fromCode(pageFromCode_);
     for (size_t i = 0; i < pages_.size(); ++i)
-        PageControl1->setTabVisible(static_cast<int>(i), (pages_[i]->Kind() != PageKind::TankCalibration) == show);
+        PageControl1->setTabVisible(static_cast<int>(i), (pages_[i]->kind() != PageKind::TankCalibration) == show);
     if (!show && tank_ != nullptr)
         PageControl1->setCurrentWidget(tank_);
 }
 
-void DeviceWindow::ShowOnly(std::initializer_list<const DevicePage*> shown)
+void DeviceWindow::showOnly(std::initializer_list<const DevicePage*> shown)
 {
     const FlagScope fromCode(pageFromCode_);
     // The page to show first, so that hiding the current one never passes through another.
@@ -372,171 +372,171 @@ void DeviceWindow::ShowOnly(std::initializer_list<const DevicePage*> shown)
             PageControl1->setTabVisible(static_cast<int>(i), false);
 }
 
-void DeviceWindow::PollTimerTimer()
+void DeviceWindow::pollTimerTimer()
 {
-    THandlerCommand1& link = host_.HandlerCommand1();
-    DeviceState& state = host_.State();
+    THandlerCommand1& link = host_.handlerCommand1();
+    DeviceState& state = host_.state();
     link.ReadLevelData(state.DataFrame);
     const bool answered = link.Conected() && link.ErrorRead;
-    ForEachPage([&](DevicePage& p) { p.ShowLevel(state, answered); });
+    forEachPage([&](DevicePage& p) { p.showLevel(state, answered); });
 }
 
-void DeviceWindow::SetProfileList(const QStringList& names) { settings_->SetProfileList(names); }
+void DeviceWindow::setProfileList(const QStringList& names) { settings_->setProfileList(names); }
 
-void DeviceWindow::StopPolling() { PollTimer->stop(); }
+void DeviceWindow::stopPolling() { PollTimer->stop(); }
 
-void DeviceWindow::ReleaseSensor()
+void DeviceWindow::releaseSensor()
 {
     // A procedure still running owns the link.
     if (km_ && runningMode_ == ScanMode::None)
-        km_->ReleaseSensor();
+        km_->releaseSensor();
 }
 
 void DeviceWindow::EnterCalibrationPage()
 {
     if (km_) {
-        km_->EnterWithSensorTable();
+        km_->enterWithSensorTable();
         return;
     }
     if (tank_ == nullptr)
         return;
-    DeviceState& state = host_.State();
+    DeviceState& state = host_.state();
     if (row_.guided) {
         state.ModeB = static_cast<uint8_t>((state.ModeB & ~report_mode::kScaleStretch)
                                            | (row_.stretchedCalibration ? report_mode::kScaleStretch : 0));
         if (!host_.ApplyReportMode2()) {
-            ShowMessage(CaptionText(caption::kReadWriteError));
+            showMessage(captionText(caption::kReadWriteError));
             return;
         }
-        ShowOnly({tank_});
+        showOnly({tank_});
         PollTimer->start();
-        host_.ShowProtocolPanel();
+        host_.showProtocolPanel();
         tank_->SetChartRange(state.DataClass());
         return;
     }
-    host_.ShowProtocolPanel();
+    host_.showProtocolPanel();
     if (!row_.pageReadsItself)
         RefreshPage();
     tank_->SetChartRange(state.DataClass());
     ShowSettingsPages(false);
 }
 
-void DeviceWindow::StartProbeProcedure(ScanMode mode, DevicePage& page)
+void DeviceWindow::startProbeProcedure(ScanMode mode, DevicePage& page)
 {
     runningMode_ = mode;
     procedurePage_ = &page;
-    SetProcedureRunning(true);
+    setProcedureRunning(true);
     auto view = std::make_shared<SynchronisedProbeView>(this);
     DeviceWindowHost& host = host_;
     host_.StartScanDevThread(mode, [&host, view, mode](TScanDevThread& thread) {
-        RunProbeProcedure(mode, host, *view, host.Waits(), [&thread] { return thread.Terminated(); });
+        runProbeProcedure(mode, host, *view, host.waits(), [&thread] { return thread.terminated(); });
     });
 }
 
-void DeviceWindow::SetProcedureRunning(bool running)
+void DeviceWindow::setProcedureRunning(bool running)
 {
     PageControl1->tabBar()->setEnabled(!running);
-    ForEachPage([running](DevicePage& p) { p.ProcedureRunning(running); });
-    host_.SetProcedureRunning(running);
+    forEachPage([running](DevicePage& p) { p.procedureRunning(running); });
+    host_.setProcedureRunning(running);
 }
 
 void DeviceWindow::EnableCalibrationControls(bool on)
 {
-    if (auto* page = static_cast<SensorCalibrationPage*>(PageOf(PageKind::SensorCalibration)))
+    if (auto* page = static_cast<SensorCalibrationPage*>(pageOf(PageKind::SensorCalibration)))
         page->EnableCalibrationControls(on);
 }
 
-void DeviceWindow::ApplyCaptions()
+void DeviceWindow::applyCaptions()
 {
-    lang::SetCaptions(this, deviceWindowCaptions(row_.kind));
-    settings_->SetAccessibleNames();
-    ForEachPage([](DevicePage& p) { p.CaptionsApplied(); });
+    lang::setCaptions(this, deviceWindowCaptions(row_.kind));
+    settings_->setAccessibleNames();
+    forEachPage([](DevicePage& p) { p.captionsApplied(); });
 }
 
-CalibrationView* DeviceWindow::Calibration() { return tank_; }
+CalibrationView* DeviceWindow::calibration() { return tank_; }
 
-void DeviceWindow::SetPageFromCode(int index)
+void DeviceWindow::setPageFromCode(int index)
 {
     const FlagScope fromCode(pageFromCode_);
     PageControl1->setCurrentIndex(index);
 }
 
-void DeviceWindow::ShowMessage(const QString& text)
+void DeviceWindow::showMessage(const QString& text)
 {
     platform::showMessage(this, QMessageBox::Information, kMessageTitle, text);
 }
 
 template <typename F>
-void DeviceWindow::ForEachPage(F&& f)
+void DeviceWindow::forEachPage(F&& f)
 {
     for (DevicePage* page : pages_)
         f(*page);
 }
 
-void DeviceWindow::ShowDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address)
+void DeviceWindow::showDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowDeviceInfo(byteA, interval, address); });
+    forEachPage([&](DevicePage& p) { p.showDeviceInfo(byteA, interval, address); });
 }
 
-void DeviceWindow::ShowProbeLength(uint8_t sondLen)
+void DeviceWindow::showProbeLength(uint8_t sondLen)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowProbeLength(sondLen); });
+    forEachPage([&](DevicePage& p) { p.showProbeLength(sondLen); });
 }
 
-void DeviceWindow::ShowThermoParams(int baseTemperature, int16_t coefficient)
+void DeviceWindow::showThermoParams(int baseTemperature, int16_t coefficient)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowThermoParams(baseTemperature, coefficient); });
+    forEachPage([&](DevicePage& p) { p.showThermoParams(baseTemperature, coefficient); });
 }
 
-void DeviceWindow::ShowModeFrame(const sensor::ModeFrame& mode)
+void DeviceWindow::showModeFrame(const sensor::ModeFrame& mode)
 {
     if (km_)
-        km_->ShowModeFrame(mode);
-    ForEachPage([&](DevicePage& p) { p.ShowModeFrame(mode); });
+        km_->showModeFrame(mode);
+    forEachPage([&](DevicePage& p) { p.showModeFrame(mode); });
 }
 
-void DeviceWindow::EnableThermoControls(bool on)
+void DeviceWindow::enableThermoControls(bool on)
 {
-    ForEachPage([&](DevicePage& p) { p.EnableThermoControls(on); });
+    forEachPage([&](DevicePage& p) { p.enableThermoControls(on); });
 }
 
-void DeviceWindow::ShowDataClass(int dataClass)
+void DeviceWindow::showDataClass(int dataClass)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowDataClass(dataClass); });
+    forEachPage([&](DevicePage& p) { p.showDataClass(dataClass); });
 }
 
-void DeviceWindow::ShowThermoComp(bool on)
+void DeviceWindow::showThermoComp(bool on)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowThermoComp(on); });
+    forEachPage([&](DevicePage& p) { p.showThermoComp(on); });
 }
 
-void DeviceWindow::ShowInclinometerOutput(bool on)
+void DeviceWindow::showInclinometerOutput(bool on)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowInclinometerOutput(on); });
+    forEachPage([&](DevicePage& p) { p.showInclinometerOutput(on); });
 }
 
-void DeviceWindow::ShowInclinometerAddress(uint8_t address)
+void DeviceWindow::showInclinometerAddress(uint8_t address)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowInclinometerAddress(address); });
+    forEachPage([&](DevicePage& p) { p.showInclinometerAddress(address); });
 }
 
-void DeviceWindow::ShowKnownValues(const ReadMarks& known, bool dataClassKnown)
+void DeviceWindow::showKnownValues(const ReadMarks& known, bool dataClassKnown)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowKnownValues(known, dataClassKnown); });
+    forEachPage([&](DevicePage& p) { p.showKnownValues(known, dataClassKnown); });
 }
 
-void DeviceWindow::ShowProbeReference(const sensor::ProbeReferenceBlock& block)
+void DeviceWindow::showProbeReference(const sensor::ProbeReferenceBlock& block)
 {
-    ForEachPage([&](DevicePage& p) { p.ShowProbeReference(block); });
+    forEachPage([&](DevicePage& p) { p.showProbeReference(block); });
 }
 
 void DeviceWindow::ShowStatusInWindow(int status)
 {
-    const QString text = CaptionText(StatusCaption(status));
-    if (StatusIsMessageBox(status))
-        ShowMessage(text);
-    if (StatusIsMemoLine(runningMode_, status) && procedurePage_ != nullptr)
-        procedurePage_->AddStatusLine(text);
+    const QString text = captionText(statusCaption(status));
+    if (statusIsMessageBox(status))
+        showMessage(text);
+    if (statusIsMemoLine(runningMode_, status) && procedurePage_ != nullptr)
+        procedurePage_->addStatusLine(text);
 }
 
 void DeviceWindow::StepScanProgress()
@@ -551,7 +551,7 @@ void DeviceWindow::FillProgressBar()
         procedurePage_->FillProgressBar();
 }
 
-void DeviceWindow::ShowFirstPageOnly() { ShowOnly({pages_.front()}); }
+void DeviceWindow::ShowFirstPageOnly() { showOnly({pages_.front()}); }
 
 void DeviceWindow::EnableNextPage()
 {
@@ -565,7 +565,7 @@ void DeviceWindow::ShowProbeTypeInWindow()
         procedurePage_->ShowProbeTypeInWindow();
 }
 
-void DeviceWindow::ShowProbeSetUp() { ShowMessage(CaptionText(StatusCaption(kProbeSetUpStatus))); }
+void DeviceWindow::ShowProbeSetUp() { showMessage(captionText(statusCaption(kProbeSetUpStatus))); }
 
 void DeviceWindow::EndProbePresetSearch()
 {
@@ -581,7 +581,7 @@ void DeviceWindow::EndKmPreparation()
 
 void DeviceWindow::showLinkLost()
 {
-    ShowMessage(CaptionText(caption::kReadWriteError));
+    showMessage(captionText(caption::kReadWriteError));
     if (row_.guided)
         ShowFirstPageOnly();
     else if (procedurePage_ != nullptr)
@@ -590,12 +590,12 @@ void DeviceWindow::showLinkLost()
 
 void DeviceWindow::showSettingsLeft()
 {
-    ShowMessage(CaptionText(caption::kReadWriteError) + QLatin1Char('\n') + kSettingsLeftText);
+    showMessage(captionText(caption::kReadWriteError) + QLatin1Char('\n') + kSettingsLeftText);
 }
 
-void DeviceWindow::EndProcedure()
+void DeviceWindow::endProcedure()
 {
-    SetProcedureRunning(false);
+    setProcedureRunning(false);
     runningMode_ = ScanMode::None;
 }
 

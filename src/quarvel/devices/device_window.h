@@ -39,15 +39,15 @@ public:
     DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidget* parent = nullptr);
     ~DeviceWindow() override;
 
-    const DeviceWindowRow& Row() const { return row_; }
-    DeviceWindowHost& Host() { return host_; }
+    const DeviceWindowRow& row() const { return row_; }
+    DeviceWindowHost& host() { return host_; }
 
     QTabWidget* PageControl1;
     QTimer* PollTimer;  // TimerScanLevel, or TimerSetPointTar in TForm2, TForm4 and TForm6
-    SettingsPage* Settings() const { return settings_; }
-    SettingsModel& Model() { return model_; }
+    SettingsPage* settings() const { return settings_; }
+    SettingsModel& model() { return model_; }
     // The pages of a kind, or null where the class has none built.
-    DevicePage* PageOf(PageKind kind) const;
+    DevicePage* pageOf(PageKind kind) const;
 
     void FormCreate();
     void LoadProfilePresets();
@@ -55,55 +55,55 @@ public:
     // The apply handler of every class, whatever its apply button is called.
     void Button1Click();
     void cbProffileSelect(int index);
-    void SaveProfileClick();
-    void DeleteProfileClick();
+    void saveProfileClick();
+    void deleteProfileClick();
     // The settings page's next button: the next tab, or in a normal view the preparation page with
     // its probe procedure.
     void bbNextPageClick();
     // The next tab of the engineering views, re-reading the settings.
-    void NextTab();
+    void nextTab();
     void PageControl1Change();
     void RefreshPage();
     // true: every page but the tank-calibration page visible; false: that page alone.
     void ShowSettingsPages(bool show);
-    void PollTimerTimer();
+    void pollTimerTimer();
     // After a profile was deleted: the shared list, item 0 selected.
-    void SetProfileList(const QStringList& names);
+    void setProfileList(const QStringList& names);
     // Stops the poll before the main window frees the window.
-    void StopPolling();
+    void stopPolling();
     // Before the port closes: what the window took from the sensor for a calibration it never
     // finished goes back (TForm12's scale-stretch state).
-    void ReleaseSensor();
+    void releaseSensor();
     // The KM windows' side of the frame; null in the other windows.
-    KmWindow* Km() const { return km_.get(); }
+    KmWindow* km() const { return km_.get(); }
 
     // Entering the tank-calibration page (bbNextPage2Click of the normal views, the scale page's
     // next button of the engineering views).
     void EnterCalibrationPage();
     // Starts a probe procedure of the window's class for one of its pages; the tabs, the next buttons
     // and the main window's panels are held until the procedure's end.
-    void StartProbeProcedure(ScanMode mode, DevicePage& page);
+    void startProbeProcedure(ScanMode mode, DevicePage& page);
     // The sensor-calibration page's controls and the poll timer, for the main window's cbFMSScale.
     void EnableCalibrationControls(bool on);
 
     // Sets the captions of the language in effect (ApplyLanguage).
-    void ApplyCaptions();
+    void applyCaptions();
     // The calibration page the main window's protocol load redraws; null while the window has none.
-    CalibrationView* Calibration();
-    void ShowMessage(const QString& text);
+    CalibrationView* calibration();
+    void showMessage(const QString& text);
 
     // SettingsView: each step of read all goes to every page.
-    void ShowDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address) override;
-    void ShowProbeLength(uint8_t sondLen) override;
-    void ShowThermoParams(int baseTemperature, int16_t coefficient) override;
-    void ShowModeFrame(const sensor::ModeFrame& mode) override;
-    void EnableThermoControls(bool on) override;
-    void ShowDataClass(int dataClass) override;
-    void ShowThermoComp(bool on) override;
-    void ShowInclinometerOutput(bool on) override;
-    void ShowInclinometerAddress(uint8_t address) override;
-    void ShowProbeReference(const sensor::ProbeReferenceBlock& block) override;
-    void ShowKnownValues(const ReadMarks& known, bool dataClassKnown) override;
+    void showDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address) override;
+    void showProbeLength(uint8_t sondLen) override;
+    void showThermoParams(int baseTemperature, int16_t coefficient) override;
+    void showModeFrame(const sensor::ModeFrame& mode) override;
+    void enableThermoControls(bool on) override;
+    void showDataClass(int dataClass) override;
+    void showThermoComp(bool on) override;
+    void showInclinometerOutput(bool on) override;
+    void showInclinometerAddress(uint8_t address) override;
+    void showProbeReference(const sensor::ProbeReferenceBlock& block) override;
+    void showKnownValues(const ReadMarks& known, bool dataClassKnown) override;
 
     // ProbeView, on the GUI thread: what the running procedure shows goes to the page that started it.
     void ShowStatusInWindow(int status) override;
@@ -115,22 +115,22 @@ public:
     void ShowProbeSetUp() override;
     void EndProbePresetSearch() override;
     void EndKmPreparation() override;
-    void EndProcedure() override;
+    void endProcedure() override;
     void showLinkLost() override;
     void showSettingsLeft() override;
 
 private:
-    void BuildPages();
-    DevicePage* MakePage(PageKind kind);
-    void ConnectHandlers();
+    void buildPages();
+    DevicePage* makePage(PageKind kind);
+    void connectHandlers();
     // Moves to a page without running PageControl1Change, as a page set from code does.
-    void SetPageFromCode(int index);
+    void setPageFromCode(int index);
     // Shows the tabs of these pages alone, from code.
-    void ShowOnly(std::initializer_list<const DevicePage*> pages);
-    void ContinueCalibration();
-    void SetProcedureRunning(bool running);
+    void showOnly(std::initializer_list<const DevicePage*> pages);
+    void continueCalibration();
+    void setProcedureRunning(bool running);
     template <typename F>
-    void ForEachPage(F&& f);
+    void forEachPage(F&& f);
 
     const DeviceWindowRow& row_;
     DeviceWindowHost& host_;

@@ -71,7 +71,7 @@ InclinometerPage::InclinometerPage(DeviceWindow& window, QWidget* parent)
     OnButtonClick(SpinButton3->Up, [this] { SpinButton3UpClick(); });
     OnButtonClick(SpinButton3->Down, [this] { SpinButton3DownClick(); });
     OnButtonClick(Button6, [this] { window_.EnterCalibrationPage(); });
-    const auto scalePage = [this] { return static_cast<KwScaleStretchingPage*>(window_.PageOf(PageKind::ScaleStretching)); };
+    const auto scalePage = [this] { return static_cast<KwScaleStretchingPage*>(window_.pageOf(PageKind::ScaleStretching)); };
     OnButtonClick(Button7, [scalePage] {
         if (KwScaleStretchingPage* scale = scalePage())
             scale->bbReloadFMSClick();
@@ -85,37 +85,37 @@ InclinometerPage::InclinometerPage(DeviceWindow& window, QWidget* parent)
 void InclinometerPage::Button9Click()
 {
     const std::optional<float> azimuth = ParseAzimuth(MaskEdit3->MaskedText());
-    window_.ShowMessage(CaptionText(azimuth ? WriteAzimuth(window_.Host(), *azimuth) : caption::kReadWriteError));
+    window_.showMessage(captionText(azimuth ? writeAzimuth(window_.host(), *azimuth) : caption::kReadWriteError));
 }
 
 void InclinometerPage::SpinButton3UpClick()
 {
-    MaskEdit3->setText(StepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), kAzimuthStep));
+    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), kAzimuthStep));
 }
 
 void InclinometerPage::SpinButton3DownClick()
 {
-    MaskEdit3->setText(StepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), -kAzimuthStep));
+    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), -kAzimuthStep));
 }
 
 void InclinometerPage::ShowAzimuth()
 {
-    if (const std::optional<float> azimuth = ReadAzimuth(window_.Host()))
+    if (const std::optional<float> azimuth = readAzimuth(window_.host()))
         MaskEdit3->setText(quarvel::ShowAzimuth(*azimuth));
 }
 
-void InclinometerPage::ShowLevel(const DeviceState& state, bool /*answered*/)
+void InclinometerPage::showLevel(const DeviceState& state, bool /*answered*/)
 {
     // The angles are read only while the fitter looks at them.
-    if (window_.PageControl1->currentWidget() != this || !ReadInclinometerAngles(window_.Host()))
+    if (window_.PageControl1->currentWidget() != this || !readInclinometerAngles(window_.host()))
         return;
-    lbAngleX->setText(AngleText(state.AngleX));
-    lbAngleY->setText(AngleText(state.AngleY));
+    lbAngleX->setText(angleText(state.AngleX));
+    lbAngleY->setText(angleText(state.AngleY));
 }
 
-void InclinometerPage::Entered() { ShowAzimuth(); }
+void InclinometerPage::entered() { ShowAzimuth(); }
 
-void InclinometerPage::CaptionsApplied()
+void InclinometerPage::captionsApplied()
 {
     SpinButton3->SetAccessibleNames(Label8->text().trimmed());
     lbAngleX->setAccessibleName(Label9->text().trimmed());

@@ -20,7 +20,7 @@ class InclinometerPage : public DevicePage {
 public:
     InclinometerPage(DeviceWindow& window, QWidget* parent = nullptr);
 
-    bool Built() const override { return true; }
+    bool built() const override { return true; }
 
     void Button9Click();
     void SpinButton3UpClick();
@@ -28,9 +28,9 @@ public:
     // Shows the azimuth the sensor holds; a silent sensor leaves the edit as it was.
     void ShowAzimuth();
 
-    void ShowLevel(const DeviceState& state, bool answered) override;
-    void Entered() override;
-    void CaptionsApplied() override;
+    void showLevel(const DeviceState& state, bool answered) override;
+    void entered() override;
+    void captionsApplied() override;
 
     QGroupBox* GroupBox5;  // GroupBox5: the installation of the sensor
     QLabel* Label8;

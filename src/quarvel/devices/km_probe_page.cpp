@@ -21,10 +21,10 @@ namespace {
 
 using platform::named;
 
-QStringList PresetItemTexts()
+QStringList presetItemTexts()
 {
     QStringList texts;
-    for (const ProbePreset& preset : ProbePresetItems())
+    for (const ProbePreset& preset : probePresetItems())
         texts << QString::fromUtf8(preset.itemText);
     return texts;
 }
@@ -36,7 +36,7 @@ KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
 {
     auto* page = new QVBoxLayout(this);
 
-    GroupBox1 = new ProbeChoiceGroup(PresetItemTexts(), this);
+    GroupBox1 = new ProbeChoiceGroup(presetItemTexts(), this);
     GroupBox1->cbTypeProbe->setPlaceholderText(QString::fromUtf8(kProbePresetPlaceholder));
     page->addWidget(GroupBox1);
 
@@ -49,19 +49,19 @@ KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
 
     OnComboSelect(GroupBox1->cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
     OnButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
-    OnButtonClick(progressRow->bbNextPage2, [this] { window_.NextTab(); });
+    OnButtonClick(progressRow->bbNextPage2, [this] { window_.nextTab(); });
 }
 
 void KmProbePage::cbTypeProbeSelect(int item)
 {
     if (item >= 0)
-        ApplyProbePreset(window_.Host().HandlerCommand1(), static_cast<uint8_t>(item));
+        ApplyProbePreset(window_.host().handlerCommand1(), static_cast<uint8_t>(item));
 }
 
 void KmProbePage::bbFindProbeClick()
 {
     EnableProbeControls(false);
-    window_.StartProbeProcedure(ScanMode::FindProbeLength, *this);
+    window_.startProbeProcedure(ScanMode::FindProbeLength, *this);
 }
 
 void KmProbePage::EnableProbeControls(bool on)
@@ -70,30 +70,30 @@ void KmProbePage::EnableProbeControls(bool on)
         window_.PollTimer->start();
     else
         window_.PollTimer->stop();
-    EnablePresetControls(on);
+    enablePresetControls(on);
     progressRow->ProgressBar1->setValue(0);
 }
 
-void KmProbePage::EnablePresetControls(bool on)
+void KmProbePage::enablePresetControls(bool on)
 {
     GroupBox1->bbFindProbe->setEnabled(on);
     GroupBox1->cbTypeProbe->setEnabled(on);
 }
 
-void KmProbePage::ShowPresetHeld()
+void KmProbePage::showPresetHeld()
 {
     // 255 matches no item: the list shows no choice.
-    const uint8_t row = FindProbePreset(window_.Host().HandlerCommand1());
+    const uint8_t row = FindProbePreset(window_.host().handlerCommand1());
     QComboBox* list = GroupBox1->cbTypeProbe;
     list->setCurrentIndex(row < list->count() ? row : -1);
 }
 
-void KmProbePage::ShowLevel(const DeviceState& state, bool)
+void KmProbePage::showLevel(const DeviceState& state, bool)
 {
-    GroupBox3->Show(state);
+    GroupBox3->showCodes(state);
 }
 
-void KmProbePage::ProcedureRunning(bool running) { progressRow->bbNextPage2->setEnabled(!running); }
+void KmProbePage::procedureRunning(bool running) { progressRow->bbNextPage2->setEnabled(!running); }
 
 void KmProbePage::StepScanProgress()
 {
@@ -105,9 +105,9 @@ void KmProbePage::giveControlsBack() { EnableProbeControls(true); }
 
 void KmProbePage::EndProbePresetSearch()
 {
-    ShowPresetHeld();
+    showPresetHeld();
     progressRow->ProgressBar1->setValue(progressRow->ProgressBar1->maximum());
-    ShowPresetHeld();
+    showPresetHeld();
     EnableProbeControls(true);
 }
 

@@ -16,19 +16,19 @@ class KmProbePage : public DevicePage {
 public:
     KmProbePage(DeviceWindow& window, QWidget* parent = nullptr);
 
-    bool Built() const override { return true; }
+    bool built() const override { return true; }
 
     void cbTypeProbeSelect(int item);
     void bbFindProbeClick();
     // The poll timer, cbTypeProbe and bbFindProbe usable (or not), the progress back to 0.
     void EnableProbeControls(bool on);
     // cbTypeProbe and bbFindProbe alone (the main window's KM panel).
-    void EnablePresetControls(bool on);
+    void enablePresetControls(bool on);
     // cbTypeProbe shows the preset the sensor holds now (no item for none).
-    void ShowPresetHeld();
+    void showPresetHeld();
 
-    void ShowLevel(const DeviceState& state, bool answered) override;
-    void ProcedureRunning(bool running) override;
+    void showLevel(const DeviceState& state, bool answered) override;
+    void procedureRunning(bool running) override;
     void StepScanProgress() override;
     void EndProbePresetSearch() override;
     void giveControlsBack() override;

@@ -35,28 +35,28 @@ KmScaleStretchingPage::KmScaleStretchingPage(DeviceWindow& window, KmWindowHost&
     OnButtonClick(bbResetSettings, [this] { bbResetSettingsClick(); });
 }
 
-void KmScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
+void KmScaleStretchingPage::showModeFrame(const sensor::ModeFrame& mode)
 {
-    ScaleStretchingPage::ShowModeFrame(mode);
-    DeviceState& state = window_.Host().State();
+    ScaleStretchingPage::showModeFrame(mode);
+    DeviceState& state = window_.host().state();
     state.FMSOffSet = static_cast<uint16_t>(spCodeC0->value());
     state.FMSScale = static_cast<uint16_t>(spCodeCEnd->value());
-    km_.ShowStartCode(spCodeC0->text());
+    km_.showStartCode(spCodeC0->text());
 }
 
-void KmScaleStretchingPage::ModeSwitched()
+void KmScaleStretchingPage::modeSwitched()
 {
-    km_.SetFullScaleBox(cbFMSMode->isChecked());
-    km_.ShowStartCode(spCodeC0->text());
-    const uint8_t b = window_.Host().State().ModeB;
+    km_.setFullScaleBox(cbFMSMode->isChecked());
+    km_.showStartCode(spCodeC0->text());
+    const uint8_t b = window_.host().state().ModeB;
     EnableScaleStretchControls((b & (report_mode::kKmLitresOutput | report_mode::kScaleStretch)) == 0);
 }
 
 void KmScaleStretchingPage::bbResetSettingsClick()
 {
-    DeviceWindowHost& host = window_.Host();
-    THandlerCommand1& link = host.HandlerCommand1();
-    host.State().ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
+    DeviceWindowHost& host = window_.host();
+    THandlerCommand1& link = host.handlerCommand1();
+    host.state().ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
     if (!host.ApplyReportMode2()) {
         cbFMSMode->setChecked(false);
         return;
@@ -64,23 +64,23 @@ void KmScaleStretchingPage::bbResetSettingsClick()
     WriteTally codes;
     if (window_.PageControl1->currentWidget() == this) {
         link.SetFMSOffSet(0);
-        codes.Note(link.ErrorWrite, {caption::kScaleStart});
+        codes.note(link.ErrorWrite, {caption::kScaleStart});
         link.SetFMSScale(kFullScale);
-        codes.Note(link.ErrorWrite, {caption::kScaleEnd});
+        codes.note(link.ErrorWrite, {caption::kScaleEnd});
     }
-    if (!codes.AllWritten()) {
-        window_.ShowMessage(WriteMessageText(caption::kReadWriteError, codes.Unwritten()));
+    if (!codes.allWritten()) {
+        window_.showMessage(writeMessageText(caption::kReadWriteError, codes.unwritten()));
         return;
     }
-    window_.ShowMessage(CaptionText(caption::kParametersSaved));
+    window_.showMessage(captionText(caption::kParametersSaved));
     cbFMSMode->setChecked(false);
     spCodeC0->setValue(0);
     spCodeCEnd->setValue(kFullScale);
 }
 
-void KmScaleStretchingPage::ProcedureRunning(bool running)
+void KmScaleStretchingPage::procedureRunning(bool running)
 {
-    ScaleStretchingPage::ProcedureRunning(running);
+    ScaleStretchingPage::procedureRunning(running);
     bbResetSettings->setEnabled(!running);
 }
 

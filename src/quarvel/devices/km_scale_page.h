@@ -16,14 +16,14 @@ public:
 
     void bbResetSettingsClick();
 
-    void ShowModeFrame(const sensor::ModeFrame& mode) override;
-    void BeforeRefresh() override {}
-    void ProcedureRunning(bool running) override;
+    void showModeFrame(const sensor::ModeFrame& mode) override;
+    void beforeRefresh() override {}
+    void procedureRunning(bool running) override;
 
     QPushButton* bbResetSettings;
 
 protected:
-    void ModeSwitched() override;
+    void modeSwitched() override;
 
 private:
     KmWindowHost& km_;

@@ -76,19 +76,19 @@ void KmTankPage::ClearTableGrid()
 {
     sgTarTabl->clearContents();
     sgTarTabl->setRowCount(1);
-    sgTarTabl->setHorizontalHeaderLabels({CaptionText(caption::kCodeNAxisTitle), CaptionText(caption::kVolumeAxisTitle)});
+    sgTarTabl->setHorizontalHeaderLabels({captionText(caption::kCodeNAxisTitle), captionText(caption::kVolumeAxisTitle)});
 }
 
 void KmTankPage::AddTableGridRow(uint16_t code, float litres)
 {
-    sgTarTabl->setHorizontalHeaderLabels({CaptionText(caption::kCodeNAxisTitle), CaptionText(caption::kVolumeAxisTitle)});
+    sgTarTabl->setHorizontalHeaderLabels({captionText(caption::kCodeNAxisTitle), captionText(caption::kVolumeAxisTitle)});
     const int last = sgTarTabl->rowCount() - 1;
     sgTarTabl->setItem(last, 0, new QTableWidgetItem(QString::number(code)));
-    sgTarTabl->setItem(last, 1, new QTableWidgetItem(GridLitresText(litres)));
+    sgTarTabl->setItem(last, 1, new QTableWidgetItem(gridLitresText(litres)));
     sgTarTabl->setRowCount(last + 2);
 }
 
-std::pair<int, int> KmTankPage::SelectedRows() const
+std::pair<int, int> KmTankPage::selectedRows() const
 {
     const QList<QTableWidgetSelectionRange> ranges = sgTarTabl->selectedRanges();
     if (ranges.isEmpty()) {
@@ -98,88 +98,88 @@ std::pair<int, int> KmTankPage::SelectedRows() const
     return {ranges.front().topRow() + 1, ranges.front().bottomRow() + 1};
 }
 
-void KmTankPage::TableChanged() { keepsUnfinished_ = window_.Host().Protocol().Unfinished != 0; }
+void KmTankPage::tableChanged() { keepsUnfinished_ = window_.host().Protocol().Unfinished != 0; }
 
-void KmTankPage::PointTaken(const CalibrationRow& row)
+void KmTankPage::pointTaken(const CalibrationRow& row)
 {
     AddTableGridRow(row.LevelCode, row.Litres);
-    TableChanged();
+    tableChanged();
 }
 
 void KmTankPage::N1Click()
 {
-    const auto [top, bottom] = SelectedRows();
-    DeviceWindowHost& host = window_.Host();
-    if (DeleteGridRows(host, host.View(), *this, top, bottom))
-        TableChanged();
+    const auto [top, bottom] = selectedRows();
+    DeviceWindowHost& host = window_.host();
+    if (deleteGridRows(host, host.view(), *this, top, bottom))
+        tableChanged();
 }
 
 void KmTankPage::N3Click()
 {
-    DeviceWindowHost& host = window_.Host();
+    DeviceWindowHost& host = window_.host();
     // The editor works on the point this row shows, whatever else the selection covers.
-    const std::optional<size_t> point = PointOfGridRow(SelectedRows().first, host.Protocol().Rows());
+    const std::optional<size_t> point = pointOfGridRow(selectedRows().first, host.Protocol().rows());
     if (!point) {
-        window_.ShowMessage(CaptionText(caption::kNotCorrectable));
+        window_.showMessage(captionText(caption::kNotCorrectable));
         return;
     }
     const int row = static_cast<int>(*point);
-    km_.ShowPointEditor(this, *this, *point, sgTarTabl->item(row, 0)->text(),
-                        EditorLitresText(host.Protocol().NormalTable[*point].Litres));
+    km_.showPointEditor(this, *this, *point, sgTarTabl->item(row, 0)->text(),
+                        editorLitresText(host.Protocol().NormalTable[*point].Litres));
 }
 
-void KmTankPage::ApplyPointVolume(size_t point, const QString& text)
+void KmTankPage::applyPointVolume(size_t point, const QString& text)
 {
-    DeviceWindowHost& host = window_.Host();
-    EditPointVolume(host, host.View(), *this, point, text);
-    TableChanged();
+    DeviceWindowHost& host = window_.host();
+    editPointVolume(host, host.view(), *this, point, text);
+    tableChanged();
 }
 
 void KmTankPage::bbClearDateClick()
 {
-    DeviceWindowHost& host = window_.Host();
-    if (ClearAllPoints(host, host.View(), *this))
-        TableChanged();
+    DeviceWindowHost& host = window_.host();
+    if (clearAllPoints(host, host.view(), *this))
+        tableChanged();
 }
 
 void KmTankPage::bbEndTarirovkaClick()
 {
-    DeviceWindowHost& host = window_.Host();
-    km_.PreselectLitresPerBit(host.HubData().MlPerBit());
+    DeviceWindowHost& host = window_.host();
+    km_.preselectLitresPerBit(host.hubData().MlPerBit());
     window_.PollTimer->stop();
-    const TableBuild build = BuildSensorTable(host);
+    const TableBuild build = buildSensorTable(host);
     if (build.refusal != 0) {
         window_.PollTimer->start();
-        window_.ShowMessage(CaptionText(build.refusal));
+        window_.showMessage(captionText(build.refusal));
         return;
     }
     litresWasOn_ = build.litresWasOn;
     window_.setEnabled(false);
-    km_.ShowLitresDialog(&window_, *this);
+    km_.showLitresDialog(&window_, *this);
 }
 
-void KmTankPage::TakeBackFromDialog()
+void KmTankPage::takeBackFromDialog()
 {
     window_.setEnabled(true);
     window_.setFocus();
 }
 
-void KmTankPage::LitresAnswered(std::optional<int> item)
+void KmTankPage::litresAnswered(std::optional<int> item)
 {
-    DeviceWindowHost& host = window_.Host();
+    DeviceWindowHost& host = window_.host();
     if (item)
-        FinishWithLitres(host, *item);
+        finishWithLitres(host, *item);
     else
-        FinishWithCodes(host);
+        finishWithCodes(host);
     finished_ = true;
     window_.PollTimer->start();
     // The window goes with the port, once this handler has returned.
-    host.ClosePortClick();
+    host.closePortClick();
 }
 
-void KmTankPage::LitresDialogClosed()
+void KmTankPage::litresDialogClosed()
 {
-    CloseWithoutAnswer(window_.Host(), litresWasOn_);
+    closeWithoutAnswer(window_.host(), litresWasOn_);
     window_.PollTimer->start();
 }
 

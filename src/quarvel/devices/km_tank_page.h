@@ -30,20 +30,20 @@ public:
 
     // Whether "Temp.qvrn" holds this page's points for a continuation, and whether the
     // calibration was finished.
-    bool KeepsUnfinished() const { return keepsUnfinished_; }
-    bool Finished() const { return finished_; }
+    bool keepsUnfinished() const { return keepsUnfinished_; }
+    bool finished() const { return finished_; }
 
     // CalibrationView
-    Family ViewFamily() const override { return Family::KM; }
+    Family viewFamily() const override { return Family::KM; }
     void ClearTableGrid() override;
     void AddTableGridRow(uint16_t code, float litres) override;
 
     // PointEditorTarget
-    void ApplyPointVolume(size_t point, const QString& text) override;
+    void applyPointVolume(size_t point, const QString& text) override;
     // LitresDialogTarget
-    void LitresAnswered(std::optional<int> item) override;
-    void LitresDialogClosed() override;
-    void TakeBackFromDialog() override;
+    void litresAnswered(std::optional<int> item) override;
+    void litresDialogClosed() override;
+    void takeBackFromDialog() override;
 
     QTableWidget* sgTarTabl;
     QPushButton* bbClearDate;
@@ -52,13 +52,13 @@ public:
     QAction* N3;  // N3: edits the selected point
 
 protected:
-    size_t PointLimit() const override { return kKmTablePoints; }
-    void PointTaken(const CalibrationRow& row) override;
+    size_t pointLimit() const override { return kKmTablePoints; }
+    void pointTaken(const CalibrationRow& row) override;
 
 private:
     // The grid's selection as rows of the table with its title row as row 0: top and bottom.
-    std::pair<int, int> SelectedRows() const;
-    void TableChanged();
+    std::pair<int, int> selectedRows() const;
+    void tableChanged();
 
     KmWindowHost& km_;
     bool keepsUnfinished_ = false;

@@ -21,81 +21,81 @@ namespace quarvel {
 
 KmWindow::KmWindow(DeviceWindow& window, KmWindowHost& host) : window_(window), host_(host) {}
 
-void KmWindow::SetPages(KmProbePage* probe, KmScaleStretchingPage* scale, KmTankPage* tank)
+void KmWindow::setPages(KmProbePage* probe, KmScaleStretchingPage* scale, KmTankPage* tank)
 {
     probe_ = probe;
     scale_ = scale;
     tank_ = tank;
 }
 
-void KmWindow::Created()
+void KmWindow::created()
 {
     if (probe_ != nullptr)
-        probe_->ShowPresetHeld();
-    window_.Host().HubData() = {};
+        probe_->showPresetHeld();
+    window_.host().hubData() = {};
 }
 
-void KmWindow::ShowModeFrame(const sensor::ModeFrame& mode)
+void KmWindow::showModeFrame(const sensor::ModeFrame& mode)
 {
-    host_.SetKmPanelBoxes((mode.reportMode2 & report_mode::kKmLitresOutput) != 0,
+    host_.setKmPanelBoxes((mode.reportMode2 & report_mode::kKmLitresOutput) != 0,
                           (mode.reportMode2 & report_mode::kScaleStretch) != 0);
 }
 
-void KmWindow::BeforeRefresh() { window_.PollTimer->stop(); }
+void KmWindow::beforeRefresh() { window_.PollTimer->stop(); }
 
-void KmWindow::AfterRefresh()
+void KmWindow::afterRefresh()
 {
     if (probe_ != nullptr) {
-        probe_->ShowPresetHeld();
-        const DeviceState& state = window_.Host().State();
+        probe_->showPresetHeld();
+        const DeviceState& state = window_.host().state();
         const QWidget* page = window_.PageControl1->currentWidget();
         const bool switched = (state.ModeB & (report_mode::kKmLitresOutput | report_mode::kScaleStretch)) != 0;
         const bool show = ((page == probe_ || page == scale_) && switched) || (page == probe_ && state.FMSOffSet != 0);
-        host_.ShowKmPanel(show);
+        host_.showKmPanel(show);
     }
     window_.PollTimer->start();
 }
 
-void KmWindow::BeforePreparation()
+void KmWindow::beforePreparation()
 {
     window_.RefreshPage();
     window_.PollTimer->stop();
 }
 
-void KmWindow::ShowTablePage()
+void KmWindow::showTablePage()
 {
-    window_.Host().ShowProtocolPanel();
+    window_.host().showProtocolPanel();
     window_.ShowSettingsPages(false);
     window_.RefreshPage();
 }
 
-void KmWindow::EnterWithSensorTable()
+void KmWindow::enterWithSensorTable()
 {
     if (tank_ == nullptr)
         return;
-    if (window_.Row().guided)
-        SaveScaleStretchState();
-    ShowTablePage();
-    LoadSensorTable(window_.Host(), *tank_);
-    host_.ShowKmPanel(false);
+    if (window_.row().guided)
+        saveScaleStretchState();
+    showTablePage();
+    loadSensorTable(window_.host(), *tank_);
+    host_.showKmPanel(false);
 }
 
-void KmWindow::EnterWithoutTable()
+void KmWindow::enterWithoutTable()
 {
     if (tank_ == nullptr)
         return;
-    ShowTablePage();
-    host_.ShowKmPanel(false);
-    tank_->SetChartRange(KmDataClass(window_.Host().Protocol().Device));
+    showTablePage();
+    host_.showKmPanel(false);
+    tank_->SetChartRange(kmDataClass(window_.host().Protocol().Device));
 }
 
-void KmWindow::SaveScaleStretchState() { saved_ = QuietKmOutput(window_.Host()); }
+void KmWindow::saveScaleStretchState() { saved_ = quietKmOutput(window_.host()); }
 
-void KmWindow::ReleaseSensor()
+void KmWindow::releaseSensor()
 {
-    if (!saved_ || tank_ == nullptr || tank_->Finished() || tank_->KeepsUnfinished())
+    if (!saved_ || tank_ == nullptr || tank_->finished() || tank_->keepsUnfinished())
         return;
-    RestoreKmOutput(window_.Host(), *saved_);
+    restoreKmOutput(window_.host(), *saved_);
     saved_.reset();
 }
 
@@ -105,38 +105,38 @@ void KmWindow::EnableScaleStretchControls(bool on)
         scale_->EnableScaleStretchControls(on);
 }
 
-void KmWindow::EnablePresetControls(bool on)
+void KmWindow::enablePresetControls(bool on)
 {
     if (probe_ != nullptr)
-        probe_->EnablePresetControls(on);
+        probe_->enablePresetControls(on);
 }
 
-void KmWindow::EnablePresetList(bool on)
+void KmWindow::enablePresetList(bool on)
 {
     if (probe_ != nullptr)
         probe_->GroupBox1->cbTypeProbe->setEnabled(on);
 }
 
-void KmWindow::SetFMSMode(bool checked)
+void KmWindow::setFMSMode(bool checked)
 {
     if (scale_ != nullptr)
         scale_->cbFMSMode->setChecked(checked);
 }
 
-void KmWindow::ShowStartCodeZero()
+void KmWindow::showStartCodeZero()
 {
     if (scale_ == nullptr)
         return;
     scale_->spCodeC0->setValue(0);
-    host_.ShowStartCode(scale_->spCodeC0->text());
+    host_.showStartCode(scale_->spCodeC0->text());
 }
 
-void KmWindow::StartPoll() { window_.PollTimer->start(); }
+void KmWindow::startPoll() { window_.PollTimer->start(); }
 
-bool KmWindow::FullScaleChecked() const { return host_.FullScaleChecked(); }
+bool KmWindow::fullScaleChecked() const { return host_.fullScaleChecked(); }
 
-bool KmWindow::LitresChecked() const { return host_.LitresChecked(); }
+bool KmWindow::litresChecked() const { return host_.litresChecked(); }
 
-void KmWindow::HidePanel() { host_.ShowKmPanel(false); }
+void KmWindow::hidePanel() { host_.showKmPanel(false); }
 
 }  // namespace quarvel

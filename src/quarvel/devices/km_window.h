@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/devices/core/km_panel.h"
 #include "src/quarvel/devices/core/km_table.h"
 
@@ -23,44 +23,44 @@ class KmWindow : public KmPanelView {
 public:
     KmWindow(DeviceWindow& window, KmWindowHost& host);
 
-    KmWindowHost& Host() { return host_; }
+    KmWindowHost& host() { return host_; }
     // The pages the window made; those a class has not stay null.
-    void SetPages(KmProbePage* probe, KmScaleStretchingPage* scale, KmTankPage* tank);
+    void setPages(KmProbePage* probe, KmScaleStretchingPage* scale, KmTankPage* tank);
 
     // Creation, after the first read all: the preset the sensor holds shown, HUB_DATA cleared.
-    void Created();
+    void created();
     // Read all got the mode frame: the KM panel's boxes follow the sensor.
-    void ShowModeFrame(const sensor::ModeFrame& mode);
+    void showModeFrame(const sensor::ModeFrame& mode);
     // RefreshPage: the poll off, then (after the read) the preset shown, the KM panel by the page
     // and the sensor's switches, the poll on.
-    void BeforeRefresh();
-    void AfterRefresh();
+    void beforeRefresh();
+    void afterRefresh();
     // TForm12's preparation starts: the settings read again, the poll off.
-    void BeforePreparation();
+    void beforePreparation();
     // Into the table page: with the sensor's table (the next buttons), or without it (an unfinished
     // calibration continued).
-    void EnterWithSensorTable();
-    void EnterWithoutTable();
+    void enterWithSensorTable();
+    void enterWithoutTable();
     // Before the port closes: TForm12 gives the sensor back the scale-stretch state it took for a
     // calibration that ended without its finish and left no point to continue.
-    void ReleaseSensor();
+    void releaseSensor();
 
     // KmPanelView
     void EnableScaleStretchControls(bool on) override;
-    void EnablePresetControls(bool on) override;
-    void SetFMSMode(bool checked) override;
-    void ShowStartCodeZero() override;
-    void StartPoll() override;
-    bool FullScaleChecked() const override;
-    bool LitresChecked() const override;
-    void HidePanel() override;
+    void enablePresetControls(bool on) override;
+    void setFMSMode(bool checked) override;
+    void showStartCodeZero() override;
+    void startPoll() override;
+    bool fullScaleChecked() const override;
+    bool litresChecked() const override;
+    void hidePanel() override;
     // cbTypeProbe alone (the main window's scale box).
-    void EnablePresetList(bool on);
+    void enablePresetList(bool on);
 
 private:
     // TForm12: scale stretching, litres output and the start code saved and switched off.
-    void SaveScaleStretchState();
-    void ShowTablePage();
+    void saveScaleStretchState();
+    void showTablePage();
 
     // What TForm12 took from the sensor for its calibration.
     DeviceWindow& window_;

@@ -19,23 +19,23 @@ public:
     virtual ~KmWindowHost() = default;
 
     // cpRefLitrToBit shown and expanded (true), or hidden and collapsed.
-    virtual void ShowKmPanel(bool show) = 0;
+    virtual void showKmPanel(bool show) = 0;
     // Read all: cbLiterToBit := litres output, then cbFullScale1 := scale stretching; a box whose
     // state changes runs its handler.
-    virtual void SetKmPanelBoxes(bool litresOutput, bool scaleStretching) = 0;
+    virtual void setKmPanelBoxes(bool litresOutput, bool scaleStretching) = 0;
     // cbFullScale1 set by the scale page's box; its handler runs when the state changes.
-    virtual void SetFullScaleBox(bool checked) = 0;
-    virtual bool FullScaleChecked() const = 0;
-    virtual bool LitresChecked() const = 0;
+    virtual void setFullScaleBox(bool checked) = 0;
+    virtual bool fullScaleChecked() const = 0;
+    virtual bool litresChecked() const = 0;
     // edOffSetReal: the start code as the scale page shows it.
-    virtual void ShowStartCode(const QString& text) = 0;
+    virtual void showStartCode(const QString& text) = 0;
 
     // TForm11 on a point of the page.
-    virtual void ShowPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
+    virtual void showPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
                                  const QString& volume) = 0;
     // TDialSelLitToDit: its list preselected from a table's division price, then shown for the window.
-    virtual void PreselectLitresPerBit(uint16_t mlPerBit) = 0;
-    virtual void ShowLitresDialog(QWidget* window, LitresDialogTarget& target) = 0;
+    virtual void preselectLitresPerBit(uint16_t mlPerBit) = 0;
+    virtual void showLitresDialog(QWidget* window, LitresDialogTarget& target) = 0;
 };
 
 }  // namespace quarvel

@@ -39,10 +39,10 @@ constexpr double kPermittivityStep = 0.1;
 KwScaleStretchingPage::KwScaleStretchingPage(DeviceWindow& window, QWidget* parent)
     : DevicePage(PageKind::ScaleStretching, parent), window_(window)
 {
-    BuildLayout();
+    buildLayout();
     OnButtonClick(bbReloadFMS, [this] { bbReloadFMSClick(); });
     OnButtonClick(Button5, [this] { Button5Click(); });
-    OnButtonClick(bbNextPage2, [this] { window_.NextTab(); });
+    OnButtonClick(bbNextPage2, [this] { window_.nextTab(); });
     OnCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
     OnCheckBoxClick(cbHUBMode, [this] { cbHUBModeClick(); });
     OnRadioGroupClick(rgModeRefFMSScale, [this] { rgModeRefFMSScaleClick(); });
@@ -55,7 +55,7 @@ KwScaleStretchingPage::KwScaleStretchingPage(DeviceWindow& window, QWidget* pare
     OnButtonClick(SpinButton2->Down, [this] { SpinButton2DownClick(); });
 }
 
-void KwScaleStretchingPage::BuildLayout()
+void KwScaleStretchingPage::buildLayout()
 {
     auto* page = new QVBoxLayout(this);
     auto* limits = new QHBoxLayout;
@@ -72,7 +72,7 @@ void KwScaleStretchingPage::BuildLayout()
 
     rgModeRefFMSScale = named<RadioGroup>("rgModeRefFMSScale", this);
     // FillUpperLimitModes: manual and automatic, in two columns, none chosen until a read.
-    rgModeRefFMSScale->SetItems({CaptionText(caption::kManualUpperLimit), CaptionText(caption::kManualUpperLimit + 1)},
+    rgModeRefFMSScale->SetItems({captionText(caption::kManualUpperLimit), captionText(caption::kManualUpperLimit + 1)},
                                 2);
     rgModeRefFMSScale->SetItemIndex(-1);
 
@@ -150,15 +150,15 @@ void KwScaleStretchingPage::BuildLayout()
 
 void KwScaleStretchingPage::bbReloadFMSClick()
 {
-    if (!window_.Model().ReadScaleStretching(window_))
-        window_.ShowMessage(CaptionText(caption::kReadWriteError));
+    if (!window_.model().readScaleStretching(window_))
+        window_.showMessage(captionText(caption::kReadWriteError));
 }
 
 void KwScaleStretchingPage::Button5Click()
 {
-    const KwScaleOutcome outcome = WriteKwScale(window_.Host(), window_.Model(), Values());
+    const KwScaleOutcome outcome = writeKwScale(window_.host(), window_.model(), values());
     if (outcome.message != 0)
-        window_.ShowMessage(WriteMessageText(outcome.message, outcome.unwritten));
+        window_.showMessage(writeMessageText(outcome.message, outcome.unwritten));
     if (!outcome.uncheckModeBoxes)
         return;
     // A box that was checked runs its handler, and with it this write, again.
@@ -201,34 +201,34 @@ void KwScaleStretchingPage::cbTypeProbeSelect()
     const int type = cbTypeProbe->currentIndex();
     if (type >= 0 && type < kProbeTypes)
         MaskEdit1->setText(
-            ShowZeroCapacitance(window_.Host().State().ProbeReferenceBlock.ZeroCapacitance[static_cast<size_t>(type)]));
+            ShowZeroCapacitance(window_.host().state().ProbeReferenceBlock.ZeroCapacitance[static_cast<size_t>(type)]));
 }
 
-void KwScaleStretchingPage::Button3Click() { SpinEdit2->setValue(window_.Host().State().CodeC()); }
+void KwScaleStretchingPage::Button3Click() { SpinEdit2->setValue(window_.host().state().codeC()); }
 
-void KwScaleStretchingPage::Button4Click() { SpinEdit1->setValue(window_.Host().State().CodeC()); }
+void KwScaleStretchingPage::Button4Click() { SpinEdit1->setValue(window_.host().state().codeC()); }
 
 void KwScaleStretchingPage::SpinButton1UpClick()
 {
-    MaskEdit1->setText(StepMaskedNumber(kZeroCapacitanceFormat, MaskEdit1->MaskedText(), kZeroCapacitanceStep));
+    MaskEdit1->setText(stepMaskedNumber(kZeroCapacitanceFormat, MaskEdit1->MaskedText(), kZeroCapacitanceStep));
 }
 
 void KwScaleStretchingPage::SpinButton1DownClick()
 {
-    MaskEdit1->setText(StepMaskedNumber(kZeroCapacitanceFormat, MaskEdit1->MaskedText(), -kZeroCapacitanceStep));
+    MaskEdit1->setText(stepMaskedNumber(kZeroCapacitanceFormat, MaskEdit1->MaskedText(), -kZeroCapacitanceStep));
 }
 
 void KwScaleStretchingPage::SpinButton2UpClick()
 {
-    MaskEdit2->setText(StepMaskedNumber(kPermittivityFormat, MaskEdit2->MaskedText(), kPermittivityStep));
+    MaskEdit2->setText(stepMaskedNumber(kPermittivityFormat, MaskEdit2->MaskedText(), kPermittivityStep));
 }
 
 void KwScaleStretchingPage::SpinButton2DownClick()
 {
-    MaskEdit2->setText(StepMaskedNumber(kPermittivityFormat, MaskEdit2->MaskedText(), -kPermittivityStep));
+    MaskEdit2->setText(stepMaskedNumber(kPermittivityFormat, MaskEdit2->MaskedText(), -kPermittivityStep));
 }
 
-bool KwScaleStretchingPage::ModeBoxesClear() const { return !cbHUBMode->isChecked() && !cbFMSMode->isChecked(); }
+bool KwScaleStretchingPage::modeBoxesClear() const { return !cbHUBMode->isChecked() && !cbFMSMode->isChecked(); }
 
 void KwScaleStretchingPage::EnableLowerLimit(bool on)
 {
@@ -238,20 +238,20 @@ void KwScaleStretchingPage::EnableLowerLimit(bool on)
 
 void KwScaleStretchingPage::EnableManualUpperLimit(bool on)
 {
-    on = on && ModeBoxesClear() && rgModeRefFMSScale->ItemIndex() == kManualMode;
+    on = on && modeBoxesClear() && rgModeRefFMSScale->ItemIndex() == kManualMode;
     for (QWidget* w : std::initializer_list<QWidget*> {Button4, Label2, SpinEdit1})
         w->setEnabled(on);
 }
 
 void KwScaleStretchingPage::EnableAutomaticUpperLimit(bool on)
 {
-    on = on && ModeBoxesClear() && rgModeRefFMSScale->ItemIndex() == kAutomaticMode;
+    on = on && modeBoxesClear() && rgModeRefFMSScale->ItemIndex() == kAutomaticMode;
     for (QWidget* w : std::initializer_list<QWidget*> {Label4, Label5, Label6, cbTypeProbe, MaskEdit1, MaskEdit2,
                                                         SpinButton1, SpinButton2})
         w->setEnabled(on);
 }
 
-KwScaleValues KwScaleStretchingPage::Values() const
+KwScaleValues KwScaleStretchingPage::values() const
 {
     KwScaleValues v;
     v.lower = static_cast<uint16_t>(SpinEdit2->value());
@@ -265,7 +265,7 @@ KwScaleValues KwScaleStretchingPage::Values() const
     return v;
 }
 
-void KwScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
+void KwScaleStretchingPage::showModeFrame(const sensor::ModeFrame& mode)
 {
     SpinEdit2->setValue(mode.fmsOffset);
     SpinEdit1->setValue(mode.fmsScale);
@@ -274,7 +274,7 @@ void KwScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
     cbHUBMode->setChecked((mode.reportMode2 & report_mode::kHubMode) != 0);
 }
 
-void KwScaleStretchingPage::ShowProbeReference(const sensor::ProbeReferenceBlock& block)
+void KwScaleStretchingPage::showProbeReference(const sensor::ProbeReferenceBlock& block)
 {
     // A type the list has no item for: none chosen, and the capacitance edit keeps what it showed.
     if (block.ProbeType < kProbeTypes) {
@@ -286,9 +286,9 @@ void KwScaleStretchingPage::ShowProbeReference(const sensor::ProbeReferenceBlock
     MaskEdit2->setText(ShowPermittivity(block.Permittivity));
 }
 
-void KwScaleStretchingPage::Entered() { bbReloadFMSClick(); }
+void KwScaleStretchingPage::entered() { bbReloadFMSClick(); }
 
-void KwScaleStretchingPage::CaptionsApplied()
+void KwScaleStretchingPage::captionsApplied()
 {
     SpinButton1->SetAccessibleNames(Label5->text().trimmed());
     SpinButton2->SetAccessibleNames(Label6->text().trimmed());

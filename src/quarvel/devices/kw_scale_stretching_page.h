@@ -27,7 +27,7 @@ class KwScaleStretchingPage : public DevicePage {
 public:
     KwScaleStretchingPage(DeviceWindow& window, QWidget* parent = nullptr);
 
-    bool Built() const override { return true; }
+    bool built() const override { return true; }
 
     void bbReloadFMSClick();
     // The page's write, reached from the mode boxes' handlers (and the hidden Button5 and Button8).
@@ -47,12 +47,12 @@ public:
     void EnableAutomaticUpperLimit(bool on);
 
     // The page as values, for its write.
-    KwScaleValues Values() const;
+    KwScaleValues values() const;
 
-    void ShowModeFrame(const sensor::ModeFrame& mode) override;
-    void ShowProbeReference(const sensor::ProbeReferenceBlock& block) override;
-    void Entered() override;
-    void CaptionsApplied() override;
+    void showModeFrame(const sensor::ModeFrame& mode) override;
+    void showProbeReference(const sensor::ProbeReferenceBlock& block) override;
+    void entered() override;
+    void captionsApplied() override;
 
     QGroupBox* GroupBox1;  // GroupBox1: the lower limit
     QLabel* Label3;
@@ -81,8 +81,8 @@ public:
     QPushButton* Button5;  // Button5: the page's write, hidden
 
 private:
-    void BuildLayout();
-    bool ModeBoxesClear() const;
+    void buildLayout();
+    bool modeBoxesClear() const;
 
     DeviceWindow& window_;
 };

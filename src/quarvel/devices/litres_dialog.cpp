@@ -54,17 +54,17 @@ TDialSelLitToDit::TDialSelLitToDit(KmDialogHost& host)
     OnButtonClick(CancelBtn, [this] { CancelBtnClick(); });
     connect(cbLitrToBit, &QComboBox::currentIndexChanged, this, [this](int index) {
         chosen_ = index;
-        EnableYes();
+        enableYes();
     });
 }
 
-void TDialSelLitToDit::Preselect(uint16_t mlPerBit)
+void TDialSelLitToDit::preselect(uint16_t mlPerBit)
 {
-    if (const std::optional<int> choice = LitresPerBitChoiceOf(mlPerBit))
+    if (const std::optional<int> choice = litresPerBitChoiceOf(mlPerBit))
         chosen_ = *choice;
 }
 
-void TDialSelLitToDit::ShowFor(QWidget* window, LitresDialogTarget& target)
+void TDialSelLitToDit::showFor(QWidget* window, LitresDialogTarget& target)
 {
     window_ = window;
     target_ = &target;
@@ -75,24 +75,24 @@ void TDialSelLitToDit::ShowFor(QWidget* window, LitresDialogTarget& target)
 
 void TDialSelLitToDit::FormShow()
 {
-    Label2->setText(CaptionText(caption::kAskLitresOutput));
-    Label1->setText(CaptionText(caption::kLitresPerBitLabel));
-    setWindowTitle(CaptionText(caption::kLitresPerBitTitle));
+    Label2->setText(captionText(caption::kAskLitresOutput));
+    Label1->setText(captionText(caption::kLitresPerBitLabel));
+    setWindowTitle(captionText(caption::kLitresPerBitTitle));
     {
         // Refilled in the language in force, with the same item chosen.
         const QSignalBlocker quiet(cbLitrToBit);
         cbLitrToBit->clear();
         for (const LitresPerBitItem& item : kLitresPerBitItems)
-            cbLitrToBit->addItem(CaptionText(item.caption));
+            cbLitrToBit->addItem(captionText(item.caption));
         cbLitrToBit->setCurrentIndex(chosen_);
     }
-    EnableYes();
-    host_.SetMainWindowEnabled(false);
+    enableYes();
+    host_.setMainWindowEnabled(false);
 }
 
-void TDialSelLitToDit::EnableYes() { OKBtn->setEnabled(cbLitrToBit->currentIndex() >= 0); }
+void TDialSelLitToDit::enableYes() { OKBtn->setEnabled(cbLitrToBit->currentIndex() >= 0); }
 
-bool TDialSelLitToDit::Dismiss()
+bool TDialSelLitToDit::dismiss()
 {
     answered_ = true;
     hide();
@@ -102,9 +102,9 @@ bool TDialSelLitToDit::Dismiss()
 
 void TDialSelLitToDit::FormClose()
 {
-    host_.SetMainWindowEnabled(true);
+    host_.setMainWindowEnabled(true);
     if (window_ && target_ != nullptr)
-        target_->TakeBackFromDialog();
+        target_->takeBackFromDialog();
 }
 
 void TDialSelLitToDit::OKBtnClick()
@@ -112,14 +112,14 @@ void TDialSelLitToDit::OKBtnClick()
     const int item = cbLitrToBit->currentIndex();
     if (item < 0)
         return;
-    if (Dismiss())
-        target_->LitresAnswered(item);
+    if (dismiss())
+        target_->litresAnswered(item);
 }
 
 void TDialSelLitToDit::CancelBtnClick()
 {
-    if (Dismiss())
-        target_->LitresAnswered(std::nullopt);
+    if (dismiss())
+        target_->litresAnswered(std::nullopt);
 }
 
 void TDialSelLitToDit::showEvent(QShowEvent* event)
@@ -135,7 +135,7 @@ void TDialSelLitToDit::closeEvent(QCloseEvent* event)
         answered_ = true;
         FormClose();
         if (window_ && target_ != nullptr)
-            target_->LitresDialogClosed();
+            target_->litresDialogClosed();
     }
     QWidget::closeEvent(event);
 }

@@ -19,11 +19,11 @@ class LitresDialogTarget {
 public:
     virtual ~LitresDialogTarget() = default;
     // Yes with a list item (the division price), No without one.
-    virtual void LitresAnswered(std::optional<int> item) = 0;
+    virtual void litresAnswered(std::optional<int> item) = 0;
     // The close box: neither answer.
-    virtual void LitresDialogClosed() = 0;
+    virtual void litresDialogClosed() = 0;
     // The window usable again and focused.
-    virtual void TakeBackFromDialog() = 0;
+    virtual void takeBackFromDialog() = 0;
 };
 
 // TDialSelLitToDit: the litres-per-bit question at the end of a KM calibration, made once at
@@ -36,9 +36,9 @@ public:
     explicit TDialSelLitToDit(KmDialogHost& host);
 
     // The list's choice from a table's division price (MlPerBit), before it is shown.
-    void Preselect(uint16_t mlPerBit);
+    void preselect(uint16_t mlPerBit);
     // Shows the question for the window's end.
-    void ShowFor(QWidget* window, LitresDialogTarget& target);
+    void showFor(QWidget* window, LitresDialogTarget& target);
 
     void FormShow();
     void FormClose();
@@ -58,8 +58,8 @@ protected:
 
 private:
     // Hides the dialog and gives the windows back; false when the window is gone meanwhile.
-    bool Dismiss();
-    void EnableYes();
+    bool dismiss();
+    void enableYes();
 
     KmDialogHost& host_;
     QPointer<QWidget> window_;

@@ -58,7 +58,7 @@ TForm11::TForm11(KmDialogHost& host)
     OnButtonClick(bbClose, [this] { bbCloseClick(); });
 }
 
-void TForm11::ShowFor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
+void TForm11::showFor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
                       const QString& volume)
 {
     page_ = page;
@@ -73,15 +73,15 @@ void TForm11::ShowFor(QWidget* page, PointEditorTarget& target, size_t point, co
 
 void TForm11::FormShow()
 {
-    bbOk->setText(CaptionText(caption::kApply));
-    bbClose->setText(CaptionText(caption::kCancel));
-    Label1->setText(CaptionText(caption::kCodeNAxisTitle));
-    Label2->setText(CaptionText(caption::kVolumeAxisTitle));
-    setWindowTitle(CaptionText(caption::kEditTitle));
-    host_.SetMainWindowEnabled(false);
+    bbOk->setText(captionText(caption::kApply));
+    bbClose->setText(captionText(caption::kCancel));
+    Label1->setText(captionText(caption::kCodeNAxisTitle));
+    Label2->setText(captionText(caption::kVolumeAxisTitle));
+    setWindowTitle(captionText(caption::kEditTitle));
+    host_.setMainWindowEnabled(false);
 }
 
-void TForm11::FormClose() { host_.SetMainWindowEnabled(true); }
+void TForm11::FormClose() { host_.setMainWindowEnabled(true); }
 
 void TForm11::bbOkClick()
 {
@@ -90,7 +90,7 @@ void TForm11::bbOkClick()
     // Closed first: the main window is usable again before a refusal's message shows.
     const QString text = edFuelVolume->text();
     close();
-    target_->ApplyPointVolume(point_, text);
+    target_->applyPointVolume(point_, text);
 }
 
 void TForm11::bbCloseClick() { close(); }

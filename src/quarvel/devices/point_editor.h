@@ -16,7 +16,7 @@ namespace quarvel {
 class KmDialogHost {
 public:
     virtual ~KmDialogHost() = default;
-    virtual void SetMainWindowEnabled(bool enabled) = 0;
+    virtual void setMainWindowEnabled(bool enabled) = 0;
 };
 
 // The KM window's table page as the point editor edits it.
@@ -24,7 +24,7 @@ class PointEditorTarget {
 public:
     virtual ~PointEditorTarget() = default;
     // The volume typed for the point handed over: taken or refused, then the page redrawn.
-    virtual void ApplyPointVolume(size_t point, const QString& text) = 0;
+    virtual void applyPointVolume(size_t point, const QString& text) = 0;
 };
 
 // TForm11: the point editor, made once at start-up and hidden until a KM window's grid menu shows
@@ -36,7 +36,7 @@ public:
 
     // Edits the volume of a point of the page: its code N and volume as the grid shows them.
     // `page` is the target as a widget, so that a page gone meanwhile is never called.
-    void ShowFor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
+    void showFor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
                  const QString& volume);
 
     void FormShow();

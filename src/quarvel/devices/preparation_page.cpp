@@ -35,7 +35,7 @@ PreparationPage::PreparationPage(DeviceWindow& window, QWidget* parent)
     OnButtonClick(bbNextPage2, [this] { bbNextPage2Click(); });
 }
 
-void PreparationPage::Reset()
+void PreparationPage::reset()
 {
     ProgressBar1->setValue(0);
     mmStatus->clear();
@@ -44,7 +44,7 @@ void PreparationPage::Reset()
 
 void PreparationPage::bbNextPage2Click() { window_.EnterCalibrationPage(); }
 
-void PreparationPage::AddStatusLine(const QString& text) { mmStatus->appendPlainText(text); }
+void PreparationPage::addStatusLine(const QString& text) { mmStatus->appendPlainText(text); }
 
 void PreparationPage::StepScanProgress() { ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, kProgressMaximum)); }
 

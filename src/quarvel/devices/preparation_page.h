@@ -18,13 +18,13 @@ class PreparationPage : public DevicePage {
 public:
     PreparationPage(DeviceWindow& window, QWidget* parent = nullptr);
 
-    bool Built() const override { return true; }
+    bool built() const override { return true; }
 
     // Before a procedure starts: progress at 0, the memo emptied, the next button disabled.
-    void Reset();
+    void reset();
     void bbNextPage2Click();
 
-    void AddStatusLine(const QString& text) override;
+    void addStatusLine(const QString& text) override;
     void StepScanProgress() override;
     void FillProgressBar() override;
     void EnableNextPage() override;

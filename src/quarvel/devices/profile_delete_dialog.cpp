@@ -46,7 +46,7 @@ TForm8::TForm8(ProfileDialogHost& host)
     OnButtonClick(Button2, [this] { Button2Click(); });
 }
 
-void TForm8::ShowFor(const QStringList& names, int chosen)
+void TForm8::showFor(const QStringList& names, int chosen)
 {
     cbNameProff->clear();
     cbNameProff->addItems(names);
@@ -55,23 +55,23 @@ void TForm8::ShowFor(const QStringList& names, int chosen)
     cbNameProff->setFocus();
 }
 
-void TForm8::FormShow() { host_.SetMainWindowEnabled(false); }
+void TForm8::FormShow() { host_.setMainWindowEnabled(false); }
 
-void TForm8::FormClose() { host_.SetMainWindowEnabled(true); }
+void TForm8::FormClose() { host_.setMainWindowEnabled(true); }
 
 void TForm8::Button1Click()
 {
     const int k = cbNameProff->currentIndex();
-    if (!DeleteProfile(host_.Profiles(), k)) {
+    if (!deleteProfile(host_.profiles(), k)) {
         platform::showMessage(this, QMessageBox::Information, QStringLiteral("Quarvel"),
-                              CaptionText(caption::kProfileNotDeletable));
+                              captionText(caption::kProfileNotDeletable));
         return;
     }
     cbNameProff->removeItem(k);
     QStringList names;
     for (int i = 0; i < cbNameProff->count(); ++i)
         names << cbNameProff->itemText(i);
-    host_.ShareProfileList(names);
+    host_.shareProfileList(names);
     close();
 }
 

@@ -16,10 +16,10 @@ class ProfileDialogHost {
 public:
     virtual ~ProfileDialogHost() = default;
     // The dialog holds the main window (and with it every device window) while it is shown.
-    virtual void SetMainWindowEnabled(bool enabled) = 0;
-    virtual ProfileTable& Profiles() = 0;
+    virtual void setMainWindowEnabled(bool enabled) = 0;
+    virtual ProfileTable& profiles() = 0;
     // Every open device window takes the list and selects its first item.
-    virtual void ShareProfileList(const QStringList& names) = 0;
+    virtual void shareProfileList(const QStringList& names) = 0;
 };
 
 // TForm8: the profile delete dialog, made once at start-up and hidden until a device window's
@@ -30,7 +30,7 @@ public:
     explicit TForm8(ProfileDialogHost& host);
 
     // Shows the dialog with a window's profile list, its chosen item preselected.
-    void ShowFor(const QStringList& names, int chosen);
+    void showFor(const QStringList& names, int chosen);
 
     void FormShow();
     void FormClose();

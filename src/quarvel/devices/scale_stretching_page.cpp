@@ -49,7 +49,7 @@ QSlider* codeTrackBar(const char* name, QWidget* parent)
 ScaleStretchingPage::ScaleStretchingPage(DeviceWindow& window, QWidget* parent)
     : DevicePage(PageKind::ScaleStretching, parent), window_(window)
 {
-    BuildLayout(window.Row().kind == DeviceWindowKind::TForm5 ? "Button3" : "bbNext");
+    buildLayout(window.row().kind == DeviceWindowKind::TForm5 ? "Button3" : "bbNext");
     start_ = {spCodeC0, spCodeN0, spCodeFreq0, spCodeProc0, TrackBar2};
     end_ = {spCodeCEnd, spCodeNEnd, spCodeFreqEnd, spCodeProcEnd, TrackBar1};
 
@@ -84,20 +84,20 @@ bool ScaleStretchingPage::eventFilter(QObject* watched, QEvent* event)
 // TForm5 leaves the panel's expanded state as it is.
 void ScaleStretchingPage::GroupBox4MouseMove()
 {
-    window_.Host().ShowProbeHint(ProbeHint::Start, window_.Row().kind != DeviceWindowKind::TForm5);
+    window_.host().showProbeHint(ProbeHint::Start, window_.row().kind != DeviceWindowKind::TForm5);
 }
 
 void ScaleStretchingPage::GroupBox5MouseMove()
 {
-    window_.Host().ShowProbeHint(ProbeHint::End, window_.Row().kind != DeviceWindowKind::TForm5);
+    window_.host().showProbeHint(ProbeHint::End, window_.row().kind != DeviceWindowKind::TForm5);
 }
 
 void ScaleStretchingPage::GroupBox5MouseLeave()
 {
-    window_.Host().ShowProbeHint(ProbeHint::None, window_.Row().kind != DeviceWindowKind::TForm5);
+    window_.host().showProbeHint(ProbeHint::None, window_.row().kind != DeviceWindowKind::TForm5);
 }
 
-void ScaleStretchingPage::BuildLayout(const char* nextButton)
+void ScaleStretchingPage::buildLayout(const char* nextButton)
 {
     auto* page = new QVBoxLayout(this);
     auto* ends = new QHBoxLayout;
@@ -105,7 +105,7 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
     GroupBox4 = named<QGroupBox>("GroupBox4", this);
     auto* startForm = new QFormLayout(GroupBox4);
     spCodeC0 = spinBox("spCodeC0", 0, kLargestCode, GroupBox4);
-    spCodeN0 = spinBox("spCodeN0", 0, LevelRangeOf(0).maximum, GroupBox4);
+    spCodeN0 = spinBox("spCodeN0", 0, levelRangeOf(0).maximum, GroupBox4);
     spCodeFreq0 = spinBox("spCodeFreq0", kLowestHertz, kHighestHertz, GroupBox4);
     spCodeProc0 = spinBox("spCodeProc0", 0, 100, GroupBox4);
     Label12 = labelFor("Label12", spCodeC0, GroupBox4);
@@ -131,7 +131,7 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
     GroupBox5 = named<QGroupBox>("GroupBox5", this);
     auto* endForm = new QFormLayout(GroupBox5);
     spCodeCEnd = spinBox("spCodeCEnd", 0, kLargestCode, GroupBox5);
-    spCodeNEnd = spinBox("spCodeNEnd", 0, LevelRangeOf(0).maximum, GroupBox5);
+    spCodeNEnd = spinBox("spCodeNEnd", 0, levelRangeOf(0).maximum, GroupBox5);
     spCodeFreqEnd = spinBox("spCodeFreqEnd", kLowestHertz, kHighestHertz, GroupBox5);
     spCodeProcEnd = spinBox("spCodeProcEnd", 0, 100, GroupBox5);
     Label19 = labelFor("Label19", spCodeCEnd, GroupBox5);
@@ -165,85 +165,85 @@ void ScaleStretchingPage::BuildLayout(const char* nextButton)
     setTabOrder(TrackBar1, spCodeCEnd);
 }
 
-int ScaleStretchingPage::DataClass() const { return window_.Host().State().DataClass(); }
+int ScaleStretchingPage::DataClass() const { return window_.host().state().DataClass(); }
 
-void ScaleStretchingPage::SetLevel(End& end, int level)
+void ScaleStretchingPage::setLevel(End& end, int level)
 {
-    end.level->setMaximum(LevelRangeOf(DataClass()).maximum);
+    end.level->setMaximum(levelRangeOf(DataClass()).maximum);
     end.level->setValue(level);
 }
 
-void ScaleStretchingPage::CodeChanged(End& end)
+void ScaleStretchingPage::codeChanged(End& end)
 {
     if (!converting_) {
         converting_ = true;
         const int code = end.code->value();
-        SetLevel(end, CodeToLevel(code, DataClass()));
+        setLevel(end, codeToLevel(code, DataClass()));
         end.hertz->setValue(CodeToFrequency(static_cast<uint16_t>(code)));
-        end.percent->setValue(CodeToPercent(code));
+        end.percent->setValue(codeToPercent(code));
         converting_ = false;
     }
     // The bar follows the code even when another unit changed it.
     end.bar->setValue(kLargestCode - end.code->value());
 }
 
-void ScaleStretchingPage::LevelChanged(End& end)
+void ScaleStretchingPage::levelChanged(End& end)
 {
     if (converting_)
         return;
     converting_ = true;
     // The level as shown, even above the maximum of a narrower data width.
     const int level = end.level->value();
-    end.level->setMaximum(LevelRangeOf(DataClass()).maximum);
-    end.code->setValue(LevelToCode(level, DataClass()));
+    end.level->setMaximum(levelRangeOf(DataClass()).maximum);
+    end.code->setValue(levelToCode(level, DataClass()));
     end.hertz->setValue(CodeToFrequency(static_cast<uint16_t>(end.code->value())));
-    end.percent->setValue(CodeToPercent(end.code->value()));
+    end.percent->setValue(codeToPercent(end.code->value()));
     converting_ = false;
 }
 
-void ScaleStretchingPage::HertzChanged(End& end)
+void ScaleStretchingPage::hertzChanged(End& end)
 {
     if (converting_)
         return;
     converting_ = true;
-    end.code->setValue(FrequencyToCode(end.hertz->value()));
-    SetLevel(end, CodeToLevel(end.code->value(), DataClass()));
-    end.percent->setValue(CodeToPercent(end.code->value()));
+    end.code->setValue(frequencyToCode(end.hertz->value()));
+    setLevel(end, codeToLevel(end.code->value(), DataClass()));
+    end.percent->setValue(codeToPercent(end.code->value()));
     converting_ = false;
 }
 
-void ScaleStretchingPage::PercentChanged(End& end)
+void ScaleStretchingPage::percentChanged(End& end)
 {
     if (converting_)
         return;
     converting_ = true;
-    end.code->setValue(PercentToCode(end.percent->value()));
-    SetLevel(end, CodeToLevel(end.code->value(), DataClass()));
+    end.code->setValue(percentToCode(end.percent->value()));
+    setLevel(end, codeToLevel(end.code->value(), DataClass()));
     end.hertz->setValue(CodeToFrequency(static_cast<uint16_t>(end.code->value())));
     converting_ = false;
 }
 
-void ScaleStretchingPage::spCodeC0Change() { CodeChanged(start_); }
-void ScaleStretchingPage::spCodeCEndChange() { CodeChanged(end_); }
-void ScaleStretchingPage::spCodeN0Change() { LevelChanged(start_); }
-void ScaleStretchingPage::spCodeNEndChange() { LevelChanged(end_); }
-void ScaleStretchingPage::spCodeFreq0Change() { HertzChanged(start_); }
-void ScaleStretchingPage::spCodeFreqEndChange() { HertzChanged(end_); }
-void ScaleStretchingPage::spCodeProc0Change() { PercentChanged(start_); }
-void ScaleStretchingPage::spCodeProcEndChange() { PercentChanged(end_); }
+void ScaleStretchingPage::spCodeC0Change() { codeChanged(start_); }
+void ScaleStretchingPage::spCodeCEndChange() { codeChanged(end_); }
+void ScaleStretchingPage::spCodeN0Change() { levelChanged(start_); }
+void ScaleStretchingPage::spCodeNEndChange() { levelChanged(end_); }
+void ScaleStretchingPage::spCodeFreq0Change() { hertzChanged(start_); }
+void ScaleStretchingPage::spCodeFreqEndChange() { hertzChanged(end_); }
+void ScaleStretchingPage::spCodeProc0Change() { percentChanged(start_); }
+void ScaleStretchingPage::spCodeProcEndChange() { percentChanged(end_); }
 void ScaleStretchingPage::TrackBar2Change() { spCodeC0->setValue(kLargestCode - TrackBar2->value()); }
 void ScaleStretchingPage::TrackBar1Change() { spCodeCEnd->setValue(kLargestCode - TrackBar1->value()); }
-void ScaleStretchingPage::bbEnterFMSOffSetClick() { spCodeC0->setValue(window_.Host().State().CodeC()); }
-void ScaleStretchingPage::bbEnterFMSScaleClick() { spCodeCEnd->setValue(window_.Host().State().CodeC()); }
+void ScaleStretchingPage::bbEnterFMSOffSetClick() { spCodeC0->setValue(window_.host().state().codeC()); }
+void ScaleStretchingPage::bbEnterFMSScaleClick() { spCodeCEnd->setValue(window_.host().state().codeC()); }
 
 void ScaleStretchingPage::cbFMSModeClick()
 {
     const bool on = cbFMSMode->isChecked();
     const bool shown = window_.PageControl1->currentWidget() == this;
-    const StretchSwitch result = SwitchScaleStretch(window_.Host(), on, shown, static_cast<uint16_t>(spCodeC0->value()),
+    const StretchSwitch result = switchScaleStretch(window_.host(), on, shown, static_cast<uint16_t>(spCodeC0->value()),
                                                     static_cast<uint16_t>(spCodeCEnd->value()));
     if (result.message != 0)
-        window_.ShowMessage(WriteMessageText(result.message, result.unwritten));
+        window_.showMessage(writeMessageText(result.message, result.unwritten));
     // The box goes back once; the run for the state it went back to sets nothing back, so a silent
     // sensor costs two writes of byte B and no more.
     if (result.setBack && !settingBack_) {
@@ -251,10 +251,10 @@ void ScaleStretchingPage::cbFMSModeClick()
         cbFMSMode->setChecked(!on);
         settingBack_ = false;
     }
-    ModeSwitched();
+    modeSwitched();
 }
 
-void ScaleStretchingPage::ModeSwitched() { EnableScaleStretchControls(!cbFMSMode->isChecked()); }
+void ScaleStretchingPage::modeSwitched() { EnableScaleStretchControls(!cbFMSMode->isChecked()); }
 
 void ScaleStretchingPage::EnableScaleStretchControls(bool enabled)
 {
@@ -265,7 +265,7 @@ void ScaleStretchingPage::EnableScaleStretchControls(bool enabled)
         w->setEnabled(enabled);
 }
 
-void ScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
+void ScaleStretchingPage::showModeFrame(const sensor::ModeFrame& mode)
 {
     // The box first: its handler runs with the codes the edits hold at this moment.
     cbFMSMode->setChecked((mode.reportMode2 & report_mode::kScaleStretch) != 0);
@@ -273,14 +273,14 @@ void ScaleStretchingPage::ShowModeFrame(const sensor::ModeFrame& mode)
     spCodeCEnd->setValue(mode.fmsScale);
 }
 
-void ScaleStretchingPage::ShowLevel(const DeviceState& state, bool) { Gauge2->setValue(state.CodeC()); }
+void ScaleStretchingPage::showLevel(const DeviceState& state, bool) { Gauge2->setValue(state.codeC()); }
 
-void ScaleStretchingPage::BeforeRefresh()
+void ScaleStretchingPage::beforeRefresh()
 {
     spCodeCEnd->setValue(0);
     spCodeC0->setValue(0);
 }
 
-void ScaleStretchingPage::ProcedureRunning(bool running) { NextButton->setEnabled(!running); }
+void ScaleStretchingPage::procedureRunning(bool running) { NextButton->setEnabled(!running); }
 
 }  // namespace quarvel

@@ -24,7 +24,7 @@ class ScaleStretchingPage : public DevicePage {
 public:
     ScaleStretchingPage(DeviceWindow& window, QWidget* parent = nullptr);
 
-    bool Built() const override { return true; }
+    bool built() const override { return true; }
 
     void spCodeC0Change();
     void spCodeCEndChange();
@@ -45,10 +45,10 @@ public:
     void GroupBox5MouseMove();
     void GroupBox5MouseLeave();
 
-    void ShowModeFrame(const sensor::ModeFrame& mode) override;
-    void ShowLevel(const DeviceState& state, bool answered) override;
-    void BeforeRefresh() override;
-    void ProcedureRunning(bool running) override;
+    void showModeFrame(const sensor::ModeFrame& mode) override;
+    void showLevel(const DeviceState& state, bool answered) override;
+    void beforeRefresh() override;
+    void procedureRunning(bool running) override;
 
     QGroupBox* GroupBox4;  // GroupBox4: the start of the scale
     QLabel* Label12;
@@ -80,7 +80,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The end of cbFMSModeClick, after its writes: the inputs usable exactly while the mode is off.
-    virtual void ModeSwitched();
+    virtual void modeSwitched();
 
     DeviceWindow& window_;
     QHBoxLayout* bottomRow_ = nullptr;  // the next button's row
@@ -94,12 +94,12 @@ private:
         QSpinBox* percent;
         QSlider* bar;
     };
-    void BuildLayout(const char* nextButton);
-    void CodeChanged(End& end);
-    void LevelChanged(End& end);
-    void HertzChanged(End& end);
-    void PercentChanged(End& end);
-    void SetLevel(End& end, int level);
+    void buildLayout(const char* nextButton);
+    void codeChanged(End& end);
+    void levelChanged(End& end);
+    void hertzChanged(End& end);
+    void percentChanged(End& end);
+    void setLevel(End& end, int level);
     int DataClass() const;
 
     End start_ {};

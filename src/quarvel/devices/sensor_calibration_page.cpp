@@ -34,7 +34,7 @@ using platform::spinBox;
 constexpr int kLargestDac = 62;
 constexpr int kOffsetStep = 50;
 
-QStringList ProbeRowTexts()
+QStringList probeRowTexts()
 {
     QStringList texts;
     for (const char* text : kProbeRowTexts)
@@ -59,7 +59,7 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
 {
     auto* page = new QVBoxLayout(this);
 
-    GroupBox1 = new ProbeChoiceGroup(ProbeRowTexts(), this);
+    GroupBox1 = new ProbeChoiceGroup(probeRowTexts(), this);
     page->addWidget(GroupBox1);
 
     GroupBox2 = named<QGroupBox>("GroupBox2", this);
@@ -92,13 +92,13 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
     OnSpinChange(seCapOff, [this] { seCapOffChange(); });
     OnButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
     OnButtonClick(bbAutoFindZero, [this] { bbAutoFindZeroClick(); });
-    OnButtonClick(progressRow->bbNextPage2, [this] { window_.NextTab(); });
+    OnButtonClick(progressRow->bbNextPage2, [this] { window_.nextTab(); });
 }
 
 void SensorCalibrationPage::cbTypeProbeSelect(int row)
 {
-    window_.Host().HandlerCommand1().SetSondLen(SondLenOfRow(row));
-    EnableZeroSettings(IsCustomLengthRow(row));
+    window_.host().handlerCommand1().SetSondLen(sondLenOfRow(row));
+    EnableZeroSettings(isCustomLengthRow(row));
 }
 
 void SensorCalibrationPage::EnableZeroSettings(bool show)
@@ -109,7 +109,7 @@ void SensorCalibrationPage::EnableZeroSettings(bool show)
         w->setEnabled(enabled);
     // A value that came back runs its edit's change handler where it differs, which writes it back
     // (a CapDacA above 62 as 62); one without a reply leaves the edit and writes nothing.
-    const ZeroValues values = ReadZeroValues(window_.Host().HandlerCommand1());
+    const ZeroValues values = readZeroValues(window_.host().handlerCommand1());
     if (values.capDacA)
         seCapDac->setValue(*values.capDacA);
     if (values.capOff)
@@ -129,54 +129,54 @@ void SensorCalibrationPage::EnableCalibrationControls(bool on)
 
 void SensorCalibrationPage::seCapDacChange()
 {
-    window_.Host().HandlerCommand1().SetCapDacA(static_cast<uint8_t>(seCapDac->value()));
+    window_.host().handlerCommand1().SetCapDacA(static_cast<uint8_t>(seCapDac->value()));
 }
 
 void SensorCalibrationPage::seCapOffChange()
 {
-    window_.Host().HandlerCommand1().SetCapOff(static_cast<uint16_t>(seCapOff->value()));
+    window_.host().handlerCommand1().SetCapOff(static_cast<uint16_t>(seCapOff->value()));
 }
 
 void SensorCalibrationPage::bbFindProbeClick()
 {
     EnableCalibrationControls(false);
-    window_.StartProbeProcedure(ScanMode::FindProbeType, *this);
+    window_.startProbeProcedure(ScanMode::FindProbeType, *this);
 }
 
 void SensorCalibrationPage::bbAutoFindZeroClick()
 {
     EnableCalibrationControls(false);
-    window_.StartProbeProcedure(ScanMode::FindZero, *this);
+    window_.startProbeProcedure(ScanMode::FindZero, *this);
 }
 
-void SensorCalibrationPage::ShowProbeRow(uint8_t sondLen)
+void SensorCalibrationPage::showProbeRow(uint8_t sondLen)
 {
-    const std::optional<int> row = ProbeRowOf(sondLen);
+    const std::optional<int> row = probeRowOf(sondLen);
     if (!row)
         return;
     GroupBox1->cbTypeProbe->setCurrentIndex(*row);
-    if (IsCustomLengthRow(*row))
+    if (isCustomLengthRow(*row))
         EnableZeroSettings(true);
 }
 
-void SensorCalibrationPage::ShowProbeLength(uint8_t sondLen) { ShowProbeRow(sondLen); }
+void SensorCalibrationPage::showProbeLength(uint8_t sondLen) { showProbeRow(sondLen); }
 
-void SensorCalibrationPage::ShowModeFrame(const sensor::ModeFrame& mode)
+void SensorCalibrationPage::showModeFrame(const sensor::ModeFrame& mode)
 {
-    window_.Host().SetFMSScaleBox((mode.reportMode2 & report_mode::kScaleStretch) != 0);
+    window_.host().setFMSScaleBox((mode.reportMode2 & report_mode::kScaleStretch) != 0);
 }
 
-void SensorCalibrationPage::ShowLevel(const DeviceState& state, bool)
+void SensorCalibrationPage::showLevel(const DeviceState& state, bool)
 {
-    GroupBox3->Show(state);
+    GroupBox3->showCodes(state);
 }
 
-void SensorCalibrationPage::AfterRefresh(bool current)
+void SensorCalibrationPage::afterRefresh(bool current)
 {
-    window_.Host().ShowScaleStretchHelp(current && window_.Host().State().ScaleStretched());
+    window_.host().showScaleStretchHelp(current && window_.host().state().scaleStretched());
 }
 
-void SensorCalibrationPage::ProcedureRunning(bool running) { progressRow->bbNextPage2->setEnabled(!running); }
+void SensorCalibrationPage::procedureRunning(bool running) { progressRow->bbNextPage2->setEnabled(!running); }
 
 void SensorCalibrationPage::StepScanProgress()
 {
@@ -186,11 +186,11 @@ void SensorCalibrationPage::StepScanProgress()
 
 void SensorCalibrationPage::ShowProbeTypeInWindow()
 {
-    THandlerCommand1& link = window_.Host().HandlerCommand1();
+    THandlerCommand1& link = window_.host().handlerCommand1();
     const uint8_t sondLen = link.GetSondLen();
     // Without a reply the list keeps the row it showed.
     if (link.Conected() && link.ErrorRead)
-        ShowProbeRow(sondLen);
+        showProbeRow(sondLen);
     giveControlsBack();
 }
 

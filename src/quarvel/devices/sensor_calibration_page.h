@@ -22,7 +22,7 @@ class SensorCalibrationPage : public DevicePage {
 public:
     SensorCalibrationPage(DeviceWindow& window, QWidget* parent = nullptr);
 
-    bool Built() const override { return true; }
+    bool built() const override { return true; }
 
     void cbTypeProbeSelect(int row);
     // Shows or hides the zero group and loads the sensor's DAC values into it.
@@ -34,11 +34,11 @@ public:
     void bbFindProbeClick();
     void bbAutoFindZeroClick();
 
-    void ShowProbeLength(uint8_t sondLen) override;
-    void ShowModeFrame(const sensor::ModeFrame& mode) override;
-    void ShowLevel(const DeviceState& state, bool answered) override;
-    void AfterRefresh(bool current) override;
-    void ProcedureRunning(bool running) override;
+    void showProbeLength(uint8_t sondLen) override;
+    void showModeFrame(const sensor::ModeFrame& mode) override;
+    void showLevel(const DeviceState& state, bool answered) override;
+    void afterRefresh(bool current) override;
+    void procedureRunning(bool running) override;
     void StepScanProgress() override;
     void ShowProbeTypeInWindow() override;
     void giveControlsBack() override;
@@ -54,7 +54,7 @@ public:
     ProgressRow* progressRow;   // ProgressBar1 and bbNextPage2
 
 private:
-    void ShowProbeRow(uint8_t sondLen);
+    void showProbeRow(uint8_t sondLen);
 
     DeviceWindow& window_;
 };

@@ -56,20 +56,20 @@ void fillList(QComboBox* box, const QStringList& items)
 SettingsPage::SettingsPage(const DeviceWindowRow& row, QWidget* parent)
     : DevicePage(PageKind::Settings, parent), row_(row)
 {
-    BuildLayout();
+    buildLayout();
     OnCheckBoxClick(cbAutoData, [this] { cbAutoDataClick(); });
     OnCheckBoxClick(cbFilter, [this] { cbFilterClick(); });
     if (row_.kwSettings) {
         OnCheckBoxClick(cbOutDataIncl, [this] { cbOutDataInclClick(); });
         cbOutDataInclClick();
     }
-    OnButtonClick(ShowMoreButton, [this] { ToggleMoreSettings(); });
-    OnButtonClick(HideMoreButton, [this] { ToggleMoreSettings(); });
+    OnButtonClick(ShowMoreButton, [this] { toggleMoreSettings(); });
+    OnButtonClick(HideMoreButton, [this] { toggleMoreSettings(); });
     cbAutoDataClick();
     cbFilterClick();
 }
 
-void SettingsPage::BuildLayout()
+void SettingsPage::buildLayout()
 {
     const SettingsControlNames& names = row_.names;
     auto* page = new QVBoxLayout(this);
@@ -99,7 +99,7 @@ void SettingsPage::BuildLayout()
     main->addWidget(cbTimeFilter, 4, 1);
     main->addWidget(rgDataClass, 5, 0, 1, 2);
     if (row_.kwSettings)
-        BuildKwSettings(main, 6);
+        buildKwSettings(main, 6);
     auto* profiles = new QHBoxLayout;
     profiles->addWidget(cbProffile, 1);
     profiles->addWidget(SaveProfileButton);
@@ -152,7 +152,7 @@ void SettingsPage::BuildLayout()
     page->addLayout(buttons);
 }
 
-void SettingsPage::BuildKwSettings(QGridLayout* main, int row)
+void SettingsPage::buildKwSettings(QGridLayout* main, int row)
 {
     cbConfigPort = named<QComboBox>("cbConfigPort", MainGroup);
     PortAssignmentLabel = labelFor("Label1", cbConfigPort, MainGroup);
@@ -169,12 +169,12 @@ void SettingsPage::BuildKwSettings(QGridLayout* main, int row)
 
 void SettingsPage::FillIntervalList(int items)
 {
-    fillList(cbInterAutoData, numberedItems(1, items, CaptionText(caption::kSecondsSuffix)));
+    fillList(cbInterAutoData, numberedItems(1, items, captionText(caption::kSecondsSuffix)));
 }
 
 void SettingsPage::FillAveragingList()
 {
-    fillList(cbTimeFilter, numberedItems(0, kAveragingItems, CaptionText(caption::kSecondsSuffix)));
+    fillList(cbTimeFilter, numberedItems(0, kAveragingItems, captionText(caption::kSecondsSuffix)));
 }
 
 void SettingsPage::FillAddressList() { fillList(cbNetAddrDev, numberedItems(0, kAddressItems, QString())); }
@@ -184,7 +184,7 @@ void SettingsPage::FillDataClassList(bool fourClasses)
     const int count = fourClasses ? 4 : 2;
     QStringList items;
     for (int i = 0; i < count; ++i)
-        items << CaptionText(caption::kDataClass10Bit + i);
+        items << captionText(caption::kDataClass10Bit + i);
     rgDataClass->SetItems(items, fourClasses ? 2 : 1);
     rgDataClass->SetItemIndex(0);
     // The items are made after the page: Tab reaches them where the layout has them.
@@ -198,19 +198,19 @@ void SettingsPage::FillDataClassList(bool fourClasses)
 
 void SettingsPage::FillPortAssignment(uint8_t typeByte)
 {
-    fillList(cbConfigPort, {CaptionText(caption::kPortsFlsHub), CaptionText(caption::kPortsFlsHub + 1)});
+    fillList(cbConfigPort, {captionText(caption::kPortsFlsHub), captionText(caption::kPortsFlsHub + 1)});
     portAssignmentOffered_ = offersPortAssignment(row_, typeByte);
-    EnableKnownControls();
+    enableKnownControls();
 }
 
 void SettingsPage::FillInclinometerAddresses(uint8_t firmwareVersion)
 {
     fillList(cbInclAddr, numberedItems(0, kAddressItems, QString()));
     inclinometerOffered_ = offersInclinometer(row_, firmwareVersion);
-    EnableKnownControls();
+    enableKnownControls();
 }
 
-SettingsControls SettingsPage::Controls() const
+SettingsControls SettingsPage::controls() const
 {
     SettingsControls c;
     c.AutoData = cbAutoData->isChecked();
@@ -233,7 +233,7 @@ SettingsControls SettingsPage::Controls() const
     return c;
 }
 
-void SettingsPage::SetControls(const SettingsControls& c)
+void SettingsPage::setControls(const SettingsControls& c)
 {
     cbAutoData->setChecked(c.AutoData);
     cbTextFormat->setChecked(c.TextFormat);
@@ -266,62 +266,62 @@ std::optional<int16_t> SettingsPage::ReadTermoCoeff()
     return value;
 }
 
-void SettingsPage::SetProfileList(const QStringList& names) { fillList(cbProffile, names); }
+void SettingsPage::setProfileList(const QStringList& names) { fillList(cbProffile, names); }
 
-void SettingsPage::SetAccessibleNames()
+void SettingsPage::setAccessibleNames()
 {
-    SaveProfileButton->setAccessibleName(CaptionText(caption::kEditorSave));
-    DeleteProfileButton->setAccessibleName(CaptionText(caption::kDelete));
-    HideMoreButton->setAccessibleName(CaptionText(caption::kAdditionalSettings).trimmed());
+    SaveProfileButton->setAccessibleName(captionText(caption::kEditorSave));
+    DeleteProfileButton->setAccessibleName(captionText(caption::kDelete));
+    HideMoreButton->setAccessibleName(captionText(caption::kAdditionalSettings).trimmed());
     // The address list has no label of its own: it is the inclinometer's network address.
     if (cbInclAddr)
-        cbInclAddr->setAccessibleName(CaptionText(caption::kInclinometer).trimmed() + QStringLiteral(": ") +
-                                      CaptionText(caption::kNetworkAddress).trimmed());
+        cbInclAddr->setAccessibleName(captionText(caption::kInclinometer).trimmed() + QStringLiteral(": ") +
+                                      captionText(caption::kNetworkAddress).trimmed());
 }
 
 void SettingsPage::cbAutoDataClick()
 {
-    const bool on = cbAutoData->isChecked() && Known(SensorValue::Interval);
+    const bool on = cbAutoData->isChecked() && known(SensorValue::Interval);
     lbInterAutoData->setEnabled(on);
     cbInterAutoData->setEnabled(on);
 }
 
 void SettingsPage::cbFilterClick()
 {
-    const bool on = cbFilter->isChecked() && Known(SensorValue::Averaging);
+    const bool on = cbFilter->isChecked() && known(SensorValue::Averaging);
     lbFilter->setEnabled(on);
     cbTimeFilter->setEnabled(on);
 }
 
 void SettingsPage::cbOutDataInclClick() { cbInclAddr->setEnabled(cbOutDataIncl->isChecked()); }
 
-void SettingsPage::cbInclAddrSelect() { KeepAddressesApart(); }
+void SettingsPage::cbInclAddrSelect() { keepAddressesApart(); }
 
-void SettingsPage::cbNetAddrDevSelect() { KeepAddressesApart(); }
+void SettingsPage::cbNetAddrDevSelect() { keepAddressesApart(); }
 
-void SettingsPage::KeepAddressesApart()
+void SettingsPage::keepAddressesApart()
 {
     if (!row_.addressClashCheck)
         return;
-    const std::optional<int> apart = InclinometerAddressApart(cbInclAddr->currentIndex(), cbNetAddrDev->currentIndex());
+    const std::optional<int> apart = inclinometerAddressApart(cbInclAddr->currentIndex(), cbNetAddrDev->currentIndex());
     if (!apart)
         return;
     platform::showMessage(this, QMessageBox::Information, QStringLiteral("Quarvel"),
-                          CaptionText(caption::kAddressesCoincide));
+                          captionText(caption::kAddressesCoincide));
     cbInclAddr->setCurrentIndex(*apart);
 }
 
-void SettingsPage::ToggleMoreSettings()
+void SettingsPage::toggleMoreSettings()
 {
     gbSecondRef->setVisible(gbSecondRef->isHidden());
     ShowMoreButton->setVisible(gbSecondRef->isHidden());
     HideMoreButton->setVisible(!gbSecondRef->isHidden());
 }
 
-void SettingsPage::ShowDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address)
+void SettingsPage::showDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address)
 {
     SettingsControls c;
-    ShowByteA(byteA, c);
+    showByteA(byteA, c);
     cbAutoData->setChecked(c.AutoData);
     cbTextFormat->setChecked(c.TextFormat);
     cbSpeedUart->setCurrentIndex(c.SpeedIndex);
@@ -331,16 +331,16 @@ void SettingsPage::ShowDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t addre
     cbFilter->setChecked(c.Filter);
 }
 
-void SettingsPage::ShowThermoParams(int baseTemperature, int16_t coefficient)
+void SettingsPage::showThermoParams(int baseTemperature, int16_t coefficient)
 {
     seTempComp->setValue(baseTemperature);
     ShowTermoCoeff(coefficient);
 }
 
-void SettingsPage::ShowModeFrame(const sensor::ModeFrame& mode)
+void SettingsPage::showModeFrame(const sensor::ModeFrame& mode)
 {
     SettingsControls c;
-    ShowByteB(mode.reportMode2, c);
+    showByteB(mode.reportMode2, c);
     cbFreqOut->setChecked(c.FreqOut);
     cbNetMode->setChecked(c.NetMode);
     cbTimeFilter->setCurrentIndex(mode.timerAvanteg);
@@ -348,76 +348,76 @@ void SettingsPage::ShowModeFrame(const sensor::ModeFrame& mode)
         cbConfigPort->setCurrentIndex((mode.reportMode2 & report_mode::kPortAssignment) != 0 ? 1 : 0);
 }
 
-void SettingsPage::EnableThermoControls(bool on)
+void SettingsPage::enableThermoControls(bool on)
 {
     thermoVariant_ = on;
-    EnableKnownControls();
+    enableKnownControls();
 }
 
-void SettingsPage::ShowDataClass(int dataClass) { rgDataClass->SetItemIndex(dataClass); }
+void SettingsPage::showDataClass(int dataClass) { rgDataClass->SetItemIndex(dataClass); }
 
-void SettingsPage::ShowThermoComp(bool on) { cbOnOffTermoComp->setChecked(on); }
+void SettingsPage::showThermoComp(bool on) { cbOnOffTermoComp->setChecked(on); }
 
-void SettingsPage::ShowInclinometerOutput(bool on)
+void SettingsPage::showInclinometerOutput(bool on)
 {
     if (cbOutDataIncl)
         cbOutDataIncl->setChecked(on);
 }
 
-void SettingsPage::ShowInclinometerAddress(uint8_t address)
+void SettingsPage::showInclinometerAddress(uint8_t address)
 {
     if (cbInclAddr)
         cbInclAddr->setCurrentIndex(address);
 }
 
-void SettingsPage::ShowKnownValues(const ReadMarks& known, bool dataClassKnown)
+void SettingsPage::showKnownValues(const ReadMarks& marks, bool dataClassKnown)
 {
-    known_ = known;
+    known_ = marks;
     dataClassKnown_ = dataClassKnown;
-    if (!Known(SensorValue::Address))
+    if (!known(SensorValue::Address))
         cbNetAddrDev->setCurrentIndex(-1);
-    if (!Known(SensorValue::ByteA)) {
+    if (!known(SensorValue::ByteA)) {
         for (QCheckBox* box : {cbAutoData, cbTextFormat, cbFilter})
             box->setChecked(false);
         cbSpeedUart->setCurrentIndex(-1);
     }
-    if (!Known(SensorValue::Interval))
+    if (!known(SensorValue::Interval))
         cbInterAutoData->setCurrentIndex(-1);
-    if (!Known(SensorValue::Averaging))
+    if (!known(SensorValue::Averaging))
         cbTimeFilter->setCurrentIndex(-1);
     if (!dataClassKnown)
         rgDataClass->SetItemIndex(-1);
-    if (!Known(SensorValue::ByteB)) {
+    if (!known(SensorValue::ByteB)) {
         cbFreqOut->setChecked(false);
         cbNetMode->setChecked(false);
         if (cbConfigPort)
             cbConfigPort->setCurrentIndex(-1);
     }
-    if (!Known(SensorValue::ByteC)) {
+    if (!known(SensorValue::ByteC)) {
         cbOnOffTermoComp->setChecked(false);
         if (cbOutDataIncl)
             cbOutDataIncl->setChecked(false);
     }
-    if (!Known(SensorValue::ThermoParams)) {
+    if (!known(SensorValue::ThermoParams)) {
         seTempComp->clear();
         meKoeffTermoComp->clear();
     }
-    if (cbInclAddr && !Known(SensorValue::InclinometerAddress))
+    if (cbInclAddr && !known(SensorValue::InclinometerAddress))
         cbInclAddr->setCurrentIndex(-1);
-    EnableKnownControls();
+    enableKnownControls();
 }
 
-void SettingsPage::EnableKnownControls()
+void SettingsPage::enableKnownControls()
 {
     const auto enable = [](std::initializer_list<QWidget*> widgets, bool on) {
         for (QWidget* w : widgets)
             if (w != nullptr)
                 w->setEnabled(on);
     };
-    const bool byteA = Known(SensorValue::ByteA);
-    const bool byteB = Known(SensorValue::ByteB);
-    const bool byteC = Known(SensorValue::ByteC);
-    enable({lbNetAddrDev, cbNetAddrDev}, Known(SensorValue::Address));
+    const bool byteA = known(SensorValue::ByteA);
+    const bool byteB = known(SensorValue::ByteB);
+    const bool byteC = known(SensorValue::ByteC);
+    enable({lbNetAddrDev, cbNetAddrDev}, known(SensorValue::Address));
     enable({cbAutoData, cbTextFormat, cbFilter, lbSpeedUart, cbSpeedUart}, byteA);
     enable({rgDataClass}, dataClassKnown_);
     enable({cbFreqOut, cbNetMode}, byteB);
@@ -425,7 +425,7 @@ void SettingsPage::EnableKnownControls()
     enable({cbOutDataIncl}, inclinometerOffered_ && byteC);
     enable({cbOnOffTermoComp}, thermoVariant_ && byteC);
     enable({BaseTemperatureLabel, seTempComp, CoefficientLabel, meKoeffTermoComp},
-           thermoVariant_ && Known(SensorValue::ThermoParams));
+           thermoVariant_ && known(SensorValue::ThermoParams));
     cbAutoDataClick();
     cbFilterClick();
     if (row_.kwSettings)

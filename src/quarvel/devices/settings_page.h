@@ -27,7 +27,7 @@ class SettingsPage : public DevicePage {
 public:
     SettingsPage(const DeviceWindowRow& row, QWidget* parent = nullptr);
 
-    bool Built() const override { return true; }
+    bool built() const override { return true; }
 
     // The lists as creation fills them, item 0 selected.
     void FillIntervalList(int items);
@@ -40,17 +40,17 @@ public:
     void FillInclinometerAddresses(uint8_t firmwareVersion);
 
     // The page's values (the coefficient is read apart, from its text).
-    SettingsControls Controls() const;
+    SettingsControls controls() const;
     // A profile's values, set as its selection sets them; the check boxes run their handlers.
-    void SetControls(const SettingsControls& controls);
+    void setControls(const SettingsControls& controls);
     void ShowTermoCoeff(int value);
     // The coefficient as the edit's text gives it, shown again as it will be sent; nothing when the
     // text is no number.
     std::optional<int16_t> ReadTermoCoeff();
     // The profile list: the names given, item 0 selected.
-    void SetProfileList(const QStringList& names);
+    void setProfileList(const QStringList& names);
     // The image-only buttons' names for a screen reader, in the language in effect.
-    void SetAccessibleNames();
+    void setAccessibleNames();
 
     // Handlers of the page's own controls.
     void cbAutoDataClick();
@@ -60,21 +60,21 @@ public:
     void cbInclAddrSelect();
     void cbNetAddrDevSelect();
     // Both buttons of the additional settings toggle gbSecondRef; each shows only while it can act.
-    void ToggleMoreSettings();
+    void toggleMoreSettings();
 
     // SettingsView: what read all brings to this page.
-    void ShowDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address) override;
-    void ShowThermoParams(int baseTemperature, int16_t coefficient) override;
-    void ShowModeFrame(const sensor::ModeFrame& mode) override;
-    void EnableThermoControls(bool on) override;
-    void ShowDataClass(int dataClass) override;
-    void ShowThermoComp(bool on) override;
-    void ShowInclinometerOutput(bool on) override;
-    void ShowInclinometerAddress(uint8_t address) override;
+    void showDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address) override;
+    void showThermoParams(int baseTemperature, int16_t coefficient) override;
+    void showModeFrame(const sensor::ModeFrame& mode) override;
+    void enableThermoControls(bool on) override;
+    void showDataClass(int dataClass) override;
+    void showThermoComp(bool on) override;
+    void showInclinometerOutput(bool on) override;
+    void showInclinometerAddress(uint8_t address) override;
     // A control whose value is not known shows none (a list without an item, a box unchecked, an
     // edit empty) and is disabled, except the inclinometer's address list: the fitter's pick there
     // counts as known.
-    void ShowKnownValues(const ReadMarks& known, bool dataClassKnown) override;
+    void showKnownValues(const ReadMarks& known, bool dataClassKnown) override;
 
     QGroupBox* MainGroup;  // GroupBox1 or GroupBox7: the main settings
     QLabel* lbNetAddrDev;
@@ -112,12 +112,12 @@ public:
     QComboBox* cbInclAddr = nullptr;
 
 private:
-    void BuildLayout();
-    void BuildKwSettings(QGridLayout* main, int row);
-    void KeepAddressesApart();
-    bool Known(SensorValue value) const { return known_.WasRead(value); }
+    void buildLayout();
+    void buildKwSettings(QGridLayout* main, int row);
+    void keepAddressesApart();
+    bool known(SensorValue value) const { return known_.wasRead(value); }
     // Each control enabled by its own rule and only while its value is known.
-    void EnableKnownControls();
+    void enableKnownControls();
 
     const DeviceWindowRow& row_;
     ReadMarks known_;

@@ -9,7 +9,7 @@
 namespace quarvel {
 
 template <typename F>
-void SynchronisedProbeView::Synchronised(F&& f)
+void SynchronisedProbeView::synchronised(F&& f)
 {
     // The application object, not the window, carries the call: the window may go meanwhile.
     platform::callOnThreadOf(QCoreApplication::instance(), [this, &f] {
@@ -20,62 +20,62 @@ void SynchronisedProbeView::Synchronised(F&& f)
 
 void SynchronisedProbeView::ShowStatusInWindow(int status)
 {
-    Synchronised([status](ProbeView& v) { v.ShowStatusInWindow(status); });
+    synchronised([status](ProbeView& v) { v.ShowStatusInWindow(status); });
 }
 
 void SynchronisedProbeView::StepScanProgress()
 {
-    Synchronised([](ProbeView& v) { v.StepScanProgress(); });
+    synchronised([](ProbeView& v) { v.StepScanProgress(); });
 }
 
 void SynchronisedProbeView::FillProgressBar()
 {
-    Synchronised([](ProbeView& v) { v.FillProgressBar(); });
+    synchronised([](ProbeView& v) { v.FillProgressBar(); });
 }
 
 void SynchronisedProbeView::ShowFirstPageOnly()
 {
-    Synchronised([](ProbeView& v) { v.ShowFirstPageOnly(); });
+    synchronised([](ProbeView& v) { v.ShowFirstPageOnly(); });
 }
 
 void SynchronisedProbeView::EnableNextPage()
 {
-    Synchronised([](ProbeView& v) { v.EnableNextPage(); });
+    synchronised([](ProbeView& v) { v.EnableNextPage(); });
 }
 
 void SynchronisedProbeView::ShowProbeTypeInWindow()
 {
-    Synchronised([](ProbeView& v) { v.ShowProbeTypeInWindow(); });
+    synchronised([](ProbeView& v) { v.ShowProbeTypeInWindow(); });
 }
 
 void SynchronisedProbeView::ShowProbeSetUp()
 {
-    Synchronised([](ProbeView& v) { v.ShowProbeSetUp(); });
+    synchronised([](ProbeView& v) { v.ShowProbeSetUp(); });
 }
 
 void SynchronisedProbeView::EndProbePresetSearch()
 {
-    Synchronised([](ProbeView& v) { v.EndProbePresetSearch(); });
+    synchronised([](ProbeView& v) { v.EndProbePresetSearch(); });
 }
 
 void SynchronisedProbeView::EndKmPreparation()
 {
-    Synchronised([](ProbeView& v) { v.EndKmPreparation(); });
+    synchronised([](ProbeView& v) { v.EndKmPreparation(); });
 }
 
-void SynchronisedProbeView::EndProcedure()
+void SynchronisedProbeView::endProcedure()
 {
-    Synchronised([](ProbeView& v) { v.EndProcedure(); });
+    synchronised([](ProbeView& v) { v.endProcedure(); });
 }
 
 void SynchronisedProbeView::showLinkLost()
 {
-    Synchronised([](ProbeView& v) { v.showLinkLost(); });
+    synchronised([](ProbeView& v) { v.showLinkLost(); });
 }
 
 void SynchronisedProbeView::showSettingsLeft()
 {
-    Synchronised([](ProbeView& v) { v.showSettingsLeft(); });
+    synchronised([](ProbeView& v) { v.showSettingsLeft(); });
 }
 
 }  // namespace quarvel

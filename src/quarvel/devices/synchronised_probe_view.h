@@ -25,13 +25,13 @@ public:
     void ShowProbeSetUp() override;
     void EndProbePresetSearch() override;
     void EndKmPreparation() override;
-    void EndProcedure() override;
+    void endProcedure() override;
     void showLinkLost() override;
     void showSettingsLeft() override;
 
 private:
     template <typename F>
-    void Synchronised(F&& f);
+    void synchronised(F&& f);
 
     QPointer<DeviceWindow> window_;  // read on the GUI thread only
 };

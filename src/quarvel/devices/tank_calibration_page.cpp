@@ -72,63 +72,63 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
 
 void TankCalibrationPage::SetChartAxisTitles()
 {
-    Chart1->SetAxisTitles(CaptionText(caption::kVolumeAxisTitle), CaptionText(caption::kCodeNAxisTitle));
+    Chart1->setAxisTitles(captionText(caption::kVolumeAxisTitle), captionText(caption::kCodeNAxisTitle));
 }
 
 void TankCalibrationPage::Button2Click()
 {
-    DeviceWindowHost& host = window_.Host();
-    const PointOutcome outcome = AddCalibrationPoint(host, host.View(), csDrinkFuel->value(), csOllFuel->value(),
-                                                     pollAnswered_, PointLimit());
+    DeviceWindowHost& host = window_.host();
+    const PointOutcome outcome = addCalibrationPoint(host, host.view(), csDrinkFuel->value(), csOllFuel->value(),
+                                                     pollAnswered_, pointLimit());
     if (outcome.refusal != 0) {
-        window_.ShowMessage(CaptionText(outcome.refusal));
+        window_.showMessage(captionText(outcome.refusal));
         return;
     }
-    AddChartPoint(outcome.row.Litres, outcome.row.LevelCode);
-    PointTaken(outcome.row);
+    addChartPoint(outcome.row.Litres, outcome.row.LevelCode);
+    pointTaken(outcome.row);
     csOllFuel->setValue(outcome.nextExpected);
     if (outcome.bottomAxis)
-        SetBottomAxisMaximum(*outcome.bottomAxis);
+        setBottomAxisMaximum(*outcome.bottomAxis);
 }
 
 void TankCalibrationPage::bbEndTarirovkaClick()
 {
-    DeviceWindowHost& host = window_.Host();
+    DeviceWindowHost& host = window_.host();
     window_.PollTimer->stop();
     if (host.Protocol().RowCount > 0)
-        RunFinish(*window_.Row().finish, host);
+        runFinish(*window_.row().finish, host);
     window_.PollTimer->start();
     // The window goes with the port, once this handler has returned.
-    host.ClosePortClick();
+    host.closePortClick();
 }
 
-void TankCalibrationPage::ShowLevel(const DeviceState& state, bool answered)
+void TankCalibrationPage::showLevel(const DeviceState& state, bool answered)
 {
     pollAnswered_ = answered;
     lbConeN->setText(QString::number(state.CodeN()));
 }
 
-CalibrationView::Family TankCalibrationPage::ViewFamily() const
+CalibrationView::Family TankCalibrationPage::viewFamily() const
 {
-    return window_.Row().model == sensor::SensorModel::KW ? Family::KW : Family::KT;
+    return window_.row().model == sensor::SensorModel::KW ? Family::KW : Family::KT;
 }
 
-void TankCalibrationPage::ClearChartSeries() { Chart1->ClearPoints(); }
+void TankCalibrationPage::clearChartSeries() { Chart1->clearPoints(); }
 
-void TankCalibrationPage::AddChartPoint(double litres, double levelCode) { Chart1->AddPoint({litres, levelCode}); }
+void TankCalibrationPage::addChartPoint(double litres, double levelCode) { Chart1->addPoint({litres, levelCode}); }
 
-void TankCalibrationPage::SetBottomAxisMaximum(double litres) { Chart1->SetLitresMaximum(litres); }
+void TankCalibrationPage::setBottomAxisMaximum(double litres) { Chart1->setLitresMaximum(litres); }
 
-void TankCalibrationPage::SetDrinkFuel(int litres) { csDrinkFuel->setValue(litres); }
+void TankCalibrationPage::setDrinkFuel(int litres) { csDrinkFuel->setValue(litres); }
 
-int TankCalibrationPage::DrinkFuel() const { return csDrinkFuel->value(); }
+int TankCalibrationPage::drinkFuel() const { return csDrinkFuel->value(); }
 
-void TankCalibrationPage::SetOllFuel(int litres) { csOllFuel->setValue(litres); }
+void TankCalibrationPage::setOllFuel(int litres) { csOllFuel->setValue(litres); }
 
 void TankCalibrationPage::SetChartRange(int dataClass)
 {
-    if (const std::optional<int> range = ChartRangeOf(dataClass))
-        Chart1->SetLevelMaximum(*range);
+    if (const std::optional<int> range = chartRangeOf(dataClass))
+        Chart1->setLevelMaximum(*range);
 }
 
 }  // namespace quarvel

@@ -22,22 +22,22 @@ class TankCalibrationPage : public DevicePage, public CalibrationView {
 public:
     TankCalibrationPage(DeviceWindow& window, QWidget* parent = nullptr);
 
-    bool Built() const override { return true; }
+    bool built() const override { return true; }
 
     void SetChartAxisTitles();
     void Button2Click();
     virtual void bbEndTarirovkaClick();
 
-    void ShowLevel(const DeviceState& state, bool answered) override;
+    void showLevel(const DeviceState& state, bool answered) override;
 
     // CalibrationView
-    Family ViewFamily() const override;
-    void ClearChartSeries() override;
-    void AddChartPoint(double litres, double levelCode) override;
-    void SetBottomAxisMaximum(double litres) override;
-    void SetDrinkFuel(int litres) override;
-    int DrinkFuel() const override;
-    void SetOllFuel(int litres) override;
+    Family viewFamily() const override;
+    void clearChartSeries() override;
+    void addChartPoint(double litres, double levelCode) override;
+    void setBottomAxisMaximum(double litres) override;
+    void setDrinkFuel(int litres) override;
+    int drinkFuel() const override;
+    void setOllFuel(int litres) override;
     void SetChartRange(int dataClass) override;
 
     CalibrationChart* Chart1;
@@ -52,9 +52,9 @@ public:
 
 protected:
     // The points the page's record takes at most.
-    virtual size_t PointLimit() const { return kMaxCalibrationPoints; }
+    virtual size_t pointLimit() const { return kMaxCalibrationPoints; }
     // A point Button2Click took, once it is on the chart.
-    virtual void PointTaken(const CalibrationRow&) {}
+    virtual void pointTaken(const CalibrationRow&) {}
 
     DeviceWindow& window_;
     // The column right of the chart: the fields and the buttons.

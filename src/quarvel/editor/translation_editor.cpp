@@ -76,15 +76,15 @@ TForm9::TForm9(TranslationEditorHost& host) : QWidget(nullptr, Qt::Dialog), host
 
 std::string TForm9::translatorPath() const { return lang::translatorFilePath(host_.StartupFolder()); }
 
-QString TForm9::GetEditorText(int entry, int language) const
+QString TForm9::getEditorText(int entry, int language) const
 {
-    return editorText(lang::TIniFileWork(translatorPath()).TakeSnapshot(), entry, language);
+    return editorText(lang::TIniFileWork(translatorPath()).takeSnapshot(), entry, language);
 }
 
 int TForm9::selectedEntry() const
 {
     const int row = lbItemCaptions->currentRow();
-    return row < 0 ? -1 : EntryOfRow(row);
+    return row < 0 ? -1 : entryOfRow(row);
 }
 
 void TForm9::FormShow()
@@ -101,26 +101,26 @@ void TForm9::FormShow()
 
     const QSignalBlocker blocker(lbItemCaptions);
     lbItemCaptions->clear();
-    host_.SetMainWindowEnabled(false);
-    const int listLanguage = host_.CheckedLanguage() == lang::Language::English ? 2 : 1;
+    host_.setMainWindowEnabled(false);
+    const int listLanguage = host_.checkedLanguage() == lang::Language::English ? 2 : 1;
     // The whole list from one read of the file.
-    const auto ini = lang::TIniFileWork(translatorPath()).TakeSnapshot();
+    const auto ini = lang::TIniFileWork(translatorPath()).takeSnapshot();
     for (int row = 0; row < kRows; ++row)
-        lbItemCaptions->addItem(editorText(ini, EntryOfRow(row), listLanguage));
+        lbItemCaptions->addItem(editorText(ini, entryOfRow(row), listLanguage));
     lbItemCaptions->setCurrentRow(-1);
 }
 
 void TForm9::FormClose()
 {
-    host_.SetMainWindowEnabled(true);
+    host_.setMainWindowEnabled(true);
     host_.ApplyLanguage();
 }
 
 void TForm9::lbItemCaptionsClick()
 {
     const int entry = selectedEntry();
-    edTranslite1->setText(GetEditorText(entry, 1));
-    edTranslite2->setText(GetEditorText(entry, 2));
+    edTranslite1->setText(getEditorText(entry, 1));
+    edTranslite2->setText(getEditorText(entry, 2));
 }
 
 void TForm9::bbCloseClick() { lbItemCaptionsClick(); }
@@ -128,7 +128,7 @@ void TForm9::bbCloseClick() { lbItemCaptionsClick(); }
 void TForm9::saveEdit(const QLineEdit* edit, int entry, int language)
 {
     const QString text = edit->text();
-    if (text.isEmpty() || entry < 0 || text == GetEditorText(entry, language))
+    if (text.isEmpty() || entry < 0 || text == getEditorText(entry, language))
         return;
     lang::TIniFileWork ini(translatorPath());
     ini.WriteUnicodeString(QString::fromLatin1(sectionOf(language)), lang::captionKey(entry), text);

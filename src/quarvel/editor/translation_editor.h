@@ -19,9 +19,9 @@ class TranslationEditorHost {
 public:
     virtual ~TranslationEditorHost() = default;
     // The editor disables the main window while it is shown.
-    virtual void SetMainWindowEnabled(bool enabled) = 0;
+    virtual void setMainWindowEnabled(bool enabled) = 0;
     // The language whose menu item is checked.
-    virtual std::optional<lang::Language> CheckedLanguage() const = 0;
+    virtual std::optional<lang::Language> checkedLanguage() const = 0;
     // The folder of "Translator.ini".
     virtual std::string StartupFolder() const = 0;
     virtual void ApplyLanguage() = 0;
@@ -37,11 +37,11 @@ public:
 
     static constexpr int kRows = 221;
     // The entry a list row stands for (entry 3 has no row).
-    static int EntryOfRow(int row) { return row <= 2 ? row : row + 1; }
+    static int entryOfRow(int row) { return row <= 2 ? row : row + 1; }
 
     // The entry's text in language 1 (Russian) or 2 (English): the translation file's value, else
     // the built-in text; empty for an entry outside the table. The file is read anew every time.
-    QString GetEditorText(int entry, int language) const;
+    QString getEditorText(int entry, int language) const;
 
     QLabel* lbItemLanguage;
     QLabel* lbTransleite1;

@@ -37,7 +37,7 @@ QString CaptionTable::Caption(int entry) const
     return entries_[static_cast<size_t>(entry)];
 }
 
-void CaptionTable::Fill(const Texts& texts, Language language)
+void CaptionTable::fill(const Texts& texts, Language language)
 {
     for (size_t n = 0; n < texts.size(); ++n) {
         std::lock_guard lock(mutex_);
@@ -63,6 +63,6 @@ CaptionTable& captionTable()
 
 namespace quarvel {
 
-QString LocalText(const lang::BuiltinCaption& text) { return lang::inLanguage(text, lang::captionTable().language()); }
+QString localText(const lang::BuiltinCaption& text) { return lang::inLanguage(text, lang::captionTable().language()); }
 
 }  // namespace quarvel

@@ -21,11 +21,11 @@ class CaptionTable {
 public:
     using Texts = std::array<QString, kCaptionCount>;
 
-    // Empty until the first Fill. An entry outside 0..221 is a programming error (std::out_of_range).
+    // Empty until the first fill(). An entry outside 0..221 is a programming error (std::out_of_range).
     QString Caption(int entry) const;
     // Replaces every entry, in entry order, with the texts of the language.
-    void Fill(const Texts& texts, Language language);
-    // The language of the last Fill; Russian, the menu's first choice, before it.
+    void fill(const Texts& texts, Language language);
+    // The language of the last fill(); Russian, the menu's first choice, before it.
     Language language() const;
 
 private:
@@ -42,9 +42,9 @@ CaptionTable& captionTable();
 namespace quarvel {
 
 // The text of a message-table entry in the language in effect.
-inline QString CaptionText(int entry) { return lang::captionTable().Caption(entry); }
+inline QString captionText(int entry) { return lang::captionTable().Caption(entry); }
 
 // A text the message table does not hold, in the language in effect.
-QString LocalText(const lang::BuiltinCaption& text);
+QString localText(const lang::BuiltinCaption& text);
 
 }  // namespace quarvel

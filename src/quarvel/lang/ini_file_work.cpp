@@ -69,7 +69,7 @@ QString TIniFileWork::Snapshot::ReadUnicodeString(const QString& section, const 
 
 QString TIniFileWork::ReadUnicodeString(const QString& section, const QString& ident, const QString& def) const
 {
-    return TakeSnapshot().ReadUnicodeString(section, ident, def);
+    return takeSnapshot().ReadUnicodeString(section, ident, def);
 }
 
 }  // namespace quarvel::lang

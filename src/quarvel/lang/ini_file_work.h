@@ -48,7 +48,7 @@ public:
     static constexpr size_t kFileLimit = size_t {16} << 20;
 
     explicit TIniFileWork(std::string fileName);
-    Snapshot TakeSnapshot() const { return Snapshot(snapshot()); }
+    Snapshot takeSnapshot() const { return Snapshot(snapshot()); }
 
     // Throws EIniFileException("Unable to write to <file>") when the file cannot be written.
     void WriteUnicodeString(const QString& section, const QString& ident, const QString& value);

@@ -24,7 +24,7 @@ CaptionTable::Texts readCaptionTexts(Language language, const std::string& trans
             texts[static_cast<size_t>(n)] = builtinCaption(n, language);
         return texts;
     }
-    const TIniFileWork::Snapshot ini = TIniFileWork(translatorPath).TakeSnapshot();
+    const TIniFileWork::Snapshot ini = TIniFileWork(translatorPath).takeSnapshot();
     const QString section = QString::fromLatin1(language == Language::Russian ? kRussianSection : kEnglishSection);
     for (int n = 0; n < kCaptionCount; ++n)
         texts[static_cast<size_t>(n)] = ini.ReadUnicodeString(section, captionKey(n), builtinCaption(n, language));

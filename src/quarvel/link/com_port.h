@@ -39,10 +39,10 @@ public:
     void SetK_Line(bool on) { kLine_ = on; }
     bool K_Line() const { return kLine_; }
     // The result of the last open, for the message the caller shows.
-    platform::OpenResult LastOpenResult() const { return lastOpenResult_; }
+    platform::OpenResult lastOpenResult() const { return lastOpenResult_; }
     // The open port failed under its reading thread (a pulled adapter, a simulator gone): nothing
     // will arrive on it until it is opened again.
-    bool HungUp() const { return hungUp_; }
+    bool hungUp() const { return hungUp_; }
 
     bool OpenPort(const std::string& name);
     void ClosePort();
@@ -53,8 +53,8 @@ public:
     bool SendCommand(uint8_t address, uint8_t code, std::span<const uint8_t> payload = {});
     static bool ProbePort(const std::string& name);
 
-    ReplySlots& Slots() { return slots_; }
-    THandlerCommandToRead& Assembler() { return assembler_; }
+    ReplySlots& replySlots() { return slots_; }
+    THandlerCommandToRead& assembler() { return assembler_; }
     platform::Event ReplyEvent {false};
 
 private:

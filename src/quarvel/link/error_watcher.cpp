@@ -16,9 +16,9 @@ TErrorConnectDev::TErrorConnectDev(THandlerCommand1& link, QObject* gui, LinkErr
 {
 }
 
-TErrorConnectDev::~TErrorConnectDev() { Stop(); }
+TErrorConnectDev::~TErrorConnectDev() { stop(); }
 
-void TErrorConnectDev::Stop()
+void TErrorConnectDev::stop()
 {
     if (!thread_.joinable())
         return;
@@ -41,7 +41,7 @@ void TErrorConnectDev::Execute()
             break;
         platform::callOnThreadOf(gui_, [this] {
             if (!terminated_)
-                display_.ShowLinkError();
+                display_.showLinkError();
         });
     }
     finished_ = true;

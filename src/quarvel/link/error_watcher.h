@@ -14,7 +14,7 @@ class THandlerCommand1;
 class LinkErrorDisplay {
 public:
     virtual ~LinkErrorDisplay() = default;
-    virtual void ShowLinkError() = 0;
+    virtual void showLinkError() = 0;
 };
 
 // TErrorConnectDev: waits on the command layer's LinkErrorEvent and has the display show the
@@ -29,7 +29,7 @@ public:
 
     // Ends the thread and joins it. Called on the GUI thread it keeps serving the watcher's pending
     // call meanwhile (which then shows nothing), so it cannot deadlock at exit.
-    void Stop();
+    void stop();
 
 private:
     void Execute();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "src/protocols/sensor/device_records.h"
 #include "src/protocols/sensor/hub_data.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/link/com_port.h"
 
 #include "platform/event.h"
@@ -47,8 +47,8 @@ public:
     std::atomic<uint16_t> DeleyTimeMs {0};
     // Requests in a row that got no reply, since the last reply or the last clear (with the port
     // closed nothing is sent and nothing counted): a series of exchanges tells a dead line by it.
-    uint32_t UnansweredInRow() const { return unansweredInRow_; }
-    void ClearUnansweredInRow() { unansweredInRow_ = 0; }
+    uint32_t unansweredInRow() const { return unansweredInRow_; }
+    void clearUnansweredInRow() { unansweredInRow_ = 0; }
 
     // The values of the last good data frame (writing them sends nothing).
     uint16_t CodeN = 0;
@@ -88,7 +88,7 @@ public:
     uint8_t NetAddres() const { return netAddres_; }
     void SetNetAddres(uint8_t value);
     uint8_t ScanNetAddres() const { return netAddres_; }
-    void SetScanNetAddres(uint8_t value) { netAddres_ = value; }
+    void setScanNetAddres(uint8_t value) { netAddres_ = value; }
 
     // The four identity letters, empty without a reply.
     std::string GetIdentDevise();
@@ -123,7 +123,7 @@ public:
     // CodeC and Temperature, keep what they held (ErrorRead false) and the link watcher is told once
     // per series of failed polls.
     void ReadLevelData(LevelFrame& record);
-    LevelFrame LastMeasurement() const { return lastMeasurement_; }
+    LevelFrame lastMeasurement() const { return lastMeasurement_; }
     // Without a reply the record, NetAddres, PeriodAuto and PReportMode keep what they held.
     void ReadDeviceInfo(sensor::DeviceInfo& info);
     // The frame as received; without a reply the caller's frame is left as it was. Both also set
@@ -148,17 +148,17 @@ public:
 private:
     // The request cycle: clears the slots, sends, waits at most waitMs for this code's own reply.
     // Nothing when the port is closed (ErrorRead unchanged) or no reply came (ErrorRead false).
-    std::optional<std::vector<uint8_t>> Request(uint8_t code, std::span<const uint8_t> payload = {},
+    std::optional<std::vector<uint8_t>> request(uint8_t code, std::span<const uint8_t> payload = {},
                                                 int waitMs = -1, bool longForm = false);
     // A write: ErrorWrite := acknowledged with status 0.
-    bool Write(uint8_t code, std::span<const uint8_t> payload, int waitMs = -1);
-    bool WriteByte(uint8_t code, uint8_t value);
-    bool WriteU16(uint8_t code, uint16_t value);
-    bool AwaitReply(uint8_t code, bool longForm, int waitMs);
+    bool write(uint8_t code, std::span<const uint8_t> payload, int waitMs = -1);
+    bool writeByte(uint8_t code, uint8_t value);
+    bool writeU16(uint8_t code, uint16_t value);
+    bool awaitReply(uint8_t code, bool longForm, int waitMs);
     // A one-byte read at reply byte 3; 0 without a reply.
-    uint8_t ReadByte(uint8_t code);
-    std::optional<LevelFrame> RequestLevelData();
-    std::optional<sensor::ModeFrame> RequestModeFrame();
+    uint8_t readByte(uint8_t code);
+    std::optional<LevelFrame> requestLevelData();
+    std::optional<sensor::ModeFrame> requestModeFrame();
 
     uint8_t netAddres_ = 0;
     uint8_t sondParam_ = 0;

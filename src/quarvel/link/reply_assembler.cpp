@@ -34,7 +34,7 @@ void THandlerCommandToRead::AppendBytes(const uint8_t* data, size_t n)
     }
 }
 
-void THandlerCommandToRead::DropFront(size_t n)
+void THandlerCommandToRead::dropFront(size_t n)
 {
     std::copy(accumulator_.begin() + static_cast<std::ptrdiff_t>(n),
               accumulator_.begin() + static_cast<std::ptrdiff_t>(count_), accumulator_.begin());
@@ -59,12 +59,12 @@ bool THandlerCommandToRead::ParseReply(uint8_t code)
     slots_.store(code, longForm, accumulator_.data(), *length);
     if (code == sensor::READ_SOND_LEN)
         longForm_ = false;
-    DropFront(*length);
+    dropFront(*length);
     replyEvent_.set();
     return true;
 }
 
-void THandlerCommandToRead::ClearForRequest()
+void THandlerCommandToRead::clearForRequest()
 {
     std::lock_guard lock(mutex_);
     slots_.clear();
@@ -72,7 +72,7 @@ void THandlerCommandToRead::ClearForRequest()
     replyEvent_.reset();
 }
 
-void THandlerCommandToRead::SetLongForm(bool longForm)
+void THandlerCommandToRead::setLongForm(bool longForm)
 {
     std::lock_guard lock(mutex_);
     longForm_ = longForm;

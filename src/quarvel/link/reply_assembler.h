@@ -26,14 +26,14 @@ public:
 
     // The requester's side: before each request the slots, the accumulator and ReplyEvent are
     // cleared, so a late reply or a truncated frame cannot count for the next request.
-    void ClearForRequest();
+    void clearForRequest();
     // The 0x4D reply form the next 0x4D request expects: set for every 0x4D request.
-    void SetLongForm(bool longForm);
+    void setLongForm(bool longForm);
 
 private:
     // Stores the frame once it is whole and sets ReplyEvent; called with the lock held.
     bool ParseReply(uint8_t code);
-    void DropFront(size_t n);
+    void dropFront(size_t n);
 
     ReplySlots& slots_;
     platform::Event& replyEvent_;

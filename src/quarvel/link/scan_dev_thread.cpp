@@ -15,11 +15,11 @@ TScanDevThread::TScanDevThread(THandlerCommand1& link) : link_(link) {}
 
 TScanDevThread::~TScanDevThread()
 {
-    Terminate();
-    WaitFor();
+    terminate();
+    waitFor();
 }
 
-void TScanDevThread::Start(ScanProcedure procedure)
+void TScanDevThread::start(ScanProcedure procedure)
 {
     procedure_ = std::move(procedure);
     thread_ = std::thread([this] {
@@ -28,7 +28,7 @@ void TScanDevThread::Start(ScanProcedure procedure)
     });
 }
 
-void TScanDevThread::WaitFor()
+void TScanDevThread::waitFor()
 {
     if (thread_.joinable())
         thread_.join();
@@ -40,7 +40,7 @@ std::string TScanDevThread::IdentityText() const
     return identityText_;
 }
 
-void TScanDevThread::StoreIdentity(std::string text)
+void TScanDevThread::storeIdentity(std::string text)
 {
     std::lock_guard lock(identityMutex_);
     identityText_ = std::move(text);
@@ -59,16 +59,16 @@ void TScanDevThread::ScanBus()
     link_.DeleyTimeMs = link_.SpeedPort < 19200 ? 350 : 300;
     addressesTried_ = 0;
     found_ = false;
-    link_.SetScanNetAddres(sensor::kBroadcastAddress);
+    link_.setScanNetAddres(sensor::kBroadcastAddress);
     if (!terminated_) {
-        StoreIdentity(link_.GetIdentDevise());
+        storeIdentity(link_.GetIdentDevise());
         addressesTried_ = 1;
         if (link_.ErrorRead)
             found_ = true;
     }
     for (int address = 0; !found_ && !terminated_ && address <= kLastAddress; ++address) {
-        link_.SetScanNetAddres(static_cast<uint8_t>(address));
-        StoreIdentity(link_.GetIdentDevise());
+        link_.setScanNetAddres(static_cast<uint8_t>(address));
+        storeIdentity(link_.GetIdentDevise());
         ++addressesTried_;
         if (link_.ErrorRead) {
             foundAddress_ = static_cast<uint8_t>(address);

@@ -29,19 +29,19 @@ public:
     TScanDevThread(const TScanDevThread&) = delete;
     TScanDevThread& operator=(const TScanDevThread&) = delete;
 
-    // Set before Start.
+    // Set before start().
     ScanMode Mode = ScanMode::None;
 
     // Runs the address scan for ScanMode::ScanBus; for any other mode the procedure, if one is given.
-    void Start(ScanProcedure procedure = {});
+    void start(ScanProcedure procedure = {});
     // The stop request: the run ends before its next request to the sensor, so a thread of a closed
     // port never talks on a port opened after it.
-    void Terminate() { terminated_ = true; }
-    bool Terminated() const { return terminated_; }
-    bool Finished() const { return finished_; }
+    void terminate() { terminated_ = true; }
+    bool terminated() const { return terminated_; }
+    bool finished() const { return finished_; }
     // Waits for the run to end (a run of mode 1 makes no synchronised calls, so this cannot block
     // on the GUI thread).
-    void WaitFor();
+    void waitFor();
 
     // The address scan's progress and result.
     uint16_t AddressesTried() const { return addressesTried_; }
@@ -52,7 +52,7 @@ public:
 private:
     void Execute();
     void ScanBus();
-    void StoreIdentity(std::string text);
+    void storeIdentity(std::string text);
 
     THandlerCommand1& link_;
     ScanProcedure procedure_;

@@ -55,7 +55,7 @@ int CompareProtocol(const CalibrationProtocol& record, const DeviceState& sensor
         return 0;
     if ((stored.ModeA & 0x80) != (sensor.ModeA & 0x80))
         return 1;
-    if (sensor.IsKW() && (stored.ModeC & 0x01) != (sensor.ModeC & 0x01))
+    if (sensor.isKW() && (stored.ModeC & 0x01) != (sensor.ModeC & 0x01))
         return 2;
     if ((stored.ModeB & 0x02) != (sensor.ModeB & 0x02))
         return 3;

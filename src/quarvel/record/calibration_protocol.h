@@ -26,7 +26,7 @@ struct CalibrationRow {
 
 // CalibrationProtocol: the program's one calibration record and, byte for byte, the ".qvrn" file.
 // RowCount is the number of rows in memory but the index of the last row in most files (65535
-// for none); RowsFromLastIndex and Rows() convert, never past the 500 rows of a table.
+// for none); rowsFromLastIndex and rows() convert, never past the 500 rows of a table.
 // The reserved and padding bytes keep what the record was read from, so a record read from a
 // file is written back unchanged; a copy of the record carries them along.
 class CalibrationProtocol {
@@ -54,22 +54,22 @@ public:
     std::array<CalibrationRow, kTableRows> StretchedTable {};
 
     // Every byte zero, reserved and padding bytes included (a new record).
-    void Clear() { *this = CalibrationProtocol {}; }
+    void clear() { *this = CalibrationProtocol {}; }
 
     std::vector<uint8_t> encode() const;
     // bytes holds kSize bytes.
     static CalibrationProtocol decode(const uint8_t* bytes);
 
     // The rows in memory, RowCount clamped to the tables.
-    size_t Rows() const { return std::min<size_t>(RowCount, kTableRows); }
+    size_t rows() const { return std::min<size_t>(RowCount, kTableRows); }
     // The table the exports read: the stretched one when the record's own ModeB bit 1 is set.
-    const std::array<CalibrationRow, kTableRows>& ExportTable() const
+    const std::array<CalibrationRow, kTableRows>& exportTable() const
     {
-        return Device.ScaleStretched() ? StretchedTable : NormalTable;
+        return Device.scaleStretched() ? StretchedTable : NormalTable;
     }
 
     // The number of rows a stored last-row index stands for (65535: none), at most 500.
-    static size_t RowsFromLastIndex(uint16_t stored)
+    static size_t rowsFromLastIndex(uint16_t stored)
     {
         return stored == kNoRowsIndex ? 0 : std::min<size_t>(size_t {stored} + 1, kTableRows);
     }

@@ -13,14 +13,14 @@ public:
 
     virtual ~CalibrationView() = default;
 
-    virtual Family ViewFamily() const = 0;
-    virtual void ClearChartSeries() = 0;
-    virtual void AddChartPoint(double litres, double levelCode) = 0;
-    virtual void SetBottomAxisMaximum(double litres) = 0;
+    virtual Family viewFamily() const = 0;
+    virtual void clearChartSeries() = 0;
+    virtual void addChartPoint(double litres, double levelCode) = 0;
+    virtual void setBottomAxisMaximum(double litres) = 0;
     // Both spin edits clamp to their range (0 to 99999).
-    virtual void SetDrinkFuel(int litres) = 0;
-    virtual int DrinkFuel() const = 0;
-    virtual void SetOllFuel(int litres) = 0;
+    virtual void setDrinkFuel(int litres) = 0;
+    virtual int drinkFuel() const = 0;
+    virtual void setOllFuel(int litres) = 0;
     // The left axis maximum for a DataClass (0..3); another value leaves it.
     virtual void SetChartRange(int dataClass) = 0;
     // KM windows only.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 
 #include <array>
 #include <cstddef>
@@ -41,13 +41,13 @@ struct DeviceState {
     // The live values of DataFrame.
     uint8_t Temperature() const { return DataFrame[3]; }
     uint16_t CodeN() const { return static_cast<uint16_t>(DataFrame[4] | (DataFrame[5] << 8)); }
-    uint16_t CodeC() const { return static_cast<uint16_t>(DataFrame[6] | (DataFrame[7] << 8)); }
+    uint16_t codeC() const { return static_cast<uint16_t>(DataFrame[6] | (DataFrame[7] << 8)); }
 
     // 0..3 for 10, 12, 14, 16 bit: ModeA bit 7 plus twice ModeC bit 0.
     int DataClass() const { return ((ModeA >> 7) & 1) + 2 * (ModeC & 1); }
-    bool ScaleStretched() const { return (ModeB & 0x02) != 0; }
+    bool scaleStretched() const { return (ModeB & 0x02) != 0; }
     // A KW sensor by its type byte (176..183).
-    bool IsKW() const { return TypeByte >= 176 && TypeByte <= 183; }
+    bool isKW() const { return TypeByte >= 176 && TypeByte <= 183; }
 
     // image holds kSize bytes.
     void encode(uint8_t* image) const;

@@ -10,16 +10,16 @@ class MainView {
 public:
     virtual ~MainView() = default;
 
-    virtual void ShowMessageText(const QString& text) = 0;
+    virtual void showMessageText(const QString& text) = 0;
     // A question with the answers Yes and No; true for Yes.
-    virtual bool ConfirmYesNo(const QString& text) = 0;
+    virtual bool confirmYesNo(const QString& text) = 0;
     // The file dialogs of the calibration files and the text export; an empty text when the
     // fitter cancelled.
-    virtual QString AskProtocolToOpen() = 0;  // odOpenFileTar
-    virtual QString AskProtocolToSave() = 0;  // sdSaveTarFile
-    virtual QString AskTextToSave() = 0;      // sdSavetxt
+    virtual QString askProtocolToOpen() = 0;  // odOpenFileTar
+    virtual QString askProtocolToSave() = 0;  // sdSaveTarFile
+    virtual QString askTextToSave() = 0;      // sdSavetxt
     // Opens a written file with the desktop's default application; false when nothing could.
-    virtual bool OpenDocument(const QString& path) = 0;
+    virtual bool openDocument(const QString& path) = 0;
 };
 
 }  // namespace quarvel

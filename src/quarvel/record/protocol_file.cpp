@@ -38,18 +38,18 @@ ProtocolLoad readProtocol(CalibrationProtocol& record, const QString& path, uint
 
 }  // namespace
 
-QString TempProtocolPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("Temp.qvrn")); }
+QString tempProtocolPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("Temp.qvrn")); }
 
 bool SaveProtocolFile(const CalibrationProtocol& record, const QString& name, const QString& startupFolder,
                       MainView& view)
 {
-    const QString path = name.isEmpty() ? TempProtocolPath(startupFolder) : name;
+    const QString path = name.isEmpty() ? tempProtocolPath(startupFolder) : name;
     const std::vector<uint8_t> bytes = record.encode();
     const bool written = platform::writeFileAtomically(
         QFile::encodeName(path).toStdString(),
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!written)
-        view.ShowMessageText(CaptionText(caption::kFileNotCreated));
+        view.showMessageText(captionText(caption::kFileNotCreated));
     return written;
 }
 
@@ -60,7 +60,7 @@ ProtocolLoad LoadProtocolFile(CalibrationProtocol& record, const QString& name)
 
 ProtocolLoad LoadTempProtocol(CalibrationProtocol& record, const QString& folder)
 {
-    return readProtocol(record, TempProtocolPath(folder), kRowCountAfterFinish);
+    return readProtocol(record, tempProtocolPath(folder), kRowCountAfterFinish);
 }
 
 }  // namespace quarvel

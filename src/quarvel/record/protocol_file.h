@@ -10,7 +10,7 @@
 namespace quarvel {
 
 // The autosave of the calibration in progress, in the start-up folder.
-QString TempProtocolPath(const QString& folder);
+QString tempProtocolPath(const QString& folder);
 
 // Writes the whole record as it stands (RowCount in whatever form the caller holds it) to the
 // named file, or to "Temp.qvrn" in the start-up folder when the name is empty. The file is

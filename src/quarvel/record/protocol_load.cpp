@@ -30,11 +30,11 @@ uint8_t withBit(uint8_t target, uint8_t source, uint8_t bit)
 // sensor acknowledged every write.
 bool writeProtocolSettings(ProtocolLoadHost& host)
 {
-    DeviceState& state = host.State();
+    DeviceState& state = host.state();
     const DeviceState& stored = host.Protocol().Device;
-    THandlerCommand1& link = host.HandlerCommand1();
+    THandlerCommand1& link = host.handlerCommand1();
     state.ModeA = withBit(state.ModeA, stored.ModeA, kDataClassLowBit);
-    if (state.IsKW())
+    if (state.isKW())
         state.ModeC = withBit(state.ModeC, stored.ModeC, kDataClassHighBit);
     state.ModeB = withBit(state.ModeB, stored.ModeB, kScaleStretchBit);
     state.FMSOffSet = stored.FMSOffSet;
@@ -45,94 +45,94 @@ bool writeProtocolSettings(ProtocolLoadHost& host)
     all = link.ErrorWrite && all;
     all = host.ApplyPReportMode() && all;
     all = host.ApplyReportMode2() && all;
-    if (state.IsKW())
+    if (state.isKW())
         all = host.ApplyReportMode3() && all;
     return all;
 }
 
-// The sensor's scale-stretch codes into State(); false when either read got no reply (State()
+// The sensor's scale-stretch codes into state(); false when either read got no reply (state()
 // then keeps what it held for that code).
 bool readScaleStretch(ProtocolLoadHost& host)
 {
-    THandlerCommand1& link = host.HandlerCommand1();
+    THandlerCommand1& link = host.handlerCommand1();
     const auto offset = link.GetFMSOffSet();
     if (!offset)
         return false;
-    host.State().FMSOffSet = *offset;
+    host.state().FMSOffSet = *offset;
     const auto scale = link.GetFMSScale();
     if (!scale)
         return false;
-    host.State().FMSScale = *scale;
+    host.state().FMSScale = *scale;
     return true;
 }
 
 }  // namespace
 
-void ShowLoadedProtocol(CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor)
+void showLoadedProtocol(CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor)
 {
-    const bool km = view.ViewFamily() == CalibrationView::Family::KM;
-    const size_t rows = CalibrationProtocol::RowsFromLastIndex(record.RowCount);
-    const auto& table = sensor.ScaleStretched() ? record.StretchedTable : record.NormalTable;
-    view.ClearChartSeries();
+    const bool km = view.viewFamily() == CalibrationView::Family::KM;
+    const size_t rows = CalibrationProtocol::rowsFromLastIndex(record.RowCount);
+    const auto& table = sensor.scaleStretched() ? record.StretchedTable : record.NormalTable;
+    view.clearChartSeries();
     if (km)
         view.ClearTableGrid();
     for (size_t i = 0; i < rows; ++i) {
-        view.AddChartPoint(table[i].Litres, table[i].LevelCode);
+        view.addChartPoint(table[i].Litres, table[i].LevelCode);
         if (km)
             view.AddTableGridRow(table[i].LevelCode, table[i].Litres);
     }
-    view.SetDrinkFuel(TruncatedLitres(record.StepLitres));
+    view.setDrinkFuel(truncatedLitres(record.StepLitres));
     // Without rows the next point is expected one step above an empty tank.
     const float lastLitres = rows > 0 ? record.NormalTable[rows - 1].Litres : 0.0f;
-    view.SetOllFuel(TruncatedLitres(lastLitres) + view.DrinkFuel());
+    view.setOllFuel(truncatedLitres(lastLitres) + view.drinkFuel());
     if (lastLitres > 100 && std::isfinite(lastLitres))
-        view.SetBottomAxisMaximum(lastLitres);
-    view.SetChartRange(ChartDataClass(view, record, sensor));
+        view.setBottomAxisMaximum(lastLitres);
+    view.SetChartRange(chartDataClass(view, record, sensor));
 }
 
-int TruncatedLitres(float litres)
+int truncatedLitres(float litres)
 {
     if (std::isnan(litres))
         return 0;
     return static_cast<int>(std::clamp(litres, -1.0e6f, 1.0e6f));
 }
 
-int ChartDataClass(const CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor)
+int chartDataClass(const CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor)
 {
-    return view.ViewFamily() == CalibrationView::Family::KW ? record.Device.DataClass() : sensor.DataClass();
+    return view.viewFamily() == CalibrationView::Family::KW ? record.Device.DataClass() : sensor.DataClass();
 }
 
-void LoadProtocolInteractively(ProtocolLoadHost& host)
+void loadProtocolInteractively(ProtocolLoadHost& host)
 {
-    MainView& view = host.View();
-    const QString name = view.AskProtocolToOpen();
+    MainView& view = host.view();
+    const QString name = view.askProtocolToOpen();
     if (name.isEmpty())
         return;
     CalibrationProtocol& record = host.Protocol();
     const auto kept = std::make_unique<CalibrationProtocol>(record);
     if (LoadProtocolFile(record, name) != ProtocolLoad::Loaded) {
-        view.ShowMessageText(CaptionText(caption::kIncorrectFileName) + QLatin1Char('\n') + name);
+        view.showMessageText(captionText(caption::kIncorrectFileName) + QLatin1Char('\n') + name);
         return;
     }
 
     if (!readScaleStretch(host))
-        view.ShowMessageText(CaptionText(caption::kReadWriteError));
-    const int difference = CompareProtocol(record, host.State());
+        view.showMessageText(captionText(caption::kReadWriteError));
+    const int difference = CompareProtocol(record, host.state());
     if (difference == 0) {
-        view.ShowMessageText(CaptionText(caption::kProtocolOtherModel));
+        view.showMessageText(captionText(caption::kProtocolOtherModel));
         record = *kept;
         return;
     }
-    if (difference > 0 && view.ConfirmYesNo(CaptionText(caption::kProtocolSettingsDiffer)))
-        view.ShowMessageText(
-            CaptionText(writeProtocolSettings(host) ? caption::kParametersSaved : caption::kReadWriteError));
+    if (difference > 0 && view.confirmYesNo(captionText(caption::kProtocolSettingsDiffer)))
+        view.showMessageText(
+            captionText(writeProtocolSettings(host) ? caption::kParametersSaved : caption::kReadWriteError));
 
     // "Temp.qvrn" holds the loaded record as a calibration to continue, its RowCount in the file form.
     record.Unfinished = 1;
     SaveProtocolFile(record, {}, QFile::decodeName(QByteArray::fromStdString(host.StartupFolder())), view);
-    if (CalibrationView* page = host.OpenCalibrationView())
-        ShowLoadedProtocol(*page, record, host.State());
-    record.RowCount = static_cast<uint16_t>(CalibrationProtocol::RowsFromLastIndex(record.RowCount));
+    if (CalibrationView* page = host.openCalibrationView())
+        showLoadedProtocol(*page, record, host.state());
+    record.RowCount = static_cast<uint16_t>(CalibrationProtocol::rowsFromLastIndex(record.RowCount));
 }
 
 }  // namespace quarvel

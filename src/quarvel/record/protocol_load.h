@@ -12,8 +12,8 @@ namespace quarvel {
 class ProtocolLoadHost : public virtual SensorSession {
 public:
     // The calibration page of the open device window; null while none is open.
-    virtual CalibrationView* OpenCalibrationView() = 0;
-    virtual MainView& View() = 0;
+    virtual CalibrationView* openCalibrationView() = 0;
+    virtual MainView& view() = 0;
 };
 
 // bbLoadProtocleClick: asks for a protocol file and takes it into the record. A file that cannot
@@ -22,19 +22,19 @@ public:
 // codes are read, settings that differ are written back to the sensor when the fitter agrees
 // (Caption160), the record is marked unfinished, autosaved and shown in the open device window,
 // and RowCount is the number of rows again.
-void LoadProtocolInteractively(ProtocolLoadHost& host);
+void loadProtocolInteractively(ProtocolLoadHost& host);
 
 // Draws a record whose RowCount holds the index of its last row into a device window: the
 // points of the table the sensor's own scale stretching picks, the step, the volume expected next,
 // the litres axis and the chart range.
-void ShowLoadedProtocol(CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor);
+void showLoadedProtocol(CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor);
 
 // Litres as the spin edits take them, truncated toward zero; a value no spin edit can hold (or none
 // at all, in a damaged file or table) cannot overflow the conversion.
-int TruncatedLitres(float litres);
+int truncatedLitres(float litres);
 
 // The DataClass a window's chart range follows for a record: the record's own in the KW windows,
 // the sensor's in the others.
-int ChartDataClass(const CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor);
+int chartDataClass(const CalibrationView& view, const CalibrationProtocol& record, const DeviceState& sensor);
 
 }  // namespace quarvel

@@ -27,21 +27,21 @@ private:
 
 }  // namespace
 
-QString ProtocolFileName(const QString& chosen)
+QString protocolFileName(const QString& chosen)
 {
     if (chosen.size() <= 4 || !chosen.endsWith(kExtension, Qt::CaseSensitive))
         return chosen + kExtension;
     return chosen;
 }
 
-void SaveProtocolUnderName(CalibrationProtocol& record, MainView& view)
+void saveProtocolUnderName(CalibrationProtocol& record, MainView& view)
 {
     const LastRowIndexForm fileForm(record);
-    const QString chosen = view.AskProtocolToSave();
+    const QString chosen = view.askProtocolToSave();
     if (chosen.isEmpty())
         return;
-    const QString name = ProtocolFileName(chosen);
-    if (QFileInfo::exists(name) && !view.ConfirmYesNo(CaptionText(caption::kReplaceFile)))
+    const QString name = protocolFileName(chosen);
+    if (QFileInfo::exists(name) && !view.confirmYesNo(captionText(caption::kReplaceFile)))
         return;
     SaveProtocolFile(record, name, {}, view);
 }

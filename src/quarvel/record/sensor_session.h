@@ -17,14 +17,14 @@ class SensorSession {
 public:
     virtual ~SensorSession() = default;
 
-    virtual THandlerCommand1& HandlerCommand1() = 0;
-    virtual DeviceState& State() = 0;
+    virtual THandlerCommand1& handlerCommand1() = 0;
+    virtual DeviceState& state() = 0;
     virtual CalibrationProtocol& Protocol() = 0;
     // HUB_DATA: the tank table a KM window reads from its sensor and builds for the finish.
-    virtual sensor::HubDataV2& HubData() = 0;
+    virtual sensor::HubDataV2& hubData() = 0;
     // The folder of "Temp.qvrn" and "Translator.ini".
     virtual std::string StartupFolder() const = 0;
-    // Each sends one report-mode byte of State() and tells whether the sensor acknowledged it.
+    // Each sends one report-mode byte of state() and tells whether the sensor acknowledged it.
     // They touch no control, so the scan thread calls them too.
     virtual bool ApplyPReportMode() = 0;
     virtual bool ApplyReportMode2() = 0;

@@ -29,13 +29,13 @@ void setNumberOrText(platform::Worksheet& sheet, int row, int column, double val
 
 }  // namespace
 
-platform::Workbook ProtocolWorkbook(const CalibrationProtocol& record)
+platform::Workbook protocolWorkbook(const CalibrationProtocol& record)
 {
     platform::Workbook book;
     platform::Worksheet& sheet = book.addSheet();
     const double widths[] = {20, 12, 20, 15};
     for (int column = 1; column <= 4; ++column) {
-        sheet.setText(1, column, CaptionText(caption::kExportColumnTitles + column - 1).toStdString());
+        sheet.setText(1, column, captionText(caption::kExportColumnTitles + column - 1).toStdString());
         sheet.setColumnWidth(column, widths[column - 1]);
     }
 
@@ -43,8 +43,8 @@ platform::Workbook ProtocolWorkbook(const CalibrationProtocol& record)
     oneDecimal.numberFormat = "0.0";
     platform::CellFormat dateTime;
     dateTime.builtinNumberFormat = kLocaleDateTimeFormat;
-    const auto& table = record.ExportTable();
-    for (size_t i = 0; i < record.Rows(); ++i) {
+    const auto& table = record.exportTable();
+    for (size_t i = 0; i < record.rows(); ++i) {
         const CalibrationRow& point = table[i];
         const int row = static_cast<int>(i) + 2;
         // The litres went over as the text "0.0", which the spreadsheet took as a number.
@@ -57,19 +57,19 @@ platform::Workbook ProtocolWorkbook(const CalibrationProtocol& record)
     return book;
 }
 
-QString SpreadsheetExportFolder() { return QStandardPaths::writableLocation(QStandardPaths::TempLocation); }
+QString spreadsheetExportFolder() { return QStandardPaths::writableLocation(QStandardPaths::TempLocation); }
 
-void ExportProtocolToSpreadsheet(const CalibrationProtocol& record, const QString& folder, MainView& view)
+void exportProtocolToSpreadsheet(const CalibrationProtocol& record, const QString& folder, MainView& view)
 {
-    const platform::Workbook book = ProtocolWorkbook(record);
+    const platform::Workbook book = protocolWorkbook(record);
     const platform::SaveAndOpenResult done = platform::saveAndOpenNew(
         QFile::encodeName(folder).toStdString(), "Protocol-", ".xlsx", platform::asXlsx(book),
-        [&view](const std::string& saved) { return view.OpenDocument(QFile::decodeName(saved.c_str())); });
+        [&view](const std::string& saved) { return view.openDocument(QFile::decodeName(saved.c_str())); });
     // A workbook that is kept but was not opened is no failure: the fitter is told where it is.
     if (done.failure == platform::SaveAndOpenResult::Failure::NotOpened)
-        view.ShowMessageText(LocalText(lang::kDocumentSavedNotOpened).arg(QFile::decodeName(done.path.c_str())));
+        view.showMessageText(localText(lang::kDocumentSavedNotOpened).arg(QFile::decodeName(done.path.c_str())));
     else if (!done)
-        view.ShowMessageText(QString::fromStdString(done.reason));
+        view.showMessageText(QString::fromStdString(done.reason));
 }
 
 }  // namespace quarvel

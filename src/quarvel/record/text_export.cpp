@@ -31,56 +31,56 @@ void appendUtf16Le(QByteArray& out, const QString& text)
 void writeTextTable(const CalibrationProtocol& record, size_t rows, const QString& header, MainView& view,
                     const QLocale& locale)
 {
-    const QString chosen = view.AskTextToSave();
+    const QString chosen = view.askTextToSave();
     if (chosen.isEmpty())
         return;
     const QString path = chosen + QStringLiteral(".txt");
-    if (QFileInfo::exists(path) && !view.ConfirmYesNo(CaptionText(caption::kReplaceFile)))
+    if (QFileInfo::exists(path) && !view.confirmYesNo(captionText(caption::kReplaceFile)))
         return;
-    const QByteArray bytes = CalibrationTextTable(record, rows, header, locale.decimalPoint());
+    const QByteArray bytes = calibrationTextTable(record, rows, header, locale.decimalPoint());
     if (!platform::writeFileAtomically(QFile::encodeName(path).toStdString(),
                                        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
-        view.ShowMessageText(CaptionText(caption::kFileNotCreated));
+        view.showMessageText(captionText(caption::kFileNotCreated));
 }
 
 }  // namespace
 
-QString FormatLitres(float litres, const QString& decimalPoint)
+QString formatLitres(float litres, const QString& decimalPoint)
 {
     QString text = QString::number(static_cast<double>(litres), 'f', 2);
     return text.replace(QLatin1Char('.'), decimalPoint);
 }
 
-QByteArray CalibrationTextTable(const CalibrationProtocol& record, size_t rows, const QString& header,
+QByteArray calibrationTextTable(const CalibrationProtocol& record, size_t rows, const QString& header,
                                 const QString& decimalPoint)
 {
     static const QString kLineEnd = QStringLiteral("\r\n");
     static const QString kSeparator = QStringLiteral("\t       ");
     QByteArray out;
     appendUtf16Le(out, header + kLineEnd);
-    const auto& codes = record.ExportTable();
+    const auto& codes = record.exportTable();
     for (size_t i = 0; i < std::min(rows, CalibrationProtocol::kTableRows); ++i)
         appendUtf16Le(out, QString::number(codes[i].LevelCode) + kSeparator
-                               + FormatLitres(record.NormalTable[i].Litres, decimalPoint) + kLineEnd);
+                               + formatLitres(record.NormalTable[i].Litres, decimalPoint) + kLineEnd);
     return out;
 }
 
-void ExportProtocolText(const CalibrationProtocol& record, MainView& view, const QLocale& locale)
+void exportProtocolText(const CalibrationProtocol& record, MainView& view, const QLocale& locale)
 {
-    writeTextTable(record, record.Rows(), kMemoryTextHeader, view, locale);
+    writeTextTable(record, record.rows(), kMemoryTextHeader, view, locale);
 }
 
-void ExportProtocolFileText(MainView& view, const QLocale& locale)
+void exportProtocolFileText(MainView& view, const QLocale& locale)
 {
-    const QString name = view.AskProtocolToOpen();
+    const QString name = view.askProtocolToOpen();
     if (name.isEmpty())
         return;
     auto file = std::make_unique<CalibrationProtocol>();
     if (LoadProtocolFile(*file, name) != ProtocolLoad::Loaded) {
-        view.ShowMessageText(CaptionText(caption::kIncorrectFileName) + QLatin1Char('\n') + name);
+        view.showMessageText(captionText(caption::kIncorrectFileName) + QLatin1Char('\n') + name);
         return;
     }
-    writeTextTable(*file, CalibrationProtocol::RowsFromLastIndex(file->RowCount), kFileTextHeader, view, locale);
+    writeTextTable(*file, CalibrationProtocol::rowsFromLastIndex(file->RowCount), kFileTextHeader, view, locale);
 }
 
 }  // namespace quarvel

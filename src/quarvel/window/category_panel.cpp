@@ -25,12 +25,12 @@ CategoryPanel::CategoryPanel(const char* name, QWidget* parent) : QGroupBox(pare
     arrow_->setAutoRaise(true);
     arrow_->setArrowType(Qt::UpArrow);
     arrow_->setFixedSize(16, 16);
-    connect(arrow_, &QToolButton::clicked, this, [this] { SetCollapsed(!collapsed_); });
+    connect(arrow_, &QToolButton::clicked, this, [this] { setCollapsed(!collapsed_); });
     // Not capped at the size hint: a wrapped text needs the height its width gives it.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-void CategoryPanel::SetCollapsed(bool collapsed)
+void CategoryPanel::setCollapsed(bool collapsed)
 {
     collapsed_ = collapsed;
     contents_->setVisible(!collapsed);
@@ -41,7 +41,7 @@ void CategoryPanel::SetCollapsed(bool collapsed)
 void CategoryPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && event->position().y() < kTitleHeight)
-        SetCollapsed(!collapsed_);
+        setCollapsed(!collapsed_);
     QGroupBox::mouseReleaseEvent(event);
 }
 

@@ -15,10 +15,10 @@ public:
     CategoryPanel(const char* name, QWidget* parent);
 
     // The panel's contents go into this layout.
-    QVBoxLayout* Contents() const { return contentsLayout_; }
+    QVBoxLayout* contents() const { return contentsLayout_; }
 
-    bool Collapsed() const { return collapsed_; }
-    void SetCollapsed(bool collapsed);
+    bool collapsed() const { return collapsed_; }
+    void setCollapsed(bool collapsed);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

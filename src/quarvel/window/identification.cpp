@@ -3,7 +3,7 @@
 #include "src/quarvel/window/category_panel.h"
 
 #include "src/quarvel/devices/device_window.h"
-#include "src/quarvel/devices/device_windows.h"
+#include "src/quarvel/devices/device_window_classes.h"
 #include "src/quarvel/lang/caption_numbers.h"
 #include "src/quarvel/lang/caption_table.h"
 
@@ -25,11 +25,11 @@ const QDate kDayCountOrigin(1899, 12, 30);
 
 void TForm1::IdentifyDevice(const std::string& identity)
 {
-    THandlerCommand1& link = HandlerCommand1();
+    THandlerCommand1& link = handlerCommand1();
     if (!link.ErrorRead)
         return;
     if (!isServedIdentity(identity)) {
-        RefuseDevice(caption::kUnknownDeviceModel);
+        refuseDevice(caption::kUnknownDeviceModel);
         return;
     }
     sensor::DeviceInfo info;
@@ -37,15 +37,15 @@ void TForm1::IdentifyDevice(const std::string& identity)
     if (!link.ErrorRead || !link.Conected()) {
         // Without its device information the sensor's model and settings are unknown (a closed
         // port skips the request and leaves ErrorRead as it was).
-        RefuseDevice(caption::kReadWriteError);
+        refuseDevice(caption::kReadWriteError);
         return;
     }
     const std::optional<sensor::SensorModel> model = modelForIdentity(identity, info.typeByte());
     if (!model) {
-        RefuseDevice(caption::kUnknownDeviceModel);
+        refuseDevice(caption::kUnknownDeviceModel);
         return;
     }
-    DeviceState& state = State();
+    DeviceState& state = this->state();
     state.ManufactureDate = info.manufactureDate;
     state.SerialNumber = info.serialNumber;
     state.TypeByte = info.typeByte();
@@ -56,24 +56,24 @@ void TForm1::IdentifyDevice(const std::string& identity)
     state.Address = info.netAddress();
     state.PeriodAuto = info.periodAuto();
     state.ModeA = info.reportModeA();
-    MakeDeviceWindow(*model);
-    if (DeviceWindowOf(windowFor(*model, View::Normal).kind) != nullptr
-        || DeviceWindowOf(windowFor(*model, View::Engineering).kind) != nullptr)
-        cpRefCOMPort->SetCollapsed(true);
+    makeDeviceWindow(*model);
+    if (deviceWindowOf(windowFor(*model, View::Normal).kind) != nullptr
+        || deviceWindowOf(windowFor(*model, View::Engineering).kind) != nullptr)
+        cpRefCOMPort->setCollapsed(true);
 }
 
-void TForm1::RefuseDevice(int captionEntry)
+void TForm1::refuseDevice(int captionEntry)
 {
     lbCloseComClick();
-    dialogs_.ShowMessageText(CaptionText(captionEntry));
+    dialogs_.showMessageText(captionText(captionEntry));
 }
 
-void TForm1::MakeDeviceWindow(sensor::SensorModel model)
+void TForm1::makeDeviceWindow(sensor::SensorModel model)
 {
     const DeviceWindowRow& choice = windowFor(model, N5->isChecked() ? View::Engineering : View::Normal);
-    if (DeviceWindowOf(choice.kind) != nullptr)
+    if (deviceWindowOf(choice.kind) != nullptr)
         return;
-    FreeDeviceWindows();
+    freeDeviceWindows();
     DeviceWindow* window = createDeviceWindow(choice.kind, *this);
     window->setWindowTitle(QString::fromLatin1(choice.caption));
     // No border icons: the fitter cannot close or shrink a device window.
@@ -83,19 +83,19 @@ void TForm1::MakeDeviceWindow(sensor::SensorModel model)
     ApplyLanguage();
 }
 
-void TForm1::DeviceWindowCreated(DeviceWindow* window)
+void TForm1::deviceWindowCreated(DeviceWindow* window)
 {
-    deviceWindows_[static_cast<size_t>(window->Row().kind)] = window;
+    deviceWindows_[static_cast<size_t>(window->row().kind)] = window;
 }
 
-void TForm1::FreeDeviceWindows()
+void TForm1::freeDeviceWindows()
 {
     for (QPointer<DeviceWindow>& window : deviceWindows_) {
         if (window == nullptr)
             continue;
         // A device window's own handler may have closed the port: it goes once that handler returned,
         // and polls no more meanwhile.
-        window->StopPolling();
+        window->stopPolling();
         QWidget* frame = window->parentWidget();
         frame->hide();
         frame->deleteLater();
@@ -105,43 +105,43 @@ void TForm1::FreeDeviceWindows()
 
 bool TForm1::ApplyPReportMode()
 {
-    HandlerCommand1().SetPReportMode(State().ModeA);
-    return HandlerCommand1().ErrorWrite;
+    handlerCommand1().SetPReportMode(state().ModeA);
+    return handlerCommand1().ErrorWrite;
 }
 
 bool TForm1::ApplyReportMode2()
 {
-    HandlerCommand1().SetReportMode2(State().ModeB);
-    return HandlerCommand1().ErrorWrite;
+    handlerCommand1().SetReportMode2(state().ModeB);
+    return handlerCommand1().ErrorWrite;
 }
 
 bool TForm1::ApplyReportMode3()
 {
-    HandlerCommand1().SetReportMode3(State().ModeC);
-    return HandlerCommand1().ErrorWrite;
+    handlerCommand1().SetReportMode3(state().ModeC);
+    return handlerCommand1().ErrorWrite;
 }
 
-void TForm1::ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate)
+void TForm1::showDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate)
 {
     cpTypeDevise->show();
-    cpTypeDevise->SetCollapsed(false);
+    cpTypeDevise->setCollapsed(false);
     edSN->setText(QString::number(serialNumber));
     if (model)
         edTypeDev->setText(*model);
     dtpManuf->setDate(kDayCountOrigin.addDays(static_cast<qint64>(manufactureDate)));
 }
 
-void TForm1::ShowProfileDeleteDialog(const QStringList& names, int chosen)
+void TForm1::showProfileDeleteDialog(const QStringList& names, int chosen)
 {
     if (Form8 != nullptr)
-        Form8->ShowFor(names, chosen);
+        Form8->showFor(names, chosen);
 }
 
-void TForm1::ShareProfileList(const QStringList& names)
+void TForm1::shareProfileList(const QStringList& names)
 {
     for (const DeviceWindowRow& row : kDeviceWindows)
-        if (DeviceWindow* window = DeviceWindowOf(row.kind))
-            window->SetProfileList(names);
+        if (DeviceWindow* window = deviceWindowOf(row.kind))
+            window->setProfileList(names);
 }
 
 }  // namespace quarvel

@@ -12,74 +12,74 @@
 
 namespace quarvel {
 
-KmWindow* TForm1::KmEngineeringWindow() const
+KmWindow* TForm1::kmEngineeringWindow() const
 {
-    DeviceWindow* window = DeviceWindowOf(DeviceWindowKind::TForm10);
-    return window != nullptr ? window->Km() : nullptr;
+    DeviceWindow* window = deviceWindowOf(DeviceWindowKind::TForm10);
+    return window != nullptr ? window->km() : nullptr;
 }
 
-void TForm1::ShowKmPanel(bool show)
+void TForm1::showKmPanel(bool show)
 {
     cpRefLitrToBit->setVisible(show);
-    cpRefLitrToBit->SetCollapsed(!show);
+    cpRefLitrToBit->setCollapsed(!show);
 }
 
-void TForm1::SetKmPanelBoxes(bool litresOutput, bool scaleStretching)
+void TForm1::setKmPanelBoxes(bool litresOutput, bool scaleStretching)
 {
     cbLiterToBit->setChecked(litresOutput);
     cbFullScale1->setChecked(scaleStretching);
 }
 
-void TForm1::SetFullScaleBox(bool checked) { cbFullScale1->setChecked(checked); }
+void TForm1::setFullScaleBox(bool checked) { cbFullScale1->setChecked(checked); }
 
-bool TForm1::FullScaleChecked() const { return cbFullScale1->isChecked(); }
+bool TForm1::fullScaleChecked() const { return cbFullScale1->isChecked(); }
 
-bool TForm1::LitresChecked() const { return cbLiterToBit->isChecked(); }
+bool TForm1::litresChecked() const { return cbLiterToBit->isChecked(); }
 
-void TForm1::ShowStartCode(const QString& text) { edOffSetReal->setText(text); }
+void TForm1::showStartCode(const QString& text) { edOffSetReal->setText(text); }
 
 void TForm1::cbFullScale1Click()
 {
-    if (KmWindow* km = KmEngineeringWindow())
-        FullScale1Click(*this, *km, cbFullScale1->isChecked());
+    if (KmWindow* km = kmEngineeringWindow())
+        fullScale1Click(*this, *km, cbFullScale1->isChecked());
 }
 
 void TForm1::cbLiterToBitClick()
 {
-    if (KmWindow* km = KmEngineeringWindow())
-        LiterToBitClick(*this, *km, cbLiterToBit->isChecked());
+    if (KmWindow* km = kmEngineeringWindow())
+        literToBitClick(*this, *km, cbLiterToBit->isChecked());
 }
 
 void TForm1::bbResetOffSetClick()
 {
-    if (KmWindow* km = KmEngineeringWindow())
-        ResetOffSetClick(*this, *km, dialogs_);
+    if (KmWindow* km = kmEngineeringWindow())
+        resetOffSetClick(*this, *km, dialogs_);
 }
 
-void TForm1::ShowPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
+void TForm1::showPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
                              const QString& volume)
 {
     if (Form11 != nullptr)
-        Form11->ShowFor(page, target, point, codeN, volume);
+        Form11->showFor(page, target, point, codeN, volume);
 }
 
-void TForm1::PreselectLitresPerBit(uint16_t mlPerBit)
+void TForm1::preselectLitresPerBit(uint16_t mlPerBit)
 {
     if (DialSelLitToDit != nullptr)
-        DialSelLitToDit->Preselect(mlPerBit);
+        DialSelLitToDit->preselect(mlPerBit);
 }
 
-void TForm1::ShowLitresDialog(QWidget* window, LitresDialogTarget& target)
+void TForm1::showLitresDialog(QWidget* window, LitresDialogTarget& target)
 {
     if (DialSelLitToDit != nullptr)
-        DialSelLitToDit->ShowFor(window, target);
+        DialSelLitToDit->showFor(window, target);
 }
 
-void TForm1::ReleaseSensorFromWindows()
+void TForm1::releaseSensorFromWindows()
 {
     for (const QPointer<DeviceWindow>& window : deviceWindows_)
         if (window != nullptr)
-            window->ReleaseSensor();
+            window->releaseSensor();
 }
 
 }  // namespace quarvel

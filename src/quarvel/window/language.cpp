@@ -29,7 +29,7 @@ QLocale::Language qtLanguage(lang::Language language)
 
 }  // namespace
 
-std::optional<lang::Language> TForm1::CheckedLanguage() const
+std::optional<lang::Language> TForm1::checkedLanguage() const
 {
     if (bbLanguage1->isChecked())
         return lang::Language::Russian;
@@ -43,20 +43,20 @@ std::optional<lang::Language> TForm1::CheckedLanguage() const
 void TForm1::ApplyLanguage()
 {
     CategoryPanelGroup1->hide();
-    const std::optional<lang::Language> language = CheckedLanguage();
-    lang::FillCaptionTable(language, StartupFolder());
+    const std::optional<lang::Language> language = checkedLanguage();
+    lang::fillCaptionTable(language, StartupFolder());
     if (language) {
         platform::useInterfaceLanguage(qtLanguage(*language));
         // The date field keeps the form it was made with; the language's own replaces it.
         dtpManuf->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     }
-    lang::SetCaptions(this, lang::kMainWindowCaptions, MdiArea);
+    lang::setCaptions(this, lang::kMainWindowCaptions, MdiArea);
     for (const DeviceWindowRow& row : kDeviceWindows) {
         // The profile delete dialog takes its captions between the KW and the KM windows.
         if (row.kind == DeviceWindowKind::TForm10 && Form8 != nullptr)
-            lang::SetCaptions(Form8, profileDialogCaptions());
-        if (DeviceWindow* window = DeviceWindowOf(row.kind))
-            window->ApplyCaptions();
+            lang::setCaptions(Form8, profileDialogCaptions());
+        if (DeviceWindow* window = deviceWindowOf(row.kind))
+            window->applyCaptions();
     }
     CategoryPanelGroup1->show();
 }

@@ -25,9 +25,9 @@ namespace quarvel {
 TForm1::TForm1(QuarvelObjects& objects) : objects_(objects)
 {
     setObjectName(QStringLiteral("TForm1"));
-    BuildLayout();
-    BuildMenus();
-    ConnectHandlers();
+    buildLayout();
+    buildMenus();
+    connectHandlers();
     move(329, 148);
     resize(793, 536);
 
@@ -38,20 +38,20 @@ TForm1::TForm1(QuarvelObjects& objects) : objects_(objects)
     setWindowTitle(QStringLiteral("Quarvel (beta)"));
     FillSpeedList();
     FillComPortList();
-    cpRefCOMPort->SetCollapsed(false);
+    cpRefCOMPort->setCollapsed(false);
     autoSpeed_.reset();
     TimerLoadCCode->start();
 }
 
-TForm1::~TForm1() { StopThreads(); }
+TForm1::~TForm1() { stopThreads(); }
 
-void TForm1::StopThreads()
+void TForm1::stopThreads()
 {
     TimerSelectDevise->stop();
-    EndScanDevThread();
-    HandlerCommand1().SetComEnabled(false);
+    endScanDevThread();
+    handlerCommand1().SetComEnabled(false);
     if (linkWatcher_)
-        linkWatcher_->Stop();
+        linkWatcher_->stop();
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -64,22 +64,22 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
-    ReleaseSensorFromWindows();
+    releaseSensorFromWindows();
     // The program ends with this window: no thread may outlive it.
-    StopThreads();
+    stopThreads();
     QMainWindow::closeEvent(event);
 }
 
-DeviceWindow* TForm1::DeviceWindowOf(DeviceWindowKind kind) const
+DeviceWindow* TForm1::deviceWindowOf(DeviceWindowKind kind) const
 {
     return deviceWindows_[static_cast<size_t>(kind)];
 }
 
-CalibrationView* TForm1::OpenCalibrationView()
+CalibrationView* TForm1::openCalibrationView()
 {
     for (const DeviceWindowRow& row : kDeviceWindows)
-        if (DeviceWindow* window = DeviceWindowOf(row.kind))
-            return window->Calibration();
+        if (DeviceWindow* window = deviceWindowOf(row.kind))
+            return window->calibration();
     return nullptr;
 }
 
@@ -87,7 +87,7 @@ void TForm1::N8Click()
 {
     lbOpenComClick();
     // The menu marks its item on the click; only an opened port keeps it.
-    if (!HandlerCommand1().Conected())
+    if (!handlerCommand1().Conected())
         N9->setChecked(true);
 }
 
@@ -96,7 +96,7 @@ void TForm1::N9Click() { lbCloseComClick(); }
 void TForm1::N5Click()
 {
     N5->setChecked(true);
-    if (HandlerCommand1().Conected()) {
+    if (handlerCommand1().Conected()) {
         lbCloseComClick();
         lbOpenComClick();
     }
@@ -105,7 +105,7 @@ void TForm1::N5Click()
 void TForm1::N6Click()
 {
     N6->setChecked(true);
-    if (HandlerCommand1().Conected()) {
+    if (handlerCommand1().Conected()) {
         lbCloseComClick();
         lbOpenComClick();
     }
@@ -135,71 +135,71 @@ void TForm1::bbLanguageRedactionClick()
         Form9->show();
 }
 
-void TForm1::cbKLIneONClick() { HandlerCommand1().SetK_Line(cbKLIneON->isChecked()); }
+void TForm1::cbKLIneONClick() { handlerCommand1().SetK_Line(cbKLIneON->isChecked()); }
 
-void TForm1::TimerLoadCCodeTimer() { edCodeCLoad->setText(QString::number(State().CodeC())); }
+void TForm1::TimerLoadCCodeTimer() { edCodeCLoad->setText(QString::number(state().codeC())); }
 
-void TForm1::bbSaveProtocoleClick() { SaveProtocolUnderName(Protocol(), dialogs_); }
+void TForm1::bbSaveProtocoleClick() { saveProtocolUnderName(Protocol(), dialogs_); }
 
-void TForm1::bbLoadProtocleClick() { LoadProtocolInteractively(*this); }
+void TForm1::bbLoadProtocleClick() { loadProtocolInteractively(*this); }
 
-void TForm1::bbExportToTxtClick() { ExportProtocolText(Protocol(), dialogs_); }
+void TForm1::bbExportToTxtClick() { exportProtocolText(Protocol(), dialogs_); }
 
-void TForm1::bbExportToExelClick() { ExportProtocolToSpreadsheet(Protocol(), SpreadsheetExportFolder(), dialogs_); }
+void TForm1::bbExportToExelClick() { exportProtocolToSpreadsheet(Protocol(), spreadsheetExportFolder(), dialogs_); }
 
-void TForm1::bdx2txt1Click() { ExportProtocolFileText(dialogs_); }
+void TForm1::bdx2txt1Click() { exportProtocolFileText(dialogs_); }
 
-void TForm1::SetProcedureRunning(bool running)
+void TForm1::setProcedureRunning(bool running)
 {
     for (CategoryPanel* panel : {cpControlFileTar, cpHelpFMSScale, cpRefLitrToBit})
         panel->setEnabled(!running);
 }
 
-void TForm1::ShowProtocolPanel()
+void TForm1::showProtocolPanel()
 {
     cpControlFileTar->show();
-    cpControlFileTar->SetCollapsed(false);
+    cpControlFileTar->setCollapsed(false);
 }
 
-void TForm1::ShowScaleStretchHelp(bool show)
+void TForm1::showScaleStretchHelp(bool show)
 {
     cpHelpFMSScale->setVisible(show);
-    cpHelpFMSScale->SetCollapsed(!show);
+    cpHelpFMSScale->setCollapsed(!show);
 }
 
-void TForm1::SetFMSScaleBox(bool checked) { cbFMSScale->setChecked(checked); }
+void TForm1::setFMSScaleBox(bool checked) { cbFMSScale->setChecked(checked); }
 
-void TForm1::ShowProbeHint(ProbeHint hint, bool expandPanel)
+void TForm1::showProbeHint(ProbeHint hint, bool expandPanel)
 {
     ImLower->setVisible(hint == ProbeHint::Start);
     ImUpper->setVisible(hint == ProbeHint::End);
     cpImegProbe->setVisible(hint != ProbeHint::None);
     if (expandPanel)
-        cpImegProbe->SetCollapsed(hint == ProbeHint::None);
+        cpImegProbe->setCollapsed(hint == ProbeHint::None);
 }
 
 void TForm1::cbFMSScaleClick()
 {
     // The KT 0800 engineering window locks its calibration page, the KM one its preset list.
-    KmWindow* km = KmEngineeringWindow();
-    DeviceWindow* window = DeviceWindowOf(km != nullptr ? DeviceWindowKind::TForm10 : DeviceWindowKind::TForm3);
+    KmWindow* km = kmEngineeringWindow();
+    DeviceWindow* window = deviceWindowOf(km != nullptr ? DeviceWindowKind::TForm10 : DeviceWindowKind::TForm3);
     if (window == nullptr)
         return;
     const auto lock = [window, km](bool locked) {
         if (km != nullptr)
-            km->EnablePresetList(!locked);
+            km->enablePresetList(!locked);
         else
             window->EnableCalibrationControls(!locked);
     };
     if (cbFMSScale->isChecked()) {
         lock(true);
-        State().ModeB |= report_mode::kScaleStretch;
+        state().ModeB |= report_mode::kScaleStretch;
         ApplyReportMode2();
     } else {
         lock(false);
-        State().ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
+        state().ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
         if (ApplyReportMode2()) {
-            cpHelpFMSScale->SetCollapsed(true);
+            cpHelpFMSScale->setCollapsed(true);
             cpHelpFMSScale->hide();
         } else {
             // Checked again, this handler switches stretching back on.

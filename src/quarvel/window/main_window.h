@@ -60,49 +60,49 @@ public:
     ~TForm1() override;
 
     // ProtocolLoadHost, and what the device windows work on.
-    THandlerCommand1& HandlerCommand1() override { return objects_.HandlerCommand1; }
-    DeviceState& State() override { return objects_.State; }
+    THandlerCommand1& handlerCommand1() override { return objects_.HandlerCommand1; }
+    DeviceState& state() override { return objects_.State; }
     CalibrationProtocol& Protocol() override { return objects_.Protocol; }
-    sensor::HubDataV2& HubData() override { return objects_.HubData; }
-    CalibrationView* OpenCalibrationView() override;
-    MainView& View() override { return dialogs_; }
-    void SetTranslationEditor(TForm9* editor) { Form9 = editor; }
-    void SetProfileDialog(TForm8* dialog) { Form8 = dialog; }
-    void SetPointEditor(TForm11* editor) { Form11 = editor; }
-    void SetLitresDialog(TDialSelLitToDit* dialog) { DialSelLitToDit = dialog; }
+    sensor::HubDataV2& hubData() override { return objects_.HubData; }
+    CalibrationView* openCalibrationView() override;
+    MainView& view() override { return dialogs_; }
+    void setTranslationEditor(TForm9* editor) { Form9 = editor; }
+    void setProfileDialog(TForm8* dialog) { Form8 = dialog; }
+    void setPointEditor(TForm11* editor) { Form11 = editor; }
+    void setLitresDialog(TDialSelLitToDit* dialog) { DialSelLitToDit = dialog; }
 
     // DeviceWindowHost and ProfileDialogHost
-    ProfileTable& Profiles() override { return objects_.Profiles; }
-    void ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate) override;
-    void ShowProfileDeleteDialog(const QStringList& names, int chosen) override;
-    void ShareProfileList(const QStringList& names) override;
-    void DeviceWindowCreated(DeviceWindow* window) override;
-    ProbeWaits& Waits() override { return probeWaits_; }
-    void SetProcedureRunning(bool running) override;
-    void ShowProtocolPanel() override;
-    void ShowScaleStretchHelp(bool show) override;
-    void SetFMSScaleBox(bool checked) override;
-    void ShowProbeHint(ProbeHint hint, bool expandPanel) override;
-    void ClosePortClick() override { lbCloseComClick(); }
-    KmWindowHost* KmHost() override { return this; }
+    ProfileTable& profiles() override { return objects_.Profiles; }
+    void showDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate) override;
+    void showProfileDeleteDialog(const QStringList& names, int chosen) override;
+    void shareProfileList(const QStringList& names) override;
+    void deviceWindowCreated(DeviceWindow* window) override;
+    ProbeWaits& waits() override { return probeWaits_; }
+    void setProcedureRunning(bool running) override;
+    void showProtocolPanel() override;
+    void showScaleStretchHelp(bool show) override;
+    void setFMSScaleBox(bool checked) override;
+    void showProbeHint(ProbeHint hint, bool expandPanel) override;
+    void closePortClick() override { lbCloseComClick(); }
+    KmWindowHost* kmHost() override { return this; }
 
     // KmWindowHost
-    void ShowKmPanel(bool show) override;
-    void SetKmPanelBoxes(bool litresOutput, bool scaleStretching) override;
-    void SetFullScaleBox(bool checked) override;
-    bool FullScaleChecked() const override;
-    bool LitresChecked() const override;
-    void ShowStartCode(const QString& text) override;
-    void ShowPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
+    void showKmPanel(bool show) override;
+    void setKmPanelBoxes(bool litresOutput, bool scaleStretching) override;
+    void setFullScaleBox(bool checked) override;
+    bool fullScaleChecked() const override;
+    bool litresChecked() const override;
+    void showStartCode(const QString& text) override;
+    void showPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
                          const QString& volume) override;
-    void PreselectLitresPerBit(uint16_t mlPerBit) override;
-    void ShowLitresDialog(QWidget* window, LitresDialogTarget& target) override;
+    void preselectLitresPerBit(uint16_t mlPerBit) override;
+    void showLitresDialog(QWidget* window, LitresDialogTarget& target) override;
 
     // The device window of a class, or null while none exists.
-    DeviceWindow* DeviceWindowOf(DeviceWindowKind kind) const;
+    DeviceWindow* deviceWindowOf(DeviceWindowKind kind) const;
     TScanDevThread* ScanThread() const { return scanThread_.get(); }
-    const AutoSpeedState& AutoSpeed() const { return autoSpeed_; }
-    QString StatusText() const;
+    const AutoSpeedState& autoSpeed() const { return autoSpeed_; }
+    QString statusText() const;
 
     // Port control and device search.
     void FillComPortList();
@@ -154,13 +154,13 @@ public:
     void SaveSettings();
 
     // TranslationEditorHost
-    void SetMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
-    std::optional<lang::Language> CheckedLanguage() const override;
+    void setMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
+    std::optional<lang::Language> checkedLanguage() const override;
     std::string StartupFolder() const override { return objects_.StartupFolder; }
     void ApplyLanguage() override;
 
     // LinkErrorDisplay
-    void ShowLinkError() override;
+    void showLinkError() override;
 
     // Controls, named as the form names them.
     QWidget* CategoryPanelGroup1;
@@ -227,27 +227,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildLayout();
-    void BuildMenus();
-    void ConnectHandlers();
+    void buildLayout();
+    void buildMenus();
+    void connectHandlers();
 
     // Frees every device window (after the running handler returns) and clears their pointers.
-    void FreeDeviceWindows();
+    void freeDeviceWindows();
     // Makes the window of the model for the marked view, unless it exists already.
-    void MakeDeviceWindow(sensor::SensorModel model);
+    void makeDeviceWindow(sensor::SensorModel model);
     // Closes the port as "Close port" does and tells the fitter why (a message-table entry).
-    void RefuseDevice(int captionEntry);
+    void refuseDevice(int captionEntry);
     // Waits for the scan thread to end while serving its synchronised calls; the search timer does
     // nothing meanwhile.
-    void WaitForScanThread();
+    void waitForScanThread();
     // Asks the scan thread to stop and waits for it: the port never closes or opens under a request.
-    void EndScanDevThread();
-    void StopThreads();
-    void SetPortControlsForOpenPort(bool open);
+    void endScanDevThread();
+    void stopThreads();
+    void setPortControlsForOpenPort(bool open);
     // Every device window gives back what it took from the sensor, while the port is still open.
-    void ReleaseSensorFromWindows();
+    void releaseSensorFromWindows();
     // The KM engineering window's side, or null while none exists.
-    KmWindow* KmEngineeringWindow() const;
+    KmWindow* kmEngineeringWindow() const;
 
     QuarvelObjects& objects_;
     MainWindowDialogs dialogs_ {this};

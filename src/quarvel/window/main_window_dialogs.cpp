@@ -15,34 +15,34 @@ const QString kTextFilter = QStringLiteral("*.txt");
 
 }  // namespace
 
-void MainWindowDialogs::ShowMessageText(const QString& text)
+void MainWindowDialogs::showMessageText(const QString& text)
 {
     platform::showMessage(parent_, QMessageBox::Information, kTitle, text);
 }
 
-bool MainWindowDialogs::ConfirmYesNo(const QString& text)
+bool MainWindowDialogs::confirmYesNo(const QString& text)
 {
     return platform::showMessage(parent_, QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes)
            == QMessageBox::Yes;
 }
 
-QString MainWindowDialogs::AskProtocolToOpen()
+QString MainWindowDialogs::askProtocolToOpen()
 {
     return platform::askOpenFileName(parent_, {}, QDir::homePath(), kProtocolFilter);
 }
 
-QString MainWindowDialogs::AskProtocolToSave()
+QString MainWindowDialogs::askProtocolToSave()
 {
     return platform::askSaveFileName(parent_, {}, QDir::homePath(), kProtocolFilter);
 }
 
-QString MainWindowDialogs::AskTextToSave()
+QString MainWindowDialogs::askTextToSave()
 {
     return platform::askSaveFileName(parent_, {}, QDir(QDir::homePath()).filePath(QStringLiteral("Protocol")),
                                      kTextFilter);
 }
 
-bool MainWindowDialogs::OpenDocument(const QString& path) { return platform::openDocument(path); }
+bool MainWindowDialogs::openDocument(const QString& path) { return platform::openDocument(path); }
 
 }  // namespace quarvel

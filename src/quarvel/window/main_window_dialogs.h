@@ -12,13 +12,13 @@ class MainWindowDialogs : public MainView {
 public:
     explicit MainWindowDialogs(QWidget* parent) : parent_(parent) {}
 
-    void ShowMessageText(const QString& text) override;
-    bool ConfirmYesNo(const QString& text) override;
+    void showMessageText(const QString& text) override;
+    bool confirmYesNo(const QString& text) override;
     // The file dialogs open in the fitter's home folder; the text export proposes "Protocol".
-    QString AskProtocolToOpen() override;
-    QString AskProtocolToSave() override;
-    QString AskTextToSave() override;
-    bool OpenDocument(const QString& path) override;
+    QString askProtocolToOpen() override;
+    QString askProtocolToSave() override;
+    QString askTextToSave() override;
+    bool openDocument(const QString& path) override;
 
 private:
     QWidget* parent_;

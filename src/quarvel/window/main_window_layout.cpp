@@ -56,7 +56,7 @@ QPixmap probePicture(bool upper)
 
 }  // namespace
 
-void TForm1::BuildLayout()
+void TForm1::buildLayout()
 {
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
@@ -93,8 +93,8 @@ void TForm1::BuildLayout()
     lbSpeedCOMPort->setBuddy(cbSpeedCOMPort);
     for (QWidget* w : std::initializer_list<QWidget*> {lbComPort, cbComPort, lbSpeedCOMPort, cbSpeedCOMPort, cbKLIneON,
                                                         lbLoadItemCOM, lbOpenCom, lbCloseCom})
-        cpRefCOMPort->Contents()->addWidget(w);
-    cpRefCOMPort->SetCollapsed(true);
+        cpRefCOMPort->contents()->addWidget(w);
+    cpRefCOMPort->setCollapsed(true);
 
     // The identified device, filled by the device windows.
     cpTypeDevise = new CategoryPanel("cpTypeDevise", CategoryPanelGroup1);
@@ -122,7 +122,7 @@ void TForm1::BuildLayout()
         label->setBuddy(field);
     for (QWidget* w : std::initializer_list<QWidget*> {lbDateManufact, dtpManuf, lbSN, edSN, lbtypeDev, edTypeDev,
                                                         codeLabel, edCodeCLoad})
-        cpTypeDevise->Contents()->addWidget(w);
+        cpTypeDevise->contents()->addWidget(w);
 
     // The KM window's scale and litres panel.
     cpRefLitrToBit = new CategoryPanel("cpRefLitrToBit", CategoryPanelGroup1);
@@ -137,15 +137,15 @@ void TForm1::BuildLayout()
     bbResetOffSet = named<QPushButton>("bbResetOffSet", litres);
     for (QWidget* w : std::initializer_list<QWidget*> {Label2, cbFullScale1, cbLiterToBit, lbOffSetScaleBegin,
                                                         edOffSetReal, bbResetOffSet})
-        cpRefLitrToBit->Contents()->addWidget(w);
+        cpRefLitrToBit->contents()->addWidget(w);
 
     // The KT 0800 engineering window's scale-stretching panel.
     cpHelpFMSScale = new CategoryPanel("cpHelpFMSScale", CategoryPanelGroup1);
     Label1 = named(new QLabel(cpHelpFMSScale), "Label1");
     Label1->setWordWrap(true);
     cbFMSScale = named(new QCheckBox(cpHelpFMSScale), "cbFMSScale");
-    cpHelpFMSScale->Contents()->addWidget(Label1);
-    cpHelpFMSScale->Contents()->addWidget(cbFMSScale);
+    cpHelpFMSScale->contents()->addWidget(Label1);
+    cpHelpFMSScale->contents()->addWidget(cbFMSScale);
 
     // The probe pictures of the engineering windows.
     cpImegProbe = new CategoryPanel("cpImegProbe", CategoryPanelGroup1);
@@ -153,8 +153,8 @@ void TForm1::BuildLayout()
     ImUpper->setPixmap(probePicture(true));
     ImLower = named(new QLabel(cpImegProbe), "ImLower");
     ImLower->setPixmap(probePicture(false));
-    cpImegProbe->Contents()->addWidget(ImUpper);
-    cpImegProbe->Contents()->addWidget(ImLower);
+    cpImegProbe->contents()->addWidget(ImUpper);
+    cpImegProbe->contents()->addWidget(ImLower);
 
     // Search progress.
     cpFindDevise = new CategoryPanel("cpFindDevise", CategoryPanelGroup1);
@@ -167,8 +167,8 @@ void TForm1::BuildLayout()
     ProgressBar2->setValue(0);
     ProgressBar2->hide();
     for (QWidget* w : std::initializer_list<QWidget*> {lbFondDev, ProgressBar1, ProgressBar2})
-        cpFindDevise->Contents()->addWidget(w);
-    cpFindDevise->SetCollapsed(true);
+        cpFindDevise->contents()->addWidget(w);
+    cpFindDevise->setCollapsed(true);
 
     // Calibration files and exports.
     cpControlFileTar = new CategoryPanel("cpControlFileTar", CategoryPanelGroup1);
@@ -177,7 +177,7 @@ void TForm1::BuildLayout()
     bbExportToExel = named<QPushButton>("bbExportToExel", cpControlFileTar);
     bbExportToTxt = named<QPushButton>("bbExportToTxt", cpControlFileTar);
     for (QWidget* w : std::initializer_list<QWidget*> {bbSaveProtocole, bbLoadProtocle, bbExportToExel, bbExportToTxt})
-        cpControlFileTar->Contents()->addWidget(w);
+        cpControlFileTar->contents()->addWidget(w);
 
     for (CategoryPanel* panel : {cpRefCOMPort, cpTypeDevise, cpRefLitrToBit, cpHelpFMSScale, cpImegProbe, cpFindDevise,
                                  cpControlFileTar})
@@ -203,7 +203,7 @@ void TForm1::BuildLayout()
     TimerLoadCCode->setInterval(1000);
 }
 
-void TForm1::BuildMenus()
+void TForm1::buildMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -230,7 +230,7 @@ void TForm1::BuildMenus()
     bbLanguageRedaction = menuItem(N4, "bbLanguageRedaction");
 }
 
-void TForm1::ConnectHandlers()
+void TForm1::connectHandlers()
 {
     connect(lbLoadItemCOM, &QPushButton::clicked, this, [this] { lbLoadItemCOMClick(); });
     connect(lbOpenCom, &QPushButton::clicked, this, [this] { lbOpenComClick(); });

@@ -27,7 +27,7 @@ constexpr auto kPortSettleTime = std::chrono::milliseconds(500);
 
 }  // namespace
 
-QString TForm1::StatusText() const { return StatusPanel0->text(); }
+QString TForm1::statusText() const { return StatusPanel0->text(); }
 
 void TForm1::FillComPortList()
 {
@@ -43,7 +43,7 @@ void TForm1::FillSpeedList()
     cbSpeedCOMPort->clear();
     for (uint32_t baud : kSpeedListBauds)
         cbSpeedCOMPort->addItem(QString::number(baud));
-    cbSpeedCOMPort->addItem(CaptionText(caption::kAutoSpeedItem));
+    cbSpeedCOMPort->addItem(captionText(caption::kAutoSpeedItem));
     cbSpeedCOMPort->setCurrentIndex(kDefaultSpeedIndex);
 }
 
@@ -51,22 +51,22 @@ void TForm1::lbLoadItemCOMClick() { FillComPortList(); }
 
 bool TForm1::OpenComPort()
 {
-    EndScanDevThread();
+    endScanDevThread();
     const int index = cbSpeedCOMPort->currentIndex();
     if (index >= 0 && index < kAutoSpeedIndex)
-        HandlerCommand1().SpeedPort = kSpeedListBauds[static_cast<size_t>(index)];
+        handlerCommand1().SpeedPort = kSpeedListBauds[static_cast<size_t>(index)];
     else if (index == kAutoSpeedIndex)
         NextAutoSpeed();
-    HandlerCommand1().SetComEnabled(true);
-    return HandlerCommand1().Conected();
+    handlerCommand1().SetComEnabled(true);
+    return handlerCommand1().Conected();
 }
 
 bool TForm1::CloseComPort()
 {
-    EndScanDevThread();
-    HandlerCommand1().SetComEnabled(false);
+    endScanDevThread();
+    handlerCommand1().SetComEnabled(false);
     std::this_thread::sleep_for(kPortSettleTime);
-    return HandlerCommand1().Conected();
+    return handlerCommand1().Conected();
 }
 
 void TForm1::NextAutoSpeed()
@@ -74,11 +74,11 @@ void TForm1::NextAutoSpeed()
     if (autoSpeed_.AutoSpeedRestart)
         ProgressBar2->show();
     const AutoSpeedState::Pick pick = autoSpeed_.next();
-    HandlerCommand1().SpeedPort = pick.speed;
+    handlerCommand1().SpeedPort = pick.speed;
     ProgressBar2->setValue(pick.progress);
 }
 
-void TForm1::SetPortControlsForOpenPort(bool open)
+void TForm1::setPortControlsForOpenPort(bool open)
 {
     for (QWidget* w : std::initializer_list<QWidget*> {cbComPort, cbSpeedCOMPort, lbLoadItemCOM, lbOpenCom})
         w->setEnabled(!open);
@@ -89,43 +89,43 @@ void TForm1::SetPortControlsForOpenPort(bool open)
 
 void TForm1::lbOpenComClick()
 {
-    THandlerCommand1& link = HandlerCommand1();
+    THandlerCommand1& link = handlerCommand1();
     link.SetComName(cbComPort->currentText().toStdString());
     OpenComPort();
     link.DeleyTimeMs = 500;
     if (link.Conected()) {
-        StatusPanel0->setText(CaptionText(caption::kPortOpened));
-        FreeDeviceWindows();
-        SetPortControlsForOpenPort(true);
+        StatusPanel0->setText(captionText(caption::kPortOpened));
+        freeDeviceWindows();
+        setPortControlsForOpenPort(true);
         TimerSelectDevise->start();
         StartScanDevThread(ScanMode::ScanBus);
     } else {
-        StatusPanel0->setText(CaptionText(caption::kPortNotOpened));
+        StatusPanel0->setText(captionText(caption::kPortNotOpened));
         // Lack of rights is the one failure the fitter can mend himself: name the fix.
-        if (link.LastOpenResult() == platform::OpenResult::NoPermission)
-            dialogs_.ShowMessageText(
-                QString::fromStdString(platform::describeOpenResult(link.LastOpenResult(), link.GetComName())));
+        if (link.lastOpenResult() == platform::OpenResult::NoPermission)
+            dialogs_.showMessageText(
+                QString::fromStdString(platform::describeOpenResult(link.lastOpenResult(), link.GetComName())));
     }
     StartErrorWatcher();
 }
 
 void TForm1::lbCloseComClick()
 {
-    ReleaseSensorFromWindows();
-    if (HandlerCommand1().Conected()) {
+    releaseSensorFromWindows();
+    if (handlerCommand1().Conected()) {
         CloseComPort();
-        StatusPanel0->setText(CaptionText(caption::kPortClosed));
-        cpRefCOMPort->SetCollapsed(false);
+        StatusPanel0->setText(captionText(caption::kPortClosed));
+        cpRefCOMPort->setCollapsed(false);
     }
     // Also when a reopen of the automatic cycle failed: the panel never stays locked.
-    SetPortControlsForOpenPort(false);
+    setPortControlsForOpenPort(false);
     autoSpeed_.reset();
     ProgressBar2->hide();
-    FreeDeviceWindows();
+    freeDeviceWindows();
     for (CategoryPanel* panel : {cpFindDevise, cpTypeDevise, cpRefLitrToBit, cpHelpFMSScale, cpImegProbe,
                                  cpControlFileTar}) {
         panel->hide();
-        panel->SetCollapsed(true);
+        panel->setCollapsed(true);
         panel->setEnabled(true);
     }
     // The next window's read all sets the boxes from its own sensor, and their handlers must run then.
@@ -135,7 +135,7 @@ void TForm1::lbCloseComClick()
     }
     TimerSelectDevise->stop();
     if (scanThread_) {
-        EndScanDevThread();
+        endScanDevThread();
         std::this_thread::sleep_for(kPortSettleTime);
     }
 }
@@ -146,63 +146,63 @@ void TForm1::TimerSelectDeviseTimer()
     if (waitingForScanThread_ || !scanThread_)
         return;
     cpFindDevise->show();
-    cpFindDevise->SetCollapsed(false);
+    cpFindDevise->setCollapsed(false);
     ProgressBar1->setValue(scanThread_->AddressesTried());
     if (scanThread_->Found()) {
         TimerSelectDevise->stop();
         // The scan ends right after its find; identification must not share the link with it.
-        WaitForScanThread();
+        waitForScanThread();
         IdentifyDevice(scanThread_->IdentityText());
         cpFindDevise->hide();
-        cpFindDevise->SetCollapsed(true);
+        cpFindDevise->setCollapsed(true);
         return;
     }
-    if (scanThread_->Finished()) {
+    if (scanThread_->finished()) {
         if (cbSpeedCOMPort->currentIndex() == kAutoSpeedIndex) {
             CloseComPort();
             // A port that does not reopen (an adapter pulled out) is shown; the cycle goes on.
-            StatusPanel0->setText(CaptionText(OpenComPort() ? caption::kPortOpened : caption::kPortNotOpened));
+            StatusPanel0->setText(captionText(OpenComPort() ? caption::kPortOpened : caption::kPortNotOpened));
         }
         StartScanDevThread(ScanMode::ScanBus);
     }
 }
 
-void TForm1::EndScanDevThread()
+void TForm1::endScanDevThread()
 {
     if (!scanThread_)
         return;
-    scanThread_->Terminate();
-    WaitForScanThread();
+    scanThread_->terminate();
+    waitForScanThread();
 }
 
-void TForm1::WaitForScanThread()
+void TForm1::waitForScanThread()
 {
     waitingForScanThread_ = true;
-    while (!scanThread_->Finished()) {
+    while (!scanThread_->finished()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    scanThread_->WaitFor();
+    scanThread_->waitFor();
     waitingForScanThread_ = false;
 }
 
 void TForm1::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
 {
     if (scanThread_) {
-        WaitForScanThread();
+        waitForScanThread();
         scanThread_.reset();
     }
-    scanThread_ = std::make_unique<TScanDevThread>(HandlerCommand1());
+    scanThread_ = std::make_unique<TScanDevThread>(handlerCommand1());
     scanThread_->Mode = mode;
-    scanThread_->Start(std::move(procedure));
+    scanThread_->start(std::move(procedure));
 }
 
 void TForm1::StartErrorWatcher()
 {
     if (!linkWatcher_)
-        linkWatcher_ = std::make_unique<TErrorConnectDev>(HandlerCommand1(), this, *this);
+        linkWatcher_ = std::make_unique<TErrorConnectDev>(handlerCommand1(), this, *this);
 }
 
-void TForm1::ShowLinkError() { dialogs_.ShowMessageText(CaptionText(caption::kReadWriteError)); }
+void TForm1::showLinkError() { dialogs_.showMessageText(captionText(caption::kReadWriteError)); }
 
 }  // namespace quarvel

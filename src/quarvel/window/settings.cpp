@@ -14,7 +14,7 @@
 
 namespace quarvel {
 
-QString SettingsFilePath()
+QString settingsFilePath()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("Norvik/Quarvel.ini"));
@@ -61,7 +61,7 @@ void loadMarks(const QSettings& store, const std::array<QAction*, N>& items, con
         marks[i] = items[i]->isChecked();
         stored[i] = readBoolean(store, keys[i]);
     }
-    marks = RadioMarksAfterLoad(marks, stored, fallback);
+    marks = radioMarksAfterLoad(marks, stored, fallback);
     for (size_t i = 0; i < N; ++i)
         if (marks[i])
             items[i]->setChecked(true);
@@ -71,7 +71,7 @@ void loadMarks(const QSettings& store, const std::array<QAction*, N>& items, con
 
 void TForm1::SaveSettings()
 {
-    QSettings store(SettingsFilePath(), QSettings::IniFormat);
+    QSettings store(settingsFilePath(), QSettings::IniFormat);
     store.setValue(kTop, y());
     store.setValue(kLeft, x());
     const bool maximised = isMaximized();
@@ -86,7 +86,7 @@ void TForm1::SaveSettings()
     const std::array<QAction*, 3> languages {bbLanguage1, bbLanguage2, bbLanguage3};
     for (size_t i = 0; i < languages.size(); ++i)
         store.setValue(QString::fromLatin1(kLanguageKeys[i]), languages[i]->isChecked() ? 1 : 0);
-    const ProfileTable& profiles = Profiles();
+    const ProfileTable& profiles = this->profiles();
     QByteArray table;
     for (uint8_t byte : profiles.Bytes)
         table.append(static_cast<char>(byte));
@@ -95,12 +95,12 @@ void TForm1::SaveSettings()
         store.setValue(kProfiles + QString::number(i), profiles.Names[i]);
     store.sync();
     if (store.status() != QSettings::NoError)
-        dialogs_.ShowMessageText(QStringLiteral("The settings could not be written to %1.").arg(store.fileName()));
+        dialogs_.showMessageText(QStringLiteral("The settings could not be written to %1.").arg(store.fileName()));
 }
 
 void TForm1::LoadSettings()
 {
-    QSettings store(SettingsFilePath(), QSettings::IniFormat);
+    QSettings store(settingsFilePath(), QSettings::IniFormat);
     platform::placeWindow(*this, readInteger(store, kLeft, x()), readInteger(store, kTop, y()),
                           readInteger(store, kWidth, width()), readInteger(store, kHeight, height()));
     const int current = isMaximized() ? kMaximised : kNormal;
@@ -109,7 +109,7 @@ void TForm1::LoadSettings()
     else
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
 
-    ProfileTable& profiles = Profiles();
+    ProfileTable& profiles = this->profiles();
     const QVariant storedTable = store.value(kProfiles);
     for (size_t i = 0; i < ProfileTable::kSlots; ++i)
         profiles.Names[i] = store.value(kProfiles + QString::number(i)).toString();

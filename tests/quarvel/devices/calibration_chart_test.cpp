@@ -27,9 +27,9 @@ void expectMarksInsidePlot(const CalibrationChart& chart)
 {
     const QRectF plot = chart.chart()->plotArea();
     const QList<QPointF> points = chart.Points();
-    ASSERT_EQ(chart.Marks().size(), points.size());
+    ASSERT_EQ(chart.marks().size(), points.size());
     for (qsizetype i = 0; i < points.size(); ++i) {
-        const QGraphicsSimpleTextItem* mark = chart.Marks()[i];
+        const QGraphicsSimpleTextItem* mark = chart.marks()[i];
         SCOPED_TRACE(mark->text().toStdString());
         EXPECT_EQ(mark->text(), QString::number(points[i].y()));
         EXPECT_TRUE(mark->isVisible());
@@ -54,23 +54,23 @@ TEST(CalibrationChart, EachPointHasADownTriangleAndItsMarkWhollyInsideThePlot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size.width());
         CalibrationChart chart;
-        chart.SetLitresMaximum(c.litres);
-        chart.SetLevelMaximum(c.level);
+        chart.setLitresMaximum(c.litres);
+        chart.setLevelMaximum(c.level);
         for (QPointF p : c.points)
-            chart.AddPoint(p);
+            chart.addPoint(p);
         show(chart, c.size);
 
         const QList<QPointF> points = chart.Points();
         EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
                                    [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
-        EXPECT_TRUE(chart.chart()->series().contains(chart.Markers()));
-        EXPECT_EQ(chart.Markers()->points(), points);
+        EXPECT_TRUE(chart.chart()->series().contains(chart.markers()));
+        EXPECT_EQ(chart.markers()->points(), points);
         expectMarksInsidePlot(chart);
     }
 
     // The marker is a down triangle: filled across its top, at its bottom only in the middle.
     CalibrationChart chart;
-    const QImage marker = chart.Markers()->lightMarker();
+    const QImage marker = chart.markers()->lightMarker();
     ASSERT_FALSE(marker.isNull());
     const auto filled = [&](int x, int y) { return qAlpha(marker.pixel(x, y)) > 128; };
     const int right = marker.width() - 2;
@@ -83,22 +83,22 @@ TEST(CalibrationChart, EachPointHasADownTriangleAndItsMarkWhollyInsideThePlot)
 TEST(CalibrationChart, MarksFollowTheAxesAndThePlotsSize)
 {
     CalibrationChart chart;
-    chart.SetLevelMaximum(1024);
-    chart.AddPoint({20, 500});
-    chart.AddPoint({100, 2000});
+    chart.setLevelMaximum(1024);
+    chart.addPoint({20, 500});
+    chart.addPoint({100, 2000});
     show(chart, {400, 300});
-    EXPECT_TRUE(chart.Marks()[0]->isVisible());
-    EXPECT_FALSE(chart.Marks()[1]->isVisible()) << "a point above the axis has no mark";
+    EXPECT_TRUE(chart.marks()[0]->isVisible());
+    EXPECT_FALSE(chart.marks()[1]->isVisible()) << "a point above the axis has no mark";
 
-    chart.SetLevelMaximum(65535);
+    chart.setLevelMaximum(65535);
     QCoreApplication::processEvents();
     expectMarksInsidePlot(chart);
     show(chart, {220, 160});
     expectMarksInsidePlot(chart);
 
-    chart.ClearPoints();
-    EXPECT_TRUE(chart.Marks().isEmpty());
-    EXPECT_TRUE(chart.Markers()->points().isEmpty());
+    chart.clearPoints();
+    EXPECT_TRUE(chart.marks().isEmpty());
+    EXPECT_TRUE(chart.markers()->points().isEmpty());
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(CalibrationPagesTest, TheKt0800NormalViewLeadsThroughThePreparationToThre
     EXPECT_TRUE(w.PollTimer->isActive());
     EXPECT_EQ(main.panels.back(), "protocol");
     EXPECT_EQ(main.sensorState().reportMode2 & 0x02, 0) << "calibrated without stretching";
-    EXPECT_EQ(tank.Chart1->LevelMaximum(), 1024);
+    EXPECT_EQ(tank.Chart1->levelMaximum(), 1024);
 
     tank.Button2->click();
     EXPECT_EQ(dialogs.messages(), QStringList {caption(129)}) << "no step yet";
@@ -87,7 +87,7 @@ TEST_F(CalibrationPagesTest, TheKt0800NormalViewLeadsThroughThePreparationToThre
     EXPECT_EQ(dialogs.messages().last(), caption(139)) << "no poll has answered since the page opened";
     for (const char* fill : {"0.2", "0.4", "0.6"}) {
         testsupport::writeFile(level, fill);
-        w.PollTimerTimer();
+        w.pollTimerTimer();
         tank.Button2->click();
     }
     EXPECT_EQ(dialogs.messages().size(), 2);
@@ -95,11 +95,11 @@ TEST_F(CalibrationPagesTest, TheKt0800NormalViewLeadsThroughThePreparationToThre
     EXPECT_EQ(tank.Chart1->Points().size(), 3);
     EXPECT_EQ(tank.Chart1->Points().last().x(), 40);
     EXPECT_EQ(tank.csOllFuel->value(), 60);
-    EXPECT_EQ(tank.lbConeN->text(), QString::number(main.state.CodeN()));
+    EXPECT_EQ(tank.lbConeN->text(), QString::number(main.deviceState.CodeN()));
 
-    main.view.pushAnswer(true);  // stretching on; no to saving and the exports
+    main.dialogs.pushAnswer(true);  // stretching on; no to saving and the exports
     tank.bbEndTarirovka->click();
-    EXPECT_EQ(main.view.messages(),
+    EXPECT_EQ(main.dialogs.messages(),
               (QStringList {caption(136), caption(138), caption(152), caption(220), caption(153)}));
     EXPECT_EQ(main.record->Device.ModeB & 0x02, 0x02);
     EXPECT_EQ(main.sensorState().reportMode2 & 0x02, 0x02);
@@ -234,13 +234,13 @@ TEST_F(CalibrationPagesTest, TheScalePageConvertsItsUnitsAndSwitchesStretchingOn
     EXPECT_EQ(main.probeHint, ProbeHint::None);
 
     // A wider data width, then a narrower one: N's maximum follows before N is written.
-    main.state.ModeA = 0x80;
-    main.state.ModeC = 0x01;
+    main.deviceState.ModeA = 0x80;
+    main.deviceState.ModeC = 0x01;
     scale.spCodeC0->setValue(65000);
     EXPECT_EQ(scale.spCodeN0->maximum(), 65535);
     EXPECT_EQ(scale.spCodeN0->value(), 65000);
-    main.state.ModeA = 0;
-    main.state.ModeC = 0;
+    main.deviceState.ModeA = 0;
+    main.deviceState.ModeC = 0;
     scale.spCodeC0->setValue(64000);
     EXPECT_EQ(scale.spCodeN0->maximum(), 1024);
     EXPECT_EQ(scale.spCodeN0->value(), 1000);
@@ -283,7 +283,7 @@ TEST_F(CalibrationPagesTest, EveryCaptionOfTheKtWindowsNamesOneOfItsControls)
         DeviceWindow& w = open(kind);
         for (const lang::CaptionAssignment& c : deviceWindowCaptions(kind))
             EXPECT_NE(w.findChild<QObject*>(QString::fromLatin1(c.control)), nullptr)
-                << w.Row().className << " " << c.control;
+                << w.row().className << " " << c.control;
     }
 }
 
@@ -293,10 +293,10 @@ TEST_F(CalibrationPagesTest, AnUnfinishedCalibrationIsContinuedDeclinedOrDeleted
     stored->RowCount = 2;
     stored->Device.ModeA = 0x80;
     const QString folder = QString::fromStdString(main.folder);
-    ASSERT_TRUE(SaveProtocolFile(*stored, {}, folder, main.view));
+    ASSERT_TRUE(SaveProtocolFile(*stored, {}, folder, main.dialogs));
 
     main.connect("LQ11", 1, 0x54);
-    main.view.pushAnswer(true);
+    main.dialogs.pushAnswer(true);
     DeviceWindow& engineering = open(DeviceWindowKind::TForm3);
     auto& tank = pageOf<TankCalibrationPage>(PageKind::TankCalibration);
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {false, false, false, true}));
@@ -304,11 +304,11 @@ TEST_F(CalibrationPagesTest, AnUnfinishedCalibrationIsContinuedDeclinedOrDeleted
     EXPECT_EQ(tank.Chart1->Points().size(), 3);
     EXPECT_EQ(main.record->RowCount, 3);
     EXPECT_EQ(tank.csOllFuel->value(), 40);
-    EXPECT_EQ(tank.Chart1->LevelMaximum(), 1024) << "the sensor's width in a KT window";
+    EXPECT_EQ(tank.Chart1->levelMaximum(), 1024) << "the sensor's width in a KT window";
     EXPECT_TRUE(engineering.PollTimer->isActive());
 
     // The normal view enters its page as its next button would, writing byte B.
-    main.view.pushAnswer(true);
+    main.dialogs.pushAnswer(true);
     sentCodes();
     DeviceWindow& normal = open(DeviceWindowKind::TForm2);
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {false, false, true}));
@@ -316,16 +316,16 @@ TEST_F(CalibrationPagesTest, AnUnfinishedCalibrationIsContinuedDeclinedOrDeleted
     EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_REP_MODE), 1);
     EXPECT_TRUE(normal.PollTimer->isActive());
 
-    main.view.clear();
-    main.view.pushAnswer(false);
-    main.view.pushAnswer(true);
+    main.dialogs.clear();
+    main.dialogs.pushAnswer(false);
+    main.dialogs.pushAnswer(true);
     open(DeviceWindowKind::TForm2);
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {true, false, false}));
-    EXPECT_EQ(main.view.messages(), (QStringList {caption(131), caption(132)}));
+    EXPECT_EQ(main.dialogs.messages(), (QStringList {caption(131), caption(132)}));
     EXPECT_EQ(autosave().Unfinished, 0) << "deleted";
-    main.view.clear();
+    main.dialogs.clear();
     open(DeviceWindowKind::TForm2);
-    EXPECT_TRUE(main.view.messages().isEmpty());
+    EXPECT_TRUE(main.dialogs.messages().isEmpty());
 }
 
 }  // namespace

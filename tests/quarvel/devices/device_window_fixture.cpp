@@ -19,20 +19,20 @@ namespace testsupport {
 FakeMainWindow::~FakeMainWindow()
 {
     if (thread_) {
-        thread_->Terminate();
+        thread_->terminate();
         waitForProcedure();
     }
 }
 
-void FakeMainWindow::ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate)
+void FakeMainWindow::showDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate)
 {
     panel = QString::number(serialNumber) + " " + model.value_or("-") + " " + QString::number(manufactureDate);
 }
 
-void FakeMainWindow::ShareProfileList(const QStringList& names)
+void FakeMainWindow::shareProfileList(const QStringList& names)
 {
     for (DeviceWindow* w : windows)
-        w->SetProfileList(names);
+        w->setProfileList(names);
 }
 
 namespace {
@@ -41,30 +41,30 @@ namespace {
 KmWindow* kmEngineering(const std::vector<DeviceWindow*>& windows)
 {
     for (DeviceWindow* w : windows)
-        if (w->Row().kind == DeviceWindowKind::TForm10)
-            return w->Km();
+        if (w->row().kind == DeviceWindowKind::TForm10)
+            return w->km();
     return nullptr;
 }
 
 }  // namespace
 
-void FakeMainWindow::SetKmPanelBoxes(bool litresOutput, bool scaleStretching)
+void FakeMainWindow::setKmPanelBoxes(bool litresOutput, bool scaleStretching)
 {
     if (litresOutput != litresBox) {
         litresBox = litresOutput;
         if (KmWindow* km = kmEngineering(windows))
-            LiterToBitClick(*this, *km, litresOutput);
+            literToBitClick(*this, *km, litresOutput);
     }
-    SetFullScaleBox(scaleStretching);
+    setFullScaleBox(scaleStretching);
 }
 
-void FakeMainWindow::SetFullScaleBox(bool checked)
+void FakeMainWindow::setFullScaleBox(bool checked)
 {
     if (checked == fullScaleBox)
         return;
     fullScaleBox = checked;
     if (KmWindow* km = kmEngineering(windows))
-        FullScale1Click(*this, *km, checked);
+        fullScale1Click(*this, *km, checked);
 }
 
 void FakeMainWindow::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
@@ -73,7 +73,7 @@ void FakeMainWindow::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
         waitForProcedure();
     thread_ = std::make_unique<TScanDevThread>(link);
     thread_->Mode = mode;
-    thread_->Start(std::move(procedure));
+    thread_->start(std::move(procedure));
 }
 
 void FakeMainWindow::waitForProcedure()
@@ -81,11 +81,11 @@ void FakeMainWindow::waitForProcedure()
     if (!thread_)
         return;
     // The procedure's synchronised calls are served meanwhile.
-    while (!thread_->Finished()) {
+    while (!thread_->finished()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    thread_->WaitFor();
+    thread_->waitFor();
     QCoreApplication::processEvents();
 }
 
@@ -94,7 +94,7 @@ void DeviceWindowTest::SetUp()
     lang::CaptionTable::Texts texts;
     for (int n = 0; n < lang::kCaptionCount; ++n)
         texts[static_cast<size_t>(n)] = lang::builtinCaption(n, lang::Language::English);
-    lang::captionTable().Fill(texts, lang::Language::English);
+    lang::captionTable().fill(texts, lang::Language::English);
     main.form8 = std::make_unique<TForm8>(main);
     main.form11 = std::make_unique<TForm11>(main);
     main.litresDialog = std::make_unique<TDialSelLitToDit>(main);
@@ -108,7 +108,7 @@ DeviceWindow& DeviceWindowTest::open(DeviceWindowKind kind)
     return *window;
 }
 
-SettingsPage& DeviceWindowTest::page() { return *window->Settings(); }
+SettingsPage& DeviceWindowTest::page() { return *window->settings(); }
 
 std::vector<bool> DeviceWindowTest::visibleTabs()
 {

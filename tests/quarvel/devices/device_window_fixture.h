@@ -3,7 +3,7 @@
 #include "tests/quarvel/record/recording_main_view.h"
 #include "tests/quarvel/record/simulated_session.h"
 
-#include "src/quarvel/devices/device_windows.h"
+#include "src/quarvel/devices/device_window_classes.h"
 #include "src/quarvel/devices/km_window_host.h"
 #include "src/quarvel/devices/litres_dialog.h"
 #include "src/quarvel/devices/point_editor.h"
@@ -35,56 +35,56 @@ class FakeMainWindow : public SimulatedSession,
 public:
     ~FakeMainWindow() override;
 
-    quarvel::ProfileTable& Profiles() override { return profiles; }
-    void ShowDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate) override;
-    void ShowProfileDeleteDialog(const QStringList& names, int chosen) override { form8->ShowFor(names, chosen); }
-    void SetMainWindowEnabled(bool enabled) override { mainWindowEnabled = enabled; }
-    void ShareProfileList(const QStringList& names) override;
+    quarvel::ProfileTable& profiles() override { return profileTable; }
+    void showDevicePanel(uint32_t serialNumber, std::optional<QString> model, double manufactureDate) override;
+    void showProfileDeleteDialog(const QStringList& names, int chosen) override { form8->showFor(names, chosen); }
+    void setMainWindowEnabled(bool enabled) override { mainWindowEnabled = enabled; }
+    void shareProfileList(const QStringList& names) override;
 
-    quarvel::MainView& View() override { return view; }
+    quarvel::MainView& view() override { return dialogs; }
     void bbSaveProtocoleClick() override { clicks.push_back("save"); }
     void bbExportToTxtClick() override { clicks.push_back("text"); }
     void bbExportToExelClick() override { clicks.push_back("workbook"); }
 
-    void DeviceWindowCreated(quarvel::DeviceWindow* window) override { windows = {window}; }
+    void deviceWindowCreated(quarvel::DeviceWindow* window) override { windows = {window}; }
     void StartScanDevThread(quarvel::ScanMode mode, quarvel::ScanProcedure procedure) override;
-    quarvel::ProbeWaits& Waits() override { return waits; }
-    void SetProcedureRunning(bool running) override { panels.push_back(running ? "held" : "free"); }
-    void ShowProtocolPanel() override { panels.push_back("protocol"); }
-    void ShowScaleStretchHelp(bool show) override { panels.push_back(show ? "help" : "no help"); }
-    void SetFMSScaleBox(bool checked) override { fmsScaleBox = checked; }
-    void ShowProbeHint(quarvel::ProbeHint hint, bool) override { probeHint = hint; }
-    void ClosePortClick() override { portClosed = true; }
+    quarvel::ProbeWaits& waits() override { return noWaits; }
+    void setProcedureRunning(bool running) override { panels.push_back(running ? "held" : "free"); }
+    void showProtocolPanel() override { panels.push_back("protocol"); }
+    void showScaleStretchHelp(bool show) override { panels.push_back(show ? "help" : "no help"); }
+    void setFMSScaleBox(bool checked) override { fmsScaleBox = checked; }
+    void showProbeHint(quarvel::ProbeHint hint, bool) override { probeHint = hint; }
+    void closePortClick() override { portClosed = true; }
 
     // The KM panel: its boxes run their handlers on TForm10 when their state changes, as the main
     // window's do; the dialogs are real.
-    quarvel::KmWindowHost* KmHost() override { return this; }
-    void ShowKmPanel(bool show) override { panels.push_back(show ? "km" : "no km"); }
-    void SetKmPanelBoxes(bool litresOutput, bool scaleStretching) override;
-    void SetFullScaleBox(bool checked) override;
-    bool FullScaleChecked() const override { return fullScaleBox; }
-    bool LitresChecked() const override { return litresBox; }
-    void ShowStartCode(const QString& text) override { startCode = text; }
-    void ShowPointEditor(QWidget* page, quarvel::PointEditorTarget& target, size_t point, const QString& codeN,
+    quarvel::KmWindowHost* kmHost() override { return this; }
+    void showKmPanel(bool show) override { panels.push_back(show ? "km" : "no km"); }
+    void setKmPanelBoxes(bool litresOutput, bool scaleStretching) override;
+    void setFullScaleBox(bool checked) override;
+    bool fullScaleChecked() const override { return fullScaleBox; }
+    bool litresChecked() const override { return litresBox; }
+    void showStartCode(const QString& text) override { startCode = text; }
+    void showPointEditor(QWidget* page, quarvel::PointEditorTarget& target, size_t point, const QString& codeN,
                          const QString& volume) override
     {
-        form11->ShowFor(page, target, point, codeN, volume);
+        form11->showFor(page, target, point, codeN, volume);
     }
-    void PreselectLitresPerBit(uint16_t mlPerBit) override { litresDialog->Preselect(mlPerBit); }
-    void ShowLitresDialog(QWidget* window, quarvel::LitresDialogTarget& target) override
+    void preselectLitresPerBit(uint16_t mlPerBit) override { litresDialog->preselect(mlPerBit); }
+    void showLitresDialog(QWidget* window, quarvel::LitresDialogTarget& target) override
     {
-        litresDialog->ShowFor(window, target);
+        litresDialog->showFor(window, target);
     }
 
     // Serves the event loop until the last procedure has ended.
     void waitForProcedure();
 
-    quarvel::ProfileTable profiles;
+    quarvel::ProfileTable profileTable;
     QString panel;
     bool mainWindowEnabled = true;
     std::unique_ptr<quarvel::TForm8> form8;
     std::vector<quarvel::DeviceWindow*> windows;
-    RecordingMainView view;
+    RecordingMainView dialogs;
     std::vector<std::string> clicks;
     std::vector<std::string> panels;
     bool fmsScaleBox = false;
@@ -99,8 +99,8 @@ public:
 private:
     // Procedures wait for nothing in tests.
     struct NoWaits : quarvel::ProbeWaits {
-        void Sleep(std::chrono::milliseconds) override {}
-    } waits;
+        void sleep(std::chrono::milliseconds) override {}
+    } noWaits;
     std::unique_ptr<quarvel::TScanDevThread> thread_;
 };
 
@@ -116,7 +116,7 @@ protected:
     template <typename Page>
     Page& pageOf(quarvel::PageKind kind)
     {
-        return *static_cast<Page*>(window->PageOf(kind));
+        return *static_cast<Page*>(window->pageOf(kind));
     }
     // Which of the open window's tabs are visible, in order.
     std::vector<bool> visibleTabs();

@@ -2,7 +2,7 @@
 
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_windows.h"
+#include "src/quarvel/devices/device_window_classes.h"
 #include "src/quarvel/devices/settings_page.h"
 #include "src/quarvel/lang/caption_table.h"
 
@@ -207,7 +207,7 @@ TEST_F(DeviceWindowTest, EachClassTakesItsOwnControlNamesListsAndPoll)
         EXPECT_EQ(page().cbInterAutoData->count(), c.intervals);
         EXPECT_EQ(w.PollTimer->isActive(), c.polls);
         EXPECT_EQ(!page().seTempComp->isHidden() && page().seTempComp->isEnabled(), c.thermoUsable);
-        if (w.Row().guided) {
+        if (w.row().guided) {
             EXPECT_TRUE(w.PageControl1->isTabVisible(0));
             EXPECT_FALSE(w.PageControl1->isTabVisible(1));
             EXPECT_TRUE(page().bbNextPage->isEnabled()) << "on to the preparation page";
@@ -378,7 +378,7 @@ TEST_F(DeviceWindowTest, ProfilesAreChosenSavedAndDeletedInTheSharedTable)
     EXPECT_EQ(dialogs.requests()[0].text, caption(155));
     EXPECT_EQ(dialogs.requests()[0].title, "Quarvel (beta)");
     EXPECT_EQ(p.cbProffile->count(), 10);
-    EXPECT_EQ(main.profiles.Names[5], "user 0");
+    EXPECT_EQ(main.profileTable.Names[5], "user 0");
     dialogs.pushText(QStringLiteral("one too many"));
     p.SaveProfileButton->click();
     EXPECT_EQ(dialogs.messages().last(), caption(158));
@@ -401,7 +401,7 @@ TEST_F(DeviceWindowTest, ProfilesAreChosenSavedAndDeletedInTheSharedTable)
     EXPECT_EQ(p.cbProffile->count(), 9);
     EXPECT_EQ(p.cbProffile->currentIndex(), 0);
     EXPECT_EQ(p.cbProffile->itemText(6), "user 2");
-    EXPECT_TRUE(main.profiles.Names[9].isEmpty());
+    EXPECT_TRUE(main.profileTable.Names[9].isEmpty());
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ protected:
     template <typename Page>
     Page& pageOf(PageKind kind)
     {
-        return *static_cast<Page*>(window->PageOf(kind));
+        return *static_cast<Page*>(window->pageOf(kind));
     }
     KmTankPage& tank() { return pageOf<KmTankPage>(PageKind::TankCalibration); }
     // TForm12 through its preparation into the table page.
@@ -85,7 +85,7 @@ protected:
         tank().csOllFuel->setValue(10);
         for (const char* fill : {"0.2", "0.4", "0.6"}) {
             testsupport::writeFile(level, fill);
-            window->PollTimerTimer();
+            window->pollTimerTimer();
             tank().Button2->click();
         }
     }
@@ -111,7 +111,7 @@ TEST_F(KmWindowsTest, TheNormalViewPreparesCalibratesAndEndsInLitresWithThePrice
     auto s = main.sensorState();
     EXPECT_EQ(s.reportMode2 & 0x0A, 0) << "calibrated without stretching and litres output";
     EXPECT_EQ(s.fmsOffset, 0);
-    EXPECT_EQ(main.HubData().MlPerBit(), 100) << "the sensor's table read";
+    EXPECT_EQ(main.hubData().MlPerBit(), 100) << "the sensor's table read";
 
     takeThreePoints();
     EXPECT_EQ(tank().sgTarTabl->rowCount(), 4) << "three points and the empty row";
@@ -137,12 +137,12 @@ TEST_F(KmWindowsTest, TheNormalViewPreparesCalibratesAndEndsInLitresWithThePrice
     EXPECT_EQ(s.hubData.PointCount(), 3);
     EXPECT_EQ(s.hubData.TankVolume(), 30.0f);
     EXPECT_EQ(s.reportMode2 & 0x08, 0x08) << "litres output on";
-    EXPECT_EQ(main.view.messages(), (QStringList {caption(152), caption(220), caption(153)}));
+    EXPECT_EQ(main.dialogs.messages(), (QStringList {caption(152), caption(220), caption(153)}));
     EXPECT_EQ(autosave().Unfinished, 0);
     EXPECT_TRUE(main.portClosed);
 
     sentCodes();
-    window->ReleaseSensor();
+    window->releaseSensor();
     EXPECT_TRUE(sentCodes().empty()) << "a finished calibration keeps the sensor as the finish left it";
 }
 
@@ -155,13 +155,13 @@ TEST_F(KmWindowsTest, EscAnswersNoAndTheCloseBoxNeither)
     QTest::keyClick(main.litresDialog.get(), Qt::Key_Escape);
     EXPECT_FALSE(main.litresDialog->isVisible());
     EXPECT_EQ(main.sensorState().hubData.Flags() & 0x04, 0);
-    EXPECT_EQ(main.view.messages().first(), caption(136));
+    EXPECT_EQ(main.dialogs.messages().first(), caption(136));
     EXPECT_TRUE(main.portClosed);
 
     // The close box in the engineering view, litres output on before the end: it comes back on,
     // the poll runs again, no table is written.
     main.portClosed = false;
-    main.view.clear();
+    main.dialogs.clear();
     open(DeviceWindowKind::TForm10);
     auto& scale = pageOf<KmScaleStretchingPage>(PageKind::ScaleStretching);
     scale.NextButton->click();
@@ -180,7 +180,7 @@ TEST_F(KmWindowsTest, EscAnswersNoAndTheCloseBoxNeither)
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(main.mainWindowEnabled);
     EXPECT_FALSE(main.portClosed);
-    EXPECT_TRUE(main.view.messages().isEmpty());
+    EXPECT_TRUE(main.dialogs.messages().isEmpty());
 }
 
 TEST_F(KmWindowsTest, TheDialogOffersYesOnlyWithAPriceChosen)
@@ -253,14 +253,14 @@ TEST_F(KmWindowsTest, TForm12GivesBackTheStateItTookOnlyWhenNothingWasKept)
     // Freed on its settings page: nothing is sent.
     open(DeviceWindowKind::TForm12);
     sentCodes();
-    window->ReleaseSensor();
+    window->releaseSensor();
     window.reset();
     EXPECT_TRUE(sentCodes().empty());
 
     // Freed on its table page with no point taken: stretching, litres output and the start code back.
     prepareTForm12();
     sentCodes();
-    window->ReleaseSensor();
+    window->releaseSensor();
     EXPECT_EQ(sentCodes(), (Codes {sensor::SET_FSM_OFFSET, sensor::SET_REP_MODE}));
     auto s = main.sensorState();
     EXPECT_EQ(s.fmsOffset, 500);
@@ -270,7 +270,7 @@ TEST_F(KmWindowsTest, TForm12GivesBackTheStateItTookOnlyWhenNothingWasKept)
     prepareTForm12();
     takeThreePoints();
     sentCodes();
-    window->ReleaseSensor();
+    window->releaseSensor();
     EXPECT_TRUE(sentCodes().empty());
 }
 
@@ -319,17 +319,17 @@ TEST_F(KmWindowsTest, AnUnfinishedCalibrationContinuesInTheGridWithoutReadingThe
     stored->RowCount = 2;
     stored->Device.ModeA = 0x00;
     stored->Device.ModeB = 0x20;  // 14 bit in the KM bits
-    ASSERT_TRUE(SaveProtocolFile(*stored, {}, QString::fromStdString(main.folder), main.view));
-    main.view.pushAnswer(true);
+    ASSERT_TRUE(SaveProtocolFile(*stored, {}, QString::fromStdString(main.folder), main.dialogs));
+    main.dialogs.pushAnswer(true);
     sentCodes();
     DeviceWindow& w = open(DeviceWindowKind::TForm10);
     EXPECT_EQ(w.PageControl1->currentWidget(), &tank());
     EXPECT_EQ(tank().sgTarTabl->rowCount(), 4);
     EXPECT_EQ(tank().sgTarTabl->item(0, 0)->text(), QString::number(stored->StretchedTable[0].LevelCode))
         << "the sensor stretches its scale";
-    EXPECT_EQ(tank().Chart1->LevelMaximum(), 16383) << "the record's width";
+    EXPECT_EQ(tank().Chart1->levelMaximum(), 16383) << "the record's width";
     EXPECT_FALSE(sent(sentCodes(), sensor::GET_HUB_DATA));
-    EXPECT_EQ(main.HubData().Length(), 0);
+    EXPECT_EQ(main.hubData().Length(), 0);
     EXPECT_EQ(main.panels.back(), "no km");
     EXPECT_TRUE(w.PollTimer->isActive());
 }
@@ -343,7 +343,7 @@ TEST_F(KmWindowsTest, EveryCaptionOfTheKmWindowsNamesOneOfItsControls)
             if (kind == DeviceWindowKind::TForm10 && QLatin1String(c.control) == QLatin1String("GroupBox2"))
                 continue;
             EXPECT_NE(w.findChild<QObject*>(QString::fromLatin1(c.control)), nullptr)
-                << w.Row().className << " " << c.control;
+                << w.row().className << " " << c.control;
         }
     }
 }

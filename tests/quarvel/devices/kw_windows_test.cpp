@@ -217,13 +217,13 @@ TEST_F(KwWindowsTest, TheInclinometerPageReadsAnglesOnlyWhileItIsShownAndWritesT
     DeviceWindow& w = open(DeviceWindowKind::TForm7);
     auto& inclinometer = pageOf<InclinometerPage>(PageKind::Inclinometer);
     sentCodes();
-    w.PollTimerTimer();
+    w.pollTimerTimer();
     EXPECT_EQ(sentCodes(), Codes {sensor::DATA_READ}) << "no angles on the settings page";
 
     w.PageControl1->setCurrentWidget(&inclinometer);
     EXPECT_EQ(sentCodes(), Codes {sensor::GET_AZIMUTH});
     EXPECT_EQ(inclinometer.MaskEdit3->MaskedText(), "359.5");
-    w.PollTimerTimer();
+    w.pollTimerTimer();
     EXPECT_EQ(sentCodes(), (Codes {sensor::DATA_READ, sensor::GET_INCLINOMETER_DATA}));
     EXPECT_EQ(inclinometer.lbAngleX->text(), "-1.5");
     EXPECT_EQ(inclinometer.lbAngleY->text(), "2.0");
@@ -271,14 +271,14 @@ TEST_F(KwWindowsTest, TheNormalViewGoesFromItsSettingsThroughThePreparationToTwo
     tank.csDrinkFuel->setValue(50);
     for (const char* fill : {"0.2", "0.4"}) {
         testsupport::writeFile(level, fill);
-        w.PollTimerTimer();
+        w.pollTimerTimer();
         tank.Button2->click();
     }
     EXPECT_EQ(main.record->RowCount, 2);
 
-    main.view.pushAnswer(true);  // save; no to both exports
+    main.dialogs.pushAnswer(true);  // save; no to both exports
     tank.bbEndTarirovka->click();
-    EXPECT_EQ(main.view.messages(), (QStringList {caption(152), caption(220), caption(153)})) << "no stretching offer";
+    EXPECT_EQ(main.dialogs.messages(), (QStringList {caption(152), caption(220), caption(153)})) << "no stretching offer";
     EXPECT_EQ(main.clicks, std::vector<std::string> {"save"});
     CalibrationProtocol saved;
     ASSERT_EQ(LoadTempProtocol(saved, QString::fromStdString(main.folder)), ProtocolLoad::Loaded);
@@ -295,7 +295,7 @@ TEST_F(KwWindowsTest, EveryCaptionOfTheKwWindowsNamesOneOfItsControls)
         DeviceWindow& w = open(kind);
         for (const lang::CaptionAssignment& c : deviceWindowCaptions(kind))
             EXPECT_NE(w.findChild<QObject*>(QString::fromLatin1(c.control)), nullptr)
-                << w.Row().className << " " << c.control;
+                << w.row().className << " " << c.control;
     }
 }
 

@@ -24,13 +24,13 @@ class RecordingHost : public TranslationEditorHost {
 public:
     explicit RecordingHost(std::string folder) : folder_(std::move(folder)) {}
 
-    void SetMainWindowEnabled(bool enabled) override { enabledCalls.push_back(enabled); }
-    std::optional<lang::Language> CheckedLanguage() const override { return language; }
+    void setMainWindowEnabled(bool enabled) override { enabledCalls.push_back(enabled); }
+    std::optional<lang::Language> checkedLanguage() const override { return language; }
     std::string StartupFolder() const override { return folder_; }
     void ApplyLanguage() override
     {
         ++applyCount;
-        lang::FillCaptionTable(language, folder_);
+        lang::fillCaptionTable(language, folder_);
     }
 
     std::optional<lang::Language> language = lang::Language::English;
@@ -43,7 +43,7 @@ private:
 
 class TranslationEditorTest : public ::testing::Test {
 protected:
-    TranslationEditorTest() { lang::FillCaptionTable(lang::Language::English, temp.path().string()); }
+    TranslationEditorTest() { lang::fillCaptionTable(lang::Language::English, temp.path().string()); }
 
     QString stored(const char* section, int entry) const
     {

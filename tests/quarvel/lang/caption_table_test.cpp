@@ -29,7 +29,7 @@ TEST(CaptionTableTest, IsEmptyBeforeTheFirstFillAndTakesEveryEntryOfAFill)
     lang::CaptionTable::Texts texts;
     for (int n = 0; n < lang::kCaptionCount; ++n)
         texts[static_cast<size_t>(n)] = lang::builtinCaption(n, Language::English);
-    table.Fill(texts, Language::English);
+    table.fill(texts, Language::English);
     EXPECT_EQ(table.Caption(0), "Language");
     EXPECT_EQ(table.Caption(221), "Export to TXT");
     EXPECT_THROW(table.Caption(222), std::out_of_range);
@@ -121,7 +121,7 @@ TEST(CaptionTableTest, AReaderOnAnotherThreadSeesWholeTextsWhileTheLanguageSwitc
         languages[0][static_cast<size_t>(n)] = lang::builtinCaption(n, Language::Russian);
         languages[1][static_cast<size_t>(n)] = lang::builtinCaption(n, Language::English);
     }
-    table.Fill(languages[0], Language::Russian);
+    table.fill(languages[0], Language::Russian);
     std::atomic<bool> done {false};
     std::atomic<int> mixed {0};
     std::thread reader([&] {
@@ -132,7 +132,7 @@ TEST(CaptionTableTest, AReaderOnAnotherThreadSeesWholeTextsWhileTheLanguageSwitc
         }
     });
     for (int i = 0; i < 2000; ++i)
-        table.Fill(languages[static_cast<size_t>(i % 2)], i % 2 == 0 ? Language::Russian : Language::English);
+        table.fill(languages[static_cast<size_t>(i % 2)], i % 2 == 0 ? Language::Russian : Language::English);
     done = true;
     reader.join();
     EXPECT_EQ(mixed, 0);

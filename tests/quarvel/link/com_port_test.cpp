@@ -27,10 +27,10 @@ sim::SensorDevice::Config sensorAt(uint8_t address, bool kLine = false)
 bool waitFor(TComPort& port, uint8_t code, int ms = 1000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!port.Slots().filled(code)) {
+    while (!port.replySlots().filled(code)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !port.ReplyEvent.wait(static_cast<int>(left.count())))
-            return port.Slots().filled(code);
+            return port.replySlots().filled(code);
     }
     return true;
 }
@@ -44,10 +44,10 @@ TEST(TComPort, OpensWritesAndStoresTheReply)
     port.SetComName(sensor.path());
     port.SetComEnabled(true);
     ASSERT_TRUE(port.Conected());
-    port.Assembler().ClearForRequest();
+    port.assembler().clearForRequest();
     ASSERT_TRUE(port.SendCommand(255, 0x80));
     ASSERT_TRUE(waitFor(port, 0x80));
-    const auto reply = port.Slots().read(0x80);
+    const auto reply = port.replySlots().read(0x80);
     EXPECT_EQ(std::string(reply.begin() + 3, reply.begin() + 7), "LQ11");
     EXPECT_EQ(reply[1], 4);
 
@@ -70,7 +70,7 @@ TEST(TComPort, AMissingPortLeavesBothFlagsFalse)
     port.SetComEnabled(true);
     EXPECT_FALSE(port.GetComEnabled());
     EXPECT_FALSE(port.Conected());
-    EXPECT_EQ(port.LastOpenResult(), platform::OpenResult::NotFound);
+    EXPECT_EQ(port.lastOpenResult(), platform::OpenResult::NotFound);
 }
 
 // The reading thread waits for input without a time-out: closing must wake it, not wait for input.
@@ -98,11 +98,11 @@ TEST(TComPort, KLineFramesBothWays)
     port.SetK_Line(true);
     port.SetComName(sensor.path());
     port.SetComEnabled(true);
-    port.Assembler().ClearForRequest();
+    port.assembler().clearForRequest();
     const uint8_t value[] = {0x34, 0x12};
     ASSERT_TRUE(port.SendCommand(2, 0x49, value));
     ASSERT_TRUE(waitFor(port, 0x49));
-    EXPECT_EQ(port.Slots().read(0x49)[3], 0);  // status: done
+    EXPECT_EQ(port.replySlots().read(0x49)[3], 0);  // status: done
     EXPECT_EQ(sensor.device().withState([](auto& s) { return s.capOff; }), 0x1234);
     const auto request = sensor.traffic().requests().back();
     EXPECT_NE(request[3], 0x34);  // the payload travelled masked
@@ -116,7 +116,7 @@ TEST(TComPort, FragmentedAndNoisyRepliesStillArrive)
     port.SetComEnabled(true);
     for (auto kind : {sim::FaultKind::Fragments, sim::FaultKind::NoiseBefore}) {
         sensor.faults().add({kind, 0x41, 1, 3, 0});
-        port.Assembler().ClearForRequest();
+        port.assembler().clearForRequest();
         port.SendCommand(1, 0x41);
         // Noise ahead of the frame makes the assembler drop the read, as the device's own framing
         // would: only fragments arrive whole.

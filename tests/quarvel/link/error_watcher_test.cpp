@@ -23,7 +23,7 @@ using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
 // Counts the messages the watcher has shown, and records on which thread.
 class RecordingDisplay : public LinkErrorDisplay {
 public:
-    void ShowLinkError() override
+    void showLinkError() override
     {
         ++shown;
         onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
@@ -46,7 +46,7 @@ protected:
         link.SetComName(sensor.path());
         link.SetComEnabled(true);
         link.DeleyTimeMs = 100;
-        link.SetScanNetAddres(1);
+        link.setScanNetAddres(1);
     }
 
     void failPolls(int count)
@@ -89,9 +89,9 @@ TEST_F(ErrorWatcherTest, StopsCleanlyWhileItsCallWaitsForTheGuiThread)
     failPolls(1);
     // The watcher now waits for the GUI thread; stopping there must neither hang nor show the box.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    watcher.Stop();
+    watcher.stop();
     EXPECT_EQ(display.shown, 0u);
-    watcher.Stop();
+    watcher.stop();
 }
 
 }  // namespace

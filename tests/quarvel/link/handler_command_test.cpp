@@ -47,7 +47,7 @@ protected:
         link.SetComEnabled(true);
         ASSERT_TRUE(link.Conected());
         link.DeleyTimeMs = 300;
-        link.SetScanNetAddres(config.address);
+        link.setScanNetAddres(config.address);
     }
 
     Sensor& sim() { return *sensor_; }
@@ -261,7 +261,7 @@ TEST_F(HandlerCommandTest, BlockReadsDecodeTheirRecords)
     link.ReadLevelData(level);
     EXPECT_EQ(level[0], 0x3E);
     EXPECT_EQ(sensor::decodeLevelData(level.data()).codeC, 30000);
-    EXPECT_EQ(link.LastMeasurement(), level);
+    EXPECT_EQ(link.lastMeasurement(), level);
 }
 
 TEST_F(HandlerCommandTest, TheKmProbeLengthTakesTheLongForm)
@@ -289,7 +289,7 @@ TEST_F(HandlerCommandTest, TheTargetAddressFollowsOnlyAnAcknowledgedChange)
     EXPECT_EQ(link.GetCapDacA(), 20);
     EXPECT_EQ(lastRequest(), expectedRequest(0x44, {}, 255));
 
-    link.SetScanNetAddres(3);
+    link.setScanNetAddres(3);
     link.SetNetAddres(7);
     EXPECT_TRUE(link.ErrorWrite);
     EXPECT_EQ(lastRequest(), expectedRequest(0x56, {7}, 3));
@@ -358,19 +358,19 @@ TEST_F(HandlerCommandTest, AFailedPollOrInfoReadKeepsWhatWasHeld)
     link.ReadLevelData(level);
     EXPECT_FALSE(link.LinkErrorEvent.wait(0));  // once per series
     EXPECT_EQ(level, goodLevel);
-    EXPECT_EQ(link.LastMeasurement(), goodLevel);
+    EXPECT_EQ(link.lastMeasurement(), goodLevel);
     EXPECT_EQ(link.CodeN, 512);
     EXPECT_EQ(link.CodeC, 30000);
     EXPECT_EQ(link.Temperature, 22);
 
-    link.SetScanNetAddres(255);
+    link.setScanNetAddres(255);
     link.ReadDeviceInfo(info);
     EXPECT_FALSE(link.ErrorRead);
     EXPECT_EQ(info.raw, goodInfo);
     EXPECT_EQ(link.NetAddres(), 255);
     EXPECT_EQ(link.PeriodAuto(), 4);
     EXPECT_EQ(link.PReportMode(), 0x81);
-    link.SetScanNetAddres(3);
+    link.setScanNetAddres(3);
 
     link.ReadLevelData(level);  // a good poll starts a new series
     EXPECT_TRUE(link.ErrorRead);
@@ -425,22 +425,22 @@ TEST_F(HandlerCommandTest, UnansweredRequestsCountUntilAReplyAndAVanishedDeviceH
     fault(sim::FaultKind::Silence, -1, 0, 0, 2);
     link.GetCodeC();
     link.SetCapDacA(1);
-    EXPECT_EQ(link.UnansweredInRow(), 2u);
-    link.ClearUnansweredInRow();
-    EXPECT_EQ(link.UnansweredInRow(), 0u);
+    EXPECT_EQ(link.unansweredInRow(), 2u);
+    link.clearUnansweredInRow();
+    EXPECT_EQ(link.unansweredInRow(), 0u);
     fault(sim::FaultKind::CorruptChecksum, sensor::READ_CAPOFF);
     link.GetCapOff();
-    EXPECT_EQ(link.UnansweredInRow(), 1u) << "a reply that fails its check is none";
+    EXPECT_EQ(link.unansweredInRow(), 1u) << "a reply that fails its check is none";
     fault(sim::FaultKind::Refuse, sensor::SET_KU, 226);
     link.SetKU(1);
-    EXPECT_EQ(link.UnansweredInRow(), 0u) << "a refusal is a reply";
-    EXPECT_FALSE(link.HungUp());
+    EXPECT_EQ(link.unansweredInRow(), 0u) << "a refusal is a reply";
+    EXPECT_FALSE(link.hungUp());
 
     sensor_.reset();
-    EXPECT_TRUE(testsupport::pollUntil([this] { return link.HungUp(); }));
+    EXPECT_TRUE(testsupport::pollUntil([this] { return link.hungUp(); }));
     link.SetComEnabled(false);
     start();
-    EXPECT_FALSE(link.HungUp()) << "a port opened again starts afresh";
+    EXPECT_FALSE(link.hungUp()) << "a port opened again starts afresh";
 }
 
 TEST_F(HandlerCommandTest, WithThePortClosedNothingIsSentAndWritesFail)

@@ -71,14 +71,14 @@ TEST_F(Assembler, EveryWholeFrameOfAReadIsStored)
 TEST_F(Assembler, ProbeLengthReplyTakesTheFormItWasAskedIn)
 {
     const auto km = buildReply(1, 0x4D, std::vector<uint8_t> {0xE8, 0x03});
-    assembler.SetLongForm(true);
+    assembler.setLongForm(true);
     feed(km);
     EXPECT_TRUE(slots.filled(0x4D, true));
     EXPECT_EQ(slots.read(0x4D, true), km);
 
     // Asked in the short form, a 6-byte reply is checked as 5 bytes and so dropped.
-    assembler.ClearForRequest();
-    assembler.SetLongForm(false);
+    assembler.clearForRequest();
+    assembler.setLongForm(false);
     feed(km);
     EXPECT_FALSE(slots.filled(0x4D, false));
     const auto kt = buildReply(1, 0x4D, std::vector<uint8_t> {3});
@@ -91,7 +91,7 @@ TEST_F(Assembler, ClearingForARequestForgetsLateRepliesAndPartialFrames)
     feed(dataFrame(5));
     const auto partial = dataFrame(6);
     feed({partial.begin(), partial.begin() + 4});
-    assembler.ClearForRequest();
+    assembler.clearForRequest();
     EXPECT_FALSE(replyEvent.isSet());
     EXPECT_FALSE(slots.filled(0x06));
     feed(dataFrame(7));

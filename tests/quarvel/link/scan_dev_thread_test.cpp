@@ -59,8 +59,8 @@ protected:
     {
         thread = std::make_unique<TScanDevThread>(link);
         thread->Mode = mode;
-        thread->Start();
-        thread->WaitFor();
+        thread->start();
+        thread->waitFor();
     }
 
     // The target address of every request the sensor read.
@@ -82,7 +82,7 @@ TEST_F(ScanDevThreadTest, ASensorAnsweringTheBroadcastIsFoundWithOneRequest)
     open(sensorAt(7, false));
     runScan();
     EXPECT_TRUE(thread->Found());
-    EXPECT_TRUE(thread->Finished());
+    EXPECT_TRUE(thread->finished());
     EXPECT_EQ(thread->AddressesTried(), 1);
     EXPECT_EQ(thread->IdentityText(), "LQ11");
     EXPECT_EQ(link.NetAddres(), 255);  // identification learns the sensor's own address
@@ -111,12 +111,12 @@ TEST_F(ScanDevThreadTest, AStopRequestEndsTheScanBeforeItsNextRequest)
     open(sensorAt(200, true));
     thread = std::make_unique<TScanDevThread>(link);
     thread->Mode = ScanMode::ScanBus;
-    thread->Start();
+    thread->start();
     testsupport::pollUntil([&] { return thread->AddressesTried() >= 2; }, std::chrono::seconds(5));
     ASSERT_GE(thread->AddressesTried(), 2);
-    thread->Terminate();
+    thread->terminate();
     const uint16_t triedAtStop = thread->AddressesTried();
-    thread->WaitFor();
+    thread->waitFor();
     EXPECT_FALSE(thread->Found());
     EXPECT_LE(thread->AddressesTried(), triedAtStop + 1);
     EXPECT_EQ(requestedAddresses().size(), thread->AddressesTried());
@@ -127,7 +127,7 @@ TEST_F(ScanDevThreadTest, AModeWithoutAProcedureSendsNothing)
 {
     open(sensorAt(1, false));
     runScan(ScanMode::None);
-    EXPECT_TRUE(thread->Finished());
+    EXPECT_TRUE(thread->finished());
     EXPECT_FALSE(thread->Found());
     EXPECT_TRUE(requestsOf(sensor_->traffic()).empty());
 }

@@ -90,7 +90,7 @@ TEST(CalibrationProtocol, ClearZeroesEveryByte)
 {
     const std::vector<uint8_t> image = randomImage(9);
     auto r = std::make_unique<CalibrationProtocol>(CalibrationProtocol::decode(image.data()));
-    r->Clear();
+    r->clear();
     EXPECT_EQ(r->encode(), std::vector<uint8_t>(CalibrationProtocol::kSize, 0));
 }
 
@@ -98,12 +98,12 @@ TEST(CalibrationProtocol, RowCountsNeverReachPastTheTables)
 {
     const std::pair<uint16_t, size_t> lastIndex[] = {{65535, 0}, {0, 1}, {2, 3}, {499, 500}, {500, 500}, {65534, 500}};
     for (const auto& [stored, rows] : lastIndex)
-        EXPECT_EQ(CalibrationProtocol::RowsFromLastIndex(stored), rows) << stored;
+        EXPECT_EQ(CalibrationProtocol::rowsFromLastIndex(stored), rows) << stored;
 
     auto r = fixture::points(0);
     for (const auto& [count, rows] : {std::pair<uint16_t, size_t> {0, 0}, {1, 1}, {500, 500}, {501, 500}, {65535, 500}}) {
         r->RowCount = count;
-        EXPECT_EQ(r->Rows(), rows) << count;
+        EXPECT_EQ(r->rows(), rows) << count;
     }
 }
 

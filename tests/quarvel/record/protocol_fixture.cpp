@@ -14,7 +14,7 @@ void useEnglishCaptions()
     lang::CaptionTable::Texts texts;
     for (int n = 0; n < lang::kCaptionCount; ++n)
         texts[static_cast<size_t>(n)] = lang::builtinCaption(n, lang::Language::English);
-    lang::captionTable().Fill(texts, lang::Language::English);
+    lang::captionTable().fill(texts, lang::Language::English);
 }
 
 std::unique_ptr<CalibrationProtocol> points(size_t n)

@@ -29,10 +29,10 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // The main window as the load sees it, on a simulated sensor.
 class FakeMainWindow : public testsupport::SimulatedSession, public ProtocolLoadHost {
 public:
-    CalibrationView* OpenCalibrationView() override { return view; }
-    MainView& View() override { return dialogs; }
+    CalibrationView* openCalibrationView() override { return calibrationView; }
+    MainView& view() override { return dialogs; }
 
-    CalibrationView* view = nullptr;
+    CalibrationView* calibrationView = nullptr;
     testsupport::RecordingMainView dialogs;
 };
 
@@ -42,10 +42,10 @@ protected:
     {
         fixture::useEnglishCaptions();
         window.folder = dir.path().string();
-        window.view = &view;
+        window.calibrationView = &view;
     }
 
-    // A sensor of the model, scale stretch codes 1000 and 5000, its mirror in State().
+    // A sensor of the model, scale stretch codes 1000 and 5000, its mirror in state().
     void connect(const std::string& identity, uint8_t type)
     {
         sim::SensorDevice::Config config;
@@ -64,21 +64,21 @@ protected:
         window.link.SetComEnabled(true);
         ASSERT_TRUE(window.link.Conected());
         window.link.DeleyTimeMs = 300;
-        window.link.SetScanNetAddres(4);
-        window.state.TypeByte = type;
-        window.state.ModeA = 0x05;
-        window.state.ModeB = 0x41;
-        window.state.ModeC = 0x10;
+        window.link.setScanNetAddres(4);
+        window.deviceState.TypeByte = type;
+        window.deviceState.ModeA = 0x05;
+        window.deviceState.ModeB = 0x41;
+        window.deviceState.ModeC = 0x10;
     }
 
     // Saves a record of the sensor's model with n points under a name, as the save button does.
     std::string saveProtocol(size_t n, const std::function<void(CalibrationProtocol&)>& change = {})
     {
         auto file = fixture::points(n);
-        file->Device.TypeByte = window.state.TypeByte;
-        file->Device.ModeA = window.state.ModeA;
-        file->Device.ModeB = window.state.ModeB;
-        file->Device.ModeC = window.state.ModeC;
+        file->Device.TypeByte = window.deviceState.TypeByte;
+        file->Device.ModeA = window.deviceState.ModeA;
+        file->Device.ModeB = window.deviceState.ModeB;
+        file->Device.ModeC = window.deviceState.ModeC;
         file->StepLitres = 12.9f;
         if (change)
             change(*file);
@@ -92,7 +92,7 @@ protected:
     void load(const std::string& path)
     {
         dialogs.pushText(q(path));
-        LoadProtocolInteractively(window);
+        loadProtocolInteractively(window);
     }
 
     SensorState sensorState() { return sensor_->device().withState([](SensorState& s) { return s; }); }
@@ -121,8 +121,8 @@ TEST_F(ProtocolLoad, AMatchingProtocolIsLoadedAutosavedAndDrawn)
     load(path);
 
     EXPECT_TRUE(dialogs.messages().isEmpty());
-    EXPECT_EQ(window.state.FMSOffSet, 1000);
-    EXPECT_EQ(window.state.FMSScale, 5000);
+    EXPECT_EQ(window.deviceState.FMSOffSet, 1000);
+    EXPECT_EQ(window.deviceState.FMSScale, 5000);
     EXPECT_EQ(window.record->RowCount, 3);
     EXPECT_EQ(window.record->Unfinished, 1);
     EXPECT_EQ(window.record->NormalTable[2].LevelCode, 300);
@@ -131,7 +131,7 @@ TEST_F(ProtocolLoad, AMatchingProtocolIsLoadedAutosavedAndDrawn)
     saved->Unfinished = 1;
     EXPECT_EQ(tempFile(), saved->encode()) << "the autosave keeps the last row's index";
     EXPECT_EQ(view.points, (std::vector<std::pair<double, double>> {{10, 100}, {20, 200}, {30, 300}}));
-    EXPECT_EQ(view.drinkFuel, 12);
+    EXPECT_EQ(view.drinkFuelLitres, 12);
     EXPECT_EQ(view.ollFuel, 42);
     EXPECT_EQ(view.bottomAxisMaximum, 100);
     EXPECT_EQ(view.chartRange, 0);
@@ -143,8 +143,8 @@ TEST_F(ProtocolLoad, DifferentSettingsAreWrittenBackOnlyWhenTheFitterAgrees)
     const std::string path = saveProtocol(2, [](CalibrationProtocol& p) { p.Device.FMSOffSet = 1000; p.Device.FMSScale = 6000; });
     dialogs.pushText(q(path));
     dialogs.pushAnswer(false);
-    LoadProtocolInteractively(window);
-    EXPECT_EQ(dialogs.messages(), QStringList {CaptionText(160)});
+    loadProtocolInteractively(window);
+    EXPECT_EQ(dialogs.messages(), QStringList {captionText(160)});
     EXPECT_TRUE(writtenCodes().empty());
     EXPECT_EQ(window.record->RowCount, 2);
     EXPECT_EQ(window.record->Unfinished, 1);
@@ -157,7 +157,7 @@ TEST_F(ProtocolLoad, AKWSensorTakesTheRecordsDataClassStretchingAndCodes)
 {
     connect("LQ16", 180);
     testsupport::RecordingCalibrationView kw(CalibrationView::Family::KW);
-    window.view = &kw;
+    window.calibrationView = &kw;
     const std::string path = saveProtocol(2, [](CalibrationProtocol& p) {
         p.Device.ModeA = 0x80;  // DataClass 3, stretching on; the other bits are not the sensor's
         p.Device.ModeB = 0x02;
@@ -167,16 +167,16 @@ TEST_F(ProtocolLoad, AKWSensorTakesTheRecordsDataClassStretchingAndCodes)
     });
     dialogs.pushText(q(path));
     dialogs.pushAnswer(true);
-    LoadProtocolInteractively(window);
+    loadProtocolInteractively(window);
 
-    EXPECT_EQ(dialogs.messages(), (QStringList {CaptionText(160), CaptionText(138)}));
+    EXPECT_EQ(dialogs.messages(), (QStringList {captionText(160), captionText(138)}));
     const SensorState s = sensorState();
     EXPECT_EQ(s.fmsOffset, 1200);
     EXPECT_EQ(s.fmsScale, 4800);
     EXPECT_EQ(s.reportModeA, 0x85);
     EXPECT_EQ(s.reportMode2, 0x43);
     EXPECT_EQ(s.reportMode3, 0x11);
-    EXPECT_EQ(window.state.ModeB, 0x43);
+    EXPECT_EQ(window.deviceState.ModeB, 0x43);
     EXPECT_EQ(writtenCodes(), (std::vector<uint8_t> {sensor::SET_FSM_OFFSET, sensor::SET_FSM_SCALE,
                                                      sensor::SET_AUTO_MODE, sensor::SET_REP_MODE,
                                                      sensor::SET_REP_MODE_3}));
@@ -196,14 +196,14 @@ TEST_F(ProtocolLoad, AKTSensorKeepsItsDataClassHighBitAndReportsAnyRefusedWrite)
     sensor_->faults().add({sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 1, 0});
     dialogs.pushText(q(path));
     dialogs.pushAnswer(true);
-    LoadProtocolInteractively(window);
+    loadProtocolInteractively(window);
 
     // Only the first write was refused; saying "saved" would claim a write that did not happen.
-    EXPECT_EQ(dialogs.messages(), (QStringList {CaptionText(160), CaptionText(139)}));
+    EXPECT_EQ(dialogs.messages(), (QStringList {captionText(160), captionText(139)}));
     EXPECT_EQ(writtenCodes(), (std::vector<uint8_t> {sensor::SET_FSM_OFFSET, sensor::SET_FSM_SCALE,
                                                      sensor::SET_AUTO_MODE, sensor::SET_REP_MODE}));
     EXPECT_EQ(sensorState().fmsOffset, 1000);
-    EXPECT_EQ(window.state.ModeC, 0x10);
+    EXPECT_EQ(window.deviceState.ModeC, 0x10);
     EXPECT_EQ(window.record->RowCount, 1);
 }
 
@@ -217,14 +217,14 @@ TEST_F(ProtocolLoad, AnotherModelPutsThePreviousRecordBack)
     before[3] = 0;
     *window.record = CalibrationProtocol::decode(before.data());
     const std::string path = saveProtocol(3, [](CalibrationProtocol& p) { p.Device.TypeByte = 1; });
-    window.state.FMSOffSet = 1;
+    window.deviceState.FMSOffSet = 1;
     load(path);
 
-    EXPECT_EQ(dialogs.messages(), QStringList {CaptionText(159)});
+    EXPECT_EQ(dialogs.messages(), QStringList {captionText(159)});
     EXPECT_EQ(window.record->encode(), before);
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp.qvrn")));
-    EXPECT_EQ(window.state.FMSOffSet, 1000) << "the codes just read stay";
-    EXPECT_EQ(view.drinkFuel, -1) << "nothing drawn";
+    EXPECT_EQ(window.deviceState.FMSOffSet, 1000) << "the codes just read stay";
+    EXPECT_EQ(view.drinkFuelLitres, -1) << "nothing drawn";
 }
 
 TEST_F(ProtocolLoad, AFileThatIsNoProtocolChangesNothing)
@@ -237,7 +237,7 @@ TEST_F(ProtocolLoad, AFileThatIsNoProtocolChangesNothing)
         dialogs.clear();
         load(path);
         ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_TRUE(dialogs.messages()[0].startsWith(CaptionText(161)));
+        EXPECT_TRUE(dialogs.messages()[0].startsWith(captionText(161)));
         EXPECT_EQ(window.record->encode(), before);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp.qvrn"))) << "no autosave, no phantom row";
@@ -247,13 +247,13 @@ TEST_F(ProtocolLoad, AFileThatIsNoProtocolChangesNothing)
 TEST_F(ProtocolLoad, ASilentSensorIsReportedAndTheLoadGoesOn)
 {
     connect("LQ11", 1);
-    window.state.FMSOffSet = 1000;
-    window.state.FMSScale = 5000;
+    window.deviceState.FMSOffSet = 1000;
+    window.deviceState.FMSScale = 5000;
     sensor_->faults().add({sim::FaultKind::Silence, sensor::GET_EXT_PARAM, -1, 0, 0});
     const std::string path = saveProtocol(2, [](CalibrationProtocol& p) { p.Device.FMSOffSet = 1000; p.Device.FMSScale = 5000; });
     load(path);
-    EXPECT_EQ(dialogs.messages(), QStringList {CaptionText(139)});
-    EXPECT_EQ(window.state.FMSOffSet, 1000);
+    EXPECT_EQ(dialogs.messages(), QStringList {captionText(139)});
+    EXPECT_EQ(window.deviceState.FMSOffSet, 1000);
     EXPECT_EQ(window.record->RowCount, 2);
     EXPECT_EQ(window.record->Unfinished, 1);
 }
@@ -267,7 +267,7 @@ TEST(ShowLoadedProtocol, DrawsTheRowsUpToTheStoredIndex)
     DeviceState sensor;
     sensor.ModeA = 0x80;
     testsupport::RecordingCalibrationView km(CalibrationView::Family::KM);
-    ShowLoadedProtocol(km, *record, sensor);
+    showLoadedProtocol(km, *record, sensor);
     EXPECT_EQ(km.points.size(), 3u);
     EXPECT_EQ(km.grid, (std::vector<std::pair<uint16_t, float>> {{100, 10.0f}, {200, 20.0f}, {300, 150.7f}}));
     EXPECT_EQ(km.ollFuel, 155);
@@ -277,9 +277,9 @@ TEST(ShowLoadedProtocol, DrawsTheRowsUpToTheStoredIndex)
     record->RowCount = CalibrationProtocol::kNoRowsIndex;
     record->StepLitres = 1e30f;
     testsupport::RecordingCalibrationView empty(CalibrationView::Family::KT);
-    ShowLoadedProtocol(empty, *record, sensor);
+    showLoadedProtocol(empty, *record, sensor);
     EXPECT_TRUE(empty.points.empty());
-    EXPECT_EQ(empty.drinkFuel, 99999);
+    EXPECT_EQ(empty.drinkFuelLitres, 99999);
     EXPECT_EQ(empty.ollFuel, 99999);
     EXPECT_EQ(empty.bottomAxisMaximum, 100);
 }

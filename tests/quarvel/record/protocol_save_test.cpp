@@ -40,7 +40,7 @@ TEST(ProtocolFileName, AppendsTheExtensionUnlessItEndsInItExactly)
         {"tank.qvrn.txt", "tank.qvrn.txt.qvrn"},
     };
     for (const auto& [chosen, expected] : cases)
-        EXPECT_EQ(ProtocolFileName(chosen), QString(expected)) << chosen;
+        EXPECT_EQ(protocolFileName(chosen), QString(expected)) << chosen;
 }
 
 TEST_F(ProtocolSave, StoresTheLastRowIndexAndKeepsTheRowCount)
@@ -49,13 +49,13 @@ TEST_F(ProtocolSave, StoresTheLastRowIndexAndKeepsTheRowCount)
         auto record = fixture::points(rows);
         const std::string name = dir.file("rows" + std::to_string(rows));
         dialogs.pushText(q(name));
-        SaveProtocolUnderName(*record, dialogs);
+        saveProtocolUnderName(*record, dialogs);
         EXPECT_EQ(record->RowCount, rows);
         EXPECT_EQ(storedRowCount(name + ".qvrn"), static_cast<uint16_t>(rows - 1)) << rows;
 
         auto loaded = std::make_unique<CalibrationProtocol>();
         ASSERT_EQ(LoadProtocolFile(*loaded, q(name + ".qvrn")), ProtocolLoad::Loaded);
-        EXPECT_EQ(CalibrationProtocol::RowsFromLastIndex(loaded->RowCount), rows);
+        EXPECT_EQ(CalibrationProtocol::rowsFromLastIndex(loaded->RowCount), rows);
     }
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
@@ -64,7 +64,7 @@ TEST_F(ProtocolSave, CancelledOrDeclinedWritesNothing)
 {
     auto record = fixture::threePoints();
     dialogs.pushCancel();
-    SaveProtocolUnderName(*record, dialogs);
+    saveProtocolUnderName(*record, dialogs);
     EXPECT_EQ(record->RowCount, 3);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
@@ -72,7 +72,7 @@ TEST_F(ProtocolSave, CancelledOrDeclinedWritesNothing)
     fixture::writeBytes(dir.file("tank.qvrn"), old);
     dialogs.pushText(q(dir.file("tank")));
     dialogs.pushAnswer(false);
-    SaveProtocolUnderName(*record, dialogs);
+    saveProtocolUnderName(*record, dialogs);
     EXPECT_EQ(dialogs.messages(), QStringList {"A file with that name exists. Replace it?"});
     EXPECT_EQ(fixture::readBytes(dir.file("tank.qvrn")), old);
     EXPECT_EQ(record->RowCount, 3);
@@ -80,7 +80,7 @@ TEST_F(ProtocolSave, CancelledOrDeclinedWritesNothing)
     dialogs.clear();
     dialogs.pushText(q(dir.file("tank.qvrn")));
     dialogs.pushAnswer(true);
-    SaveProtocolUnderName(*record, dialogs);
+    saveProtocolUnderName(*record, dialogs);
     EXPECT_EQ(storedRowCount(dir.file("tank.qvrn")), 2);
 }
 
@@ -89,7 +89,7 @@ TEST_F(ProtocolSave, AsksAboutTheFinalNameOnly)
     fixture::writeBytes(dir.file("tank"), {1, 2, 3});
     auto record = fixture::threePoints();
     dialogs.pushText(q(dir.file("tank")));
-    SaveProtocolUnderName(*record, dialogs);
+    saveProtocolUnderName(*record, dialogs);
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(storedRowCount(dir.file("tank.qvrn")), 2);
     EXPECT_EQ(fixture::readBytes(dir.file("tank")), (std::vector<uint8_t> {1, 2, 3}));

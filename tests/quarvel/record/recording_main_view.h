@@ -39,16 +39,16 @@ public:
 
     std::function<bool(const QString& path)> opener = [](const QString&) { return true; };
 
-    void ShowMessageText(const QString& text) override { requests_.push_back({Kind::Message, text}); }
-    bool ConfirmYesNo(const QString& text) override
+    void showMessageText(const QString& text) override { requests_.push_back({Kind::Message, text}); }
+    bool confirmYesNo(const QString& text) override
     {
         requests_.push_back({Kind::Question, text});
         return next(answers_, false);
     }
-    QString AskProtocolToOpen() override { return askFile(Kind::OpenFile, QStringLiteral("*.qvrn")); }
-    QString AskProtocolToSave() override { return askFile(Kind::SaveFile, QStringLiteral("*.qvrn")); }
-    QString AskTextToSave() override { return askFile(Kind::SaveFile, QStringLiteral("*.txt")); }
-    bool OpenDocument(const QString& path) override { return opener(path); }
+    QString askProtocolToOpen() override { return askFile(Kind::OpenFile, QStringLiteral("*.qvrn")); }
+    QString askProtocolToSave() override { return askFile(Kind::SaveFile, QStringLiteral("*.qvrn")); }
+    QString askTextToSave() override { return askFile(Kind::SaveFile, QStringLiteral("*.txt")); }
+    bool openDocument(const QString& path) override { return opener(path); }
 
 private:
     template <typename T>

@@ -38,11 +38,11 @@ public:
         link.SetComName(sensor->path());
         link.SetComEnabled(true);
         link.DeleyTimeMs = 300;
-        link.SetScanNetAddres(3);
-        state.TypeByte = typeByte;
-        state.FirmwareVersion = firmware;
-        state.SerialNumber = 123456;
-        state.ManufactureDate = 42370;
+        link.setScanNetAddres(3);
+        deviceState.TypeByte = typeByte;
+        deviceState.FirmwareVersion = firmware;
+        deviceState.SerialNumber = 123456;
+        deviceState.ManufactureDate = 42370;
     }
 
     SensorState sensorState() { return sensor->device().withState([](SensorState& s) { return s; }); }
@@ -74,31 +74,31 @@ public:
         return found;
     }
 
-    quarvel::THandlerCommand1& HandlerCommand1() override { return link; }
-    quarvel::DeviceState& State() override { return state; }
+    quarvel::THandlerCommand1& handlerCommand1() override { return link; }
+    quarvel::DeviceState& state() override { return deviceState; }
     quarvel::CalibrationProtocol& Protocol() override { return *record; }
-    sensor::HubDataV2& HubData() override { return hubData; }
+    sensor::HubDataV2& hubData() override { return hub; }
     std::string StartupFolder() const override { return folder; }
     bool ApplyPReportMode() override
     {
-        link.SetPReportMode(state.ModeA);
+        link.SetPReportMode(deviceState.ModeA);
         return link.ErrorWrite;
     }
     bool ApplyReportMode2() override
     {
-        link.SetReportMode2(state.ModeB);
+        link.SetReportMode2(deviceState.ModeB);
         return link.ErrorWrite;
     }
     bool ApplyReportMode3() override
     {
-        link.SetReportMode3(state.ModeC);
+        link.SetReportMode3(deviceState.ModeC);
         return link.ErrorWrite;
     }
 
     quarvel::THandlerCommand1 link;
-    quarvel::DeviceState state;
+    quarvel::DeviceState deviceState;
     std::unique_ptr<quarvel::CalibrationProtocol> record = std::make_unique<quarvel::CalibrationProtocol>();
-    sensor::HubDataV2 hubData;
+    sensor::HubDataV2 hub;
     std::unique_ptr<Sensor> sensor;
     std::string folder;    // the start-up folder, of "Temp.qvrn"
     uint32_t baud = 19200;  // of the next sensor connected

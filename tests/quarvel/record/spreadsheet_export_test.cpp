@@ -31,7 +31,7 @@ protected:
     // Exports and returns the first sheet's XML.
     QString exportSheet(const CalibrationProtocol& record)
     {
-        ExportProtocolToSpreadsheet(record, QString::fromStdString(dir.path().string()), dialogs);
+        exportProtocolToSpreadsheet(record, QString::fromStdString(dir.path().string()), dialogs);
         if (opened.isEmpty())
             return {};
         styles = zipEntry(opened.last(), "xl/styles.xml");
@@ -143,7 +143,7 @@ TEST_F(SpreadsheetExport, AWorkbookNoApplicationOpensIsNamedAsSavedAndAFailedSav
 
     dialogs.clear();
     opened.clear();
-    ExportProtocolToSpreadsheet(*fixture::points(1), QString::fromStdString(dir.file("missing")), dialogs);
+    exportProtocolToSpreadsheet(*fixture::points(1), QString::fromStdString(dir.file("missing")), dialogs);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(dialogs.messages().size(), 1);
 }

@@ -34,14 +34,14 @@ protected:
 TEST(CalibrationTextTable, OneLinePerPointInEitherDecimalSeparator)
 {
     auto record = fixture::threePoints();
-    const QByteArray dot = CalibrationTextTable(*record, 3, kMemoryTextHeader, ".");
+    const QByteArray dot = calibrationTextTable(*record, 3, kMemoryTextHeader, ".");
     EXPECT_EQ(dot, fixture::utf16le(QStringLiteral("N Code       Litre\r\n"
                                     "100\t       10.00\r\n"
                                     "200\t       20.50\r\n"
                                     "300\t       30.25\r\n")));
     EXPECT_EQ(dot.left(2), QByteArray("N\0", 2)) << "no byte-order mark";
 
-    const QByteArray comma = CalibrationTextTable(*record, 3, kMemoryTextHeader, ",");
+    const QByteArray comma = calibrationTextTable(*record, 3, kMemoryTextHeader, ",");
     EXPECT_EQ(comma, fixture::utf16le(QStringLiteral("N Code       Litre\r\n"
                                       "100\t       10,00\r\n"
                                       "200\t       20,50\r\n"
@@ -53,7 +53,7 @@ TEST(CalibrationTextTable, StretchedRecordTakesItsCodesFromTheStretchedTable)
     auto record = fixture::threePoints();
     record->Device.ModeB = 0x02;
     record->StretchedTable[0].Litres = 999;  // the litres always come from the normal table
-    EXPECT_EQ(CalibrationTextTable(*record, 2, kFileTextHeader, "."),
+    EXPECT_EQ(calibrationTextTable(*record, 2, kFileTextHeader, "."),
               fixture::utf16le(QStringLiteral("N Code     Litre\r\n1000\t       10.00\r\n2000\t       20.50\r\n")));
 }
 
@@ -62,7 +62,7 @@ TEST(FormatLitres, TwoDecimalsAndAnIntegerDigit)
     const std::pair<float, const char*> cases[] = {{0.0f, "0.00"}, {0.5f, "0.50"}, {99999.0f, "99999.00"},
                                                    {1.125f, "1.13"}, {-2.0f, "-2.00"}};
     for (const auto& [litres, text] : cases)
-        EXPECT_EQ(FormatLitres(litres, "."), QString(text)) << litres;
+        EXPECT_EQ(formatLitres(litres, "."), QString(text)) << litres;
 }
 
 TEST_F(TextExport, FromMemoryAppendsTxtAlwaysAndUsesTheUsersSeparator)
@@ -71,12 +71,12 @@ TEST_F(TextExport, FromMemoryAppendsTxtAlwaysAndUsesTheUsersSeparator)
     QLocale::setDefault(QLocale(QLocale::Russian));
     auto record = fixture::threePoints();
     dialogs.pushText(q(dir.file("out")));
-    ExportProtocolText(*record, dialogs, QLocale(QLocale::German));
+    exportProtocolText(*record, dialogs, QLocale(QLocale::German));
     dialogs.pushText(q(dir.file("again.txt")));
-    ExportProtocolText(*record, dialogs);
+    exportProtocolText(*record, dialogs);
 
-    EXPECT_EQ(fileBytes(dir.file("out.txt")), CalibrationTextTable(*record, 3, kMemoryTextHeader, ","));
-    EXPECT_EQ(fileBytes(dir.file("again.txt.txt")), CalibrationTextTable(*record, 3, kMemoryTextHeader, "."));
+    EXPECT_EQ(fileBytes(dir.file("out.txt")), calibrationTextTable(*record, 3, kMemoryTextHeader, ","));
+    EXPECT_EQ(fileBytes(dir.file("again.txt.txt")), calibrationTextTable(*record, 3, kMemoryTextHeader, "."));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     ASSERT_FALSE(dialogs.requests().empty());
     EXPECT_EQ(dialogs.requests()[0].text, "*.txt");
@@ -87,8 +87,8 @@ TEST_F(TextExport, FromMemoryNeverReadsPastTheTables)
     auto record = fixture::points(500);
     record->RowCount = 501;
     dialogs.pushText(q(dir.file("all")));
-    ExportProtocolText(*record, dialogs);
-    EXPECT_EQ(fileBytes(dir.file("all.txt")), CalibrationTextTable(*record, 500, kMemoryTextHeader, "."));
+    exportProtocolText(*record, dialogs);
+    EXPECT_EQ(fileBytes(dir.file("all.txt")), calibrationTextTable(*record, 500, kMemoryTextHeader, "."));
 }
 
 TEST_F(TextExport, FromFileWritesRowsUpToTheStoredIndex)
@@ -102,8 +102,8 @@ TEST_F(TextExport, FromFileWritesRowsUpToTheStoredIndex)
         dialogs.pushText(q(dir.file("p")));
         if (std::filesystem::exists(dir.file("p.txt")))
             dialogs.pushAnswer(true);  // the round before's export is replaced
-        ExportProtocolFileText(dialogs);
-        EXPECT_EQ(fileBytes(dir.file("p.txt")), CalibrationTextTable(*record, lines, kFileTextHeader, "."))
+        exportProtocolFileText(dialogs);
+        EXPECT_EQ(fileBytes(dir.file("p.txt")), calibrationTextTable(*record, lines, kFileTextHeader, "."))
             << stored;
     }
     EXPECT_EQ(dialogs.messages(), QStringList(2, "A file with that name exists. Replace it?"));
@@ -116,21 +116,21 @@ TEST_F(TextExport, AnEarlierExportIsReplacedOnlyWhenTheFitterSaysSo)
     fixture::writeBytes(dir.file("out.txt"), {'o', 'l', 'd'});
     dialogs.pushText(q(dir.file("out")));
     dialogs.pushAnswer(false);
-    ExportProtocolText(*record, dialogs);
+    exportProtocolText(*record, dialogs);
     EXPECT_EQ(fileBytes(dir.file("out.txt")), QByteArray("old"));
     EXPECT_EQ(dialogs.messages(), QStringList {"A file with that name exists. Replace it?"});
 
     dialogs.pushText(q(dir.file("out")));
     dialogs.pushAnswer(true);
-    ExportProtocolText(*record, dialogs);
-    EXPECT_EQ(fileBytes(dir.file("out.txt")), CalibrationTextTable(*record, 3, kMemoryTextHeader, "."));
+    exportProtocolText(*record, dialogs);
+    EXPECT_EQ(fileBytes(dir.file("out.txt")), calibrationTextTable(*record, 3, kMemoryTextHeader, "."));
 }
 
 TEST_F(TextExport, FromAForeignFileExportsNothing)
 {
     fixture::writeBytes(dir.file("notes.qvrn"), {'h', 'e', 'l', 'l', 'o'});
     dialogs.pushText(q(dir.file("notes.qvrn")));
-    ExportProtocolFileText(dialogs);
+    exportProtocolFileText(dialogs);
     ASSERT_EQ(dialogs.requests().size(), 2u) << "the open dialog and the message, no save dialog";
     EXPECT_TRUE(dialogs.messages()[0].startsWith("Incorrect file name"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -140,7 +140,7 @@ TEST_F(TextExport, AnOutputThatCannotBeCreatedSaysSo)
 {
     auto record = fixture::threePoints();
     dialogs.pushText(q(dir.file("missing/out")));
-    ExportProtocolText(*record, dialogs);
+    exportProtocolText(*record, dialogs);
     EXPECT_EQ(dialogs.messages(), QStringList {"It is not possible to create a calibration file"});
 }
 

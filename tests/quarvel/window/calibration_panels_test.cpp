@@ -42,9 +42,9 @@ TEST_F(CalibrationPanelsTest, TheScaleStretchBoxLocksTheSensorCalibrationPageWhi
     TForm1& w = makeWindow();
     w.N5->setChecked(true);
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm3) != nullptr; }));
-    DeviceWindow& device = *w.DeviceWindowOf(DeviceWindowKind::TForm3);
-    auto& cal = *static_cast<SensorCalibrationPage*>(device.PageOf(PageKind::SensorCalibration));
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm3) != nullptr; }));
+    DeviceWindow& device = *w.deviceWindowOf(DeviceWindowKind::TForm3);
+    auto& cal = *static_cast<SensorCalibrationPage*>(device.pageOf(PageKind::SensorCalibration));
     EXPECT_TRUE(w.cbFMSScale->isChecked()) << "read all mirrors byte B";
     EXPECT_FALSE(cal.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_TRUE(device.PollTimer->isActive());
@@ -52,7 +52,7 @@ TEST_F(CalibrationPanelsTest, TheScaleStretchBoxLocksTheSensorCalibrationPageWhi
 
     device.PageControl1->setCurrentWidget(&cal);
     EXPECT_FALSE(w.cpHelpFMSScale->isHidden());
-    EXPECT_FALSE(w.cpHelpFMSScale->Collapsed());
+    EXPECT_FALSE(w.cpHelpFMSScale->collapsed());
 
     // Unchecked with a sensor that refuses: checked again, and the page stays locked.
     sensor->faults().add({sim::FaultKind::Refuse, sensor::SET_REP_MODE, 1, 1, 0});
@@ -94,10 +94,10 @@ TEST_F(CalibrationPanelsTest, TheKmPanelSwitchesLitresOutputStretchingAndTheStar
     TForm1& w = makeWindow();
     w.N5->setChecked(true);
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm10) != nullptr; }));
-    DeviceWindow& device = *w.DeviceWindowOf(DeviceWindowKind::TForm10);
-    auto& probe = *static_cast<KmProbePage*>(device.PageOf(PageKind::SensorCalibration));
-    auto& scale = *static_cast<KmScaleStretchingPage*>(device.PageOf(PageKind::ScaleStretching));
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm10) != nullptr; }));
+    DeviceWindow& device = *w.deviceWindowOf(DeviceWindowKind::TForm10);
+    auto& probe = *static_cast<KmProbePage*>(device.pageOf(PageKind::SensorCalibration));
+    auto& scale = *static_cast<KmScaleStretchingPage*>(device.pageOf(PageKind::ScaleStretching));
     EXPECT_TRUE(w.cbLiterToBit->isChecked()) << "read all mirrors byte B";
     EXPECT_FALSE(probe.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_FALSE(scale.spCodeC0->isEnabled());
@@ -105,7 +105,7 @@ TEST_F(CalibrationPanelsTest, TheKmPanelSwitchesLitresOutputStretchingAndTheStar
 
     device.PageControl1->setCurrentWidget(&probe);
     EXPECT_FALSE(w.cpRefLitrToBit->isHidden());
-    EXPECT_FALSE(w.cpRefLitrToBit->Collapsed());
+    EXPECT_FALSE(w.cpRefLitrToBit->collapsed());
 
     w.cbLiterToBit->setChecked(false);
     EXPECT_EQ(sensorB() & 0x08, 0);
@@ -144,10 +144,10 @@ TEST_F(CalibrationPanelsTest, ClosingThePortGivesTheKmSensorBackWhatItsPreparati
     TForm1& w = makeWindow();
     w.N6->setChecked(true);
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm12) != nullptr; }));
-    DeviceWindow& device = *w.DeviceWindowOf(DeviceWindowKind::TForm12);
-    auto& preparation = *static_cast<PreparationPage*>(device.PageOf(PageKind::Preparation));
-    device.Settings()->bbNextPage->click();
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm12) != nullptr; }));
+    DeviceWindow& device = *w.deviceWindowOf(DeviceWindowKind::TForm12);
+    auto& preparation = *static_cast<PreparationPage*>(device.pageOf(PageKind::Preparation));
+    device.settings()->bbNextPage->click();
     ASSERT_TRUE(waitUntil([&] { return device.PageControl1->tabBar()->isEnabled(); }, 30000));
     EXPECT_TRUE(preparation.bbNextPage2->isEnabled());
     preparation.bbNextPage2->click();
@@ -173,8 +173,8 @@ protected:
         w.N5->setChecked(true);
         w.show();
         openSensorPort();
-        EXPECT_TRUE(waitUntil([&] { return w.DeviceWindowOf(kind) != nullptr; }));
-        return *w.DeviceWindowOf(kind);
+        EXPECT_TRUE(waitUntil([&] { return w.deviceWindowOf(kind) != nullptr; }));
+        return *w.deviceWindowOf(kind);
     }
 };
 
@@ -189,7 +189,7 @@ TEST_P(CaptionsFitTest, TheProbeSearchButtonAndTheStretchingHintShowTheirWholeTe
     TForm1& w = makeWindow();
     DeviceWindow& device = openEngineeringWindow(w, c.kind);
     ASSERT_EQ(w.size(), QSize(793, 536));
-    DevicePage* page = device.PageOf(PageKind::SensorCalibration);
+    DevicePage* page = device.pageOf(PageKind::SensorCalibration);
     device.PageControl1->setCurrentWidget(page);
     auto* find = page->findChild<QPushButton*>("bbFindProbe");
     ASSERT_NE(find, nullptr);
@@ -218,7 +218,7 @@ TEST_F(CaptionsFitTest, TheKmTankPagesChartTakesMostOfItsWidth)
     TForm1& w = makeWindow();
     DeviceWindow& device = openEngineeringWindow(w, DeviceWindowKind::TForm10);
     device.EnterCalibrationPage();
-    auto& tank = *static_cast<KmTankPage*>(device.PageOf(PageKind::TankCalibration));
+    auto& tank = *static_cast<KmTankPage*>(device.pageOf(PageKind::TankCalibration));
     EXPECT_TRUE(waitUntil([&] { return tank.isVisible() && tank.Chart1->width() >= tank.width() / 2; }, 1000))
         << tank.Chart1->width() << " of " << tank.width();
     EXPECT_GT(tank.sgTarTabl->x(), tank.Chart1->geometry().right());

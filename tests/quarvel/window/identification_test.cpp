@@ -43,14 +43,14 @@ TEST_P(IdentifiedWindowTest, TheFoundSensorGetsTheWindowOfItsFamilyAndView)
     TForm1& w = makeWindow();
     (c.engineering ? w.N5 : w.N6)->setChecked(true);
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(c.kind) != nullptr; }));
-    DeviceWindow* device = w.DeviceWindowOf(c.kind);
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(c.kind) != nullptr; }));
+    DeviceWindow* device = w.deviceWindowOf(c.kind);
     EXPECT_EQ(device->windowTitle(), QString::fromLatin1(c.caption));
     EXPECT_EQ(device->objectName(), QString::fromLatin1(deviceWindowRow(c.kind).className));
     ASSERT_EQ(w.MdiArea->subWindowList().size(), 1);
     EXPECT_TRUE(w.MdiArea->subWindowList().front()->isMaximized());
 
-    const DeviceState& state = w.State();
+    const DeviceState& state = w.state();
     EXPECT_EQ(state.TypeByte, c.typeByte);
     EXPECT_EQ(state.SerialNumber, 123456u);
     EXPECT_EQ(state.FirmwareVersion, 0x83);
@@ -60,12 +60,12 @@ TEST_P(IdentifiedWindowTest, TheFoundSensorGetsTheWindowOfItsFamilyAndView)
 
     // The device panel shows the sensor and the window opens on its settings page, read from it.
     EXPECT_FALSE(w.cpTypeDevise->isHidden());
-    EXPECT_FALSE(w.cpTypeDevise->Collapsed());
+    EXPECT_FALSE(w.cpTypeDevise->collapsed());
     EXPECT_EQ(w.edSN->text(), QStringLiteral("123456"));
     EXPECT_EQ(w.edTypeDev->text(), QString::fromLatin1(c.model));
     EXPECT_EQ(w.dtpManuf->date(), QDate(2016, 1, 1));
     EXPECT_EQ(device->PageControl1->currentIndex(), 0);
-    EXPECT_EQ(device->Settings()->cbNetAddrDev->currentIndex(), 6);
+    EXPECT_EQ(device->settings()->cbNetAddrDev->currentIndex(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,12 +95,12 @@ TEST_P(RefusedSensorTest, ClosesThePortAndTellsTheFitterWhy)
     ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().isEmpty(); }));
     EXPECT_EQ(dialogs.messages(), QStringList {caption(c.message)});
     EXPECT_FALSE(link().Conected());
-    EXPECT_EQ(w.StatusText(), caption(102));
+    EXPECT_EQ(w.statusText(), caption(102));
     EXPECT_TRUE(w.lbOpenCom->isEnabled());
     EXPECT_FALSE(w.TimerSelectDevise->isActive());
     runDeferredDeletes();
     EXPECT_TRUE(w.MdiArea->subWindowList().isEmpty());
-    EXPECT_EQ(w.State().SerialNumber, 0u);  // nothing of the refused sensor is taken
+    EXPECT_EQ(w.state().SerialNumber, 0u);  // nothing of the refused sensor is taken
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, RefusedSensorTest,
@@ -115,15 +115,15 @@ TEST_F(IdentificationTest, SwitchingTheViewWithASensorConnectedRemakesItsWindowI
     TForm1& w = makeWindow();
     w.N5->trigger();  // port closed: only the mark changes
     EXPECT_TRUE(w.N5->isChecked());
-    EXPECT_TRUE(w.StatusText().isEmpty());
+    EXPECT_TRUE(w.statusText().isEmpty());
     w.N6->trigger();
 
     startSensor(sensorConfig("LQ11", 1, 4));
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
     w.N5->trigger();
-    EXPECT_EQ(w.DeviceWindowOf(DeviceWindowKind::TForm2), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm3) != nullptr; }));
+    EXPECT_EQ(w.deviceWindowOf(DeviceWindowKind::TForm2), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm3) != nullptr; }));
     runDeferredDeletes();
     EXPECT_EQ(w.MdiArea->subWindowList().size(), 1);
     EXPECT_TRUE(w.N5->isChecked());
@@ -135,10 +135,10 @@ TEST_F(IdentificationTest, ApplyOperationsSendTheDeviceStatesReportModeBytes)
     startSensor(sensorConfig("LQ11", 1, 4));
     TForm1& w = makeWindow();
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
-    w.State().ModeA = 0x91;
-    w.State().ModeB = 0x81;
-    w.State().ModeC = 0x10;
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    w.state().ModeA = 0x91;
+    w.state().ModeB = 0x81;
+    w.state().ModeC = 0x10;
     EXPECT_TRUE(w.ApplyPReportMode());
     EXPECT_TRUE(w.ApplyReportMode2());
     EXPECT_TRUE(w.ApplyReportMode3());
@@ -156,12 +156,12 @@ TEST_F(IdentificationTest, ALanguageSwitchRecaptionsTheOpenDeviceWindowAndThePro
     startSensor(sensorConfig("LQ11", 1, 4));
     TForm1& w = makeWindow();
     TForm8 form8(w);
-    w.SetProfileDialog(&form8);
+    w.setProfileDialog(&form8);
     w.N5->trigger();
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm3) != nullptr; }));
-    DeviceWindow& device = *w.DeviceWindowOf(DeviceWindowKind::TForm3);
-    SettingsPage& page = *device.Settings();
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm3) != nullptr; }));
+    DeviceWindow& device = *w.deviceWindowOf(DeviceWindowKind::TForm3);
+    SettingsPage& page = *device.settings();
     EXPECT_EQ(page.ApplyButton->text(), lang::builtinCaption(40, lang::Language::Russian));
 
     for (const auto language : {lang::Language::English, lang::Language::Ukrainian}) {

@@ -41,10 +41,10 @@ TEST_F(MainWindowStartTest, TheFirstRunOpensWithTheDesignDefaultsAndTheSimulator
     EXPECT_TRUE(w.bbLanguage1->isChecked());
     EXPECT_TRUE(w.N9->isChecked());
     EXPECT_FALSE(w.lbCloseCom->isEnabled());
-    EXPECT_FALSE(w.cpRefCOMPort->Collapsed());
+    EXPECT_FALSE(w.cpRefCOMPort->collapsed());
     EXPECT_TRUE(w.cpFindDevise->isHidden());
     EXPECT_EQ(w.edCodeCLoad->text(), QStringLiteral("0"));
-    EXPECT_TRUE(w.StatusText().isEmpty());
+    EXPECT_TRUE(w.statusText().isEmpty());
     EXPECT_EQ(w.lbOpenCom->text(), lang::builtinCaption(8, lang::Language::Russian));
 
     ASSERT_EQ(w.cbSpeedCOMPort->count(), 8);
@@ -122,7 +122,7 @@ TEST_F(MainWindowStartTest, QtsOwnDialogsTheDevicePanelsDateAndTheTextsBeyondThe
         if (c.date) {
             EXPECT_EQ(w.dtpManuf->text(), QString::fromUtf8(c.date));
         }
-        EXPECT_TRUE(LocalText(lang::kDocumentSavedNotOpened).startsWith(QString::fromUtf8(c.saved)));
+        EXPECT_TRUE(localText(lang::kDocumentSavedNotOpened).startsWith(QString::fromUtf8(c.saved)));
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(MainWindowStartTest, TheTranslationEditorHoldsTheMainWindowAndItsSavedTex
 {
     TForm1& w = makeWindow();
     TForm9 editor(w);
-    w.SetTranslationEditor(&editor);
+    w.setTranslationEditor(&editor);
     w.bbLanguage2Click();
     w.bbLanguageRedactionClick();
     EXPECT_TRUE(editor.isVisible());
@@ -152,8 +152,8 @@ TEST_F(MainWindowStartTest, KLineSwitchAndCodeDisplay)
     w.cbKLIneON->setChecked(false);
     EXPECT_FALSE(link().K_Line());
 
-    w.State().DataFrame[6] = 0xD2;
-    w.State().DataFrame[7] = 0x04;
+    w.state().DataFrame[6] = 0xD2;
+    w.state().DataFrame[7] = 0x04;
     w.TimerLoadCCodeTimer();
     EXPECT_EQ(w.edCodeCLoad->text(), QStringLiteral("1234"));
 }
@@ -173,14 +173,14 @@ TEST_F(MainWindowStartTest, TheCoresFileQuestionsAreTheMainWindowsDialogs)
         const char* proposed;  // the file name the dialog proposes in the home folder, if any
     };
     const Case cases[] = {
-        {&MainView::AskProtocolToOpen, Kind::OpenFile, "*.qvrn", ""},
-        {&MainView::AskProtocolToSave, Kind::SaveFile, "*.qvrn", ""},
-        {&MainView::AskTextToSave, Kind::SaveFile, "*.txt", "Protocol"},
+        {&MainView::askProtocolToOpen, Kind::OpenFile, "*.qvrn", ""},
+        {&MainView::askProtocolToSave, Kind::SaveFile, "*.qvrn", ""},
+        {&MainView::askTextToSave, Kind::SaveFile, "*.txt", "Protocol"},
     };
     for (const Case& c : cases) {
         dialogs.clear();
         dialogs.pushText(QStringLiteral("chosen"));
-        EXPECT_EQ((w.View().*c.ask)(), QStringLiteral("chosen"));
+        EXPECT_EQ((w.view().*c.ask)(), QStringLiteral("chosen"));
         ASSERT_EQ(dialogs.requests().size(), 1u);
         EXPECT_EQ(dialogs.requests()[0].kind, c.kind);
         EXPECT_EQ(dialogs.requests()[0].filter, QString::fromLatin1(c.filter));

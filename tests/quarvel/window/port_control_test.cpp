@@ -40,7 +40,7 @@ TEST_F(PortControlTest, OpenFindsTheSensorAtTheBroadcastAndCloseFreesItsWindow)
     TForm1& w = makeWindow();
     openSensorPort(2);
 
-    EXPECT_EQ(w.StatusText(), caption(100));
+    EXPECT_EQ(w.statusText(), caption(100));
     for (QWidget* control : std::initializer_list<QWidget*> {w.cbComPort, w.cbSpeedCOMPort, w.lbLoadItemCOM, w.lbOpenCom})
         EXPECT_FALSE(control->isEnabled());
     EXPECT_TRUE(w.lbCloseCom->isEnabled());
@@ -48,20 +48,20 @@ TEST_F(PortControlTest, OpenFindsTheSensorAtTheBroadcastAndCloseFreesItsWindow)
     EXPECT_FALSE(w.N8->isEnabled());
     EXPECT_EQ(link().SpeedPort, 9600u);
 
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
     EXPECT_EQ(w.ScanThread()->AddressesTried(), 1);
     EXPECT_EQ(w.ProgressBar1->value(), 1);
     EXPECT_FALSE(w.TimerSelectDevise->isActive());
     EXPECT_TRUE(w.cpFindDevise->isHidden());
-    EXPECT_TRUE(w.cpRefCOMPort->Collapsed());
+    EXPECT_TRUE(w.cpRefCOMPort->collapsed());
     EXPECT_EQ(link().NetAddres(), 5);  // identification retargets to the sensor's own address
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
     w.lbCloseComClick();
-    EXPECT_EQ(w.StatusText(), caption(102));
+    EXPECT_EQ(w.statusText(), caption(102));
     expectPortPanelClosed(w);
-    EXPECT_FALSE(w.cpRefCOMPort->Collapsed());
-    EXPECT_EQ(w.DeviceWindowOf(DeviceWindowKind::TForm2), nullptr);
+    EXPECT_FALSE(w.cpRefCOMPort->collapsed());
+    EXPECT_EQ(w.deviceWindowOf(DeviceWindowKind::TForm2), nullptr);
     runDeferredDeletes();
     EXPECT_TRUE(w.MdiArea->subWindowList().isEmpty());
     EXPECT_TRUE(TComPort::ProbePort(sensor->path()));
@@ -72,7 +72,7 @@ TEST_F(PortControlTest, APortThatDoesNotOpenIsShownInTheStatusBarOnly)
     TForm1& w = makeWindow();
     w.cbComPort->setEditText(QStringLiteral("/dev/quarvel-test-no-such-port"));
     w.N8->trigger();
-    EXPECT_EQ(w.StatusText(), caption(101));
+    EXPECT_EQ(w.statusText(), caption(101));
     EXPECT_TRUE(w.lbOpenCom->isEnabled());
     EXPECT_FALSE(w.lbCloseCom->isEnabled());
     EXPECT_TRUE(w.N9->isChecked());
@@ -82,7 +82,7 @@ TEST_F(PortControlTest, APortThatDoesNotOpenIsShownInTheStatusBarOnly)
 
     // "Close port" on a closed port leaves the status text as it is.
     w.N9->trigger();
-    EXPECT_EQ(w.StatusText(), caption(101));
+    EXPECT_EQ(w.statusText(), caption(101));
 }
 
 TEST_F(PortControlTest, ASensorIgnoringTheBroadcastIsFoundByTheAddressScan)
@@ -90,7 +90,7 @@ TEST_F(PortControlTest, ASensorIgnoringTheBroadcastIsFoundByTheAddressScan)
     startSensor(sensorConfig("LQ11", 2, 2, true));
     TForm1& w = makeWindow();
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
     EXPECT_EQ(w.ScanThread()->AddressesTried(), 4);
     EXPECT_EQ(w.ScanThread()->FoundAddress(), 2);
     EXPECT_EQ(w.ProgressBar1->value(), 4);
@@ -104,7 +104,7 @@ TEST_F(PortControlTest, AFailedSeriesOfPollsShowsTheReadWriteError)
     startSensor(sensorConfig("LQ11", 1));
     TForm1& w = makeWindow();
     openSensorPort();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
     link().LinkErrorEvent.set();
     ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().isEmpty(); }));
     EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
@@ -158,7 +158,7 @@ TEST_F(PortControlTest, AFullScanWithoutAFindMovesTheAutomaticCycleToTheNextSpee
     TForm1& w = makeWindow();
     openSensorPort(7);
     EXPECT_EQ(link().SpeedPort, 19200u);
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }, 120000));
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }, 120000));
     EXPECT_EQ(link().SpeedPort, 115200u);
     EXPECT_EQ(w.ProgressBar2->value(), 2);
     EXPECT_EQ(w.ScanThread()->AddressesTried(), 1);
@@ -182,14 +182,14 @@ TEST_F(PortControlTest, CloseDuringARequestEndsTheScanBeforeThePortClosesAndAReo
     ASSERT_FALSE(w.ScanThread()->Found());
 
     w.lbCloseCom->click();
-    EXPECT_TRUE(w.ScanThread()->Finished());
+    EXPECT_TRUE(w.ScanThread()->finished());
     EXPECT_FALSE(link().Conected());
-    EXPECT_EQ(w.StatusText(), caption(102));
+    EXPECT_EQ(w.statusText(), caption(102));
     EXPECT_TRUE(TComPort::ProbePort(sensor->path()));
     const size_t requestsOfTheFirstScan = sensor->traffic().requests().size();
 
     w.lbOpenCom->click();
-    ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
     EXPECT_EQ(w.ScanThread()->AddressesTried(), 1);
     const auto requests = sensor->traffic().requests();
     ASSERT_GT(requests.size(), requestsOfTheFirstScan);
@@ -209,18 +209,18 @@ TEST_F(PortControlTest, AFailedReopenOfTheAutomaticCycleIsShownAndCloseUnlocksTh
     w.cbComPort->setEditText(QString::fromStdString(adapter));
     w.cbSpeedCOMPort->setCurrentIndex(7);
     w.lbOpenCom->click();
-    ASSERT_EQ(w.StatusText(), caption(100));
+    ASSERT_EQ(w.statusText(), caption(100));
     std::filesystem::remove(adapter);
     // Stands in for a scan that ends without a find (a whole one takes 77 s).
-    w.ScanThread()->Terminate();
-    ASSERT_TRUE(waitUntil([&] { return w.StatusText() == caption(101); }));
+    w.ScanThread()->terminate();
+    ASSERT_TRUE(waitUntil([&] { return w.statusText() == caption(101); }));
     EXPECT_FALSE(link().Conected());
 
     w.lbCloseCom->click();
     expectPortPanelClosed(w);
     EXPECT_FALSE(w.TimerSelectDevise->isActive());
     EXPECT_TRUE(w.ProgressBar2->isHidden());
-    EXPECT_EQ(w.StatusText(), caption(101));
+    EXPECT_EQ(w.statusText(), caption(101));
 }
 
 TEST_F(PortControlTest, ClosingTheMainWindowEndsTheSearchAndClosesThePort)
@@ -230,7 +230,7 @@ TEST_F(PortControlTest, ClosingTheMainWindowEndsTheSearchAndClosesThePort)
     openSensorPort();
     ASSERT_TRUE(waitUntil([&] { return w.ScanThread()->AddressesTried() >= 2; }));
     w.close();
-    EXPECT_TRUE(w.ScanThread()->Finished());
+    EXPECT_TRUE(w.ScanThread()->finished());
     EXPECT_FALSE(w.TimerSelectDevise->isActive());
     EXPECT_FALSE(link().Conected());
     EXPECT_TRUE(TComPort::ProbePort(sensor->path()));
@@ -263,8 +263,8 @@ TEST_F(PortControlTest, APortClosedUnderAProbeProcedureFirstGivesTheSensorItsSet
         TForm1& w = makeWindow();
         w.N6->setChecked(true);
         openSensorPort();
-        ASSERT_TRUE(waitUntil([&] { return w.DeviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
-        w.DeviceWindowOf(DeviceWindowKind::TForm2)->Settings()->bbNextPage->click();
+        ASSERT_TRUE(waitUntil([&] { return w.deviceWindowOf(DeviceWindowKind::TForm2) != nullptr; }));
+        w.deviceWindowOf(DeviceWindowKind::TForm2)->settings()->bbNextPage->click();
         ASSERT_TRUE(waitUntil([&] { return sensorState().reportMode2 == 0x01; })) << "the measurement's byte B";
         if (!c.answers)
             sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, 0});
@@ -273,7 +273,7 @@ TEST_F(PortControlTest, APortClosedUnderAProbeProcedureFirstGivesTheSensorItsSet
             w.close();
         else
             w.lbCloseCom->click();
-        EXPECT_TRUE(w.ScanThread()->Finished());
+        EXPECT_TRUE(w.ScanThread()->finished());
         EXPECT_FALSE(link().Conected());
         if (c.answers) {
             EXPECT_EQ(sensorState().reportModeA, 0x91);

@@ -13,11 +13,11 @@ namespace {
 
 using SettingsTest = MainWindowTest;
 
-QSettings store() { return QSettings(SettingsFilePath(), QSettings::IniFormat); }
+QSettings store() { return QSettings(settingsFilePath(), QSettings::IniFormat); }
 
 TEST_F(SettingsTest, TheStoreLivesInTheUsersConfigFolder)
 {
-    EXPECT_EQ(SettingsFilePath().toStdString(), temp.file("config") + "/Norvik/Quarvel.ini");
+    EXPECT_EQ(settingsFilePath().toStdString(), temp.file("config") + "/Norvik/Quarvel.ini");
 }
 
 TEST_F(SettingsTest, WhatIsSavedAtCloseIsLoadedAtTheNextStart)
@@ -28,9 +28,9 @@ TEST_F(SettingsTest, WhatIsSavedAtCloseIsLoadedAtTheNextStart)
         w.resize(700, 500);
         w.N5->setChecked(true);
         w.bbLanguage2Click();
-        w.Profiles().Bytes[0] = 0x90;
-        w.Profiles().Bytes[119] = 7;
-        w.Profiles().Names[5] = QStringLiteral("Мой профиль");
+        w.profiles().Bytes[0] = 0x90;
+        w.profiles().Bytes[119] = 7;
+        w.profiles().Names[5] = QStringLiteral("Мой профиль");
         w.close();
         destroyWindow();
     }
@@ -42,10 +42,10 @@ TEST_F(SettingsTest, WhatIsSavedAtCloseIsLoadedAtTheNextStart)
     EXPECT_FALSE(w.N6->isChecked());
     EXPECT_TRUE(w.bbLanguage2->isChecked());
     EXPECT_EQ(w.lbOpenCom->text(), QStringLiteral("Open port"));
-    EXPECT_EQ(w.Profiles().Bytes[0], 0x90);
-    EXPECT_EQ(w.Profiles().Bytes[119], 7);
-    EXPECT_EQ(w.Profiles().Names[5], QStringLiteral("Мой профиль"));
-    EXPECT_TRUE(w.Profiles().Names[4].isEmpty());
+    EXPECT_EQ(w.profiles().Bytes[0], 0x90);
+    EXPECT_EQ(w.profiles().Bytes[119], 7);
+    EXPECT_EQ(w.profiles().Names[5], QStringLiteral("Мой профиль"));
+    EXPECT_TRUE(w.profiles().Names[4].isEmpty());
 }
 
 TEST_F(SettingsTest, AMaximisedWindowKeepsItsLastNormalSizeInTheStore)
@@ -82,9 +82,9 @@ TEST_F(SettingsTest, StoredValuesThatLeaveNoChoiceOrAMinimisedWindowAreMended)
     EXPECT_TRUE(w.N6->isChecked());
     EXPECT_TRUE(w.bbLanguage1->isChecked());
     EXPECT_FALSE(w.isMinimized());
-    EXPECT_EQ(w.Profiles().Bytes[0], 1);
-    EXPECT_EQ(w.Profiles().Bytes[2], 3);
-    EXPECT_EQ(w.Profiles().Bytes[3], 0xAA);  // a short value fills the table from its start
+    EXPECT_EQ(w.profiles().Bytes[0], 1);
+    EXPECT_EQ(w.profiles().Bytes[2], 3);
+    EXPECT_EQ(w.profiles().Bytes[3], 0xAA);  // a short value fills the table from its start
 }
 
 TEST_F(SettingsTest, AStoredGeometryBeyondTheScreensIsFittedToThem)
@@ -108,12 +108,12 @@ TEST(RadioMarksAfterLoad, StoredMarksActAsRadioItemsInTheirOrder)
 {
     using Marks = std::array<bool, 3>;
     using Stored = std::array<std::optional<bool>, 3>;
-    EXPECT_EQ(RadioMarksAfterLoad(Marks {true, false, false}, Stored {}, 0), (Marks {true, false, false}));
-    EXPECT_EQ(RadioMarksAfterLoad(Marks {true, false, false}, Stored {false, true, false}, 0),
+    EXPECT_EQ(radioMarksAfterLoad(Marks {true, false, false}, Stored {}, 0), (Marks {true, false, false}));
+    EXPECT_EQ(radioMarksAfterLoad(Marks {true, false, false}, Stored {false, true, false}, 0),
               (Marks {false, true, false}));
-    EXPECT_EQ(RadioMarksAfterLoad(Marks {true, false, false}, Stored {true, true, true}, 0),
+    EXPECT_EQ(radioMarksAfterLoad(Marks {true, false, false}, Stored {true, true, true}, 0),
               (Marks {false, false, true}));
-    EXPECT_EQ(RadioMarksAfterLoad(Marks {false, true, false}, Stored {std::nullopt, false, std::nullopt}, 0),
+    EXPECT_EQ(radioMarksAfterLoad(Marks {false, true, false}, Stored {std::nullopt, false, std::nullopt}, 0),
               (Marks {true, false, false}));
 }
 

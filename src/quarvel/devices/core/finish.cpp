@@ -28,27 +28,27 @@ constexpr std::array<double, 4> kLevelFactors {1023.0 / 65535.0, 4095.0 / 65535.
 constexpr FinishRow kFinishRows[] = {
     {FinishOperation::FinishCalibrationStretch, nullptr, true, true},
     {FinishOperation::FinishCalibration, nullptr, false, false},
-    {FinishOperation::FinishLitresTable, WriteLitresTable, true, false},
-    {FinishOperation::FinishCodeTable, WriteCodeTable, true, true},
+    {FinishOperation::FinishLitresTable, writeLitresTable, true, false},
+    {FinishOperation::FinishCodeTable, writeCodeTable, true, true},
 };
 
-double LevelFactorOf(const CalibrationProtocol& record)
+double levelFactorOf(const CalibrationProtocol& record)
 {
     return kLevelFactors[static_cast<size_t>(std::clamp(record.Device.DataClass(), 0, 3))];
 }
 
 // Rounded to single precision, then truncated to a stored code.
-uint16_t StoredCode(double value)
+uint16_t storedCode(double value)
 {
     return static_cast<uint16_t>(std::trunc(std::min(static_cast<float>(value), static_cast<float>(kLargestCode))));
 }
 
 // The sensor's scale-stretch codes, then its whole state, into the record; false (Caption139)
 // without a reply.
-bool TakeSensorState(FinishHost& host)
+bool takeSensorState(FinishHost& host)
 {
-    THandlerCommand1& link = host.HandlerCommand1();
-    DeviceState& state = host.State();
+    THandlerCommand1& link = host.handlerCommand1();
+    DeviceState& state = host.state();
     const std::optional<uint16_t> start = link.GetFMSOffSet();
     std::optional<uint16_t> end;
     if (start) {
@@ -56,7 +56,7 @@ bool TakeSensorState(FinishHost& host)
         end = link.GetFMSScale();
     }
     if (!end) {
-        host.View().ShowMessageText(CaptionText(caption::kReadWriteError));
+        host.view().showMessageText(captionText(caption::kReadWriteError));
         return false;
     }
     state.FMSScale = *end;
@@ -66,18 +66,18 @@ bool TakeSensorState(FinishHost& host)
 
 // Scale stretching switched on over the calibrated range, taken into the record only when byte B,
 // the start and the end were all acknowledged. Points that make no stretched scale switch nothing.
-void OfferStretching(FinishHost& host, bool tableValid)
+void offerStretching(FinishHost& host, bool tableValid)
 {
-    MainView& view = host.View();
-    if (!view.ConfirmYesNo(CaptionText(caption::kTurnOnStretching)))
+    MainView& view = host.view();
+    if (!view.confirmYesNo(captionText(caption::kTurnOnStretching)))
         return;
     if (!tableValid) {
-        view.ShowMessageText(CaptionText(caption::kCalibrationInvalid));
+        view.showMessageText(captionText(caption::kCalibrationInvalid));
         return;
     }
     CalibrationProtocol& record = host.Protocol();
-    DeviceState& state = host.State();
-    THandlerCommand1& link = host.HandlerCommand1();
+    DeviceState& state = host.state();
+    THandlerCommand1& link = host.handlerCommand1();
     state = record.Device;
     state.ModeB = static_cast<uint8_t>((state.ModeB | report_mode::kScaleStretch) & ~report_mode::kFmsReference);
     bool acknowledged = host.ApplyReportMode2();
@@ -87,27 +87,27 @@ void OfferStretching(FinishHost& host, bool tableValid)
     acknowledged = link.ErrorWrite && acknowledged;
     if (acknowledged)
         record.Device = state;
-    view.ShowMessageText(CaptionText(acknowledged ? caption::kParametersSaved : caption::kReadWriteError));
+    view.showMessageText(captionText(acknowledged ? caption::kParametersSaved : caption::kReadWriteError));
 }
 
-void CloseFinish(FinishHost& host)
+void closeFinish(FinishHost& host)
 {
     CalibrationProtocol& record = host.Protocol();
-    MainView& view = host.View();
+    MainView& view = host.view();
     // "Temp.qvrn" now holds the number of rows itself, with the calibration finished.
     record.Unfinished = 0;
     SaveProtocolFile(record, {}, QFile::decodeName(QByteArray::fromStdString(host.StartupFolder())), view);
-    if (view.ConfirmYesNo(CaptionText(caption::kAskSaveProtocol)))
+    if (view.confirmYesNo(captionText(caption::kAskSaveProtocol)))
         host.bbSaveProtocoleClick();
-    if (view.ConfirmYesNo(CaptionText(caption::kAskExportText)))
+    if (view.confirmYesNo(captionText(caption::kAskExportText)))
         host.bbExportToTxtClick();
-    if (view.ConfirmYesNo(CaptionText(caption::kAskExportSpreadsheet)))
+    if (view.confirmYesNo(captionText(caption::kAskExportSpreadsheet)))
         host.bbExportToExelClick();
 }
 
 }  // namespace
 
-const FinishRow& FinishRowOf(FinishOperation operation)
+const FinishRow& finishRowOf(FinishOperation operation)
 {
     for (const FinishRow& row : kFinishRows)
         if (row.operation == operation)
@@ -117,17 +117,17 @@ const FinishRow& FinishRowOf(FinishOperation operation)
 
 bool StretchTable(CalibrationProtocol& record)
 {
-    if (record.Device.ScaleStretched() || record.Rows() == 0)
+    if (record.Device.scaleStretched() || record.rows() == 0)
         return true;
-    const size_t last = record.Rows() - 1;
+    const size_t last = record.rows() - 1;
     const uint16_t start = record.NormalTable[0].CapacitanceCode;
     const uint16_t end = record.NormalTable[last].CapacitanceCode;
     record.Device.FMSOffSet = start;
     record.Device.FMSScale = end;
     if (end <= start)
         return false;
-    const double factor = LevelFactorOf(record);
-    const uint16_t startLevel = StoredCode(start * factor);
+    const double factor = levelFactorOf(record);
+    const uint16_t startLevel = storedCode(start * factor);
     bool valid = true;
     for (size_t i = 0; i <= last; ++i) {
         const CalibrationRow& normal = record.NormalTable[i];
@@ -143,47 +143,47 @@ bool StretchTable(CalibrationProtocol& record)
     const float k = static_cast<float>(kLargestCode / (end - start));
     for (size_t j = 0; j <= last; ++j) {
         CalibrationRow& row = record.StretchedTable[j];
-        row.CapacitanceCode = StoredCode(row.CapacitanceCode * static_cast<double>(k));
-        row.LevelCode = StoredCode(row.CapacitanceCode * factor);
+        row.CapacitanceCode = storedCode(row.CapacitanceCode * static_cast<double>(k));
+        row.LevelCode = storedCode(row.CapacitanceCode * factor);
     }
     return valid;
 }
 
 bool UnstretchTable(CalibrationProtocol& record)
 {
-    if (!record.Device.ScaleStretched())
+    if (!record.Device.scaleStretched())
         return true;
     const uint16_t start = record.Device.FMSOffSet;
     const uint16_t end = record.Device.FMSScale;
     if (end <= start)
         return false;
     const float k = static_cast<float>(kLargestCode / (end - start));
-    const double factor = LevelFactorOf(record);
-    for (size_t i = 0; i < record.Rows(); ++i) {
+    const double factor = levelFactorOf(record);
+    for (size_t i = 0; i < record.rows(); ++i) {
         CalibrationRow& normal = record.NormalTable[i];
-        normal.CapacitanceCode = StoredCode(start + record.StretchedTable[i].CapacitanceCode / static_cast<double>(k));
-        normal.LevelCode = StoredCode(normal.CapacitanceCode * factor);
+        normal.CapacitanceCode = storedCode(start + record.StretchedTable[i].CapacitanceCode / static_cast<double>(k));
+        normal.LevelCode = storedCode(normal.CapacitanceCode * factor);
     }
     return true;
 }
 
-void RunFinish(FinishOperation operation, FinishHost& host)
+void runFinish(FinishOperation operation, FinishHost& host)
 {
-    const FinishRow& row = FinishRowOf(operation);
+    const FinishRow& row = finishRowOf(operation);
     if (row.firstSteps != nullptr && !row.firstSteps(host))
         return;
-    if (!TakeSensorState(host))
+    if (!takeSensorState(host))
         return;
     CalibrationProtocol& record = host.Protocol();
     if (row.recalculates) {
-        const bool stretchedAlready = record.Device.ScaleStretched();
+        const bool stretchedAlready = record.Device.scaleStretched();
         const bool valid = stretchedAlready ? UnstretchTable(record) : StretchTable(record);
         if (!valid)
-            host.View().ShowMessageText(CaptionText(caption::kCalibrationInvalid));
+            host.view().showMessageText(captionText(caption::kCalibrationInvalid));
         if (!stretchedAlready && row.offersStretching)
-            OfferStretching(host, valid);
+            offerStretching(host, valid);
     }
-    CloseFinish(host);
+    closeFinish(host);
 }
 
 }  // namespace quarvel

@@ -21,7 +21,7 @@ enum class FinishOperation : uint8_t {
 // to save the protocol and export it, which the closing questions click.
 class FinishHost : public virtual SensorSession {
 public:
-    virtual MainView& View() = 0;
+    virtual MainView& view() = 0;
     virtual void bbSaveProtocoleClick() = 0;
     virtual void bbExportToTxtClick() = 0;
     virtual void bbExportToExelClick() = 0;
@@ -37,13 +37,13 @@ struct FinishRow {
     bool offersStretching;
 };
 
-const FinishRow& FinishRowOf(FinishOperation operation);
+const FinishRow& finishRowOf(FinishOperation operation);
 
 // The finish of the calibration in the record: the operation's first steps, the sensor's
 // scale-stretch codes and settings into the record (Caption139 and nothing more without a reply),
 // the table recalculation (Caption134 for points that cannot make a stretched scale), the offer to
 // switch stretching on, then "Temp.qvrn" closed and the three questions (save, text, workbook).
-void RunFinish(FinishOperation operation, FinishHost& host);
+void runFinish(FinishOperation operation, FinishHost& host);
 
 // The record's stretched table from its normal one, when the record was taken without scale
 // stretching: the first and last points' codes become the record's start and end codes and the

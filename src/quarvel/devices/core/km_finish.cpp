@@ -13,17 +13,17 @@ namespace {
 constexpr uint16_t kHundredLitresCut = 34464;   // 100000 ml in 16 bits
 constexpr uint16_t kThousandLitresCut = 16960;  // 1000000 ml in 16 bits
 
-bool WriteKmTable(FinishHost& host, bool litres)
+bool writeKmTable(FinishHost& host, bool litres)
 {
-    sensor::HubDataV2& table = host.HubData();
+    sensor::HubDataV2& table = host.hubData();
     const uint8_t flags = table.Flags();
     table.setFlags(static_cast<uint8_t>(litres ? flags | sensor::HubDataV2::kFlagLitresOutput
                                                : flags & ~sensor::HubDataV2::kFlagLitresOutput));
     // A table that did not arrive whole must not be reported in litres.
-    if (host.HandlerCommand1().WriteTarTabl(table) && SwitchLitresOutput(host, litres))
+    if (host.handlerCommand1().WriteTarTabl(table) && switchLitresOutput(host, litres))
         return true;
-    host.View().ShowMessageText(CaptionText(caption::kReadWriteError));
-    AutosaveKmTable(host, host.View());
+    host.view().showMessageText(captionText(caption::kReadWriteError));
+    autosaveKmTable(host, host.view());
     return false;
 }
 
@@ -37,7 +37,7 @@ const std::array<LitresPerBitItem, 5> kLitresPerBitItems {{
     {caption::kLitresPerBitFirstItem + 4, 10000},
 }};
 
-std::optional<int> LitresPerBitChoiceOf(uint16_t mlPerBit)
+std::optional<int> litresPerBitChoiceOf(uint16_t mlPerBit)
 {
     for (size_t i = 0; i < kLitresPerBitItems.size(); ++i)
         if (kLitresPerBitItems[i].mlPerBit == mlPerBit)
@@ -47,22 +47,22 @@ std::optional<int> LitresPerBitChoiceOf(uint16_t mlPerBit)
     return std::nullopt;
 }
 
-bool WriteLitresTable(FinishHost& host) { return WriteKmTable(host, true); }
+bool writeLitresTable(FinishHost& host) { return writeKmTable(host, true); }
 
-bool WriteCodeTable(FinishHost& host) { return WriteKmTable(host, false); }
+bool writeCodeTable(FinishHost& host) { return writeKmTable(host, false); }
 
-void FinishWithLitres(FinishHost& host, int item)
+void finishWithLitres(FinishHost& host, int item)
 {
-    host.HubData().setMlPerBit(kLitresPerBitItems.at(static_cast<size_t>(item)).mlPerBit);
-    RunFinish(FinishOperation::FinishLitresTable, host);
+    host.hubData().setMlPerBit(kLitresPerBitItems.at(static_cast<size_t>(item)).mlPerBit);
+    runFinish(FinishOperation::FinishLitresTable, host);
 }
 
-void FinishWithCodes(FinishHost& host) { RunFinish(FinishOperation::FinishCodeTable, host); }
+void finishWithCodes(FinishHost& host) { runFinish(FinishOperation::FinishCodeTable, host); }
 
-void CloseWithoutAnswer(SensorSession& session, bool litresWasOn)
+void closeWithoutAnswer(SensorSession& session, bool litresWasOn)
 {
     if (litresWasOn)
-        SwitchLitresOutput(session, true);
+        switchLitresOutput(session, true);
 }
 
 }  // namespace quarvel

@@ -25,21 +25,21 @@ extern const std::array<LitresPerBitItem, 5> kLitresPerBitItems;
 // and 16960 (100 and 1000 litres per bit cut to 16 bits, which the list does not offer), so that
 // Yes waits for the fitter's choice; the previous choice (nothing here) for any other value.
 inline constexpr int kNoLitresPerBitItem = -1;
-std::optional<int> LitresPerBitChoiceOf(uint16_t mlPerBit);
+std::optional<int> litresPerBitChoiceOf(uint16_t mlPerBit);
 
 // The two finish operations' own first steps: HUB_DATA's litres flag (Flags bit 2) set or cleared,
 // the table written, then the sensor's litres output switched to match. A write that is not
 // acknowledged stops the finish with Caption139, the record autosaved unfinished for the next KM
 // window.
-bool WriteLitresTable(FinishHost& host);
-bool WriteCodeTable(FinishHost& host);
+bool writeLitresTable(FinishHost& host);
+bool writeCodeTable(FinishHost& host);
 
 // OKBtnClick: the item's division price into HUB_DATA, then FinishLitresTable.
-void FinishWithLitres(FinishHost& host, int item);
+void finishWithLitres(FinishHost& host, int item);
 // CancelBtnClick: FinishCodeTable.
-void FinishWithCodes(FinishHost& host);
+void finishWithCodes(FinishHost& host);
 // The close box answers neither: the sensor's litres output, switched off by the end, goes on again
 // when it was on before. Nothing else is written.
-void CloseWithoutAnswer(SensorSession& session, bool litresWasOn);
+void closeWithoutAnswer(SensorSession& session, bool litresWasOn);
 
 }  // namespace quarvel

@@ -12,62 +12,62 @@ namespace {
 
 // After a switch went off: the probe controls come back with a zero start code, and the panel goes
 // when the other switch is off too.
-void SwitchedOff(SensorSession& session, KmPanelView& panel, bool otherChecked)
+void switchedOff(SensorSession& session, KmPanelView& panel, bool otherChecked)
 {
-    const bool noOffset = session.State().FMSOffSet == 0;
-    panel.EnablePresetControls(noOffset);
+    const bool noOffset = session.state().FMSOffSet == 0;
+    panel.enablePresetControls(noOffset);
     if (!otherChecked && noOffset)
-        panel.HidePanel();
+        panel.hidePanel();
 }
 
 }  // namespace
 
-void LiterToBitClick(SensorSession& session, KmPanelView& panel, bool checked)
+void literToBitClick(SensorSession& session, KmPanelView& panel, bool checked)
 {
-    DeviceState& state = session.State();
+    DeviceState& state = session.state();
     if (checked) {
         panel.EnableScaleStretchControls(false);
-        panel.EnablePresetControls(false);
-        session.HandlerCommand1().SetHubOnOff(true);
+        panel.enablePresetControls(false);
+        session.handlerCommand1().SetHubOnOff(true);
         state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, true);
     } else {
         panel.EnableScaleStretchControls((state.ModeB & report_mode::kScaleStretch) == 0);
         state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, false);
-        session.HandlerCommand1().SetHubOnOff(false);
-        SwitchedOff(session, panel, panel.FullScaleChecked());
+        session.handlerCommand1().SetHubOnOff(false);
+        switchedOff(session, panel, panel.fullScaleChecked());
     }
-    panel.StartPoll();
+    panel.startPoll();
 }
 
-void FullScale1Click(SensorSession& session, KmPanelView& panel, bool checked)
+void fullScale1Click(SensorSession& session, KmPanelView& panel, bool checked)
 {
-    DeviceState& state = session.State();
+    DeviceState& state = session.state();
     if (checked) {
-        panel.EnablePresetControls(false);
+        panel.enablePresetControls(false);
         state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, true);
-        panel.SetFMSMode(true);
+        panel.setFMSMode(true);
     } else {
         state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, false);
-        panel.SetFMSMode(false);
-        SwitchedOff(session, panel, panel.LitresChecked());
+        panel.setFMSMode(false);
+        switchedOff(session, panel, panel.litresChecked());
     }
-    panel.StartPoll();
+    panel.startPoll();
 }
 
-void ResetOffSetClick(SensorSession& session, KmPanelView& panel, MainView& view)
+void resetOffSetClick(SensorSession& session, KmPanelView& panel, MainView& view)
 {
-    THandlerCommand1& link = session.HandlerCommand1();
+    THandlerCommand1& link = session.handlerCommand1();
     link.SetFMSOffSet(0);
     if (!link.ErrorWrite) {
-        view.ShowMessageText(CaptionText(caption::kReadWriteError));
+        view.showMessageText(captionText(caption::kReadWriteError));
         return;
     }
-    view.ShowMessageText(CaptionText(caption::kParametersSaved));
-    DeviceState& state = session.State();
-    panel.ShowStartCodeZero();
+    view.showMessageText(captionText(caption::kParametersSaved));
+    DeviceState& state = session.state();
+    panel.showStartCodeZero();
     state.FMSOffSet = 0;
     panel.EnableScaleStretchControls((state.ModeB & report_mode::kScaleStretch) == 0);
-    panel.EnablePresetControls((state.ModeB & report_mode::kKmLitresOutput) == 0);
+    panel.enablePresetControls((state.ModeB & report_mode::kKmLitresOutput) == 0);
 }
 
 }  // namespace quarvel

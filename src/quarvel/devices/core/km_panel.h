@@ -13,23 +13,23 @@ public:
     // The start and end codes of TForm10's scale-stretching page.
     virtual void EnableScaleStretchControls(bool on) = 0;
     // cbTypeProbe and bbFindProbe.
-    virtual void EnablePresetControls(bool on) = 0;
+    virtual void enablePresetControls(bool on) = 0;
     // cbFMSMode; its handler writes the scale stretching when the state changes.
-    virtual void SetFMSMode(bool checked) = 0;
+    virtual void setFMSMode(bool checked) = 0;
     // spCodeC0 := 0 and edOffSetReal its text.
-    virtual void ShowStartCodeZero() = 0;
-    virtual void StartPoll() = 0;
-    virtual bool FullScaleChecked() const = 0;  // cbFullScale1
-    virtual bool LitresChecked() const = 0;     // cbLiterToBit
+    virtual void showStartCodeZero() = 0;
+    virtual void startPoll() = 0;
+    virtual bool fullScaleChecked() const = 0;  // cbFullScale1
+    virtual bool litresChecked() const = 0;     // cbLiterToBit
     // cpRefLitrToBit collapsed and hidden.
-    virtual void HidePanel() = 0;
+    virtual void hidePanel() = 0;
 };
 
 // The handlers of the KM panel's boxes and button, on the sensor and DeviceState: litres output
 // and scale stretching each lock the probe and scale controls, which come back once both are off
 // and the start code is 0.
-void LiterToBitClick(SensorSession& session, KmPanelView& panel, bool checked);  // cbLiterToBitClick
-void FullScale1Click(SensorSession& session, KmPanelView& panel, bool checked);  // cbFullScale1Click
-void ResetOffSetClick(SensorSession& session, KmPanelView& panel, MainView& view);  // bbResetOffSetClick
+void literToBitClick(SensorSession& session, KmPanelView& panel, bool checked);  // cbLiterToBitClick
+void fullScale1Click(SensorSession& session, KmPanelView& panel, bool checked);  // cbFullScale1Click
+void resetOffSetClick(SensorSession& session, KmPanelView& panel, MainView& view);  // bbResetOffSetClick
 
 }  // namespace quarvel

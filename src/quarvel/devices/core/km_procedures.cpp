@@ -14,15 +14,15 @@ using namespace probe_status;
 constexpr int kPresetSettleMs = 500;
 constexpr uint16_t kProbeFound = 15000;
 
-void ApplyPreset(ProbeRun& run, uint8_t row)
+void applyPreset(ProbeRun& run, uint8_t row)
 {
     // Three writes: a line that dies between them stops the rest.
-    run.Exchange([&run, row](THandlerCommand1& link) {
-        ApplyProbePreset(link, row, [&run] { return run.Stopped(); });
+    run.exchange([&run, row](THandlerCommand1& link) {
+        ApplyProbePreset(link, row, [&run] { return run.stopped(); });
     });
 }
 
-void ShowPresetStatus(ProbeRun& run, uint8_t row)
+void showPresetStatus(ProbeRun& run, uint8_t row)
 {
     if (row < kLastProbePreset)
         run.ShowScanStatus(kFirstPresetStatus + row);
@@ -30,16 +30,16 @@ void ShowPresetStatus(ProbeRun& run, uint8_t row)
 
 // Tries the presets from the shortest until one reads below 15000, each after 500 ms; the presets
 // not reached keep C 0.
-std::array<uint16_t, 22> TryPresets(ProbeRun& run, bool named)
+std::array<uint16_t, 22> tryPresets(ProbeRun& run, bool named)
 {
     std::array<uint16_t, 22> codes {};
     for (uint8_t row = 0; row <= kLastProbePreset; ++row) {
         if (named)
-            ShowPresetStatus(run, row);
-        ApplyPreset(run, row);
-        run.Sleep(kPresetSettleMs);
+            showPresetStatus(run, row);
+        applyPreset(run, row);
+        run.sleep(kPresetSettleMs);
         run.StepScanProgress();
-        codes[row] = run.ReadCodeC();
+        codes[row] = run.readCodeC();
         if (codes[row] < kProbeFound)
             break;
     }
@@ -47,11 +47,11 @@ std::array<uint16_t, 22> TryPresets(ProbeRun& run, bool named)
 }
 
 // The deviations, then the pick, a progress step for each preset at each.
-PresetPick Pick(ProbeRun& run, const std::array<uint16_t, 22>& codes)
+PresetPick pickWithProgress(ProbeRun& run, const std::array<uint16_t, 22>& codes)
 {
     for (size_t i = 0; i < 2 * codes.size(); ++i)
         run.StepScanProgress();
-    return PickProbePreset(codes);
+    return pickProbePreset(codes);
 }
 
 }  // namespace
@@ -59,30 +59,30 @@ PresetPick Pick(ProbeRun& run, const std::array<uint16_t, 22>& codes)
 void FindProbeLength(ProbeRun& run)
 {
     run.StepScanProgress();
-    run.SaveAndQuiet();
+    run.saveAndQuiet();
     run.StepScanProgress();
-    const PresetPick pick = Pick(run, TryPresets(run, false));
-    if (pick.Failed())
+    const PresetPick pick = pickWithProgress(run, tryPresets(run, false));
+    if (pick.failed())
         run.ShowScanStatus(kConfigurationError);
-    ApplyPreset(run, pick.row);
-    run.RestoreBoth();
-    run.Window(&ProbeView::EndProbePresetSearch);
+    applyPreset(run, pick.row);
+    run.restoreBoth();
+    run.window(&ProbeView::EndProbePresetSearch);
 }
 
 void FindProbeLengthNamed(ProbeRun& run)
 {
     run.ShowScanStatus(kCheckingProbe);
     run.StepScanProgress();
-    const uint8_t previous = run.Exchange([](THandlerCommand1& link) { return FindProbePreset(link); });
+    const uint8_t previous = run.exchange([](THandlerCommand1& link) { return FindProbePreset(link); });
 
-    DeviceState& state = run.State();
+    DeviceState& state = run.state();
     constexpr uint8_t quietB = report_mode::kScaleStretch | report_mode::kKmLitresOutput;
     run.saveModes();
     state.ModeA |= report_mode::kAveragingOff;
     run.ApplyPReportMode();
     // An offset that got no reply is neither zeroed nor written back: C, which the search reads,
     // does not depend on it, and a guess written back would replace the sensor's own.
-    const std::optional<uint16_t> offset = run.Exchange([](THandlerCommand1& link) { return link.GetFMSOffSet(); });
+    const std::optional<uint16_t> offset = run.exchange([](THandlerCommand1& link) { return link.GetFMSOffSet(); });
     if (offset) {
         run.saveFMSOffSet(*offset);
         run.writeFMSOffSet(0);
@@ -92,20 +92,20 @@ void FindProbeLengthNamed(ProbeRun& run)
     run.StepScanProgress();
 
     run.ShowScanStatus(kSelectingType);
-    const PresetPick pick = Pick(run, TryPresets(run, true));
-    ApplyPreset(run, pick.row);
-    ShowPresetStatus(run, pick.row);
-    if (pick.Failed()) {
+    const PresetPick pick = pickWithProgress(run, tryPresets(run, true));
+    applyPreset(run, pick.row);
+    showPresetStatus(run, pick.row);
+    if (pick.failed()) {
         run.ShowScanStatus(kConfigurationError);
-        ApplyPreset(run, previous);
+        applyPreset(run, previous);
     } else {
         run.ShowScanStatus(kDone);
     }
 
-    run.RestoreBoth(quietB);
+    run.restoreBoth(quietB);
     if (offset)
         run.writeFMSOffSet(*offset);
-    run.Window(&ProbeView::EndKmPreparation);
+    run.window(&ProbeView::EndKmPreparation);
 }
 
 }  // namespace quarvel

@@ -26,17 +26,17 @@ constexpr int kSignificantDigits = 4;
 // Level code to capacitance code by DataClass (10 bit with 65536/1024 as the sensor does).
 constexpr std::array<double, 4> kCapacitanceFactors {63.9990234375, 16.003663003663004, 4.000183116645303, 1.0};
 
-QString WithSeparator(QString text, const QLocale& locale)
+QString withSeparator(QString text, const QLocale& locale)
 {
     return text.replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
-void Refuse(MainView& view, int entry) { view.ShowMessageText(CaptionText(entry)); }
+void refuse(MainView& view, int entry) { view.showMessageText(captionText(entry)); }
 
 // The volume the point may take between its neighbours.
-bool VolumeFits(const CalibrationProtocol& record, size_t point, float volume)
+bool volumeFits(const CalibrationProtocol& record, size_t point, float volume)
 {
-    const size_t points = record.Rows();
+    const size_t points = record.rows();
     const auto litres = [&record](size_t i) { return record.NormalTable[i].Litres; };
     if (points == 1)
         return volume >= 0;
@@ -47,7 +47,7 @@ bool VolumeFits(const CalibrationProtocol& record, size_t point, float volume)
     return volume > litres(point - 1) && volume < litres(point + 1);
 }
 
-uint16_t FractionOf(float litres, float volume)
+uint16_t fractionOf(float litres, float volume)
 {
     const double fraction = std::trunc(kFullFraction / volume * litres + 0.1);
     return static_cast<uint16_t>(std::clamp(fraction, 0.0, kFullFraction));
@@ -55,14 +55,14 @@ uint16_t FractionOf(float litres, float volume)
 
 }  // namespace
 
-std::optional<size_t> PointOfGridRow(int row, size_t points)
+std::optional<size_t> pointOfGridRow(int row, size_t points)
 {
     if (row < 1 || static_cast<size_t>(row) > points)
         return std::nullopt;
     return static_cast<size_t>(row - 1);
 }
 
-PointSpan PointsOfGridRows(int top, int bottom, size_t points)
+PointSpan pointsOfGridRows(int top, int bottom, size_t points)
 {
     const long first = std::max(top, 1) - 1L;
     const long last = std::min<long>(bottom, static_cast<long>(points)) - 1L;
@@ -71,11 +71,11 @@ PointSpan PointsOfGridRows(int top, int bottom, size_t points)
     return {static_cast<size_t>(first), static_cast<size_t>(last - first + 1)};
 }
 
-QString GridLitresText(float litres, const QLocale& locale)
+QString gridLitresText(float litres, const QLocale& locale)
 {
     double value = litres;
     if (!std::isfinite(value))
-        return WithSeparator(QString::number(value), locale);
+        return withSeparator(QString::number(value), locale);
     // Four significant digits at most, and one decimal at most.
     const int before = value == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
     const int decimals = std::min(1, kSignificantDigits - before);
@@ -84,24 +84,24 @@ QString GridLitresText(float litres, const QLocale& locale)
     if (value == 0)
         value = 0;  // no "-0.0"
     if (std::fabs(value) < kExponentFrom)
-        return WithSeparator(QString::number(value, 'f', 1), locale);
+        return withSeparator(QString::number(value, 'f', 1), locale);
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
     QString mantissa = QString::number(value / std::pow(10.0, exponent), 'f', kSignificantDigits - 1);
     while (mantissa.endsWith(QLatin1Char('0')))
         mantissa.chop(1);
     if (mantissa.endsWith(QLatin1Char('.')))
         mantissa.chop(1);
-    return WithSeparator(mantissa, locale) + QStringLiteral("E+") + QString::number(exponent);
+    return withSeparator(mantissa, locale) + QStringLiteral("E+") + QString::number(exponent);
 }
 
-QString EditorLitresText(float litres, const QLocale& locale)
+QString editorLitresText(float litres, const QLocale& locale)
 {
     if (std::isfinite(litres) && std::fabs(litres) >= kExponentFrom)
-        return WithSeparator(QString::number(static_cast<double>(litres), 'f', 1), locale);
-    return GridLitresText(litres, locale);
+        return withSeparator(QString::number(static_cast<double>(litres), 'f', 1), locale);
+    return gridLitresText(litres, locale);
 }
 
-std::optional<float> ParseVolume(const QString& text)
+std::optional<float> parseVolume(const QString& text)
 {
     static const QRegularExpression kVolume(QStringLiteral("^[0-9]+([.,][0-9]*)?$"));
     if (!kVolume.match(text).hasMatch())
@@ -115,42 +115,42 @@ std::optional<float> ParseVolume(const QString& text)
     return value;
 }
 
-int KmDataClass(const DeviceState& state)
+int kmDataClass(const DeviceState& state)
 {
-    return DataClassOf(DataClassHighBit::ByteB, state.ModeA, state.ModeB, state.ModeC);
+    return dataClassOf(DataClassHighBit::ByteB, state.ModeA, state.ModeB, state.ModeC);
 }
 
-uint16_t CapacitanceOfLevel(uint16_t levelCode, int dataClass)
+uint16_t capacitanceOfLevel(uint16_t levelCode, int dataClass)
 {
     const double factor = kCapacitanceFactors[static_cast<size_t>(std::clamp(dataClass, 0, 3))];
     return static_cast<uint16_t>(std::min(std::trunc(levelCode * factor), kFullFraction));
 }
 
-bool LoadSensorTable(SensorSession& session, CalibrationView& page)
+bool loadSensorTable(SensorSession& session, CalibrationView& page)
 {
-    THandlerCommand1& link = session.HandlerCommand1();
-    sensor::HubDataV2& table = session.HubData();
-    const DeviceState& state = session.State();
+    THandlerCommand1& link = session.handlerCommand1();
+    sensor::HubDataV2& table = session.hubData();
+    const DeviceState& state = session.state();
     table = {};
     link.ReadTarTabl(table);
     const float volume = table.TankVolume();
     const bool loads = table.PointCount() > 0 && volume > 0 && std::isfinite(volume);
     if (loads) {
         CalibrationProtocol& record = session.Protocol();
-        record.Clear();
-        page.ClearChartSeries();
+        record.clear();
+        page.clearChartSeries();
         page.ClearTableGrid();
         const size_t points = std::min<size_t>(table.PointCount(), kKmTablePoints);
         const int dataClass = state.DataClass();
         for (size_t i = 0; i < points; ++i) {
             CalibrationRow& row = record.NormalTable[i];
             row.LevelCode = table.LevelCode(i);
-            row.CapacitanceCode = CapacitanceOfLevel(row.LevelCode, dataClass);
+            row.CapacitanceCode = capacitanceOfLevel(row.LevelCode, dataClass);
             row.Litres = static_cast<float>(static_cast<double>(volume) * table.VolumeFraction(i) / kFullFraction);
             row.Temperature = link.GetTemperature();
-            row.TakenAt = DayCountNow();
+            row.TakenAt = dayCountNow();
             record.StretchedTable[i] = row;
-            page.AddChartPoint(row.Litres, row.LevelCode);
+            page.addChartPoint(row.Litres, row.LevelCode);
             page.AddTableGridRow(row.LevelCode, row.Litres);
         }
         record.Device = state;
@@ -158,11 +158,11 @@ bool LoadSensorTable(SensorSession& session, CalibrationView& page)
         const float before = points > 1 ? record.NormalTable[points - 2].Litres : 0.0f;
         // The record keeps the step the page shows, so a later redraw shows it too.
         record.StepLitres = static_cast<float>(
-            TruncatedLitres(static_cast<float>(static_cast<double>(last) - before + 0.2)));
-        page.SetDrinkFuel(static_cast<int>(record.StepLitres));
-        page.SetOllFuel(TruncatedLitres(last) + page.DrinkFuel());
+            truncatedLitres(static_cast<float>(static_cast<double>(last) - before + 0.2)));
+        page.setDrinkFuel(static_cast<int>(record.StepLitres));
+        page.setOllFuel(truncatedLitres(last) + page.drinkFuel());
         if (last > kLitresAxis)
-            page.SetBottomAxisMaximum(last);
+            page.setBottomAxisMaximum(last);
         record.RowCount = static_cast<uint16_t>(points);
         record.Unfinished = 1;
     }
@@ -170,29 +170,29 @@ bool LoadSensorTable(SensorSession& session, CalibrationView& page)
     return loads;
 }
 
-void RedrawKmTable(SensorSession& session, CalibrationView& page)
+void redrawKmTable(SensorSession& session, CalibrationView& page)
 {
     const CalibrationProtocol& record = session.Protocol();
-    const size_t points = record.Rows();
-    const auto& shown = session.State().ScaleStretched() ? record.StretchedTable : record.NormalTable;
-    page.ClearChartSeries();
+    const size_t points = record.rows();
+    const auto& shown = session.state().scaleStretched() ? record.StretchedTable : record.NormalTable;
+    page.clearChartSeries();
     page.ClearTableGrid();
     for (size_t i = 0; i < points; ++i) {
-        page.AddChartPoint(shown[i].Litres, shown[i].LevelCode);
+        page.addChartPoint(shown[i].Litres, shown[i].LevelCode);
         page.AddTableGridRow(shown[i].LevelCode, shown[i].Litres);
     }
-    page.SetDrinkFuel(TruncatedLitres(record.StepLitres));
+    page.setDrinkFuel(truncatedLitres(record.StepLitres));
     const float last = points > 0 ? record.NormalTable[points - 1].Litres : 0.0f;
-    page.SetOllFuel(points > 0 ? TruncatedLitres(last) + page.DrinkFuel() : 0);
-    page.SetBottomAxisMaximum(last > kLitresAxis ? last : kLitresAxis);
-    page.SetChartRange(KmDataClass(record.Device));
+    page.setOllFuel(points > 0 ? truncatedLitres(last) + page.drinkFuel() : 0);
+    page.setBottomAxisMaximum(last > kLitresAxis ? last : kLitresAxis);
+    page.SetChartRange(kmDataClass(record.Device));
 }
 
-bool DeleteGridRows(SensorSession& session, MainView& view, CalibrationView& page, int top, int bottom)
+bool deleteGridRows(SensorSession& session, MainView& view, CalibrationView& page, int top, int bottom)
 {
     CalibrationProtocol& record = session.Protocol();
-    const size_t points = record.Rows();
-    const PointSpan span = PointsOfGridRows(top, bottom, points);
+    const size_t points = record.rows();
+    const PointSpan span = pointsOfGridRows(top, bottom, points);
     if (span.count == 0)
         return false;
     for (auto* table : {&record.NormalTable, &record.StretchedTable}) {
@@ -202,56 +202,56 @@ bool DeleteGridRows(SensorSession& session, MainView& view, CalibrationView& pag
                   CalibrationRow {});
     }
     record.RowCount = static_cast<uint16_t>(points - span.count);
-    RedrawKmTable(session, page);
+    redrawKmTable(session, page);
     if (record.RowCount == 0)
         record.Unfinished = 0;
-    AutosaveKmTable(session, view);
+    autosaveKmTable(session, view);
     return true;
 }
 
-bool EditPointVolume(SensorSession& session, MainView& view, CalibrationView& page, size_t point, const QString& text)
+bool editPointVolume(SensorSession& session, MainView& view, CalibrationView& page, size_t point, const QString& text)
 {
     CalibrationProtocol& record = session.Protocol();
-    if (point >= record.Rows())
+    if (point >= record.rows())
         return false;
-    const std::optional<float> volume = ParseVolume(text);
-    const bool taken = volume && VolumeFits(record, point, *volume);
+    const std::optional<float> volume = parseVolume(text);
+    const bool taken = volume && volumeFits(record, point, *volume);
     if (taken) {
         record.NormalTable[point].Litres = *volume;
         record.StretchedTable[point].Litres = *volume;
     } else {
-        Refuse(view, caption::kOutOfRange);
+        refuse(view, caption::kOutOfRange);
     }
-    RedrawKmTable(session, page);
-    AutosaveKmTable(session, view);
+    redrawKmTable(session, page);
+    autosaveKmTable(session, view);
     return taken;
 }
 
-bool ClearAllPoints(SensorSession& session, MainView& view, CalibrationView& page)
+bool clearAllPoints(SensorSession& session, MainView& view, CalibrationView& page)
 {
-    if (!view.ConfirmYesNo(CaptionText(caption::kAskDeleteAll)))
+    if (!view.confirmYesNo(captionText(caption::kAskDeleteAll)))
         return false;
     CalibrationProtocol& record = session.Protocol();
     record.NormalTable.fill({});
     record.StretchedTable.fill({});
     record.RowCount = 0;
     record.Unfinished = 0;
-    sensor::HubDataV2& table = session.HubData();
+    sensor::HubDataV2& table = session.hubData();
     table = {};
     table.setLength(sensor::HubDataV2::kSize);
-    SaveProtocolFile(record, {}, StartupFolderOf(session), view);
-    session.HandlerCommand1().WriteTarTabl(table);
-    page.ClearChartSeries();
+    SaveProtocolFile(record, {}, startupFolderOf(session), view);
+    session.handlerCommand1().WriteTarTabl(table);
+    page.clearChartSeries();
     page.ClearTableGrid();
-    page.SetDrinkFuel(0);
-    page.SetOllFuel(0);
+    page.setDrinkFuel(0);
+    page.setOllFuel(0);
     return true;
 }
 
-TableBuild BuildSensorTable(SensorSession& session)
+TableBuild buildSensorTable(SensorSession& session)
 {
     const CalibrationProtocol& record = session.Protocol();
-    const size_t points = record.Rows();
+    const size_t points = record.rows();
     TableBuild build;
     if (points == 0) {
         build.refusal = caption::kTooFewPoints;
@@ -266,43 +266,43 @@ TableBuild BuildSensorTable(SensorSession& session)
         build.refusal = caption::kTooFewPoints;
         return build;
     }
-    sensor::HubDataV2& table = session.HubData();
+    sensor::HubDataV2& table = session.hubData();
     table = {};
     table.setLength(sensor::HubDataV2::kSize);
     table.setPointCount(static_cast<uint16_t>(points));
     table.setTankVolume(volume);
     for (size_t i = 0; i < points; ++i)
-        table.setPoint(i, record.NormalTable[i].LevelCode, FractionOf(record.NormalTable[i].Litres, volume));
+        table.setPoint(i, record.NormalTable[i].LevelCode, fractionOf(record.NormalTable[i].Litres, volume));
     table.seal();
-    build.litresWasOn = (session.State().ModeB & report_mode::kKmLitresOutput) != 0;
-    SwitchLitresOutput(session, false);
+    build.litresWasOn = (session.state().ModeB & report_mode::kKmLitresOutput) != 0;
+    switchLitresOutput(session, false);
     return build;
 }
 
-void AutosaveKmTable(SensorSession& session, MainView& view)
+void autosaveKmTable(SensorSession& session, MainView& view)
 {
     CalibrationProtocol& record = session.Protocol();
     const uint16_t points = record.RowCount;
     record.RowCount = static_cast<uint16_t>(points > 0 ? points - 1 : 0);
-    SaveProtocolFile(record, {}, StartupFolderOf(session), view);
+    SaveProtocolFile(record, {}, startupFolderOf(session), view);
     record.RowCount = points;
 }
 
-bool SwitchLitresOutput(SensorSession& session, bool on)
+bool switchLitresOutput(SensorSession& session, bool on)
 {
-    THandlerCommand1& link = session.HandlerCommand1();
+    THandlerCommand1& link = session.handlerCommand1();
     link.SetHubOnOff(on);
     if (!link.ErrorWrite)
         return false;
-    DeviceState& state = session.State();
+    DeviceState& state = session.state();
     state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, on);
     return true;
 }
 
-KmOutputSave QuietKmOutput(SensorSession& session)
+KmOutputSave quietKmOutput(SensorSession& session)
 {
-    THandlerCommand1& link = session.HandlerCommand1();
-    DeviceState& state = session.State();
+    THandlerCommand1& link = session.handlerCommand1();
+    DeviceState& state = session.state();
     KmOutputSave saved;
     saved.stretching = (state.ModeB & report_mode::kScaleStretch) != 0;
     saved.litresOutput = (state.ModeB & report_mode::kKmLitresOutput) != 0;
@@ -315,11 +315,11 @@ KmOutputSave QuietKmOutput(SensorSession& session)
     return saved;
 }
 
-void RestoreKmOutput(SensorSession& session, const KmOutputSave& saved)
+void restoreKmOutput(SensorSession& session, const KmOutputSave& saved)
 {
     if (saved.offset)
-        session.HandlerCommand1().SetFMSOffSet(*saved.offset);
-    DeviceState& state = session.State();
+        session.handlerCommand1().SetFMSOffSet(*saved.offset);
+    DeviceState& state = session.state();
     state.ModeB = report_mode::withBit(state.ModeB, report_mode::kScaleStretch, saved.stretching);
     state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, saved.litresOutput);
     session.ApplyReportMode2();

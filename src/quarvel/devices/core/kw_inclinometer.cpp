@@ -11,35 +11,35 @@ namespace {
 
 constexpr double kStepsPerDegree = 256;
 
-bool Replied(THandlerCommand1& link) { return link.Conected() && link.ErrorRead; }
+bool replied(THandlerCommand1& link) { return link.Conected() && link.ErrorRead; }
 
 }  // namespace
 
-QString AngleText(int16_t angle, const QLocale& locale) { return locale.toString(angle / kStepsPerDegree, 'f', 1); }
+QString angleText(int16_t angle, const QLocale& locale) { return locale.toString(angle / kStepsPerDegree, 'f', 1); }
 
-bool ReadInclinometerAngles(SensorSession& session)
+bool readInclinometerAngles(SensorSession& session)
 {
-    THandlerCommand1& link = session.HandlerCommand1();
+    THandlerCommand1& link = session.handlerCommand1();
     const THandlerCommand1::InclinometerAngles angles = link.GetInclinometrAngles();
-    if (!Replied(link))
+    if (!replied(link))
         return false;
-    session.State().AngleX = angles.x;
-    session.State().AngleY = angles.y;
+    session.state().AngleX = angles.x;
+    session.state().AngleY = angles.y;
     return true;
 }
 
-std::optional<float> ReadAzimuth(SensorSession& session)
+std::optional<float> readAzimuth(SensorSession& session)
 {
-    THandlerCommand1& link = session.HandlerCommand1();
+    THandlerCommand1& link = session.handlerCommand1();
     const float azimuth = link.GetAzimuth();
-    if (!Replied(link))
+    if (!replied(link))
         return std::nullopt;
     return azimuth;
 }
 
-int WriteAzimuth(SensorSession& session, float degrees)
+int writeAzimuth(SensorSession& session, float degrees)
 {
-    THandlerCommand1& link = session.HandlerCommand1();
+    THandlerCommand1& link = session.handlerCommand1();
     link.SetAzimuth(degrees);
     return link.ErrorWrite ? caption::kParametersSaved : caption::kReadWriteError;
 }

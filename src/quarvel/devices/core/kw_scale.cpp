@@ -17,7 +17,7 @@ constexpr int kProbeTypes = std::tuple_size_v<decltype(sensor::ProbeReferenceBlo
 
 }  // namespace
 
-KwScaleWrite PlanKwScaleWrite(const KwScaleValues& page, const DeviceState& state, bool blockKnown)
+KwScaleWrite planKwScaleWrite(const KwScaleValues& page, const DeviceState& state, bool blockKnown)
 {
     KwScaleWrite write;
     write.offset = page.lower;
@@ -47,35 +47,35 @@ KwScaleWrite PlanKwScaleWrite(const KwScaleValues& page, const DeviceState& stat
     return write;
 }
 
-KwScaleOutcome WriteKwScale(SensorSession& session, SettingsModel& settings, const KwScaleValues& page)
+KwScaleOutcome writeKwScale(SensorSession& session, SettingsModel& settings, const KwScaleValues& page)
 {
     if (settings.SettingsReloading())
         return {};
-    DeviceState& state = session.State();
-    THandlerCommand1& link = session.HandlerCommand1();
+    DeviceState& state = session.state();
+    THandlerCommand1& link = session.handlerCommand1();
     const KwScaleWrite write =
-        PlanKwScaleWrite(page, state, settings.Marks().WasRead(SensorValue::ProbeReference));
+        planKwScaleWrite(page, state, settings.marks().wasRead(SensorValue::ProbeReference));
     state.FMSOffSet = write.offset;
     link.SetFMSOffSet(write.offset);
     if (write.uncheckModeBoxes)
         return {write.refusal, true, {}};
     WriteTally tally;
-    tally.Note(link.ErrorWrite, {caption::kFmsLowerValue});
+    tally.note(link.ErrorWrite, {caption::kFmsLowerValue});
     if (write.scale) {
         state.FMSScale = *write.scale;
         link.SetFMSScale(*write.scale);
-        tally.Note(link.ErrorWrite, {caption::kFmsTopValue});
+        tally.note(link.ErrorWrite, {caption::kFmsTopValue});
     }
     if (write.block) {
         link.SetFMSRefParam(*write.block);
-        if (tally.Note(link.ErrorWrite, {caption::kAutomaticUpperLimit})) {
+        if (tally.note(link.ErrorWrite, {caption::kAutomaticUpperLimit})) {
             state.ProbeReferenceBlock = *write.block;
-            settings.MarkKnown(SensorValue::ProbeReference);
+            settings.markKnown(SensorValue::ProbeReference);
         }
     }
     state.ModeB = *write.byteB;
-    tally.Note(session.ApplyReportMode2(), {caption::kWorkingMode, caption::kUpperLimitMode, caption::kHubMode});
-    return {tally.Message(), false, tally.Unwritten()};
+    tally.note(session.ApplyReportMode2(), {caption::kWorkingMode, caption::kUpperLimitMode, caption::kHubMode});
+    return {tally.message(), false, tally.unwritten()};
 }
 
 }  // namespace quarvel

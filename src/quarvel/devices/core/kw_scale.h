@@ -2,7 +2,7 @@
 
 #include "src/quarvel/devices/core/settings_model.h"
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/record/device_state.h"
 #include "src/quarvel/record/sensor_session.h"
 
@@ -46,7 +46,7 @@ struct KwScaleWrite {
 // reference block with the chosen type's entry, the type and the permittivity changed, so the other
 // seven entries go back as held; it sends no block while no type 0 to 7 is chosen, an edit holds no
 // number, or the block was neither read nor acknowledged since the window opened (`blockKnown`).
-KwScaleWrite PlanKwScaleWrite(const KwScaleValues& page, const DeviceState& state, bool blockKnown);
+KwScaleWrite planKwScaleWrite(const KwScaleValues& page, const DeviceState& state, bool blockKnown);
 
 // What the write left to the window: a message entry to show (0: none), then whether to uncheck both
 // mode boxes (each box that was checked then runs its handler, and with it this write again), and
@@ -60,6 +60,6 @@ struct KwScaleOutcome {
 // Button5Click: nothing while SettingsReloading; otherwise the planned writes, each value into
 // DeviceState as it goes (the block only once acknowledged), and Caption138 when every write was
 // acknowledged, else Caption139.
-KwScaleOutcome WriteKwScale(SensorSession& session, SettingsModel& settings, const KwScaleValues& page);
+KwScaleOutcome writeKwScale(SensorSession& session, SettingsModel& settings, const KwScaleValues& page);
 
 }  // namespace quarvel

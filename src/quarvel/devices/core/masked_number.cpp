@@ -13,19 +13,19 @@ namespace {
 // The coefficient's parse keeps at most four digits of the fraction, whatever the edit shows.
 constexpr int kCoefficientFractionDigits = 4;
 
-std::optional<float> ParseMasked(const MaskedNumberFormat& format, const QString& text)
+std::optional<float> parseMasked(const MaskedNumberFormat& format, const QString& text)
 {
-    const std::optional<long long> digits = MaskedDigits(text, format.decimals);
+    const std::optional<long long> digits = maskedDigits(text, format.decimals);
     if (!digits)
         return std::nullopt;
     return static_cast<float>(static_cast<double>(*digits) / std::pow(10.0, format.decimals));
 }
 
-int IntegerPositions(const MaskedNumberFormat& format) { return format.length - format.decimals - 1; }
+int integerPositions(const MaskedNumberFormat& format) { return format.length - format.decimals - 1; }
 
-bool FitsMaskedNumber(const MaskedNumberFormat& format, const QString& written)
+bool fitsMaskedNumber(const MaskedNumberFormat& format, const QString& written)
 {
-    const int digits = IntegerPositions(format);
+    const int digits = integerPositions(format);
     const QString integer = format.signedValue
                                 ? QStringLiteral("(?:[+-][0-9]{0,%1}|[0-9]{0,%2})").arg(digits - 1).arg(digits)
                                 : QStringLiteral("[0-9]{0,%1}").arg(digits);
@@ -36,24 +36,24 @@ bool FitsMaskedNumber(const MaskedNumberFormat& format, const QString& written)
 
 }  // namespace
 
-std::optional<QString> WrittenMaskedNumber(const MaskedNumberFormat& format, const QString& typed)
+std::optional<QString> writtenMaskedNumber(const MaskedNumberFormat& format, const QString& typed)
 {
     QString written = typed.trimmed();
     written.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (FitsMaskedNumber(format, written))
+    if (fitsMaskedNumber(format, written))
         return written;
-    const int point = IntegerPositions(format);
+    const int point = integerPositions(format);
     if (written.contains(QLatin1Char('.')) || written.size() <= point)
         return std::nullopt;
     written.insert(point, QLatin1Char('.'));
-    if (FitsMaskedNumber(format, written))
+    if (fitsMaskedNumber(format, written))
         return written;
     return std::nullopt;
 }
 
-QString MaskedLayout(const MaskedNumberFormat& format, const QString& written)
+QString maskedLayout(const MaskedNumberFormat& format, const QString& written)
 {
-    if (!FitsMaskedNumber(format, written))
+    if (!fitsMaskedNumber(format, written))
         return written;
     const qsizetype point = written.indexOf(QLatin1Char('.'));
     QString integer = point < 0 ? written : written.left(point);
@@ -63,11 +63,11 @@ QString MaskedLayout(const MaskedNumberFormat& format, const QString& written)
         sign = integer.left(1);
         integer.remove(0, 1);
     }
-    return sign + integer.rightJustified(IntegerPositions(format) - sign.size(), QLatin1Char(' ')) + QLatin1Char('.')
+    return sign + integer.rightJustified(integerPositions(format) - sign.size(), QLatin1Char(' ')) + QLatin1Char('.')
            + fraction.leftJustified(format.decimals, QLatin1Char(' '));
 }
 
-QString ShowMaskedNumber(const MaskedNumberFormat& format, double value)
+QString showMaskedNumber(const MaskedNumberFormat& format, double value)
 {
     // A value from the sensor may be no number at all; it shows as the lowest value.
     if (std::isnan(value))
@@ -76,7 +76,7 @@ QString ShowMaskedNumber(const MaskedNumberFormat& format, double value)
     return QString::number(value, 'f', format.decimals).rightJustified(format.length, QLatin1Char(' '));
 }
 
-std::optional<long long> MaskedDigits(const QString& text, int fractionDigits)
+std::optional<long long> maskedDigits(const QString& text, int fractionDigits)
 {
     QString digits = text;
     digits.replace(QLatin1Char(' '), QLatin1Char('0'));
@@ -102,12 +102,12 @@ QString ShowTermoCoeff(int value)
     // The value passes through a 32-bit float, so a value between two thousandths is shown as that
     // float rounds.
     const float x = static_cast<float>(value) * 0.0001f;
-    return ShowMaskedNumber(kCoefficientFormat, static_cast<double>(x));
+    return showMaskedNumber(kCoefficientFormat, static_cast<double>(x));
 }
 
 std::optional<int16_t> ReadTermoCoeff(const QString& text)
 {
-    const std::optional<long long> read = MaskedDigits(text, kCoefficientFractionDigits);
+    const std::optional<long long> read = maskedDigits(text, kCoefficientFractionDigits);
     if (!read)
         return std::nullopt;
     const long long limit = kCoefficientLimit;
@@ -115,19 +115,19 @@ std::optional<int16_t> ReadTermoCoeff(const QString& text)
     return static_cast<int16_t>(std::clamp(std::clamp(*read, -limit, limit) * 10, -limit, limit));
 }
 
-QString ShowZeroCapacitance(double value) { return ShowMaskedNumber(kZeroCapacitanceFormat, value); }
-std::optional<float> ParseZeroCapacitance(const QString& text) { return ParseMasked(kZeroCapacitanceFormat, text); }
-QString ShowPermittivity(double value) { return ShowMaskedNumber(kPermittivityFormat, value); }
-std::optional<float> ParsePermittivity(const QString& text) { return ParseMasked(kPermittivityFormat, text); }
-QString ShowAzimuth(double value) { return ShowMaskedNumber(kAzimuthFormat, value); }
-std::optional<float> ParseAzimuth(const QString& text) { return ParseMasked(kAzimuthFormat, text); }
+QString ShowZeroCapacitance(double value) { return showMaskedNumber(kZeroCapacitanceFormat, value); }
+std::optional<float> ParseZeroCapacitance(const QString& text) { return parseMasked(kZeroCapacitanceFormat, text); }
+QString ShowPermittivity(double value) { return showMaskedNumber(kPermittivityFormat, value); }
+std::optional<float> ParsePermittivity(const QString& text) { return parseMasked(kPermittivityFormat, text); }
+QString ShowAzimuth(double value) { return showMaskedNumber(kAzimuthFormat, value); }
+std::optional<float> ParseAzimuth(const QString& text) { return parseMasked(kAzimuthFormat, text); }
 
-QString StepMaskedNumber(const MaskedNumberFormat& format, const QString& text, double step)
+QString stepMaskedNumber(const MaskedNumberFormat& format, const QString& text, double step)
 {
-    const std::optional<float> value = ParseMasked(format, text);
+    const std::optional<float> value = parseMasked(format, text);
     if (!value)
         return text;
-    return ShowMaskedNumber(format, static_cast<double>(*value) + step);
+    return showMaskedNumber(format, static_cast<double>(*value) + step);
 }
 
 }  // namespace quarvel

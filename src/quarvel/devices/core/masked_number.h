@@ -34,17 +34,17 @@ inline constexpr MaskedNumberFormat kAzimuthFormat {5, 1, 360.0, false};
 // skipped over it ("3595" as "359.5"). Nothing when the text does not fit the format: more digits
 // before the point than the layout holds (a sign taking the first position where the value is
 // signed), more than its decimals after it, or any other character.
-std::optional<QString> WrittenMaskedNumber(const MaskedNumberFormat& format, const QString& typed);
+std::optional<QString> writtenMaskedNumber(const MaskedNumberFormat& format, const QString& typed);
 // A text as written laid out in the format: the integer part right-aligned before the point, a
 // sign in the first position, the fraction filled out with blanks ("2.1" as " 2.10", "5" as
 // " 5.  "). Text that does not fit is given back as it is.
-QString MaskedLayout(const MaskedNumberFormat& format, const QString& written);
+QString maskedLayout(const MaskedNumberFormat& format, const QString& written);
 
 // The value clamped to the format's range (a value that is no number shows as 0) in fixed point.
-QString ShowMaskedNumber(const MaskedNumberFormat& format, double value);
+QString showMaskedNumber(const MaskedNumberFormat& format, double value);
 // The digits of the text as one integer, blanks read as 0, the point left out and the fraction cut
 // to `fractionDigits`; a leading sign is kept. Text that is no number gives nothing, never 0.
-std::optional<long long> MaskedDigits(const QString& text, int fractionDigits);
+std::optional<long long> maskedDigits(const QString& text, int fractionDigits);
 
 // ShowTermoCoeff: the value clamped to +-30000 as three decimals ("-0.140", " 3.000").
 QString ShowTermoCoeff(int value);
@@ -63,6 +63,6 @@ std::optional<float> ParseAzimuth(const QString& text);
 
 // The spin buttons beside those edits: the parsed value moved by one step and shown again, so a
 // value never leaves its range. Text that is no number stays as it is.
-QString StepMaskedNumber(const MaskedNumberFormat& format, const QString& text, double step);
+QString stepMaskedNumber(const MaskedNumberFormat& format, const QString& text, double step);
 
 }  // namespace quarvel

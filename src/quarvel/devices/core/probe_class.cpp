@@ -7,7 +7,7 @@ namespace {
 constexpr uint8_t kLargestClass = 7;
 constexpr int kFirstCustomRow = 6;
 
-bool Replied(const THandlerCommand1& link) { return link.Conected() && link.ErrorRead; }
+bool replied(const THandlerCommand1& link) { return link.Conected() && link.ErrorRead; }
 
 }  // namespace
 
@@ -16,25 +16,25 @@ const std::array<const char*, 8> kProbeRowTexts {
     "350 (275мм < L < 365мм)", "260 (185мм < L < 275мм)", "H (L > 725)",             "L (L < 185) ",
 };
 
-std::optional<int> ProbeRowOf(uint8_t sondLen)
+std::optional<int> probeRowOf(uint8_t sondLen)
 {
     if (sondLen > kLargestClass)
         return std::nullopt;
     return kLargestClass - sondLen;
 }
 
-uint8_t SondLenOfRow(int row) { return static_cast<uint8_t>(kLargestClass - row); }
+uint8_t sondLenOfRow(int row) { return static_cast<uint8_t>(kLargestClass - row); }
 
-bool IsCustomLengthRow(int row) { return row >= kFirstCustomRow; }
+bool isCustomLengthRow(int row) { return row >= kFirstCustomRow; }
 
-ZeroValues ReadZeroValues(THandlerCommand1& link)
+ZeroValues readZeroValues(THandlerCommand1& link)
 {
     ZeroValues values;
     const uint8_t capDacA = link.GetCapDacA();
-    if (Replied(link))
+    if (replied(link))
         values.capDacA = capDacA;
     const uint16_t capOff = link.GetCapOff();
-    if (Replied(link))
+    if (replied(link))
         values.capOff = capOff;
     return values;
 }

@@ -14,9 +14,9 @@ namespace quarvel {
 extern const std::array<const char*, 8> kProbeRowTexts;
 
 // The row of a probe class; nothing for a class above 7.
-std::optional<int> ProbeRowOf(uint8_t sondLen);
-uint8_t SondLenOfRow(int row);
-bool IsCustomLengthRow(int row);
+std::optional<int> probeRowOf(uint8_t sondLen);
+uint8_t sondLenOfRow(int row);
+bool isCustomLengthRow(int row);
 
 // The zero adjustment's values as the sensor holds them; nothing for a value whose read got no
 // reply, so that its edit keeps what it showed and writes nothing back.
@@ -24,6 +24,6 @@ struct ZeroValues {
     std::optional<uint8_t> capDacA;
     std::optional<uint16_t> capOff;
 };
-ZeroValues ReadZeroValues(THandlerCommand1& link);
+ZeroValues readZeroValues(THandlerCommand1& link);
 
 }  // namespace quarvel

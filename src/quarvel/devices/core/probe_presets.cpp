@@ -39,9 +39,9 @@ const std::array<ProbePreset, 22> ProbePresetTable {{
     {4000, 0, 10.0f, 19, nullptr},
 }};
 
-std::span<const ProbePreset> ProbePresetItems() { return {ProbePresetTable.data(), kLastProbePreset}; }
+std::span<const ProbePreset> probePresetItems() { return {ProbePresetTable.data(), kLastProbePreset}; }
 
-uint8_t PresetOfValues(uint8_t ku, uint8_t fFPerBitId)
+uint8_t presetOfValues(uint8_t ku, uint8_t fFPerBitId)
 {
     for (size_t row = 0; row < ProbePresetTable.size(); ++row)
         if (ProbePresetTable[row].ku == ku && ProbePresetTable[row].fFPerBitId == fFPerBitId)
@@ -52,7 +52,7 @@ uint8_t PresetOfValues(uint8_t ku, uint8_t fFPerBitId)
 uint8_t FindProbePreset(THandlerCommand1& link)
 {
     const uint8_t ku = link.GetKU();
-    return PresetOfValues(ku, link.GetfFPerBitID());
+    return presetOfValues(ku, link.GetfFPerBitID());
 }
 
 void ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<bool()>& stop)
@@ -70,9 +70,9 @@ void ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<b
     }
 }
 
-bool PresetPick::Failed() const { return deviation > kLargestDeviation; }
+bool PresetPick::failed() const { return deviation > kLargestDeviation; }
 
-PresetPick PickProbePreset(const std::array<uint16_t, 22>& codes)
+PresetPick pickProbePreset(const std::array<uint16_t, 22>& codes)
 {
     PresetPick pick;
     pick.deviation = 65535;

@@ -27,13 +27,13 @@ inline constexpr size_t kLastProbePreset = 21;
 inline constexpr const char* kProbePresetPlaceholder = "150 (50мм < L < 150мм)";
 
 // The items of cbTypeProbe: rows 0 to 20.
-std::span<const ProbePreset> ProbePresetItems();
+std::span<const ProbePreset> probePresetItems();
 
 // The lowest row whose KU and id both equal the values given; 255 where none does.
-uint8_t PresetOfValues(uint8_t ku, uint8_t fFPerBitId);
+uint8_t presetOfValues(uint8_t ku, uint8_t fFPerBitId);
 
 // FindProbePreset: reads KU, then fFPerBitID (two requests; a read without a reply counts 0) and
-// returns the row PresetOfValues gives. It touches no control, so the scan thread calls it too.
+// returns the row presetOfValues gives. It touches no control, so the scan thread calls it too.
 uint8_t FindProbePreset(THandlerCommand1& link);
 
 // ApplyProbePreset: SondLenLq20, KU and fFPerBitID of the row (above 21: row 21), in this order,
@@ -46,8 +46,8 @@ struct PresetPick {
     uint8_t row = 0;
     uint32_t deviation = 0;
     // The pick is too far off to be a probe of any preset.
-    bool Failed() const;
+    bool failed() const;
 };
-PresetPick PickProbePreset(const std::array<uint16_t, 22>& codes);
+PresetPick pickProbePreset(const std::array<uint16_t, 22>& codes);
 
 }  // namespace quarvel

@@ -69,9 +69,9 @@ constexpr ProbeProcedureRow kProcedures[] = {
 
 // Status 3 or 4 for a probe that reads above the bound at the largest compensation; false for one
 // that does not.
-bool ReportedFault(ProbeRun& run, float mean, float bound)
+bool reportedFault(ProbeRun& run, float mean, float bound)
 {
-    switch (ProbeFaultOf(mean, bound)) {
+    switch (probeFaultOf(mean, bound)) {
     case ProbeFault::None:
         return false;
     case ProbeFault::Shorted:
@@ -85,35 +85,35 @@ bool ReportedFault(ProbeRun& run, float mean, float bound)
 }
 
 // The largest compensation, the KT 0800's test for a shorted or too long probe.
-float MeanAtLargestCompensation(ProbeRun& run)
+float meanAtLargestCompensation(ProbeRun& run)
 {
-    run.WriteCapDacA(ProbeRun::kLargestDac);
-    run.WriteCapOff(kLargestOffset);
-    run.Sleep(kSettleMs);
-    return run.Mean();
+    run.writeCapDacA(ProbeRun::kLargestDac);
+    run.writeCapOff(kLargestOffset);
+    run.sleep(kSettleMs);
+    return run.mean();
 }
 
-bool ClassRightAfterRewrite(ProbeRun& run)
+bool classRightAfterRewrite(ProbeRun& run)
 {
-    run.RewriteSondLen();
-    run.Sleep(kRewriteSettleMs);
-    const float mean = run.Mean();
-    return ProbeClassRightAfterRewrite(mean, [&run] { return run.ReadSondLen().value_or(0); });
+    run.rewriteSondLen();
+    run.sleep(kRewriteSettleMs);
+    const float mean = run.mean();
+    return probeClassRightAfterRewrite(mean, [&run] { return run.readSondLen().value_or(0); });
 }
 
 // Tries the classes 2 to 7 until one reads in its window; `first` gets the mean of class 2.
-bool FindStandardClass(ProbeRun& run, int classSettleMs, bool reportRanges, float& first)
+bool findStandardClass(ProbeRun& run, int classSettleMs, bool reportRanges, float& first)
 {
     for (uint8_t k = kFirstClass; k <= kLastClass; ++k) {
-        run.WriteSondLen(k);
+        run.writeSondLen(k);
         if (classSettleMs > 0)
-            run.Sleep(classSettleMs);
-        const float mean = run.Mean();
+            run.sleep(classSettleMs);
+        const float mean = run.mean();
         if (reportRanges)
             run.ShowScanStatus(kFirstRangeTest + k);
         if (k == kFirstClass)
             first = mean;
-        if (ProbeClassRight(mean))
+        if (probeClassRight(mean))
             return true;
     }
     return false;
@@ -121,53 +121,53 @@ bool FindStandardClass(ProbeRun& run, int classSettleMs, bool reportRanges, floa
 
 // The zero of a probe of no standard class, from the coarse DAC at the largest value and the fine
 // offset in the middle; true when both bisections reached the target and it was set.
-bool AdjustZero(ProbeRun& run, uint16_t target, const ZeroSearch& search)
+bool adjustZero(ProbeRun& run, uint16_t target, const ZeroSearch& search)
 {
-    run.WriteCapDacA(ProbeRun::kLargestDac);
-    run.WriteCapOff(kMiddleOffset);
-    run.Sleep(kSettleMs);
-    if (!run.BisectCapDacA(target)) {
+    run.writeCapDacA(ProbeRun::kLargestDac);
+    run.writeCapOff(kMiddleOffset);
+    run.sleep(kSettleMs);
+    if (!run.bisectCapDacA(target)) {
         if (search.setOnCoarseMiss)
-            run.SetByTarget(target);
+            run.setByTarget(target);
         return false;
     }
     if (search.fineFromLargest)
-        run.WriteCapOff(kLargestOffset);
-    run.Sleep(kSettleMs);
-    if (!run.BisectCapOff(target, search.fineIterations))
+        run.writeCapOff(kLargestOffset);
+    run.sleep(kSettleMs);
+    if (!run.bisectCapOff(target, search.fineIterations))
         return false;
-    run.SetByTarget(target);
+    run.setByTarget(target);
     return true;
 }
 
 // An early end of modes 5 and 6: both bits back, the first page again.
-void EndEarly(ProbeRun& run)
+void endEarly(ProbeRun& run)
 {
-    run.RestoreBoth();
-    run.Window(&ProbeView::ShowFirstPageOnly);
+    run.restoreBoth();
+    run.window(&ProbeView::ShowFirstPageOnly);
 }
 
 // Modes 5 and 6: averaging and stretching off, the probe found at the presence bound and then tested
 // against the bound of a shorted or too long probe; the mean of that test, or nothing after an early
 // end.
-std::optional<float> ProbeAtEmptyTank(ProbeRun& run, float presenceBound, float longBound)
+std::optional<float> probeAtEmptyTank(ProbeRun& run, float presenceBound, float longBound)
 {
-    run.SaveAndQuiet();
+    run.saveAndQuiet();
     run.ShowScanStatus(kCheckingPresence);
-    if (run.PresenceCheck(presenceBound, {})) {
+    if (run.presenceCheck(presenceBound, {})) {
         run.ShowScanStatus(kCheckingProbe);
-        run.Sleep(kSettleMs);
-        const float mean = run.Mean();
-        if (!ReportedFault(run, mean, longBound))
+        run.sleep(kSettleMs);
+        const float mean = run.mean();
+        if (!reportedFault(run, mean, longBound))
             return mean;
     }
-    EndEarly(run);
+    endEarly(run);
     return std::nullopt;
 }
 
 }  // namespace
 
-const ProbeProcedureRow* ProbeProcedureOf(ScanMode mode)
+const ProbeProcedureRow* probeProcedureOf(ScanMode mode)
 {
     for (const ProbeProcedureRow& row : kProcedures)
         if (row.mode == mode)
@@ -175,137 +175,137 @@ const ProbeProcedureRow* ProbeProcedureOf(ScanMode mode)
     return nullptr;
 }
 
-int StatusCaption(int status)
+int statusCaption(int status)
 {
     if (status < 1 || status > kLastStatus)
         return 0;
     return kStatusCaptions[static_cast<size_t>(status - 1)];
 }
 
-bool StatusIsMessageBox(int status) { return status >= 1 && status <= kConfigurationError; }
+bool statusIsMessageBox(int status) { return status >= 1 && status <= kConfigurationError; }
 
-bool StatusIsMemoLine(ScanMode mode, int status)
+bool statusIsMemoLine(ScanMode mode, int status)
 {
-    const ProbeProcedureRow* row = ProbeProcedureOf(mode);
+    const ProbeProcedureRow* row = probeProcedureOf(mode);
     return row != nullptr && status > 0 && status < 64 && (row->memoStatuses >> status & 1) != 0;
 }
 
-void RunProbeProcedure(ScanMode mode, SensorSession& session, ProbeView& view, ProbeWaits& waits,
+void runProbeProcedure(ScanMode mode, SensorSession& session, ProbeView& view, ProbeWaits& waits,
                        std::function<bool()> stopRequested)
 {
-    if (const ProbeProcedureRow* row = ProbeProcedureOf(mode)) {
+    if (const ProbeProcedureRow* row = probeProcedureOf(mode)) {
         ProbeRun run(session, view, waits, std::move(stopRequested));
         row->run(run);
         run.endRun();
     }
-    view.EndProcedure();
+    view.endProcedure();
 }
 
 void PrepareProbe(ProbeRun& run)
 {
-    run.SaveAndQuiet();
+    run.saveAndQuiet();
     run.ShowScanStatus(kCheckingPresence);
     const auto zeroCompensation = [&run] {
-        run.WriteCapDacA(0);
-        run.WriteCapOff(kMiddleOffset);
+        run.writeCapDacA(0);
+        run.writeCapOff(kMiddleOffset);
     };
     const auto fail = [&run] {
-        run.RewriteSondLen();
-        run.RestoreBoth();
-        run.Window(&ProbeView::ShowFirstPageOnly);
+        run.rewriteSondLen();
+        run.restoreBoth();
+        run.window(&ProbeView::ShowFirstPageOnly);
     };
-    if (!run.PresenceCheck(kPresenceBoundKt0800, zeroCompensation)) {
+    if (!run.presenceCheck(kPresenceBoundKt0800, zeroCompensation)) {
         fail();
         return;
     }
     run.ShowScanStatus(kCheckingProbe);
-    if (ReportedFault(run, MeanAtLargestCompensation(run), kLongBoundKt0800)) {
+    if (reportedFault(run, meanAtLargestCompensation(run), kLongBoundKt0800)) {
         fail();
         return;
     }
 
-    bool right = ClassRightAfterRewrite(run);
+    bool right = classRightAfterRewrite(run);
     float first = 0;
     if (!right) {
         run.ShowScanStatus(kSelectingType);
-        right = FindStandardClass(run, 0, true, first);
+        right = findStandardClass(run, 0, true, first);
     }
     if (!right) {
         run.ShowScanStatus(kAdjusting);
         const bool shortProbe = first < ProbeRun::kTargetL;
         run.ShowScanStatus(shortProbe ? kAdjustingL : kAdjustingH);
-        right = AdjustZero(run, shortProbe ? ProbeRun::kTargetL : ProbeRun::kTargetH, kPreparationZero);
+        right = adjustZero(run, shortProbe ? ProbeRun::kTargetL : ProbeRun::kTargetH, kPreparationZero);
     }
 
     // Byte B keeps scale stretching off for the calibration that follows; the next page opens
     // only after the last exchange, so its own write never meets one of these.
     if (right) {
         run.ShowScanStatus(kDone);
-        run.Window(&ProbeView::FillProgressBar);
-        run.RestoreA();
-        run.Window(&ProbeView::EnableNextPage);
+        run.window(&ProbeView::FillProgressBar);
+        run.restoreA();
+        run.window(&ProbeView::EnableNextPage);
     } else {
         run.ShowScanStatus(kConfigurationError);
-        run.Window(&ProbeView::ShowFirstPageOnly);
-        run.RestoreA();
+        run.window(&ProbeView::ShowFirstPageOnly);
+        run.restoreA();
     }
 }
 
 void FindProbeType(ProbeRun& run)
 {
-    run.SaveAndQuiet();
+    run.saveAndQuiet();
     const auto end = [&run] {
-        run.RewriteSondLen();
-        run.RestoreBoth();
-        run.Window(&ProbeView::ShowProbeTypeInWindow);
+        run.rewriteSondLen();
+        run.restoreBoth();
+        run.window(&ProbeView::ShowProbeTypeInWindow);
     };
-    run.WriteCapDacA(0);
-    run.WriteCapOff(kMiddleOffset);
-    if (!ProbePresent(run.Mean(), kPresenceBoundKt0800)) {
+    run.writeCapDacA(0);
+    run.writeCapOff(kMiddleOffset);
+    if (!probePresent(run.mean(), kPresenceBoundKt0800)) {
         run.ShowScanStatus(kNoProbe);
         end();
         return;
     }
-    if (ReportedFault(run, MeanAtLargestCompensation(run), kLongBoundKt0800)) {
+    if (reportedFault(run, meanAtLargestCompensation(run), kLongBoundKt0800)) {
         end();
         return;
     }
     float first = 0;
-    if (!ClassRightAfterRewrite(run) && !FindStandardClass(run, kClassSettleMs, false, first))
-        run.WriteSondLen(first < ProbeRun::kTargetL ? 0 : 1);
-    run.Window(&ProbeView::ShowProbeSetUp);
-    run.RestoreBoth();
-    run.Window(&ProbeView::ShowProbeTypeInWindow);
+    if (!classRightAfterRewrite(run) && !findStandardClass(run, kClassSettleMs, false, first))
+        run.writeSondLen(first < ProbeRun::kTargetL ? 0 : 1);
+    run.window(&ProbeView::ShowProbeSetUp);
+    run.restoreBoth();
+    run.window(&ProbeView::ShowProbeTypeInWindow);
 }
 
 void FindZero(ProbeRun& run)
 {
-    run.SaveAndQuiet();
-    const uint16_t target = run.ReadSondLen().value_or(0) == 1 ? ProbeRun::kTargetH : ProbeRun::kTargetL;
-    AdjustZero(run, target, kZeroButton);
-    run.RestoreBoth();
-    run.Window(&ProbeView::ShowProbeTypeInWindow);
+    run.saveAndQuiet();
+    const uint16_t target = run.readSondLen().value_or(0) == 1 ? ProbeRun::kTargetH : ProbeRun::kTargetL;
+    adjustZero(run, target, kZeroButton);
+    run.restoreBoth();
+    run.window(&ProbeView::ShowProbeTypeInWindow);
 }
 
 void CheckProbe(ProbeRun& run)
 {
-    if (!ProbeAtEmptyTank(run, kPresenceBoundKtXxl, kLongBoundKtXxl))
+    if (!probeAtEmptyTank(run, kPresenceBoundKtXxl, kLongBoundKtXxl))
         return;
     run.ShowScanStatus(kDone);
-    run.Window(&ProbeView::FillProgressBar);
-    run.RestoreA();
-    run.Window(&ProbeView::EnableNextPage);
+    run.window(&ProbeView::FillProgressBar);
+    run.restoreA();
+    run.window(&ProbeView::EnableNextPage);
 }
 
 void AdjustFMSProbe(ProbeRun& run)
 {
-    const std::optional<float> mean = ProbeAtEmptyTank(run, kPresenceBoundKw, kLongBoundKw);
+    const std::optional<float> mean = probeAtEmptyTank(run, kPresenceBoundKw, kLongBoundKw);
     if (!mean)
         return;
     // The block is written back whole: read it from this sensor first, so that the entries of the
     // other probe types go back as the sensor holds them, never as zeros or another sensor's.
     std::optional<sensor::ProbeReferenceBlock> block =
-        run.Exchange([](THandlerCommand1& link) -> std::optional<sensor::ProbeReferenceBlock> {
+        run.exchange([](THandlerCommand1& link) -> std::optional<sensor::ProbeReferenceBlock> {
             sensor::ProbeReferenceBlock read;
             link.GetFMSRefParam(read);
             if (!link.Conected() || !link.ErrorRead)
@@ -314,19 +314,19 @@ void AdjustFMSProbe(ProbeRun& run)
         });
     if (!block) {
         run.ShowScanStatus(kConfigurationError);
-        EndEarly(run);
+        endEarly(run);
         return;
     }
 
-    DeviceState& state = run.State();
+    DeviceState& state = run.state();
     const auto offset = static_cast<uint16_t>(*mean);
     state.FMSOffSet = offset;
-    run.Exchange([offset](THandlerCommand1& link) { link.SetFMSOffSet(offset); });
+    run.exchange([offset](THandlerCommand1& link) { link.SetFMSOffSet(offset); });
     run.ShowScanStatus(kSettingLowerValue);
     block->ProbeType = kPreparedProbeType;
     block->Permittivity = kPreparedPermittivity;
     block->ZeroCapacitance[kPreparedProbeType] = kPreparedZeroCapacitance;
-    if (run.Exchange([&block](THandlerCommand1& link) {
+    if (run.exchange([&block](THandlerCommand1& link) {
             link.SetFMSRefParam(*block);
             return link.ErrorWrite;
         }))
@@ -337,10 +337,10 @@ void AdjustFMSProbe(ProbeRun& run)
 
     // Stretching on with the automatic upper limit; the next page opens only after the last exchange.
     run.ShowScanStatus(kDone);
-    run.Window(&ProbeView::FillProgressBar);
-    run.RestoreA();
+    run.window(&ProbeView::FillProgressBar);
+    run.restoreA();
     run.ApplyReportMode2();
-    run.Window(&ProbeView::EnableNextPage);
+    run.window(&ProbeView::EnableNextPage);
 }
 
 }  // namespace quarvel

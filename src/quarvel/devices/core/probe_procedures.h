@@ -18,16 +18,16 @@ struct ProbeProcedureRow {
 };
 
 // The row of a mode; null for a mode without a procedure here.
-const ProbeProcedureRow* ProbeProcedureOf(ScanMode mode);
+const ProbeProcedureRow* probeProcedureOf(ScanMode mode);
 
 // The message-table entry of a status number (1 to 41).
-int StatusCaption(int status);
+int statusCaption(int status);
 // Statuses 1 to 5 are shown as a message box in every mode.
-bool StatusIsMessageBox(int status);
-bool StatusIsMemoLine(ScanMode mode, int status);
+bool statusIsMessageBox(int status);
+bool statusIsMemoLine(ScanMode mode, int status);
 
 // Runs the procedure of the mode, then tells the window it ended.
-void RunProbeProcedure(ScanMode mode, SensorSession& session, ProbeView& view, ProbeWaits& waits,
+void runProbeProcedure(ScanMode mode, SensorSession& session, ProbeView& view, ProbeWaits& waits,
                        std::function<bool()> stopRequested = {});
 
 // The procedures of the KT windows.

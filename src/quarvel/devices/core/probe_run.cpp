@@ -29,7 +29,7 @@ constexpr int kLargestOffset = 0xFFFF;
 
 }  // namespace
 
-void SleepingWaits::Sleep(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
+void SleepingWaits::sleep(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
 
 float AverageCodeC(const ProbeSteps& steps)
 {
@@ -42,23 +42,23 @@ float AverageCodeC(const ProbeSteps& steps)
     return sum * 0.1f;
 }
 
-bool ProbePresent(float mean, float bound) { return mean >= bound; }
+bool probePresent(float mean, float bound) { return mean >= bound; }
 
-ProbeFault ProbeFaultOf(float mean, float bound)
+ProbeFault probeFaultOf(float mean, float bound)
 {
     if (!(mean > bound))
         return ProbeFault::None;
     return mean > kShortedAbove ? ProbeFault::Shorted : ProbeFault::TooLong;
 }
 
-bool ProbeClassRight(float mean) { return mean > kClassLow && mean < kClassHigh; }
+bool probeClassRight(float mean) { return mean > kClassLow && mean < kClassHigh; }
 
-bool ProbeClassRightAfterRewrite(float mean, const std::function<uint8_t()>& readSondLen)
+bool probeClassRightAfterRewrite(float mean, const std::function<uint8_t()>& readSondLen)
 {
-    return ProbeClassRight(mean) || (readSondLen() == kClassH && mean > kClassHLow && mean < kClassHHigh);
+    return probeClassRight(mean) || (readSondLen() == kClassH && mean > kClassHLow && mean < kClassHHigh);
 }
 
-bool BisectCapDacA(uint16_t target, const ProbeSteps& steps)
+bool bisectCapDacA(uint16_t target, const ProbeSteps& steps)
 {
     const int t = target;
     int low = 0;
@@ -84,7 +84,7 @@ bool BisectCapDacA(uint16_t target, const ProbeSteps& steps)
     }
 }
 
-bool BisectCapOff(uint16_t target, int minIterations, const ProbeSteps& steps)
+bool bisectCapOff(uint16_t target, int minIterations, const ProbeSteps& steps)
 {
     const int t = target;
     int low = 0;
@@ -112,13 +112,13 @@ ProbeRun::ProbeRun(SensorSession& session, ProbeView& view, ProbeWaits& waits, s
     : session_(session), view_(view), waits_(waits), stopRequested_(std::move(stopRequested))
 {
     // Only this run's own requests tell whether the line died under it.
-    session_.HandlerCommand1().ClearUnansweredInRow();
+    session_.handlerCommand1().clearUnansweredInRow();
 }
 
 bool ProbeRun::lineLost() const
 {
-    const THandlerCommand1& link = session_.HandlerCommand1();
-    return link.HungUp() || link.UnansweredInRow() >= kUnansweredLimit;
+    const THandlerCommand1& link = session_.handlerCommand1();
+    return link.hungUp() || link.unansweredInRow() >= kUnansweredLimit;
 }
 
 void ProbeRun::endRun()
@@ -134,60 +134,60 @@ void ProbeRun::endRun()
 bool ProbeRun::giveBackSettings()
 {
     // One attempt: a sensor that leaves the first write unanswered is not waited for again.
-    DeviceState& state = State();
+    DeviceState& state = this->state();
     state.ModeA = saved_.modeA;
     state.ModeB = saved_.modeB;
     if (!session_.ApplyPReportMode() || !session_.ApplyReportMode2())
         return false;
     if (!saved_.fmsOffSet)
         return true;
-    THandlerCommand1& link = session_.HandlerCommand1();
+    THandlerCommand1& link = session_.handlerCommand1();
     link.SetFMSOffSet(*saved_.fmsOffSet);
     return link.ErrorWrite;
 }
 
 void ProbeRun::ShowScanStatus(int status)
 {
-    if (!Stopped())
+    if (!stopped())
         view_.ShowStatusInWindow(status);
 }
 
 void ProbeRun::StepScanProgress()
 {
-    if (!Stopped())
+    if (!stopped())
         view_.StepScanProgress();
 }
 
-void ProbeRun::Window(void (ProbeView::*callback)())
+void ProbeRun::window(void (ProbeView::*callback)())
 {
-    if (!Stopped())
+    if (!stopped())
         (view_.*callback)();
 }
 
-void ProbeRun::Sleep(int ms)
+void ProbeRun::sleep(int ms)
 {
-    if (!Stopped())
-        waits_.Sleep(std::chrono::milliseconds(ms));
+    if (!stopped())
+        waits_.sleep(std::chrono::milliseconds(ms));
 }
 
-uint16_t ProbeRun::ReadCodeC()
+uint16_t ProbeRun::readCodeC()
 {
-    return Exchange([](THandlerCommand1& link) { return link.GetCodeC(); });
+    return exchange([](THandlerCommand1& link) { return link.GetCodeC(); });
 }
 
-void ProbeRun::WriteCapDacA(uint8_t value)
+void ProbeRun::writeCapDacA(uint8_t value)
 {
-    Exchange([value](THandlerCommand1& link) { link.SetCapDacA(value); });
+    exchange([value](THandlerCommand1& link) { link.SetCapDacA(value); });
 }
 
-void ProbeRun::WriteCapOff(uint16_t value)
+void ProbeRun::writeCapOff(uint16_t value)
 {
-    Exchange([value](THandlerCommand1& link) { link.SetCapOff(value); });
+    exchange([value](THandlerCommand1& link) { link.SetCapOff(value); });
 }
 
-std::optional<uint8_t> ProbeRun::ReadSondLen()
+std::optional<uint8_t> ProbeRun::readSondLen()
 {
-    return Exchange([](THandlerCommand1& link) -> std::optional<uint8_t> {
+    return exchange([](THandlerCommand1& link) -> std::optional<uint8_t> {
         const uint8_t value = link.GetSondLen();
         if (!link.ErrorRead)
             return std::nullopt;
@@ -195,19 +195,19 @@ std::optional<uint8_t> ProbeRun::ReadSondLen()
     });
 }
 
-void ProbeRun::WriteSondLen(uint8_t value)
+void ProbeRun::writeSondLen(uint8_t value)
 {
-    Exchange([value](THandlerCommand1& link) { link.SetSondLen(value); });
+    exchange([value](THandlerCommand1& link) { link.SetSondLen(value); });
 }
 
-void ProbeRun::WriteSondParam(uint8_t value)
+void ProbeRun::writeSondParam(uint8_t value)
 {
-    Exchange([value](THandlerCommand1& link) { link.SetSondParam(value); });
+    exchange([value](THandlerCommand1& link) { link.SetSondParam(value); });
 }
 
 void ProbeRun::writeSetting(const std::function<void()>& write)
 {
-    if (Stopped()) {
+    if (stopped()) {
         settingsWriteSkipped_ = true;
         return;
     }
@@ -227,38 +227,38 @@ void ProbeRun::ApplyReportMode2()
 
 void ProbeRun::writeFMSOffSet(uint16_t value)
 {
-    writeSetting([this, value] { session_.HandlerCommand1().SetFMSOffSet(value); });
+    writeSetting([this, value] { session_.handlerCommand1().SetFMSOffSet(value); });
 }
 
 void ProbeRun::saveModes()
 {
-    saved_.modeA = State().ModeA;
-    saved_.modeB = State().ModeB;
+    saved_.modeA = state().ModeA;
+    saved_.modeB = state().ModeB;
 }
 
 void ProbeRun::saveFMSOffSet(uint16_t value) { saved_.fmsOffSet = value; }
 
-void ProbeRun::SaveAndQuiet()
+void ProbeRun::saveAndQuiet()
 {
     saveModes();
-    DeviceState& state = State();
+    DeviceState& state = this->state();
     state.ModeA |= report_mode::kAveragingOff;
     state.ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
     ApplyPReportMode();
     ApplyReportMode2();
 }
 
-void ProbeRun::RestoreA()
+void ProbeRun::restoreA()
 {
-    DeviceState& state = State();
+    DeviceState& state = this->state();
     state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff,
                                        (saved_.modeA & report_mode::kAveragingOff) != 0);
     ApplyPReportMode();
 }
 
-void ProbeRun::RestoreBoth(uint8_t bitsOfB)
+void ProbeRun::restoreBoth(uint8_t bitsOfB)
 {
-    DeviceState& state = State();
+    DeviceState& state = this->state();
     state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff,
                                        (saved_.modeA & report_mode::kAveragingOff) != 0);
     state.ModeB = static_cast<uint8_t>((state.ModeB & ~bitsOfB) | (saved_.modeB & bitsOfB));
@@ -266,26 +266,26 @@ void ProbeRun::RestoreBoth(uint8_t bitsOfB)
     ApplyReportMode2();
 }
 
-void ProbeRun::RewriteSondLen()
+void ProbeRun::rewriteSondLen()
 {
-    if (const std::optional<uint8_t> sondLen = ReadSondLen())
-        WriteSondLen(*sondLen);
+    if (const std::optional<uint8_t> sondLen = readSondLen())
+        writeSondLen(*sondLen);
 }
 
-ProbeSteps ProbeRun::Steps(std::function<void(uint16_t)> write)
+ProbeSteps ProbeRun::steps(std::function<void(uint16_t)> write)
 {
-    return {[this] { return ReadCodeC(); }, std::move(write), [this](int ms) { Sleep(ms); },
+    return {[this] { return readCodeC(); }, std::move(write), [this](int ms) { sleep(ms); },
             [this] { StepScanProgress(); }};
 }
 
-float ProbeRun::Mean() { return AverageCodeC(Steps({})); }
+float ProbeRun::mean() { return AverageCodeC(steps({})); }
 
-bool ProbeRun::PresenceCheck(float bound, const std::function<void()>& beforeEachTry)
+bool ProbeRun::presenceCheck(float bound, const std::function<void()>& beforeEachTry)
 {
     for (int tries = 1;; ++tries) {
         if (beforeEachTry)
             beforeEachTry();
-        if (ProbePresent(Mean(), bound))
+        if (probePresent(mean(), bound))
             return true;
         if (tries == kPresenceTries) {
             ShowScanStatus(kStatusNoProbe);
@@ -295,21 +295,21 @@ bool ProbeRun::PresenceCheck(float bound, const std::function<void()>& beforeEac
     }
 }
 
-bool ProbeRun::BisectCapDacA(uint16_t target)
+bool ProbeRun::bisectCapDacA(uint16_t target)
 {
-    return quarvel::BisectCapDacA(target, Steps([this](uint16_t v) { WriteCapDacA(static_cast<uint8_t>(v)); }));
+    return quarvel::bisectCapDacA(target, steps([this](uint16_t v) { writeCapDacA(static_cast<uint8_t>(v)); }));
 }
 
-bool ProbeRun::BisectCapOff(uint16_t target, int minIterations)
+bool ProbeRun::bisectCapOff(uint16_t target, int minIterations)
 {
-    return quarvel::BisectCapOff(target, minIterations, Steps([this](uint16_t v) { WriteCapOff(v); }));
+    return quarvel::bisectCapOff(target, minIterations, steps([this](uint16_t v) { writeCapOff(v); }));
 }
 
-void ProbeRun::SetByTarget(uint16_t target)
+void ProbeRun::setByTarget(uint16_t target)
 {
     const uint8_t range = target == kTargetH ? kClassH : kClassL;
-    WriteSondParam(range);
-    WriteSondLen(range);
+    writeSondParam(range);
+    writeSondLen(range);
 }
 
 }  // namespace quarvel

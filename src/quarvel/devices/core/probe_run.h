@@ -35,7 +35,7 @@ public:
     virtual void EndProbePresetSearch() {}
     virtual void EndKmPreparation() {}
     // After the procedure's last exchange: the window and the main window's panels are usable again.
-    virtual void EndProcedure() = 0;
+    virtual void endProcedure() = 0;
     // The sensor stopped answering (or its port hung up) and the procedure stopped where it was:
     // Caption139, and the window as after the procedure's other failures, without asking the
     // sensor anything more.
@@ -50,12 +50,12 @@ public:
 class ProbeWaits {
 public:
     virtual ~ProbeWaits() = default;
-    virtual void Sleep(std::chrono::milliseconds wait) = 0;
+    virtual void sleep(std::chrono::milliseconds wait) = 0;
 };
 
 class SleepingWaits : public ProbeWaits {
 public:
-    void Sleep(std::chrono::milliseconds wait) override;
+    void sleep(std::chrono::milliseconds wait) override;
 };
 
 // What a mean and a bisection do, so that they run over any code function: read C, write the DAC
@@ -71,16 +71,16 @@ struct ProbeSteps {
 // without a reply counts 0.
 float AverageCodeC(const ProbeSteps& steps);
 // Threshold tests on a mean, strictly as written: a mean equal to a bound fails a strict test.
-bool ProbePresent(float mean, float bound);  // at least the bound
+bool probePresent(float mean, float bound);  // at least the bound
 enum class ProbeFault : uint8_t { None, Shorted, TooLong };
-ProbeFault ProbeFaultOf(float mean, float bound);  // above the bound: shorted above 50000, else too long
-bool ProbeClassRight(float mean);                  // 5000 < mean < 15000
+ProbeFault probeFaultOf(float mean, float bound);  // above the bound: shorted above 50000, else too long
+bool probeClassRight(float mean);                  // 5000 < mean < 15000
 // The probe class found at the rewrite: a standard class's window, or class H's 1000 < mean < 2000.
-bool ProbeClassRightAfterRewrite(float mean, const std::function<uint8_t()>& readSondLen);
+bool probeClassRightAfterRewrite(float mean, const std::function<uint8_t()>& readSondLen);
 // The bisections towards a target code; true when it was reached. CapDacA starts from 62 (written
 // before), CapOff from 0x8000 with at least `minIterations` iterations.
-bool BisectCapDacA(uint16_t target, const ProbeSteps& steps);
-bool BisectCapOff(uint16_t target, int minIterations, const ProbeSteps& steps);
+bool bisectCapDacA(uint16_t target, const ProbeSteps& steps);
+bool bisectCapOff(uint16_t target, int minIterations, const ProbeSteps& steps);
 
 // The status numbers the procedures show (ShowStatusInWindow).
 namespace probe_status {
@@ -116,10 +116,10 @@ public:
 
     ProbeRun(SensorSession& session, ProbeView& view, ProbeWaits& waits, std::function<bool()> stopRequested = {});
 
-    bool Stopped() const { return stopRequested() || lineLost(); }
+    bool stopped() const { return stopRequested() || lineLost(); }
     // The sensor left three requests in a row unanswered, or its port hung up.
     bool lineLost() const;
-    DeviceState& State() { return session_.State(); }
+    DeviceState& state() { return session_.state(); }
     // After the procedure: a lost sensor is reported; a run stopped before its own ends put the
     // settings back gives back the bytes it saved, once, and tells the fitter when that failed.
     void endRun();
@@ -127,26 +127,26 @@ public:
     // The window.
     void ShowScanStatus(int status);
     void StepScanProgress();
-    void Window(void (ProbeView::*callback)());
-    void Sleep(int ms);
+    void window(void (ProbeView::*callback)());
+    void sleep(int ms);
 
     // One exchange with the sensor, unless the run was asked to stop (then a value-initialised
     // result).
     template <typename F>
-    auto Exchange(F&& f) -> std::invoke_result_t<F, THandlerCommand1&>
+    auto exchange(F&& f) -> std::invoke_result_t<F, THandlerCommand1&>
     {
         using Result = std::invoke_result_t<F, THandlerCommand1&>;
-        if (Stopped())
+        if (stopped())
             return Result();
-        return f(session_.HandlerCommand1());
+        return f(session_.handlerCommand1());
     }
-    uint16_t ReadCodeC();
-    void WriteCapDacA(uint8_t value);
-    void WriteCapOff(uint16_t value);
+    uint16_t readCodeC();
+    void writeCapDacA(uint8_t value);
+    void writeCapOff(uint16_t value);
     // The probe class; nothing without a reply.
-    std::optional<uint8_t> ReadSondLen();
-    void WriteSondLen(uint8_t value);
-    void WriteSondParam(uint8_t value);
+    std::optional<uint8_t> readSondLen();
+    void writeSondLen(uint8_t value);
+    void writeSondParam(uint8_t value);
     // The writes of what a stop gives back.
     void ApplyPReportMode();
     void ApplyReportMode2();
@@ -156,20 +156,20 @@ public:
     // Bytes A and B as they are before the run changes them, and the start code it zeroes.
     void saveModes();
     void saveFMSOffSet(uint16_t value);
-    void SaveAndQuiet();
-    void RestoreA();
+    void saveAndQuiet();
+    void restoreA();
     // A bit 6 and the given bits of B (scale stretching unless told) back as saved.
-    void RestoreBoth(uint8_t bitsOfB = report_mode::kScaleStretch);
+    void restoreBoth(uint8_t bitsOfB = report_mode::kScaleStretch);
     // The class read back and written again (a class 2 to 7 so restores its zero); a read without a
     // reply writes nothing.
-    void RewriteSondLen();
-    float Mean();
+    void rewriteSondLen();
+    float mean();
     // Up to three tries at the bound: statuses 1 after a failing first and second try, 2 after the
     // third. `beforeEachTry` may be empty.
-    bool PresenceCheck(float bound, const std::function<void()>& beforeEachTry);
-    bool BisectCapDacA(uint16_t target);
-    bool BisectCapOff(uint16_t target, int minIterations);
-    void SetByTarget(uint16_t target);
+    bool presenceCheck(float bound, const std::function<void()>& beforeEachTry);
+    bool bisectCapDacA(uint16_t target);
+    bool bisectCapOff(uint16_t target, int minIterations);
+    void setByTarget(uint16_t target);
 
 private:
     struct SavedSettings {
@@ -179,7 +179,7 @@ private:
     };
 
     bool stopRequested() const { return stopRequested_ && stopRequested_(); }
-    ProbeSteps Steps(std::function<void(uint16_t)> write);
+    ProbeSteps steps(std::function<void(uint16_t)> write);
     void writeSetting(const std::function<void()>& write);
     // Bytes A and B, then the start code, as saved; false at the first write not acknowledged.
     bool giveBackSettings();

@@ -34,7 +34,7 @@ constexpr uint8_t kFixedAveraging = 8;
 
 }  // namespace
 
-void WriteFixedProfiles(ProfileTable& table, FixedProfiles family, const std::array<QString, kFixedProfileCount>& names)
+void writeFixedProfiles(ProfileTable& table, FixedProfiles family, const std::array<QString, kFixedProfileCount>& names)
 {
     std::fill_n(slotBytes(table, 0), ProfileTable::kSlotSize, 0);
     for (size_t i = 1; i < kFixedProfileCount; ++i) {
@@ -55,7 +55,7 @@ void WriteFixedProfiles(ProfileTable& table, FixedProfiles family, const std::ar
     std::copy(names.begin(), names.end(), table.Names.begin());
 }
 
-QStringList ProfileNames(const ProfileTable& table)
+QStringList profileNames(const ProfileTable& table)
 {
     QStringList names;
     for (const QString& name : table.Names) {
@@ -66,19 +66,19 @@ QStringList ProfileNames(const ProfileTable& table)
     return names;
 }
 
-SettingsControls ControlsOfProfile(const ProfileTable& table, size_t slot, const DeviceWindowRow& row)
+SettingsControls controlsOfProfile(const ProfileTable& table, size_t slot, const DeviceWindowRow& row)
 {
     const uint8_t* s = slotBytes(table, slot);
     SettingsControls c;
-    ShowByteA(s[kByteA], c);
-    ShowByteB(s[kByteB], c);
+    showByteA(s[kByteA], c);
+    showByteB(s[kByteB], c);
     c.IntervalIndex = s[kIntervalPlus1] - 1;
     c.AveragingIndex = s[kAveraging];
     c.AddressIndex = s[kAddress];
-    c.DataClass = DataClassOf(row.highBit, s[kByteA], s[kByteB], s[kByteC]);
+    c.DataClass = dataClassOf(row.highBit, s[kByteA], s[kByteB], s[kByteC]);
     c.BaseTemperature = static_cast<int8_t>(s[kBaseTemperature]);
     c.Coefficient = static_cast<int16_t>(platform::getU16(s + kCoefficient));
-    c.ThermoComp = ThermoCompOf(s[kByteC]);
+    c.ThermoComp = thermoCompOf(s[kByteC]);
     if (row.kwSettings) {
         c.InclinometerOutput = (s[kByteC] & kInclinometerOn) != 0;
         c.InclinometerAddress = s[kInclinometerAddress];
@@ -86,7 +86,7 @@ SettingsControls ControlsOfProfile(const ProfileTable& table, size_t slot, const
     return c;
 }
 
-SaveOutcome SaveProfile(ProfileTable& table, const QString& name, const SettingsControls& controls,
+SaveOutcome saveProfile(ProfileTable& table, const QString& name, const SettingsControls& controls,
                         const DeviceWindowRow& row)
 {
     if (name.isEmpty())
@@ -132,7 +132,7 @@ SaveOutcome SaveProfile(ProfileTable& table, const QString& name, const Settings
     return {free, 0};
 }
 
-bool DeleteProfile(ProfileTable& table, int k)
+bool deleteProfile(ProfileTable& table, int k)
 {
     if (k < static_cast<int>(kFixedProfileCount) || k >= static_cast<int>(ProfileTable::kSlots))
         return false;

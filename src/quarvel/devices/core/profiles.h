@@ -33,15 +33,15 @@ inline constexpr uint8_t kInclinometerOn = 0x40;    // byte C of a KW profile: o
 
 // LoadProfilePresets' table part: slot 0 zeroed whole, slots 1 to 4 given the family's fixed
 // profiles (only their own fields), all five named in the current language (`names`).
-void WriteFixedProfiles(ProfileTable& table, FixedProfiles family, const std::array<QString, kFixedProfileCount>& names);
+void writeFixedProfiles(ProfileTable& table, FixedProfiles family, const std::array<QString, kFixedProfileCount>& names);
 
 // The names a window's profile list shows: slots 0, 1, ... up to the first empty name, so a
 // profile's list position is its slot.
-QStringList ProfileNames(const ProfileTable& table);
+QStringList profileNames(const ProfileTable& table);
 
 // cbProffileSelect: the settings-page values a profile sets before it is applied in a window of the
 // row's class (the KW windows also take the inclinometer's output and address).
-SettingsControls ControlsOfProfile(const ProfileTable& table, size_t slot, const DeviceWindowRow& row);
+SettingsControls controlsOfProfile(const ProfileTable& table, size_t slot, const DeviceWindowRow& row);
 
 // Saving the settings page as a new profile: the slot taken (the first free one from 5), or the
 // message-table entry that refuses it (an empty name, or no free slot). The coefficient is the
@@ -50,11 +50,11 @@ struct SaveOutcome {
     std::optional<size_t> slot;
     int refusal = 0;
 };
-SaveOutcome SaveProfile(ProfileTable& table, const QString& name, const SettingsControls& controls,
+SaveOutcome saveProfile(ProfileTable& table, const QString& name, const SettingsControls& controls,
                         const DeviceWindowRow& row);
 
 // Deleting the profile at list position k: false for a fixed profile or no choice (k < 5);
 // otherwise the slots after it move up one, names and bytes, and slot 9's name becomes empty.
-bool DeleteProfile(ProfileTable& table, int k);
+bool deleteProfile(ProfileTable& table, int k);
 
 }  // namespace quarvel

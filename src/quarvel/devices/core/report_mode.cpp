@@ -4,7 +4,7 @@ namespace quarvel {
 
 using namespace report_mode;
 
-void ShowByteA(uint8_t a, SettingsControls& controls)
+void showByteA(uint8_t a, SettingsControls& controls)
 {
     controls.AutoData = (a & kAutoData) != 0;
     controls.TextFormat = (a & kTextFormat) != 0;
@@ -13,21 +13,21 @@ void ShowByteA(uint8_t a, SettingsControls& controls)
     controls.Filter = (a & kAveragingOff) == 0;
 }
 
-void ShowByteB(uint8_t b, SettingsControls& controls)
+void showByteB(uint8_t b, SettingsControls& controls)
 {
     controls.FreqOut = (b & kFreqOut) != 0;
     controls.NetMode = (b & kNetModeOff) == 0;
 }
 
-int DataClassOf(DataClassHighBit where, uint8_t a, uint8_t b, uint8_t c)
+int dataClassOf(DataClassHighBit where, uint8_t a, uint8_t b, uint8_t c)
 {
     const bool high = where == DataClassHighBit::ByteB ? (b & kKmDataClassHigh) != 0 : (c & kDataClassHigh) != 0;
     return ((a & kDataClassLow) != 0 ? 1 : 0) + (high ? 2 : 0);
 }
 
-bool ThermoCompOf(uint8_t c) { return (c & kThermoMask) != 0; }
+bool thermoCompOf(uint8_t c) { return (c & kThermoMask) != 0; }
 
-uint8_t BuildByteA(uint8_t a, const SettingsControls& controls)
+uint8_t buildByteA(uint8_t a, const SettingsControls& controls)
 {
     a = withBit(a, kAutoData, controls.AutoData);
     a = withBit(a, kTextFormat, controls.TextFormat);
@@ -39,7 +39,7 @@ uint8_t BuildByteA(uint8_t a, const SettingsControls& controls)
     return a;
 }
 
-uint8_t BuildByteB(DataClassHighBit where, uint8_t b, const SettingsControls& controls)
+uint8_t buildByteB(DataClassHighBit where, uint8_t b, const SettingsControls& controls)
 {
     b = withBit(b, kFreqOut, controls.FreqOut);
     b = withBit(b, kNetModeOff, !controls.NetMode);
@@ -50,7 +50,7 @@ uint8_t BuildByteB(DataClassHighBit where, uint8_t b, const SettingsControls& co
     return b;
 }
 
-uint8_t BuildByteC(DataClassHighBit where, uint8_t c, const SettingsControls& controls, bool withThermo)
+uint8_t buildByteC(DataClassHighBit where, uint8_t c, const SettingsControls& controls, bool withThermo)
 {
     if (where == DataClassHighBit::ByteC && controls.DataClass >= 0)
         c = withBit(c, kDataClassHigh, controls.DataClass >= 2);

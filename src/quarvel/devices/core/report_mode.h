@@ -62,21 +62,21 @@ struct SettingsControls {
 
 // What byte A shows: the two check boxes, the averaging box, the speed (none when its bits are 0)
 // and the DataClass low bit.
-void ShowByteA(uint8_t a, SettingsControls& controls);
+void showByteA(uint8_t a, SettingsControls& controls);
 // What byte B shows: frequency output and network mode.
-void ShowByteB(uint8_t b, SettingsControls& controls);
+void showByteB(uint8_t b, SettingsControls& controls);
 // DataClass from the low bit in A and the high bit where the family keeps it.
-int DataClassOf(DataClassHighBit where, uint8_t a, uint8_t b, uint8_t c);
-bool ThermoCompOf(uint8_t c);
+int dataClassOf(DataClassHighBit where, uint8_t a, uint8_t b, uint8_t c);
+bool thermoCompOf(uint8_t c);
 
 // Byte A rebuilt from the controls (the speed bits only when a speed is chosen, the DataClass bit
 // only when a class is chosen); the other bits stay as in `a`.
-uint8_t BuildByteA(uint8_t a, const SettingsControls& controls);
+uint8_t buildByteA(uint8_t a, const SettingsControls& controls);
 // Byte B: frequency output, network mode, the KW port assignment (when one is chosen) and, for the
 // KM sensors, the DataClass high bit.
-uint8_t BuildByteB(DataClassHighBit where, uint8_t b, const SettingsControls& controls);
+uint8_t buildByteB(DataClassHighBit where, uint8_t b, const SettingsControls& controls);
 // Byte C: the DataClass high bit (KT and KW sensors, when a class is chosen), the KW inclinometer
 // output where the page has it; the thermo bits when `withThermo`.
-uint8_t BuildByteC(DataClassHighBit where, uint8_t c, const SettingsControls& controls, bool withThermo);
+uint8_t buildByteC(DataClassHighBit where, uint8_t c, const SettingsControls& controls, bool withThermo);
 
 }  // namespace quarvel

@@ -25,21 +25,21 @@ int truncated(double value) { return static_cast<int>(std::trunc(static_cast<flo
 
 int16_t CodeToFrequency(uint16_t code) { return static_cast<int16_t>(truncated(kLowestHertz + code * 1000.0 / kCodes)); }
 
-LevelRange LevelRangeOf(int dataClass) { return kLevelRanges[static_cast<size_t>(std::clamp(dataClass, 0, 3))]; }
+LevelRange levelRangeOf(int dataClass) { return kLevelRanges[static_cast<size_t>(std::clamp(dataClass, 0, 3))]; }
 
-int CodeToLevel(int code, int dataClass) { return truncated(code * (LevelRangeOf(dataClass).maximum / kCodes)); }
+int codeToLevel(int code, int dataClass) { return truncated(code * (levelRangeOf(dataClass).maximum / kCodes)); }
 
-int LevelToCode(int level, int dataClass) { return truncated(level * (kCodes / LevelRangeOf(dataClass).maximum)); }
+int levelToCode(int level, int dataClass) { return truncated(level * (kCodes / levelRangeOf(dataClass).maximum)); }
 
-int FrequencyToCode(int hertz) { return truncated((hertz - kLowestHertz) * 65.535); }
+int frequencyToCode(int hertz) { return truncated((hertz - kLowestHertz) * 65.535); }
 
-int CodeToPercent(int code) { return truncated(code * (100 / kCodes)); }
+int codeToPercent(int code) { return truncated(code * (100 / kCodes)); }
 
-int PercentToCode(int percent) { return truncated(percent * 655.35); }
+int percentToCode(int percent) { return truncated(percent * 655.35); }
 
-StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown, uint16_t start, uint16_t end)
+StretchSwitch switchScaleStretch(SensorSession& session, bool on, bool pageShown, uint16_t start, uint16_t end)
 {
-    DeviceState& state = session.State();
+    DeviceState& state = session.state();
     StretchSwitch result;
     if (!on) {
         state.ModeB = static_cast<uint8_t>(state.ModeB & ~report_mode::kScaleStretch);
@@ -57,14 +57,14 @@ StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown
         return result;
     }
     if (pageShown) {
-        THandlerCommand1& link = session.HandlerCommand1();
+        THandlerCommand1& link = session.handlerCommand1();
         WriteTally codes;
         link.SetFMSOffSet(start);
-        codes.Note(link.ErrorWrite, {caption::kScaleStart});
+        codes.note(link.ErrorWrite, {caption::kScaleStart});
         link.SetFMSScale(end);
-        codes.Note(link.ErrorWrite, {caption::kScaleEnd});
-        result.message = codes.Message();
-        result.unwritten = codes.Unwritten();
+        codes.note(link.ErrorWrite, {caption::kScaleEnd});
+        result.message = codes.message();
+        result.unwritten = codes.unwritten();
     }
     return result;
 }

@@ -23,13 +23,13 @@ struct LevelRange {
     int maximum;
     int maxLength;
 };
-LevelRange LevelRangeOf(int dataClass);
+LevelRange levelRangeOf(int dataClass);
 
-int CodeToLevel(int code, int dataClass);
-int LevelToCode(int level, int dataClass);
-int FrequencyToCode(int hertz);
-int CodeToPercent(int code);
-int PercentToCode(int percent);
+int codeToLevel(int code, int dataClass);
+int levelToCode(int level, int dataClass);
+int frequencyToCode(int hertz);
+int codeToPercent(int code);
+int percentToCode(int percent);
 
 // cbFMSModeClick's writes for the box's new state. On: byte B with scale stretching, then, where the
 // page is shown, the start and end codes; refused with Caption140 while the page is shown and the
@@ -42,6 +42,6 @@ struct StretchSwitch {
     bool setBack = false;
     std::vector<int> unwritten;
 };
-StretchSwitch SwitchScaleStretch(SensorSession& session, bool on, bool pageShown, uint16_t start, uint16_t end);
+StretchSwitch switchScaleStretch(SensorSession& session, bool on, bool pageShown, uint16_t start, uint16_t end);
 
 }  // namespace quarvel

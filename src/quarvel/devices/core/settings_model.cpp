@@ -10,151 +10,151 @@ namespace quarvel {
 
 SettingsModel::SettingsModel(SensorSession& session, const DeviceWindowRow& row) : session_(session), row_(row)
 {
-    const uint8_t address = session_.HandlerCommand1().NetAddres();
+    const uint8_t address = session_.handlerCommand1().NetAddres();
     if (address != sensor::kBroadcastAddress) {
         searchAddress_ = address;
-        marks_.Mark(SensorValue::Address);
+        marks_.mark(SensorValue::Address);
     }
 }
 
-bool SettingsModel::IsThermoVariant() const { return isThermoVariant(row_, session_.State().FirmwareVersion); }
+bool SettingsModel::isThermoVariant() const { return quarvel::isThermoVariant(row_, session_.state().FirmwareVersion); }
 
-bool SettingsModel::OffersFourDataClasses() const
+bool SettingsModel::offersFourDataClasses() const
 {
-    return offersFourDataClasses(row_, session_.State().FirmwareVersion);
+    return quarvel::offersFourDataClasses(row_, session_.state().FirmwareVersion);
 }
 
-bool SettingsModel::DataClassKnown() const
+bool SettingsModel::dataClassKnown() const
 {
-    if (!marks_.WasRead(SensorValue::ByteA))
+    if (!marks_.wasRead(SensorValue::ByteA))
         return false;
     if (row_.highBit == DataClassHighBit::ByteB)
-        return marks_.WasRead(SensorValue::ByteB);
-    return !movesByteC(row_, session_.State().FirmwareVersion) || marks_.WasRead(SensorValue::ByteC);
+        return marks_.wasRead(SensorValue::ByteB);
+    return !movesByteC(row_, session_.state().FirmwareVersion) || marks_.wasRead(SensorValue::ByteC);
 }
 
-void SettingsModel::ShowKnown(SettingsView& view) const { view.ShowKnownValues(marks_, DataClassKnown()); }
+void SettingsModel::showKnown(SettingsView& view) const { view.showKnownValues(marks_, dataClassKnown()); }
 
-bool SettingsModel::Replied() const
+bool SettingsModel::replied() const
 {
-    const THandlerCommand1& link = session_.HandlerCommand1();
+    const THandlerCommand1& link = session_.handlerCommand1();
     return link.Conected() && link.ErrorRead;
 }
 
 bool SettingsModel::ReadModeFrame(SettingsView& view, uint8_t infoByteA)
 {
-    THandlerCommand1& link = session_.HandlerCommand1();
-    DeviceState& state = session_.State();
+    THandlerCommand1& link = session_.handlerCommand1();
+    DeviceState& state = session_.state();
     THandlerCommand1::ModeFrameBytes frame {};
     link.ReadModeFrame(frame);
     if (!link.ErrorWrite)
         return false;
     const sensor::ModeFrame mode = sensor::decodeModeFrame(frame.data());
     state.ModeB = mode.reportMode2;
-    marks_.Mark(SensorValue::ByteB);
-    marks_.Mark(SensorValue::Averaging);
-    view.ShowModeFrame(mode);
+    marks_.mark(SensorValue::ByteB);
+    marks_.mark(SensorValue::Averaging);
+    view.showModeFrame(mode);
     if (row_.highBit == DataClassHighBit::ByteB) {
         // The shared code takes the high bit from ModeC bit 0, so it follows B bit 5 here.
         const bool high = (state.ModeB & report_mode::kKmDataClassHigh) != 0;
         state.ModeC = static_cast<uint8_t>((state.ModeC & ~report_mode::kDataClassHigh) | (high ? 1 : 0));
-        view.ShowDataClass(DataClassOf(DataClassHighBit::ByteB, infoByteA, state.ModeB, 0));
+        view.showDataClass(dataClassOf(DataClassHighBit::ByteB, infoByteA, state.ModeB, 0));
     }
     return true;
 }
 
-bool SettingsModel::ReadAll(SettingsView& view)
+bool SettingsModel::readAll(SettingsView& view)
 {
     const Reloading reloading(reloading_);
-    THandlerCommand1& link = session_.HandlerCommand1();
-    DeviceState& state = session_.State();
-    const bool thermo = IsThermoVariant();
+    THandlerCommand1& link = session_.handlerCommand1();
+    DeviceState& state = session_.state();
+    const bool thermo = isThermoVariant();
 
     // The DataClass low bit as this read found it (0 without a reply).
     uint8_t infoByteA = 0;
     sensor::DeviceInfo info;
     link.ReadDeviceInfo(info);
-    if (Replied()) {
+    if (replied()) {
         infoByteA = info.reportModeA();
         state.ModeA = infoByteA;
         for (SensorValue v : {SensorValue::ByteA, SensorValue::Interval, SensorValue::Address})
-            marks_.Mark(v);
-        view.ShowDeviceInfo(infoByteA, info.periodAuto(), info.netAddress());
+            marks_.mark(v);
+        view.showDeviceInfo(infoByteA, info.periodAuto(), info.netAddress());
     }
 
     if (row_.readsProbeLength) {
         const uint8_t sondLen = link.GetSondLen();
-        if (Replied())
-            view.ShowProbeLength(sondLen);
+        if (replied())
+            view.showProbeLength(sondLen);
     }
 
     if (thermo) {
         THandlerCommand1::ThermoRecordBytes record {};
         link.GetTermoCompParam(record);
-        if (Replied()) {
+        if (replied()) {
             const sensor::ThermoCompRecord params = sensor::decodeThermoComp(record.data());
-            marks_.Mark(SensorValue::ThermoParams);
-            view.ShowThermoParams(params.baseTemperature, params.coefficient);
+            marks_.mark(SensorValue::ThermoParams);
+            view.showThermoParams(params.baseTemperature, params.coefficient);
         }
     }
 
     bool success = ReadModeFrame(view, infoByteA);
 
     if (row_.thermo != ThermoRule::Never)
-        view.EnableThermoControls(thermo);
+        view.enableThermoControls(thermo);
     if (movesByteC(row_, state.FirmwareVersion)) {
         THandlerCommand1::ReportMode3Bytes reply {};
         link.ReadReportMode3Frame(reply);
         success = link.ErrorWrite;
         if (success) {
             state.ModeC = reply[3];
-            marks_.Mark(SensorValue::ByteC);
-            view.ShowDataClass(DataClassOf(DataClassHighBit::ByteC, infoByteA, 0, state.ModeC));
+            marks_.mark(SensorValue::ByteC);
+            view.showDataClass(dataClassOf(DataClassHighBit::ByteC, infoByteA, 0, state.ModeC));
             if (thermo)
-                view.ShowThermoComp(ThermoCompOf(state.ModeC));
+                view.showThermoComp(thermoCompOf(state.ModeC));
             if (row_.kwSettings)
-                view.ShowInclinometerOutput((state.ModeC & report_mode::kInclinometerOff) == 0);
+                view.showInclinometerOutput((state.ModeC & report_mode::kInclinometerOff) == 0);
         }
     }
     if (offersInclinometer(row_, state.FirmwareVersion)) {
         const uint8_t address = link.GetInclinometrLanAdr();
-        success = Replied();
+        success = replied();
         if (success) {
-            marks_.Mark(SensorValue::InclinometerAddress);
-            view.ShowInclinometerAddress(address);
+            marks_.mark(SensorValue::InclinometerAddress);
+            view.showInclinometerAddress(address);
         }
     }
-    ShowKnown(view);
+    showKnown(view);
     return success;
 }
 
-bool SettingsModel::ReadScaleStretching(SettingsView& view)
+bool SettingsModel::readScaleStretching(SettingsView& view)
 {
     const Reloading reloading(reloading_);
-    THandlerCommand1& link = session_.HandlerCommand1();
-    DeviceState& state = session_.State();
+    THandlerCommand1& link = session_.handlerCommand1();
+    DeviceState& state = session_.state();
     const bool modeRead = ReadModeFrame(view, state.ModeA);
     sensor::ProbeReferenceBlock block;
     link.GetFMSRefParam(block);
-    const bool blockRead = Replied();
+    const bool blockRead = replied();
     if (blockRead) {
         state.ProbeReferenceBlock = block;
-        marks_.Mark(SensorValue::ProbeReference);
-        view.ShowProbeReference(block);
+        marks_.mark(SensorValue::ProbeReference);
+        view.showProbeReference(block);
     }
-    ShowKnown(view);
+    showKnown(view);
     return modeRead && blockRead;
 }
 
-ApplyResult SettingsModel::Apply(const SettingsControls& controls)
+ApplyResult SettingsModel::apply(const SettingsControls& controls)
 {
-    THandlerCommand1& link = session_.HandlerCommand1();
-    DeviceState& state = session_.State();
-    const bool thermo = IsThermoVariant();
+    THandlerCommand1& link = session_.handlerCommand1();
+    DeviceState& state = session_.state();
+    const bool thermo = isThermoVariant();
     const bool byteC = movesByteC(row_, state.FirmwareVersion);
     ApplyResult result;
     const auto known = [&](SensorValue value) {
-        if (marks_.WasRead(value))
+        if (marks_.wasRead(value))
             return true;
         result.unread.push_back(value);
         return false;
@@ -180,9 +180,9 @@ ApplyResult SettingsModel::Apply(const SettingsControls& controls)
         link.SetNetAddres(sensor::kBroadcastAddress);
 
     // DeviceState keeps the bytes as built, whatever becomes of their writes.
-    state.ModeA = BuildByteA(state.ModeA, controls);
-    state.ModeC = BuildByteC(row_.highBit, state.ModeC, controls, false);
-    state.ModeB = BuildByteB(row_.highBit, state.ModeB, controls);
+    state.ModeA = buildByteA(state.ModeA, controls);
+    state.ModeC = buildByteC(row_.highBit, state.ModeC, controls, false);
+    state.ModeB = buildByteB(row_.highBit, state.ModeB, controls);
     if (thermo) {
         if (known(SensorValue::ThermoParams)) {
             sensor::ThermoCompRecord params;
@@ -191,7 +191,7 @@ ApplyResult SettingsModel::Apply(const SettingsControls& controls)
             link.SetTermoCompParam(sensor::encodeThermoComp(params));
             written(SensorValue::ThermoParams, link.ErrorWrite);
         }
-        state.ModeC = BuildByteC(row_.highBit, state.ModeC, controls, true);
+        state.ModeC = buildByteC(row_.highBit, state.ModeC, controls, true);
     }
 
     if (known(SensorValue::ByteB))
@@ -201,7 +201,7 @@ ApplyResult SettingsModel::Apply(const SettingsControls& controls)
     // The inclinometer's address goes only where it was read or chosen: an address never read
     // would write the list's first item over the sensor's.
     if (row_.kwSettings) {
-        if (marks_.WasRead(SensorValue::InclinometerAddress)) {
+        if (marks_.wasRead(SensorValue::InclinometerAddress)) {
             if (controls.InclinometerAddress >= 0) {
                 link.SetInclinometrLanAdr(static_cast<uint8_t>(controls.InclinometerAddress));
                 written(SensorValue::InclinometerAddress, link.ErrorWrite);
@@ -218,7 +218,7 @@ ApplyResult SettingsModel::Apply(const SettingsControls& controls)
     return result;
 }
 
-std::vector<SensorValue> ApplyResult::Unwritten() const
+std::vector<SensorValue> ApplyResult::unwritten() const
 {
     std::vector<SensorValue> all = unread;
     all.insert(all.end(), failed.begin(), failed.end());
@@ -226,7 +226,7 @@ std::vector<SensorValue> ApplyResult::Unwritten() const
     return all;
 }
 
-std::vector<int> SettingsModel::CaptionsOf(const std::vector<SensorValue>& values)
+std::vector<int> SettingsModel::captionsOf(const std::vector<SensorValue>& values)
 {
     using namespace caption;
     std::vector<int> entries;

@@ -21,29 +21,29 @@ constexpr double kMsPerDay = 86400000.0;
 
 }  // namespace
 
-double DayCountNow()
+double dayCountNow()
 {
     const QDateTime now = QDateTime::currentDateTime();
     return static_cast<double>(kDayCountOrigin.daysTo(now.date())) + now.time().msecsSinceStartOfDay() / kMsPerDay;
 }
 
-QString StartupFolderOf(const SensorSession& session)
+QString startupFolderOf(const SensorSession& session)
 {
     return QFile::decodeName(QByteArray::fromStdString(session.StartupFolder()));
 }
 
-std::optional<int> ChartRangeOf(int dataClass)
+std::optional<int> chartRangeOf(int dataClass)
 {
     if (dataClass < 0 || dataClass >= static_cast<int>(kChartRanges.size()))
         return std::nullopt;
     return kChartRanges[static_cast<size_t>(dataClass)];
 }
 
-PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int step, int expected, bool pollAnswered,
+PointOutcome addCalibrationPoint(SensorSession& session, MainView& view, int step, int expected, bool pollAnswered,
                                  size_t maxPoints)
 {
     CalibrationProtocol& record = session.Protocol();
-    const DeviceState& state = session.State();
+    const DeviceState& state = session.state();
     PointOutcome outcome;
     if (step == 0) {
         outcome.refusal = caption::kStepMissing;
@@ -66,11 +66,11 @@ PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int ste
         }
     }
     CalibrationRow& row = record.NormalTable[index];
-    row.CapacitanceCode = state.CodeC();
+    row.CapacitanceCode = state.codeC();
     row.LevelCode = state.CodeN();
     row.Temperature = state.Temperature();
     row.Litres = static_cast<float>(expected);
-    row.TakenAt = DayCountNow();
+    row.TakenAt = dayCountNow();
     record.StretchedTable[index] = row;
     outcome.row = row;
     outcome.nextExpected = expected + step;
@@ -78,34 +78,34 @@ PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int ste
     // The autosave holds the index of the newest point, as a file does.
     record.Device = state;
     record.Unfinished = 1;
-    SaveProtocolFile(record, {}, StartupFolderOf(session), view);
+    SaveProtocolFile(record, {}, startupFolderOf(session), view);
     if (row.Litres > kLitresAxis)
         outcome.bottomAxis = row.Litres;
     record.RowCount = static_cast<uint16_t>(index + 1);
     return outcome;
 }
 
-bool ContinueUnfinishedCalibration(SensorSession& session, MainView& view, CalibrationView& page)
+bool continueUnfinishedCalibration(SensorSession& session, MainView& view, CalibrationView& page)
 {
     CalibrationProtocol& record = session.Protocol();
-    record.Clear();
-    if (LoadTempProtocol(record, StartupFolderOf(session)) != ProtocolLoad::Loaded)
+    record.clear();
+    if (LoadTempProtocol(record, startupFolderOf(session)) != ProtocolLoad::Loaded)
         return false;
     if (record.Unfinished == 0) {
-        record.Clear();
+        record.clear();
         return false;
     }
-    if (!view.ConfirmYesNo(CaptionText(caption::kContinueCalibration))) {
-        record.Clear();
+    if (!view.confirmYesNo(captionText(caption::kContinueCalibration))) {
+        record.clear();
         // Kept, the question comes again with the next window.
-        if (view.ConfirmYesNo(CaptionText(caption::kDeleteUnfinished)))
-            SaveProtocolFile(record, {}, StartupFolderOf(session), view);
+        if (view.confirmYesNo(captionText(caption::kDeleteUnfinished)))
+            SaveProtocolFile(record, {}, startupFolderOf(session), view);
         return false;
     }
-    ShowLoadedProtocol(page, record, session.State());
-    const size_t rows = CalibrationProtocol::RowsFromLastIndex(record.RowCount);
+    showLoadedProtocol(page, record, session.state());
+    const size_t rows = CalibrationProtocol::rowsFromLastIndex(record.RowCount);
     if (rows == 0)
-        page.SetOllFuel(0);
+        page.setOllFuel(0);
     record.RowCount = static_cast<uint16_t>(rows);
     return true;
 }

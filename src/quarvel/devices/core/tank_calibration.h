@@ -21,13 +21,13 @@ inline constexpr uint16_t kMaxCalibrationPoints = 498;
 inline constexpr float kLitresAxis = 100;
 
 // Now as a point's TakenAt: local time as a day count since 30 December 1899.
-double DayCountNow();
+double dayCountNow();
 // The session's start-up folder, of "Temp.qvrn".
-QString StartupFolderOf(const SensorSession& session);
+QString startupFolderOf(const SensorSession& session);
 
 // The left axis maximum of the chart for a DataClass (1024, not 1023, for 10 bit); nothing for
 // another value.
-std::optional<int> ChartRangeOf(int dataClass);
+std::optional<int> chartRangeOf(int dataClass);
 
 // What adding a point did.
 struct PointOutcome {
@@ -40,7 +40,7 @@ struct PointOutcome {
 // Button2Click with the page's step and expected volume. `pollAnswered` tells whether the last poll
 // got a reply: the live values of a silent poll are an older frame's, so no point is taken until a
 // poll answers (Caption139). A record holding `maxPoints` points takes no more (Caption154).
-PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int step, int expected, bool pollAnswered,
+PointOutcome addCalibrationPoint(SensorSession& session, MainView& view, int step, int expected, bool pollAnswered,
                                  size_t maxPoints = kMaxCalibrationPoints);
 
 // The continuation in a window's creation: the record cleared, "Temp.qvrn" loaded and, when it
@@ -48,7 +48,7 @@ PointOutcome AddCalibrationPoint(SensorSession& session, MainView& view, int ste
 // whether to delete it (Caption132). True when the calibration continues: its points are drawn into
 // the page, the step and the expected volume set, and RowCount holds the number of rows (at most the
 // 500 of a table; none for a stored 65535, the expected volume then 0). The window then enters its
-// calibration page and sets the chart range by ChartDataClass.
-bool ContinueUnfinishedCalibration(SensorSession& session, MainView& view, CalibrationView& page);
+// calibration page and sets the chart range by chartDataClass.
+bool continueUnfinishedCalibration(SensorSession& session, MainView& view, CalibrationView& page);
 
 }  // namespace quarvel

@@ -177,7 +177,7 @@ bool offersInclinometer(const DeviceWindowRow& row, uint8_t firmwareVersion)
     return row.kwSettings && firmwareVersion >= kInclinometerFirmware;
 }
 
-std::optional<int> InclinometerAddressApart(int inclinometerAddress, int sensorAddress)
+std::optional<int> inclinometerAddressApart(int inclinometerAddress, int sensorAddress)
 {
     if (inclinometerAddress < 0 || inclinometerAddress != sensorAddress)
         return std::nullopt;

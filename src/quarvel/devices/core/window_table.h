@@ -2,7 +2,7 @@
 
 #include "src/quarvel/devices/core/finish.h"
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 #include "src/quarvel/lang/caption_assignment.h"
 #include "src/quarvel/link/scan_mode.h"
 
@@ -16,7 +16,16 @@
 namespace quarvel {
 
 // The eight device-window classes, named after their forms.
-enum class DeviceWindowKind : uint8_t { TForm2, TForm3, TForm4, TForm5, TForm6, TForm7, TForm10, TForm12 };
+enum class DeviceWindowKind : uint8_t {
+    TForm2,   // KT 0800, normal view
+    TForm3,   // KT 0800, engineering view
+    TForm4,   // KT XXL, normal view
+    TForm5,   // KT XXL, engineering view
+    TForm6,   // KW, normal view
+    TForm7,   // KW, engineering view
+    TForm10,  // KM, engineering view
+    TForm12,  // KM, normal view
+};
 
 // The main window's View menu: N5 is the engineering view, N6 the normal one.
 enum class View { Engineering, Normal };
@@ -131,7 +140,7 @@ bool offersPortAssignment(const DeviceWindowRow& row, uint8_t typeByte);
 bool offersInclinometer(const DeviceWindowRow& row, uint8_t firmwareVersion);
 // The inclinometer's address after a pick that made it the sensor's own: one up, or one down from
 // 255; nothing when the two differ.
-std::optional<int> InclinometerAddressApart(int inclinometerAddress, int sensorAddress);
+std::optional<int> inclinometerAddressApart(int inclinometerAddress, int sensorAddress);
 
 // The captions ApplyLanguage sets in a window of the class, page by page.
 std::vector<lang::CaptionAssignment> deviceWindowCaptions(DeviceWindowKind kind);

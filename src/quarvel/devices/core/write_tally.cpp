@@ -9,7 +9,7 @@
 
 namespace quarvel {
 
-bool WriteTally::Note(bool acknowledged, std::initializer_list<int> setting)
+bool WriteTally::note(bool acknowledged, std::initializer_list<int> setting)
 {
     if (acknowledged)
         return true;
@@ -19,16 +19,16 @@ bool WriteTally::Note(bool acknowledged, std::initializer_list<int> setting)
     return false;
 }
 
-int WriteTally::Message() const { return AllWritten() ? caption::kParametersSaved : caption::kReadWriteError; }
+int WriteTally::message() const { return allWritten() ? caption::kParametersSaved : caption::kReadWriteError; }
 
-QString WriteMessageText(int entry, const std::vector<int>& unwritten)
+QString writeMessageText(int entry, const std::vector<int>& unwritten)
 {
     if (unwritten.empty())
-        return CaptionText(entry);
+        return captionText(entry);
     QStringList names;
     for (int name : unwritten)
-        names << CaptionText(name).trimmed();
-    return CaptionText(entry) + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+        names << captionText(name).trimmed();
+    return captionText(entry) + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
 }
 
 }  // namespace quarvel

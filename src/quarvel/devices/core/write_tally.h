@@ -14,12 +14,12 @@ class WriteTally {
 public:
     // Notes the write just made of the setting named by these message-table entries; returns
     // `acknowledged`.
-    bool Note(bool acknowledged, std::initializer_list<int> setting);
-    bool AllWritten() const { return unwritten_.empty(); }
+    bool note(bool acknowledged, std::initializer_list<int> setting);
+    bool allWritten() const { return unwritten_.empty(); }
     // Caption138 or Caption139.
-    int Message() const;
+    int message() const;
     // The entries naming the settings not written, each once, in table order.
-    const std::vector<int>& Unwritten() const { return unwritten_; }
+    const std::vector<int>& unwritten() const { return unwritten_; }
 
 private:
     std::vector<int> unwritten_;
@@ -27,6 +27,6 @@ private:
 
 // The text of a message-table entry, followed after a blank line by the names of the settings not
 // written (message-table entries, as the page's labels show them), one a line.
-QString WriteMessageText(int entry, const std::vector<int>& unwritten = {});
+QString writeMessageText(int entry, const std::vector<int>& unwritten = {});
 
 }  // namespace quarvel

@@ -40,7 +40,7 @@ QObject* ownControl(QWidget* window, const QString& name, const QObject* foreign
 
 }  // namespace
 
-void SetCaptions(QWidget* window, std::span<const CaptionAssignment> captions, const QObject* foreign)
+void setCaptions(QWidget* window, std::span<const CaptionAssignment> captions, const QObject* foreign)
 {
     const CaptionTable& table = captionTable();
     for (const CaptionAssignment& c : captions)
@@ -48,10 +48,10 @@ void SetCaptions(QWidget* window, std::span<const CaptionAssignment> captions, c
             platform::setControlCaption(control, table.Caption(c.entry));
 }
 
-void FillCaptionTable(std::optional<Language> language, const std::string& startupFolder)
+void fillCaptionTable(std::optional<Language> language, const std::string& startupFolder)
 {
     if (language)
-        captionTable().Fill(readCaptionTexts(*language, translatorFilePath(startupFolder)), *language);
+        captionTable().fill(readCaptionTexts(*language, translatorFilePath(startupFolder)), *language);
 }
 
 }  // namespace quarvel::lang

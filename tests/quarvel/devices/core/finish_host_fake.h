@@ -15,7 +15,7 @@ namespace testsupport {
 // The main window as a finish sees it: a simulated sensor, the fitter's answers, its buttons.
 class FinishHostFake : public SimulatedSession, public quarvel::FinishHost {
 public:
-    quarvel::MainView& View() override { return view; }
+    quarvel::MainView& view() override { return dialogs; }
     void bbSaveProtocoleClick() override { clicks.push_back("save"); }
     void bbExportToTxtClick() override { clicks.push_back("text"); }
     void bbExportToExelClick() override { clicks.push_back("workbook"); }
@@ -28,7 +28,7 @@ public:
         return saved;
     }
 
-    RecordingMainView view;
+    RecordingMainView dialogs;
     std::vector<std::string> clicks;
 };
 

@@ -32,7 +32,7 @@ std::unique_ptr<CalibrationProtocol> record(std::vector<std::pair<uint16_t, uint
 std::vector<std::pair<uint16_t, uint16_t>> stretched(const CalibrationProtocol& r)
 {
     std::vector<std::pair<uint16_t, uint16_t>> rows;
-    for (size_t i = 0; i < r.Rows(); ++i)
+    for (size_t i = 0; i < r.rows(); ++i)
         rows.emplace_back(r.StretchedTable[i].CapacitanceCode, r.StretchedTable[i].LevelCode);
     return rows;
 }
@@ -107,7 +107,7 @@ protected:
             s.fmsScale = 222;
             s.reportMode2 = 0x40;
         });
-        host.state.ModeB = 0x40;
+        host.deviceState.ModeB = 0x40;
         *host.record = *record({{1000, 15}, {3000, 46}, {5000, 78}});
         host.takeRequestCodes();
     }
@@ -120,9 +120,9 @@ protected:
 TEST_F(FinishTest, YesToStretchingSwitchesTheSensorAndTheRecordOnOverTheCalibratedRange)
 {
     for (bool yes : {true, true, false, true})
-        host.view.pushAnswer(yes);
-    RunFinish(FinishOperation::FinishCalibrationStretch, host);
-    EXPECT_EQ(host.view.messages(),
+        host.dialogs.pushAnswer(yes);
+    runFinish(FinishOperation::FinishCalibrationStretch, host);
+    EXPECT_EQ(host.dialogs.messages(),
               (QStringList {caption(136), caption(138), caption(152), caption(220), caption(153)}));
     EXPECT_EQ(host.clicks, (std::vector<std::string> {"save", "workbook"}));
     const auto s = host.sensorState();
@@ -140,9 +140,9 @@ TEST_F(FinishTest, YesToStretchingSwitchesTheSensorAndTheRecordOnOverTheCalibrat
 TEST_F(FinishTest, StretchingIsTakenIntoTheRecordOnlyWhenEveryWriteWasAcknowledged)
 {
     host.fault(sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 1);
-    host.view.pushAnswer(true);
-    RunFinish(FinishOperation::FinishCalibrationStretch, host);
-    EXPECT_EQ(host.view.messages().mid(0, 2), (QStringList {caption(136), caption(139)}));
+    host.dialogs.pushAnswer(true);
+    runFinish(FinishOperation::FinishCalibrationStretch, host);
+    EXPECT_EQ(host.dialogs.messages().mid(0, 2), (QStringList {caption(136), caption(139)}));
     EXPECT_EQ(host.record->Device.ModeB & 0x02, 0);
     EXPECT_EQ(autosave().Device.ModeB & 0x02, 0);
 }
@@ -150,9 +150,9 @@ TEST_F(FinishTest, StretchingIsTakenIntoTheRecordOnlyWhenEveryWriteWasAcknowledg
 TEST_F(FinishTest, InvalidPointsRefuseTheYesButTheFinishGoesOn)
 {
     *host.record = *record({{1000, 15}});
-    host.view.pushAnswer(true);
-    RunFinish(FinishOperation::FinishCalibrationStretch, host);
-    EXPECT_EQ(host.view.messages(),
+    host.dialogs.pushAnswer(true);
+    runFinish(FinishOperation::FinishCalibrationStretch, host);
+    EXPECT_EQ(host.dialogs.messages(),
               (QStringList {caption(134), caption(136), caption(134), caption(152), caption(220), caption(153)}));
     const auto sent = host.takeRequestCodes();
     EXPECT_EQ(sent, (std::vector<uint8_t> {sensor::GET_EXT_PARAM, sensor::GET_EXT_PARAM})) << "nothing written";
@@ -163,8 +163,8 @@ TEST_F(FinishTest, WithoutTheScaleCodesTheFinishStopsBeforeAnything)
 {
     host.fault(sim::FaultKind::Silence, sensor::GET_EXT_PARAM);
     host.record->Unfinished = 1;
-    RunFinish(FinishOperation::FinishCalibrationStretch, host);
-    EXPECT_EQ(host.view.messages(), QStringList {caption(139)});
+    runFinish(FinishOperation::FinishCalibrationStretch, host);
+    EXPECT_EQ(host.dialogs.messages(), QStringList {caption(139)});
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp.qvrn")));
     EXPECT_EQ(host.record->Device.TypeByte, 0) << "the record is as it was";
 }
@@ -175,21 +175,21 @@ TEST_F(FinishTest, ACalibrationTakenWithStretchingIsUnstretchedWithoutAnOffer)
         s.fmsOffset = 1000;
         s.fmsScale = 5000;
     });
-    host.state.ModeB = 0x02;
+    host.deviceState.ModeB = 0x02;
     host.record->StretchedTable[1].CapacitanceCode = 32768;
-    RunFinish(FinishOperation::FinishCalibrationStretch, host);
-    EXPECT_EQ(host.view.messages(), (QStringList {caption(152), caption(220), caption(153)}));
+    runFinish(FinishOperation::FinishCalibrationStretch, host);
+    EXPECT_EQ(host.dialogs.messages(), (QStringList {caption(152), caption(220), caption(153)}));
     EXPECT_EQ(host.record->NormalTable[1].CapacitanceCode, 3000);
 }
 
 TEST_F(FinishTest, TheKwFinishTakesTheSensorsStateAndKeepsBothTablesAsTaken)
 {
-    host.state.ModeB = 0x42;  // stretched with the automatic upper limit
+    host.deviceState.ModeB = 0x42;  // stretched with the automatic upper limit
     const CalibrationProtocol before = *host.record;
-    host.view.pushAnswer(false);
-    host.view.pushAnswer(true);
-    RunFinish(FinishOperation::FinishCalibration, host);
-    EXPECT_EQ(host.view.messages(), (QStringList {caption(152), caption(220), caption(153)})) << "no offer";
+    host.dialogs.pushAnswer(false);
+    host.dialogs.pushAnswer(true);
+    runFinish(FinishOperation::FinishCalibration, host);
+    EXPECT_EQ(host.dialogs.messages(), (QStringList {caption(152), caption(220), caption(153)})) << "no offer";
     EXPECT_EQ(host.clicks, std::vector<std::string> {"text"});
     EXPECT_EQ(host.takeRequestCodes(), (std::vector<uint8_t> {sensor::GET_EXT_PARAM, sensor::GET_EXT_PARAM}));
     EXPECT_EQ(host.record->Device.FMSOffSet, 111);

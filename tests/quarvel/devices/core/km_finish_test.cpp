@@ -22,12 +22,12 @@ TEST(LitresPerBitItems, EachPriceChoosesItsItemAndTheCutOnesChooseNone)
     for (int item = 0; item < 5; ++item) {
         EXPECT_EQ(kLitresPerBitItems[static_cast<size_t>(item)].mlPerBit, prices[item]);
         EXPECT_EQ(kLitresPerBitItems[static_cast<size_t>(item)].caption, 184 + item);
-        EXPECT_EQ(LitresPerBitChoiceOf(prices[item]), item);
+        EXPECT_EQ(litresPerBitChoiceOf(prices[item]), item);
     }
-    EXPECT_EQ(LitresPerBitChoiceOf(34464), kNoLitresPerBitItem);
-    EXPECT_EQ(LitresPerBitChoiceOf(16960), kNoLitresPerBitItem);
-    EXPECT_EQ(LitresPerBitChoiceOf(0), std::nullopt) << "the previous choice stays";
-    EXPECT_EQ(LitresPerBitChoiceOf(7), std::nullopt);
+    EXPECT_EQ(litresPerBitChoiceOf(34464), kNoLitresPerBitItem);
+    EXPECT_EQ(litresPerBitChoiceOf(16960), kNoLitresPerBitItem);
+    EXPECT_EQ(litresPerBitChoiceOf(0), std::nullopt) << "the previous choice stays";
+    EXPECT_EQ(litresPerBitChoiceOf(7), std::nullopt);
 }
 
 // A KM calibration of three points ended: HUB_DATA built, the sensor's litres output off.
@@ -43,9 +43,9 @@ protected:
             s.fmsScale = 65535;
             s.reportMode2 = 0x28;  // 14 bit and litres output on
         });
-        host.state.ModeA = 0x00;
-        host.state.ModeB = 0x28;
-        host.state.ModeC = 0x01;
+        host.deviceState.ModeA = 0x00;
+        host.deviceState.ModeB = 0x28;
+        host.deviceState.ModeC = 0x01;
         CalibrationProtocol& r = *host.record;
         r.RowCount = 3;
         r.Unfinished = 1;
@@ -55,7 +55,7 @@ protected:
             r.NormalTable[i].Litres = 10.0f * static_cast<float>(i + 1);
             r.StretchedTable[i] = r.NormalTable[i];
         }
-        const TableBuild build = BuildSensorTable(host);
+        const TableBuild build = buildSensorTable(host);
         ASSERT_EQ(build.refusal, 0);
         litresWasOn = build.litresWasOn;
         host.takeRequestCodes();
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(KmFinishTest, YesWritesTheTableInLitresAtTheChosenPriceWithoutAStretchingOffer)
 {
-    FinishWithLitres(host, 2);
+    finishWithLitres(host, 2);
     const auto s = host.sensorState();
     EXPECT_EQ(s.hubData.MlPerBit(), 100);
     EXPECT_EQ(s.hubData.Flags() & 0x04, 0x04);
@@ -77,7 +77,7 @@ TEST_F(KmFinishTest, YesWritesTheTableInLitresAtTheChosenPriceWithoutAStretching
     EXPECT_TRUE(s.hubData.isValid());
     EXPECT_EQ(s.reportMode2 & 0x08, 0x08) << "litres output on";
     EXPECT_EQ(host.record->Device.ModeB & 0x08, 0x08);
-    EXPECT_EQ(host.view.messages(), (QStringList {caption(152), caption(220), caption(153)}));
+    EXPECT_EQ(host.dialogs.messages(), (QStringList {caption(152), caption(220), caption(153)}));
     EXPECT_EQ(autosave().Unfinished, 0);
     EXPECT_EQ(autosave().RowCount, 3);
     const auto sent = host.takeRequestCodes();
@@ -88,15 +88,15 @@ TEST_F(KmFinishTest, YesWritesTheTableInLitresAtTheChosenPriceWithoutAStretching
 
 TEST_F(KmFinishTest, NoWritesTheTableInCodesAndOffersStretchingWithLitresOutputStayingOff)
 {
-    host.view.pushAnswer(true);  // stretching
-    FinishWithCodes(host);
+    host.dialogs.pushAnswer(true);  // stretching
+    finishWithCodes(host);
     const auto s = host.sensorState();
     EXPECT_EQ(s.hubData.Flags() & 0x04, 0);
     EXPECT_EQ(s.hubData.MlPerBit(), 0) << "left as the end built it";
     EXPECT_EQ(s.reportMode2, 0x22) << "stretching on, litres output still off";
     EXPECT_EQ(s.fmsOffset, 10000);
     EXPECT_EQ(s.fmsScale, 30000);
-    EXPECT_EQ(host.view.messages(),
+    EXPECT_EQ(host.dialogs.messages(),
               (QStringList {caption(136), caption(138), caption(152), caption(220), caption(153)}));
     EXPECT_EQ(host.record->StretchedTable[2].CapacitanceCode, 65535);
     EXPECT_EQ(autosave().Unfinished, 0);
@@ -111,10 +111,10 @@ TEST_F(KmFinishTest, AWriteTheSensorDidNotAcknowledgeStopsTheFinishWithTheRecord
     };
     for (const Case& c : {Case {"table", sensor::SET_HUB_DATA, false}, Case {"litres output", sensor::SET_HUB_ON, false}}) {
         SCOPED_TRACE(c.what);
-        host.view.clear();
+        host.dialogs.clear();
         host.fault(sim::FaultKind::Refuse, c.code, 1, 1);
-        FinishWithLitres(host, 0);
-        EXPECT_EQ(host.view.messages(), QStringList {caption(139)});
+        finishWithLitres(host, 0);
+        EXPECT_EQ(host.dialogs.messages(), QStringList {caption(139)});
         EXPECT_EQ((host.sensorState().reportMode2 & 0x08) != 0, c.litresOn);
         EXPECT_TRUE(host.requestsOf(sensor::GET_EXT_PARAM).empty()) << "the finish went no further";
         const CalibrationProtocol saved = autosave();
@@ -128,10 +128,10 @@ TEST_F(KmFinishTest, TheCloseBoxPutsTheLitresOutputBackAsItWas)
 {
     ASSERT_TRUE(litresWasOn);
     EXPECT_EQ(host.sensorState().reportMode2 & 0x08, 0);
-    CloseWithoutAnswer(host, litresWasOn);
+    closeWithoutAnswer(host, litresWasOn);
     EXPECT_EQ(host.takeRequestCodes(), std::vector<uint8_t> {sensor::SET_HUB_ON});
     EXPECT_EQ(host.sensorState().reportMode2 & 0x08, 0x08);
-    CloseWithoutAnswer(host, false);
+    closeWithoutAnswer(host, false);
     EXPECT_TRUE(host.takeRequestCodes().empty());
 }
 

@@ -23,13 +23,13 @@ public:
     bool litres = false;
 
     void EnableScaleStretchControls(bool on) override { calls.push_back(on ? "scale on" : "scale off"); }
-    void EnablePresetControls(bool on) override { calls.push_back(on ? "presets on" : "presets off"); }
-    void SetFMSMode(bool checked) override { calls.push_back(checked ? "FMS mode on" : "FMS mode off"); }
-    void ShowStartCodeZero() override { calls.push_back("start 0"); }
-    void StartPoll() override { calls.push_back("poll"); }
-    bool FullScaleChecked() const override { return fullScale; }
-    bool LitresChecked() const override { return litres; }
-    void HidePanel() override { calls.push_back("hide"); }
+    void enablePresetControls(bool on) override { calls.push_back(on ? "presets on" : "presets off"); }
+    void setFMSMode(bool checked) override { calls.push_back(checked ? "FMS mode on" : "FMS mode off"); }
+    void showStartCodeZero() override { calls.push_back("start 0"); }
+    void startPoll() override { calls.push_back("poll"); }
+    bool fullScaleChecked() const override { return fullScale; }
+    bool litresChecked() const override { return litres; }
+    void hidePanel() override { calls.push_back("hide"); }
 };
 
 using Calls = std::vector<std::string>;
@@ -68,11 +68,11 @@ TEST_F(KmPanelTest, LitresOutputLocksTheWindowAndUnlocksItOnceNothingHoldsIt)
         SCOPED_TRACE(c.what);
         panel = {};
         panel.fullScale = c.fullScale;
-        session.state.ModeB = c.byteB;
-        session.state.FMSOffSet = c.offset;
-        LiterToBitClick(session, panel, c.checked);
+        session.deviceState.ModeB = c.byteB;
+        session.deviceState.FMSOffSet = c.offset;
+        literToBitClick(session, panel, c.checked);
         EXPECT_EQ(panel.calls, c.calls);
-        EXPECT_EQ(session.state.ModeB, c.byteBAfter);
+        EXPECT_EQ(session.deviceState.ModeB, c.byteBAfter);
         EXPECT_EQ(session.takeRequestCodes(), std::vector<uint8_t> {sensor::SET_HUB_ON});
         EXPECT_EQ((session.sensorState().reportMode2 & 0x08) != 0, c.checked);
     }
@@ -80,34 +80,34 @@ TEST_F(KmPanelTest, LitresOutputLocksTheWindowAndUnlocksItOnceNothingHoldsIt)
 
 TEST_F(KmPanelTest, ScaleStretchingGoesThroughTheWindowsBox)
 {
-    FullScale1Click(session, panel, true);
+    fullScale1Click(session, panel, true);
     EXPECT_EQ(panel.calls, (Calls {"presets off", "FMS mode on", "poll"}));
-    EXPECT_EQ(session.state.ModeB, 0x02);
+    EXPECT_EQ(session.deviceState.ModeB, 0x02);
 
     panel = {};
     panel.litres = true;
-    FullScale1Click(session, panel, false);
+    fullScale1Click(session, panel, false);
     EXPECT_EQ(panel.calls, (Calls {"FMS mode off", "presets on", "poll"})) << "the panel stays for litres output";
-    EXPECT_EQ(session.state.ModeB, 0x00);
+    EXPECT_EQ(session.deviceState.ModeB, 0x00);
     EXPECT_TRUE(session.takeRequestCodes().empty()) << "the window's box writes";
 }
 
 TEST_F(KmPanelTest, ResettingTheStartCodeChangesNothingUnlessAcknowledged)
 {
-    session.state.FMSOffSet = 700;
-    session.state.ModeB = 0x08;
+    session.deviceState.FMSOffSet = 700;
+    session.deviceState.ModeB = 0x08;
     session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 1);
-    ResetOffSetClick(session, panel, view);
+    resetOffSetClick(session, panel, view);
     EXPECT_EQ(view.messages(), QStringList {lang::captionTable().Caption(139)});
     EXPECT_TRUE(panel.calls.empty());
-    EXPECT_EQ(session.state.FMSOffSet, 700);
+    EXPECT_EQ(session.deviceState.FMSOffSet, 700);
 
     view.clear();
     session.preset([](auto& s) { s.fmsOffset = 700; });
-    ResetOffSetClick(session, panel, view);
+    resetOffSetClick(session, panel, view);
     EXPECT_EQ(view.messages(), QStringList {lang::captionTable().Caption(138)});
     EXPECT_EQ(panel.calls, (Calls {"start 0", "scale on", "presets off"})) << "litres output still holds the presets";
-    EXPECT_EQ(session.state.FMSOffSet, 0);
+    EXPECT_EQ(session.deviceState.FMSOffSet, 0);
     EXPECT_EQ(session.sensorState().fmsOffset, 0);
 }
 

@@ -55,15 +55,15 @@ protected:
             s.reportMode2 = 0x0B;
             s.fmsOffset = 1234;
         });
-        session.state.ModeA = 0x91;
-        session.state.ModeB = 0x0B;
+        session.deviceState.ModeA = 0x91;
+        session.deviceState.ModeB = 0x0B;
         session.takeRequestCodes();
     }
     void run(ScanMode mode)
     {
         view = {};
         waits = {};
-        RunProbeProcedure(mode, session, view, waits);
+        runProbeProcedure(mode, session, view, waits);
     }
     uint8_t presetHeld() { return FindProbePreset(session.link); }
     size_t requestsOf(uint8_t code) { return session.requestsOf(code).size(); }
@@ -138,11 +138,11 @@ TEST_F(KmProcedureTest, FindProbeLengthNamedNamesEachPresetAndFallsBackToThePrev
         EXPECT_EQ(s.reportModeA, 0x91);
         EXPECT_EQ(s.reportMode2, 0x0B) << "stretching and litres output back on";
         EXPECT_EQ(s.fmsOffset, 1234) << "the start code back";
-        EXPECT_EQ(session.state.ModeB, 0x0B);
+        EXPECT_EQ(session.deviceState.ModeB, 0x0B);
     }
     for (int status : {5, 7, 8, 18, 19, 39})
-        EXPECT_TRUE(StatusIsMemoLine(ScanMode::FindProbeLengthNamed, status)) << status;
-    EXPECT_FALSE(StatusIsMemoLine(ScanMode::FindProbeLength, 5));
+        EXPECT_TRUE(statusIsMemoLine(ScanMode::FindProbeLengthNamed, status)) << status;
+    EXPECT_FALSE(statusIsMemoLine(ScanMode::FindProbeLength, 5));
 }
 
 TEST_F(KmProcedureTest, FindProbeLengthNamedMeasuresWithoutStretchingLitresAndOffset)

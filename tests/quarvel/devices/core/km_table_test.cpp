@@ -48,9 +48,9 @@ protected:
     }
     void useDataClass(int dataClass)
     {
-        session.state.ModeA = dataClass & 1 ? 0x80 : 0x00;
-        session.state.ModeB = dataClass & 2 ? 0x20 : 0x00;
-        session.state.ModeC = dataClass & 2 ? 0x01 : 0x00;  // as every read of the settings mirrors it
+        session.deviceState.ModeA = dataClass & 1 ? 0x80 : 0x00;
+        session.deviceState.ModeB = dataClass & 2 ? 0x20 : 0x00;
+        session.deviceState.ModeC = dataClass & 2 ? 0x01 : 0x00;  // as every read of the settings mirrors it
     }
     void sensorTable(const sensor::HubDataV2& t)
     {
@@ -60,11 +60,11 @@ protected:
     void record(const Points& points)
     {
         CalibrationProtocol& r = *session.record;
-        r.Clear();
+        r.clear();
         r.Unfinished = 1;
         r.StepLitres = 10;
         r.RowCount = static_cast<uint16_t>(points.size());
-        r.Device = session.state;
+        r.Device = session.deviceState;
         for (size_t i = 0; i < points.size(); ++i) {
             r.NormalTable[i].CapacitanceCode = r.NormalTable[i].LevelCode = points[i].first;
             r.NormalTable[i].Litres = points[i].second;
@@ -75,7 +75,7 @@ protected:
     Points recordPoints() const
     {
         Points p;
-        for (size_t i = 0; i < session.record->Rows(); ++i)
+        for (size_t i = 0; i < session.record->rows(); ++i)
             p.emplace_back(session.record->NormalTable[i].LevelCode, session.record->NormalTable[i].Litres);
         return p;
     }
@@ -96,7 +96,7 @@ TEST_F(KmTableTest, TheSensorsTableBecomesThePointsAndIsBuiltBackTheSame)
 {
     sensorTable(table(150.0f, {{100, 0}, {200, 32767}, {300, 65535}}));
     session.takeRequestCodes();
-    ASSERT_TRUE(LoadSensorTable(session, page));
+    ASSERT_TRUE(loadSensorTable(session, page));
     EXPECT_EQ(session.requestsOf(sensor::GET_HUB_DATA).size(), 16u);
     EXPECT_EQ(session.requestsOf(sensor::DATA_READ).size(), 3u) << "one temperature per point";
     EXPECT_EQ(recordPoints(), (Points {{100, 0.0f}, {200, 74.998856f}, {300, 150.0f}}));
@@ -106,21 +106,21 @@ TEST_F(KmTableTest, TheSensorsTableBecomesThePointsAndIsBuiltBackTheSame)
     EXPECT_EQ(r.StretchedTable[1].Litres, r.NormalTable[1].Litres);
     EXPECT_EQ(r.RowCount, 3);
     EXPECT_EQ(r.Unfinished, 1);
-    EXPECT_EQ(r.Device.ModeB, session.state.ModeB);
+    EXPECT_EQ(r.Device.ModeB, session.deviceState.ModeB);
     EXPECT_EQ(page.grid, (std::vector<std::pair<uint16_t, float>> {{100, 0.0f}, {200, 74.998856f}, {300, 150.0f}}));
     EXPECT_EQ(page.points.size(), 3u);
-    EXPECT_EQ(page.drinkFuel, 75);
+    EXPECT_EQ(page.drinkFuelLitres, 75);
     EXPECT_EQ(page.ollFuel, 225);
     EXPECT_EQ(page.bottomAxisMaximum, 150);
     EXPECT_EQ(page.chartRange, 3);
-    EXPECT_EQ(session.HubData().MlPerBit(), 100) << "the dialog's choice comes from the table read";
+    EXPECT_EQ(session.hubData().MlPerBit(), 100) << "the dialog's choice comes from the table read";
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp.qvrn"))) << "no autosave on entry";
 
-    session.state.ModeB |= 0x08;
-    const TableBuild build = BuildSensorTable(session);
+    session.deviceState.ModeB |= 0x08;
+    const TableBuild build = buildSensorTable(session);
     EXPECT_EQ(build.refusal, 0);
     EXPECT_TRUE(build.litresWasOn);
-    const sensor::HubDataV2& built = session.HubData();
+    const sensor::HubDataV2& built = session.hubData();
     EXPECT_EQ(built.Length(), 512);
     EXPECT_EQ(built.PointCount(), 3);
     EXPECT_EQ(built.TankVolume(), 150.0f);
@@ -129,7 +129,7 @@ TEST_F(KmTableTest, TheSensorsTableBecomesThePointsAndIsBuiltBackTheSame)
         EXPECT_EQ(built.VolumeFraction(i), session.sensorState().hubData.VolumeFraction(i)) << i;
     EXPECT_EQ(built.LevelCode(2), 300);
     EXPECT_EQ(session.sensorState().reportMode2 & 0x08, 0) << "litres output off while the table is replaced";
-    EXPECT_EQ(session.state.ModeB & 0x08, 0);
+    EXPECT_EQ(session.deviceState.ModeB & 0x08, 0);
 }
 
 TEST_F(KmTableTest, LoadedCodesFollowTheDataClassAndTheTableHoldsAt120Points)
@@ -141,7 +141,7 @@ TEST_F(KmTableTest, LoadedCodesFollowTheDataClassAndTheTableHoldsAt120Points)
     };
     for (const Case& c : {Case {0, 1023, 65471}, Case {1, 4095, 65535}, Case {2, 16383, 65535}, Case {3, 700, 700}}) {
         useDataClass(c.dataClass);
-        EXPECT_EQ(CapacitanceOfLevel(c.levelCode, c.dataClass), c.capacitance) << c.dataClass;
+        EXPECT_EQ(capacitanceOfLevel(c.levelCode, c.dataClass), c.capacitance) << c.dataClass;
     }
     useDataClass(0);
     std::vector<std::pair<uint16_t, uint16_t>> many;
@@ -150,11 +150,11 @@ TEST_F(KmTableTest, LoadedCodesFollowTheDataClassAndTheTableHoldsAt120Points)
     sensor::HubDataV2 t = table(1000.0f, many);
     t.setPointCount(130);
     sensorTable(t);
-    ASSERT_TRUE(LoadSensorTable(session, page));
+    ASSERT_TRUE(loadSensorTable(session, page));
     EXPECT_EQ(session.record->RowCount, 120);
     EXPECT_EQ(session.record->NormalTable[119].CapacitanceCode, 7615) << "119 x 65535/1024";
     EXPECT_EQ(page.chartRange, 0);
-    EXPECT_EQ(page.drinkFuel, 7) << "7.6 litres apart, + 0.2";
+    EXPECT_EQ(page.drinkFuelLitres, 7) << "7.6 litres apart, + 0.2";
 }
 
 TEST_F(KmTableTest, ATableThatCannotBeReadOrHoldsNothingLeavesTheRecord)
@@ -170,12 +170,12 @@ TEST_F(KmTableTest, ATableThatCannotBeReadOrHoldsNothingLeavesTheRecord)
         } else {
             sensorTable(which == 1 ? table(0.0f, {{100, 0}}) : table(150.0f, {}));
         }
-        EXPECT_FALSE(LoadSensorTable(session, page));
+        EXPECT_FALSE(loadSensorTable(session, page));
         EXPECT_EQ(session.record->encode(), held->encode());
         EXPECT_EQ(page.points.size(), 1u) << "the page keeps what it showed";
         EXPECT_EQ(page.chartRange, 3) << "the chart range is set all the same";
     }
-    EXPECT_EQ(session.HubData().Length(), 512) << "an empty table read whole";
+    EXPECT_EQ(session.hubData().Length(), 512) << "an empty table read whole";
 }
 
 TEST_F(KmTableTest, TheEndRefusesTablesTheSensorCannotHoldAndTouchesNothing)
@@ -190,18 +190,18 @@ TEST_F(KmTableTest, TheEndRefusesTablesTheSensorCannotHoldAndTouchesNothing)
     const Case cases[] = {{{}, 219}, {{{10, 5.0f}, {20, 0.0f}}, 219}, {many, 154}};
     for (const Case& c : cases) {
         record(c.points);
-        session.HubData() = table(10.0f, {{1, 2}});
+        session.hubData() = table(10.0f, {{1, 2}});
         session.takeRequestCodes();
-        EXPECT_EQ(BuildSensorTable(session).refusal, c.refusal);
-        EXPECT_EQ(session.HubData().PointCount(), 1) << "HUB_DATA as it was";
+        EXPECT_EQ(buildSensorTable(session).refusal, c.refusal);
+        EXPECT_EQ(session.hubData().PointCount(), 1) << "HUB_DATA as it was";
         EXPECT_TRUE(session.takeRequestCodes().empty());
     }
     many.pop_back();
     record(many);
-    EXPECT_EQ(BuildSensorTable(session).refusal, 0);
-    EXPECT_EQ(session.HubData().PointCount(), 120);
-    EXPECT_EQ(session.HubData().VolumeFraction(119), 65535);
-    EXPECT_EQ(session.HubData().VolumeFraction(0), 546) << "1 of 120 litres: 546.125 + 0.1, cut";
+    EXPECT_EQ(buildSensorTable(session).refusal, 0);
+    EXPECT_EQ(session.hubData().PointCount(), 120);
+    EXPECT_EQ(session.hubData().VolumeFraction(119), 65535);
+    EXPECT_EQ(session.hubData().VolumeFraction(0), 546) << "1 of 120 litres: 546.125 + 0.1, cut";
 }
 
 TEST_F(KmTableTest, DeletingTakesTheSelectedPointsAndKeepsTheRestInOrder)
@@ -222,7 +222,7 @@ TEST_F(KmTableTest, DeletingTakesTheSelectedPointsAndKeepsTheRestInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         record(five);
-        EXPECT_EQ(DeleteGridRows(session, view, page, c.top, c.bottom), c.removed);
+        EXPECT_EQ(deleteGridRows(session, view, page, c.top, c.bottom), c.removed);
         EXPECT_EQ(recordPoints(), c.left);
         if (!c.removed)
             continue;
@@ -235,11 +235,11 @@ TEST_F(KmTableTest, DeletingTakesTheSelectedPointsAndKeepsTheRestInOrder)
         EXPECT_EQ(saved.Unfinished, 1);
     }
     record({{10, 1}});
-    EXPECT_TRUE(DeleteGridRows(session, view, page, 1, 2));
+    EXPECT_TRUE(deleteGridRows(session, view, page, 1, 2));
     EXPECT_EQ(session.record->Unfinished, 0);
     EXPECT_EQ(autosave().RowCount, 0);
     EXPECT_EQ(page.ollFuel, 0);
-    EXPECT_FALSE(DeleteGridRows(session, view, page, 1, 1)) << "no point left";
+    EXPECT_FALSE(deleteGridRows(session, view, page, 1, 1)) << "no point left";
 }
 
 TEST_F(KmTableTest, AnEditedVolumeStaysBetweenItsNeighbours)
@@ -270,7 +270,7 @@ TEST_F(KmTableTest, AnEditedVolumeStaysBetweenItsNeighbours)
         SCOPED_TRACE(testing::Message() << "point " << c.point << " to \"" << c.text << "\"");
         record(c.points);
         view.clear();
-        EXPECT_EQ(EditPointVolume(session, view, page, c.point, QString::fromUtf8(c.text)), c.taken);
+        EXPECT_EQ(editPointVolume(session, view, page, c.point, QString::fromUtf8(c.text)), c.taken);
         EXPECT_EQ(session.record->NormalTable[c.point].Litres, c.expected);
         EXPECT_EQ(session.record->StretchedTable[c.point].Litres, c.expected);
         EXPECT_EQ(view.messages(), c.taken ? QStringList {} : QStringList {caption(181)});
@@ -282,8 +282,8 @@ TEST_F(KmTableTest, AnEditedVolumeStaysBetweenItsNeighbours)
 
     // While the sensor stretches its scale the page shows the stretched codes.
     record(three);
-    session.state.ModeB |= 0x02;
-    EditPointVolume(session, view, page, 1, QStringLiteral("21"));
+    session.deviceState.ModeB |= 0x02;
+    editPointVolume(session, view, page, 1, QStringLiteral("21"));
     EXPECT_EQ(page.grid[1], (std::pair<uint16_t, float> {1020, 21.0f}));
 }
 
@@ -291,12 +291,12 @@ TEST_F(KmTableTest, DeletingAllEmptiesTheRecordAndTheSensorsTableAfterYes)
 {
     record({{10, 10}, {20, 20}});
     sensorTable(table(20.0f, {{10, 32767}, {20, 65535}}));
-    EXPECT_FALSE(ClearAllPoints(session, view, page));
+    EXPECT_FALSE(clearAllPoints(session, view, page));
     EXPECT_EQ(session.record->RowCount, 2);
     EXPECT_EQ(session.sensorState().hubData.PointCount(), 2);
 
     view.pushAnswer(true);
-    EXPECT_TRUE(ClearAllPoints(session, view, page));
+    EXPECT_TRUE(clearAllPoints(session, view, page));
     EXPECT_EQ(view.messages(), (QStringList {caption(213), caption(213)}));
     const sensor::HubDataV2 sent = session.sensorState().hubData;
     EXPECT_EQ(sent.Length(), 512);
@@ -310,16 +310,16 @@ TEST_F(KmTableTest, DeletingAllEmptiesTheRecordAndTheSensorsTableAfterYes)
     EXPECT_EQ(saved.Unfinished, 0);
     EXPECT_EQ(saved.RowCount, 0);
     EXPECT_TRUE(page.grid.empty());
-    EXPECT_EQ(page.drinkFuel, 0);
+    EXPECT_EQ(page.drinkFuelLitres, 0);
     EXPECT_EQ(page.ollFuel, 0);
 }
 
 TEST(KmTableText, GridRowsLitresAndVolumes)
 {
-    EXPECT_EQ(PointOfGridRow(0, 3), std::nullopt) << "the titles";
-    EXPECT_EQ(PointOfGridRow(1, 3), 0u);
-    EXPECT_EQ(PointOfGridRow(3, 3), 2u);
-    EXPECT_EQ(PointOfGridRow(4, 3), std::nullopt) << "the empty row";
+    EXPECT_EQ(pointOfGridRow(0, 3), std::nullopt) << "the titles";
+    EXPECT_EQ(pointOfGridRow(1, 3), 0u);
+    EXPECT_EQ(pointOfGridRow(3, 3), 2u);
+    EXPECT_EQ(pointOfGridRow(4, 3), std::nullopt) << "the empty row";
 
     const QLocale c(QLocale::C);
     struct Case {
@@ -329,19 +329,19 @@ TEST(KmTableText, GridRowsLitresAndVolumes)
     for (const Case& t : {Case {0, "0.0"}, Case {74.998856f, "75.0"}, Case {12.34f, "12.3"}, Case {1234.56f, "1235.0"},
                           Case {9999.4f, "9999.0"}, Case {9999.96f, "1E+4"}, Case {12345, "1.235E+4"},
                           Case {250000, "2.5E+5"}}) {
-        EXPECT_EQ(GridLitresText(t.litres, c), QString::fromLatin1(t.text)) << t.litres;
+        EXPECT_EQ(gridLitresText(t.litres, c), QString::fromLatin1(t.text)) << t.litres;
     }
-    EXPECT_EQ(EditorLitresText(12345, c), QStringLiteral("12345.0"));
-    EXPECT_EQ(EditorLitresText(12.34f, c), QStringLiteral("12.3"));
+    EXPECT_EQ(editorLitresText(12345, c), QStringLiteral("12345.0"));
+    EXPECT_EQ(editorLitresText(12.34f, c), QStringLiteral("12.3"));
     const QLocale comma(QLocale::German);
-    EXPECT_EQ(GridLitresText(1234.56f, comma), QStringLiteral("1235,0"));
-    EXPECT_EQ(GridLitresText(12345, comma), QStringLiteral("1,235E+4"));
+    EXPECT_EQ(gridLitresText(1234.56f, comma), QStringLiteral("1235,0"));
+    EXPECT_EQ(gridLitresText(12345, comma), QStringLiteral("1,235E+4"));
 
-    EXPECT_EQ(ParseVolume(QStringLiteral("12.5")), 12.5f);
-    EXPECT_EQ(ParseVolume(QStringLiteral("12,5")), 12.5f);
-    EXPECT_EQ(ParseVolume(QStringLiteral("12,")), 12.0f);
+    EXPECT_EQ(parseVolume(QStringLiteral("12.5")), 12.5f);
+    EXPECT_EQ(parseVolume(QStringLiteral("12,5")), 12.5f);
+    EXPECT_EQ(parseVolume(QStringLiteral("12,")), 12.0f);
     for (const char* bad : {"", ".", ".5", "1.2.3", "1,2.3", "-5", "1E+4", " 5", "99999999999999999999999999999999999999999"})
-        EXPECT_EQ(ParseVolume(QString::fromLatin1(bad)), std::nullopt) << bad;
+        EXPECT_EQ(parseVolume(QString::fromLatin1(bad)), std::nullopt) << bad;
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ namespace {
 
 TEST(KwInclinometer, AnglesShowInDegreesWithTheUsersDecimalSeparator)
 {
-    EXPECT_EQ(AngleText(-384), "-1.5");
-    EXPECT_EQ(AngleText(32767), "128.0");
-    EXPECT_EQ(AngleText(13), "0.1");
-    EXPECT_EQ(AngleText(-384, QLocale(QLocale::German, QLocale::Germany)), "-1,5");
+    EXPECT_EQ(angleText(-384), "-1.5");
+    EXPECT_EQ(angleText(32767), "128.0");
+    EXPECT_EQ(angleText(13), "0.1");
+    EXPECT_EQ(angleText(-384, QLocale(QLocale::German, QLocale::Germany)), "-1,5");
     // The interface language has no say in the numbers.
     QLocale::setDefault(QLocale(QLocale::Russian));
-    EXPECT_EQ(AngleText(-384), "-1.5");
+    EXPECT_EQ(angleText(-384), "-1.5");
     QLocale::setDefault(QLocale::c());
 }
 
@@ -32,18 +32,18 @@ TEST(KwInclinometer, ASilentSensorLeavesTheAnglesAndTheAzimuthAsTheyWere)
         s.azimuth = 123.5f;
         s.angleX = -384;
     });
-    EXPECT_EQ(ReadAzimuth(session), std::optional<float>(123.5f));
-    EXPECT_TRUE(ReadInclinometerAngles(session));
-    EXPECT_EQ(session.state.AngleX, -384);
-    EXPECT_EQ(WriteAzimuth(session, 359.5f), caption::kParametersSaved);
+    EXPECT_EQ(readAzimuth(session), std::optional<float>(123.5f));
+    EXPECT_TRUE(readInclinometerAngles(session));
+    EXPECT_EQ(session.deviceState.AngleX, -384);
+    EXPECT_EQ(writeAzimuth(session, 359.5f), caption::kParametersSaved);
     EXPECT_EQ(session.sensorState().azimuth, 359.5f);
 
     session.fault(sim::FaultKind::Silence, -1);
     session.link.DeleyTimeMs = 20;
-    EXPECT_EQ(ReadAzimuth(session), std::nullopt);
-    EXPECT_FALSE(ReadInclinometerAngles(session));
-    EXPECT_EQ(session.state.AngleX, -384);
-    EXPECT_EQ(WriteAzimuth(session, 1.0f), caption::kReadWriteError);
+    EXPECT_EQ(readAzimuth(session), std::nullopt);
+    EXPECT_FALSE(readInclinometerAngles(session));
+    EXPECT_EQ(session.deviceState.AngleX, -384);
+    EXPECT_EQ(writeAzimuth(session, 1.0f), caption::kReadWriteError);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(KwScaleWrite, ManualLimitsBelowEachOtherEndTheWriteAfterTheLowerLimit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const KwScaleWrite w = PlanKwScaleWrite(c.page, state, true);
+        const KwScaleWrite w = planKwScaleWrite(c.page, state, true);
         EXPECT_EQ(w.offset, 700);
         EXPECT_EQ(w.scale, c.scale);
         EXPECT_FALSE(w.block);
@@ -70,7 +70,7 @@ TEST(KwScaleWrite, ManualLimitsBelowEachOtherEndTheWriteAfterTheLowerLimit)
 TEST(KwScaleWrite, TheAutomaticLimitSendsTheHeldBlockWithTheChosenTypesEntryOnly)
 {
     const DeviceState state = heldState();
-    KwScaleWrite w = PlanKwScaleWrite(automatic(5, true), state, true);
+    KwScaleWrite w = planKwScaleWrite(automatic(5, true), state, true);
     ASSERT_TRUE(w.block);
     EXPECT_EQ(w.block->ProbeType, 5);
     EXPECT_EQ(w.block->Permittivity, 3.5f);
@@ -84,13 +84,13 @@ TEST(KwScaleWrite, TheAutomaticLimitSendsTheHeldBlockWithTheChosenTypesEntryOnly
     noNumber.permittivity.reset();
     for (const auto& [page, known] : {std::pair {automatic(-1, false), true}, std::pair {noNumber, true},
                                       std::pair {automatic(5, false), false}}) {
-        w = PlanKwScaleWrite(page, state, known);
+        w = planKwScaleWrite(page, state, known);
         EXPECT_FALSE(w.block);
         EXPECT_EQ(w.byteB, 0xD1);
     }
     KwScaleValues none = automatic(5, false);
     none.mode = -1;
-    EXPECT_EQ(PlanKwScaleWrite(none, state, true).byteB, 0x91) << "no mode shown: bit 6 as held";
+    EXPECT_EQ(planKwScaleWrite(none, state, true).byteB, 0x91) << "no mode shown: bit 6 as held";
 }
 
 class KwScaleTest : public ::testing::Test {
@@ -109,13 +109,13 @@ protected:
 class WritingView : public SettingsView {
 public:
     std::function<void()> handler;
-    void ShowDeviceInfo(uint8_t, uint8_t, uint8_t) override {}
-    void ShowProbeLength(uint8_t) override {}
-    void ShowThermoParams(int, int16_t) override {}
-    void ShowModeFrame(const sensor::ModeFrame&) override { handler(); }
-    void EnableThermoControls(bool) override {}
-    void ShowDataClass(int) override {}
-    void ShowThermoComp(bool) override {}
+    void showDeviceInfo(uint8_t, uint8_t, uint8_t) override {}
+    void showProbeLength(uint8_t) override {}
+    void showThermoParams(int, int16_t) override {}
+    void showModeFrame(const sensor::ModeFrame&) override { handler(); }
+    void enableThermoControls(bool) override {}
+    void showDataClass(int) override {}
+    void showThermoComp(bool) override {}
 };
 
 TEST_F(KwScaleTest, ShowingValuesNeverWrites)
@@ -123,11 +123,11 @@ TEST_F(KwScaleTest, ShowingValuesNeverWrites)
     session.preset([](auto& s) { s.reportMode2 = 0x42; });
     WritingView view;
     KwScaleOutcome outcome {1, true, {}};
-    view.handler = [&] { outcome = WriteKwScale(session, *settings, manual(0, 100, true, false)); };
-    ASSERT_TRUE(settings->ReadScaleStretching(view));
+    view.handler = [&] { outcome = writeKwScale(session, *settings, manual(0, 100, true, false)); };
+    ASSERT_TRUE(settings->readScaleStretching(view));
     EXPECT_EQ(outcome.message, 0);
     EXPECT_FALSE(outcome.uncheckModeBoxes);
-    ASSERT_TRUE(settings->ReadAll(view));
+    ASSERT_TRUE(settings->readAll(view));
     for (uint8_t code : session.takeRequestCodes())
         EXPECT_TRUE(code == sensor::GET_EXT_PARAM || code == sensor::GET_FSM_CALC_PARAM || code == sensor::READ_PARAM ||
                     code == sensor::GET_REP_MODE_3 || code == sensor::GET_INCL_LAN_ADR)
@@ -138,36 +138,36 @@ TEST_F(KwScaleTest, TheWriteStoresWhatWasSentAndTheBlockOnlyOnceAcknowledged)
 {
     WritingView view;
     view.handler = [] {};
-    ASSERT_TRUE(settings->ReadScaleStretching(view));
+    ASSERT_TRUE(settings->readScaleStretching(view));
     session.takeRequestCodes();
-    KwScaleOutcome outcome = WriteKwScale(session, *settings, automatic(5, true));
+    KwScaleOutcome outcome = writeKwScale(session, *settings, automatic(5, true));
     EXPECT_EQ(outcome.message, caption::kParametersSaved);
     EXPECT_EQ(session.takeRequestCodes(), (Codes {sensor::SET_FSM_OFFSET, sensor::SET_FSM_CALC_PARAM, sensor::SET_REP_MODE}));
     const auto s = session.sensorState();
     const sensor::ProbeReferenceBlock sent = sensor::decodeProbeReference(s.probeReference.data());
     EXPECT_EQ(sent.ZeroCapacitance[2], 12.0f) << "type 2 keeps its held value";
     EXPECT_EQ(sent.ZeroCapacitance[5], 4.25f);
-    EXPECT_EQ(session.state.ProbeReferenceBlock.ZeroCapacitance[5], 4.25f);
+    EXPECT_EQ(session.deviceState.ProbeReferenceBlock.ZeroCapacitance[5], 4.25f);
     EXPECT_EQ(s.fmsOffset, 500);
     EXPECT_EQ(s.reportMode2, 0x42);
 
     session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_CALC_PARAM, 1, 2);
     session.fault(sim::FaultKind::Refuse, sensor::SET_REP_MODE, 1, 2);
-    outcome = WriteKwScale(session, *settings, automatic(3, false));
+    outcome = writeKwScale(session, *settings, automatic(3, false));
     EXPECT_EQ(outcome.message, caption::kReadWriteError);
     EXPECT_EQ(outcome.unwritten, (std::vector<int> {71, 76, 79, 84}));
-    EXPECT_EQ(session.state.ProbeReferenceBlock.ProbeType, 5) << "the refused block is not held";
-    EXPECT_EQ(session.state.ModeB, 0x40) << "byte B as built";
+    EXPECT_EQ(session.deviceState.ProbeReferenceBlock.ProbeType, 5) << "the refused block is not held";
+    EXPECT_EQ(session.deviceState.ModeB, 0x40) << "byte B as built";
 
     // The lower limit refused: a failure although byte B, the last write, was acknowledged.
     session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 2);
-    outcome = WriteKwScale(session, *settings, automatic(5, true));
+    outcome = writeKwScale(session, *settings, automatic(5, true));
     EXPECT_EQ(outcome.message, caption::kReadWriteError);
     EXPECT_EQ(outcome.unwritten, std::vector<int> {75});
 
     // The nested writes of a refusal send the lower limit alone.
     session.takeRequestCodes();
-    outcome = WriteKwScale(session, *settings, manual(700, 699, false, true));
+    outcome = writeKwScale(session, *settings, manual(700, 699, false, true));
     EXPECT_EQ(outcome.message, 0);
     EXPECT_TRUE(outcome.uncheckModeBoxes);
     EXPECT_EQ(session.takeRequestCodes(), Codes {sensor::SET_FSM_OFFSET});
@@ -175,9 +175,9 @@ TEST_F(KwScaleTest, TheWriteStoresWhatWasSentAndTheBlockOnlyOnceAcknowledged)
 
 TEST_F(KwScaleTest, NoBlockIsWrittenBeforeOneWasReadFromThisSensor)
 {
-    session.state.ProbeReferenceBlock = {};  // another sensor's, or none
+    session.deviceState.ProbeReferenceBlock = {};  // another sensor's, or none
     const auto before = session.sensorState().probeReference;
-    EXPECT_EQ(WriteKwScale(session, *settings, automatic(5, true)).message, caption::kParametersSaved);
+    EXPECT_EQ(writeKwScale(session, *settings, automatic(5, true)).message, caption::kParametersSaved);
     EXPECT_EQ(session.sensorState().probeReference, before);
     EXPECT_EQ(session.sensorState().reportMode2, 0x42);
 }

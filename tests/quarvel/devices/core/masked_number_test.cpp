@@ -100,25 +100,25 @@ TEST(MaskedNumber, AWrittenNumberIsKeptAsWrittenAndLaidOutForTheParse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const std::optional<QString> written = WrittenMaskedNumber(c.format, QString::fromLatin1(c.typed));
+        const std::optional<QString> written = writtenMaskedNumber(c.format, QString::fromLatin1(c.typed));
         if (c.written == nullptr) {
             EXPECT_EQ(written, std::nullopt);
             continue;
         }
         ASSERT_TRUE(written);
         EXPECT_EQ(*written, QString::fromLatin1(c.written));
-        EXPECT_EQ(MaskedLayout(c.format, *written), QString::fromLatin1(c.layout));
+        EXPECT_EQ(maskedLayout(c.format, *written), QString::fromLatin1(c.layout));
     }
     // The layout reads back as the number written.
-    EXPECT_EQ(ParsePermittivity(MaskedLayout(kPermittivityFormat, QStringLiteral("2.1"))), 2.1f);
-    EXPECT_EQ(ReadTermoCoeff(MaskedLayout(kCoefficientFormat, QStringLiteral("-0.14"))), -1400);
-    EXPECT_EQ(MaskedLayout(kAzimuthFormat, QStringLiteral("x")), QStringLiteral("x")) << "no layout for no number";
+    EXPECT_EQ(ParsePermittivity(maskedLayout(kPermittivityFormat, QStringLiteral("2.1"))), 2.1f);
+    EXPECT_EQ(ReadTermoCoeff(maskedLayout(kCoefficientFormat, QStringLiteral("-0.14"))), -1400);
+    EXPECT_EQ(maskedLayout(kAzimuthFormat, QStringLiteral("x")), QStringLiteral("x")) << "no layout for no number";
 }
 
 TEST(MaskedNumber, SpinButtonsStopAtTheEndsOfTheRange)
 {
     const auto step = [](const MaskedNumberFormat& f, const char* text, double by) {
-        return StepMaskedNumber(f, QString::fromLatin1(text), by);
+        return stepMaskedNumber(f, QString::fromLatin1(text), by);
     };
     EXPECT_EQ(step(kZeroCapacitanceFormat, "99.9999", 0.01), "99.9999");
     EXPECT_EQ(step(kZeroCapacitanceFormat, " 0.0000", -0.01), " 0.0000");

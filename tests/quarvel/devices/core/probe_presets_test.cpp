@@ -74,26 +74,26 @@ TEST_F(ProbePresetTest, ApplyProbePresetWritesLengthGainAndIdInOrderAndTakesLarg
 TEST(ProbePresetPick, TheFirstSmallestDeviationFrom21000Wins)
 {
     std::array<uint16_t, 22> codes {};
-    EXPECT_EQ(PickProbePreset(codes).row, 0) << "nothing read: every deviation 21000";
-    EXPECT_TRUE(PickProbePreset(codes).Failed());
+    EXPECT_EQ(pickProbePreset(codes).row, 0) << "nothing read: every deviation 21000";
+    EXPECT_TRUE(pickProbePreset(codes).failed());
 
     codes[3] = 22000;
     codes[5] = 20000;  // the same deviation: the lower row wins
-    EXPECT_EQ(PickProbePreset(codes).row, 3);
-    EXPECT_EQ(PickProbePreset(codes).deviation, 1000u);
-    EXPECT_FALSE(PickProbePreset(codes).Failed());
+    EXPECT_EQ(pickProbePreset(codes).row, 3);
+    EXPECT_EQ(pickProbePreset(codes).deviation, 1000u);
+    EXPECT_FALSE(pickProbePreset(codes).failed());
 
     codes = {};
     codes[0] = 41000;  // 20000 off is still a probe, 20001 is not
-    EXPECT_FALSE(PickProbePreset(codes).Failed());
+    EXPECT_FALSE(pickProbePreset(codes).failed());
     codes[0] = 41001;
-    EXPECT_TRUE(PickProbePreset(codes).Failed());
+    EXPECT_TRUE(pickProbePreset(codes).failed());
 }
 
 TEST(ProbePresetTable, TheItemsAreTheFirst21RowsAndIdsFollowTheResolution)
 {
-    ASSERT_EQ(ProbePresetItems().size(), 21u);
-    EXPECT_STREQ(ProbePresetItems()[20].itemText, "4000 (3800мм < L < 4000мм)");
+    ASSERT_EQ(probePresetItems().size(), 21u);
+    EXPECT_STREQ(probePresetItems()[20].itemText, "4000 (3800мм < L < 4000мм)");
     EXPECT_EQ(ProbePresetTable[21].itemText, nullptr);
     for (const ProbePreset& p : ProbePresetTable)
         EXPECT_FLOAT_EQ(p.fFPerBit, 0.5f * (p.fFPerBitId + 1));

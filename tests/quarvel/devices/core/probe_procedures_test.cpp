@@ -39,8 +39,8 @@ protected:
             s.reportMode2 = 0x03;
             s.sondLenClass = held;
         });
-        session.state.ModeA = 0x91;
-        session.state.ModeB = 0x03;
+        session.deviceState.ModeA = 0x91;
+        session.deviceState.ModeB = 0x03;
         if (held >= 2) {
             // The sensor holds its class's zero, as a class write leaves it.
             session.link.SetSondLen(held);
@@ -49,7 +49,7 @@ protected:
     void run(ScanMode mode)
     {
         view = {};
-        RunProbeProcedure(mode, session, view, waits);
+        runProbeProcedure(mode, session, view, waits);
     }
     SimulatedSession::SensorState sensor() { return session.sensorState(); }
 
@@ -93,7 +93,7 @@ TEST_F(ProbeProcedureTest, PrepareProbeFindsAndSetsEveryKindOfKtProbe)
         EXPECT_EQ(s.sondParam, c.sondParam);
         EXPECT_EQ(s.reportModeA, c.byteA) << "averaging as it was";
         EXPECT_EQ(s.reportMode2, c.byteB) << "scale stretching back only after an early end";
-        EXPECT_EQ(session.state.ModeB, c.byteB);
+        EXPECT_EQ(session.deviceState.ModeB, c.byteB);
     }
 }
 
@@ -241,8 +241,8 @@ protected:
             s.reportMode2 = c.byteB;
             s.fmsOffset = 1234;
         });
-        session.state.ModeA = 0x91;
-        session.state.ModeB = c.byteB;
+        session.deviceState.ModeA = 0x91;
+        session.deviceState.ModeB = c.byteB;
         // Short enough to run many dead lines, long enough that a loaded machine's reply is in time.
         session.link.DeleyTimeMs = 100;
         session.takeRequestCodes();
@@ -275,9 +275,9 @@ TEST_F(ProbeLinkTest, ALineThatDiesStopsTheProcedureAtItsThirdUnansweredRequest)
     // A port that hung up (the simulator gone) sends nothing at all.
     connectFor(kEveryMode[0]);
     session.sensor.reset();
-    ASSERT_TRUE(testsupport::pollUntil([this] { return session.link.HungUp(); }));
+    ASSERT_TRUE(testsupport::pollUntil([this] { return session.link.hungUp(); }));
     run(ScanMode::PrepareProbe);
-    EXPECT_EQ(session.link.UnansweredInRow(), 0u);
+    EXPECT_EQ(session.link.unansweredInRow(), 0u);
     EXPECT_EQ(view.calls, (Calls {"showLinkLost", "EndProcedure"}));
     EXPECT_TRUE(view.statuses.empty());
 }
@@ -299,7 +299,7 @@ TEST_F(ProbeLinkTest, AStopUnderWayGivesTheSensorBackTheSettingsBytesItSaved)
                 return sentBeforeStop != 0;
             };
             view = {};
-            RunProbeProcedure(c.mode, session, view, waits, stop);
+            runProbeProcedure(c.mode, session, view, waits, stop);
             ASSERT_NE(sentBeforeStop, 0u);
             const auto sent = session.takeRequestCodes();
             const std::vector<uint8_t> after(sent.begin() + static_cast<long>(sentBeforeStop), sent.end());
@@ -333,9 +333,9 @@ protected:
             s.reportMode2 = 0x0B;
             s.fmsOffset = 7;
         });
-        session.state.ModeA = 0x91;
-        session.state.ModeB = 0x0B;
-        session.state.ProbeReferenceBlock.ZeroCapacitance.fill(99.0f);
+        session.deviceState.ModeA = 0x91;
+        session.deviceState.ModeB = 0x0B;
+        session.deviceState.ProbeReferenceBlock.ZeroCapacitance.fill(99.0f);
     }
 };
 
@@ -366,7 +366,7 @@ TEST_F(AdjustFmsProbeTest, EachOutcomeOfAKwProbe)
         EXPECT_EQ(s.reportModeA, 0x91) << "averaging as it was";
         EXPECT_EQ(s.reportMode2, c.byteB) << "stretching with the automatic limit, or both bits as before";
         EXPECT_EQ(s.fmsOffset, c.offset) << "the start of the scale is the mean";
-        EXPECT_EQ(session.state.FMSOffSet, c.offset == 7 ? 0 : c.offset);
+        EXPECT_EQ(session.deviceState.FMSOffSet, c.offset == 7 ? 0 : c.offset);
     }
     // The block the fitted probe's run wrote: type 0's entry, the type and the permittivity changed,
     // the seven other entries as the sensor held them.
@@ -376,7 +376,7 @@ TEST_F(AdjustFmsProbeTest, EachOutcomeOfAKwProbe)
     EXPECT_EQ(written.ZeroCapacitance[0], 3.0f);
     for (size_t i = 1; i < 8; ++i)
         EXPECT_EQ(written.ZeroCapacitance[i], 10.0f + static_cast<float>(i)) << i;
-    EXPECT_EQ(sensor::encodeProbeReference(session.state.ProbeReferenceBlock), sensor().probeReference);
+    EXPECT_EQ(sensor::encodeProbeReference(session.deviceState.ProbeReferenceBlock), sensor().probeReference);
 }
 
 TEST_F(AdjustFmsProbeTest, WithoutTheSensorsBlockNothingIsWritten)
@@ -397,7 +397,7 @@ TEST_F(AdjustFmsProbeTest, WithoutTheSensorsBlockNothingIsWritten)
     session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_CALC_PARAM, 1, 2);
     run(ScanMode::AdjustFMSProbe);
     EXPECT_EQ(view.statuses.back(), 18);
-    EXPECT_EQ(session.state.ProbeReferenceBlock.ZeroCapacitance[1], 99.0f);
+    EXPECT_EQ(session.deviceState.ProbeReferenceBlock.ZeroCapacitance[1], 99.0f);
 }
 
 // The steps the procedures share, over a code function of the DAC value written.
@@ -422,19 +422,19 @@ TEST(ProbeSteps, MeansAreFloatSumsAndTheirBoundsAreStrictAsWritten)
         size_t i = 0;
         return AverageCodeC({[&] { return readings[i++ % readings.size()]; }, {}, [](int) {}, [] {}});
     };
-    EXPECT_TRUE(ProbePresent(mean({5000}), 5000));
-    EXPECT_FALSE(ProbePresent(mean({5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 4999}), 5000))
+    EXPECT_TRUE(probePresent(mean({5000}), 5000));
+    EXPECT_FALSE(probePresent(mean({5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 4999}), 5000))
         << "4999.9";
-    EXPECT_EQ(ProbeFaultOf(mean({1700}), 1700), ProbeFault::None);
-    EXPECT_EQ(ProbeFaultOf(1700.1f, 1700), ProbeFault::TooLong);
-    EXPECT_EQ(ProbeFaultOf(50000, 1700), ProbeFault::TooLong);
-    EXPECT_EQ(ProbeFaultOf(50000.1f, 1700), ProbeFault::Shorted);
-    EXPECT_FALSE(ProbeClassRight(5000));
-    EXPECT_TRUE(ProbeClassRight(5000.1f));
-    EXPECT_FALSE(ProbeClassRight(15000));
-    EXPECT_TRUE(ProbeClassRightAfterRewrite(1500, [] { return uint8_t {1}; }));
-    EXPECT_FALSE(ProbeClassRightAfterRewrite(1500, [] { return uint8_t {0}; }));
-    EXPECT_FALSE(ProbeClassRightAfterRewrite(2000, [] { return uint8_t {1}; }));
+    EXPECT_EQ(probeFaultOf(mean({1700}), 1700), ProbeFault::None);
+    EXPECT_EQ(probeFaultOf(1700.1f, 1700), ProbeFault::TooLong);
+    EXPECT_EQ(probeFaultOf(50000, 1700), ProbeFault::TooLong);
+    EXPECT_EQ(probeFaultOf(50000.1f, 1700), ProbeFault::Shorted);
+    EXPECT_FALSE(probeClassRight(5000));
+    EXPECT_TRUE(probeClassRight(5000.1f));
+    EXPECT_FALSE(probeClassRight(15000));
+    EXPECT_TRUE(probeClassRightAfterRewrite(1500, [] { return uint8_t {1}; }));
+    EXPECT_FALSE(probeClassRightAfterRewrite(1500, [] { return uint8_t {0}; }));
+    EXPECT_FALSE(probeClassRightAfterRewrite(2000, [] { return uint8_t {1}; }));
 }
 
 TEST(ProbeSteps, BisectionsReachOrMissTheirTarget)
@@ -456,7 +456,7 @@ TEST(ProbeSteps, BisectionsReachOrMissTheirTarget)
     for (const Case& c : coarse) {
         SCOPED_TRACE(c.what);
         CodeFunction f {c.code};
-        const bool reached = BisectCapDacA(c.target, f.steps(62));
+        const bool reached = bisectCapDacA(c.target, f.steps(62));
         EXPECT_EQ(reached, c.reached);
         if (reached) {
             EXPECT_LT(std::abs(c.code(f.written) - c.target), 1000);
@@ -472,7 +472,7 @@ TEST(ProbeSteps, BisectionsReachOrMissTheirTarget)
     for (const Case& c : fine) {
         SCOPED_TRACE(c.what);
         CodeFunction f {c.code};
-        EXPECT_EQ(BisectCapOff(c.target, 18, f.steps(0x8000)), c.reached);
+        EXPECT_EQ(bisectCapOff(c.target, 18, f.steps(0x8000)), c.reached);
         if (!c.reached) {
             EXPECT_GE(f.readings, 18);
         }

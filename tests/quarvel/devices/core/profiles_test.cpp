@@ -37,7 +37,7 @@ TEST(Profiles, EachFamilyRewritesOnlyItsFieldsOfTheFixedProfiles)
     };
     for (const Case& c : cases) {
         ProfileTable table = filled();
-        WriteFixedProfiles(table, c.family, kNames);
+        writeFixedProfiles(table, c.family, kNames);
         EXPECT_TRUE(std::all_of(slot(table, 0), slot(table, 1), [](uint8_t b) { return b == 0; }));
         const uint8_t* s = slot(table, 2);
         EXPECT_EQ(s[kByteA], 0x90);
@@ -59,17 +59,17 @@ TEST(Profiles, EachFamilyRewritesOnlyItsFieldsOfTheFixedProfiles)
 TEST(Profiles, TheListEndsAtTheFirstFreeSlot)
 {
     ProfileTable table;
-    WriteFixedProfiles(table, FixedProfiles::KT, kNames);
+    writeFixedProfiles(table, FixedProfiles::KT, kNames);
     table.Names[5] = "mine";
     table.Names[7] = "hidden behind the gap";
-    EXPECT_EQ(ProfileNames(table), (QStringList {kNames[0], kNames[1], kNames[2], kNames[3], kNames[4], "mine"}));
+    EXPECT_EQ(profileNames(table), (QStringList {kNames[0], kNames[1], kNames[2], kNames[3], kNames[4], "mine"}));
 }
 
 TEST(Profiles, FrequencyModeSetsTheControlsItsBytesMean)
 {
     ProfileTable table;
-    WriteFixedProfiles(table, FixedProfiles::KT, kNames);
-    const SettingsControls c = ControlsOfProfile(table, 2, deviceWindowRow(DeviceWindowKind::TForm3));
+    writeFixedProfiles(table, FixedProfiles::KT, kNames);
+    const SettingsControls c = controlsOfProfile(table, 2, deviceWindowRow(DeviceWindowKind::TForm3));
     EXPECT_FALSE(c.AutoData);
     EXPECT_FALSE(c.TextFormat);
     EXPECT_EQ(c.SpeedIndex, 3);
@@ -103,12 +103,12 @@ TEST(Profiles, SavingTakesTheFirstFreeUserSlotAndRoundTrips)
     c.AddressIndex = 12;
     c.BaseTemperature = -30;
     c.Coefficient = 25000;
-    EXPECT_EQ(SaveProfile(table, "", c, kt).refusal, 156);
+    EXPECT_EQ(saveProfile(table, "", c, kt).refusal, 156);
     for (size_t expected = 5; expected < 10; ++expected)
-        EXPECT_EQ(SaveProfile(table, "same", c, kt).slot, expected) << "a name may repeat";
-    EXPECT_EQ(SaveProfile(table, "one more", c, kt).refusal, 158);
+        EXPECT_EQ(saveProfile(table, "same", c, kt).slot, expected) << "a name may repeat";
+    EXPECT_EQ(saveProfile(table, "one more", c, kt).refusal, 158);
 
-    const SettingsControls back = ControlsOfProfile(table, 7, deviceWindowRow(DeviceWindowKind::TForm3));
+    const SettingsControls back = controlsOfProfile(table, 7, deviceWindowRow(DeviceWindowKind::TForm3));
     EXPECT_EQ(back.AutoData, c.AutoData);
     EXPECT_EQ(back.TextFormat, c.TextFormat);
     EXPECT_EQ(back.Filter, c.Filter);
@@ -128,48 +128,48 @@ TEST(Profiles, SavingTakesTheFirstFreeUserSlotAndRoundTrips)
     ProfileTable km;
     SettingsControls none;
     none.DataClass = 2;
-    ASSERT_TRUE(SaveProfile(km, "km", none, deviceWindowRow(DeviceWindowKind::TForm10)).slot);
+    ASSERT_TRUE(saveProfile(km, "km", none, deviceWindowRow(DeviceWindowKind::TForm10)).slot);
     const uint8_t* s = slot(km, 5);
     EXPECT_EQ(s[kByteA] & 0x1C, 4 << 2);
     EXPECT_EQ(s[kByteB] & 0x20, 0x20);
     EXPECT_EQ(s[kByteC], 0);
     none.AddressIndex = -1;
-    ASSERT_TRUE(SaveProfile(km, "km2", none, deviceWindowRow(DeviceWindowKind::TForm10)).slot);
+    ASSERT_TRUE(saveProfile(km, "km2", none, deviceWindowRow(DeviceWindowKind::TForm10)).slot);
     EXPECT_EQ(slot(km, 6)[kAddress], 1);
 
     // TForm4's 256 s, the last of its list, does not fit the byte: it keeps 255 (255 s).
     SettingsControls longest;
     longest.IntervalIndex = 255;
-    ASSERT_TRUE(SaveProfile(km, "xxl", longest, deviceWindowRow(DeviceWindowKind::TForm4)).slot);
+    ASSERT_TRUE(saveProfile(km, "xxl", longest, deviceWindowRow(DeviceWindowKind::TForm4)).slot);
     EXPECT_EQ(slot(km, 7)[kIntervalPlus1], 255);
-    EXPECT_EQ(ControlsOfProfile(km, 7, deviceWindowRow(DeviceWindowKind::TForm3)).IntervalIndex, 254);
+    EXPECT_EQ(controlsOfProfile(km, 7, deviceWindowRow(DeviceWindowKind::TForm3)).IntervalIndex, 254);
 }
 
 TEST(Profiles, AKwProfileKeepsTheInclinometersOutputAndAddress)
 {
     ProfileTable table = filled();
-    WriteFixedProfiles(table, FixedProfiles::KW, kNames);
+    writeFixedProfiles(table, FixedProfiles::KW, kNames);
     const DeviceWindowRow& kw = deviceWindowRow(DeviceWindowKind::TForm6);
     SettingsControls c;
     c.InclinometerOutput = true;
     c.InclinometerAddress = 12;
     c.PortAssignment = 1;
-    ASSERT_EQ(SaveProfile(table, "incl", c, kw).slot, 5u);
+    ASSERT_EQ(saveProfile(table, "incl", c, kw).slot, 5u);
     const uint8_t* s = slot(table, 5);
     EXPECT_EQ(s[kByteC], 0xEE) << "bit 6 set for output on, the thermo bits kept";
     EXPECT_EQ(s[kBaseTemperature], 0xEE);
     EXPECT_EQ(s[kInclinometerAddress], 12);
     EXPECT_EQ(s[kByteB] & 0x10, 0xEE & 0x10) << "the port assignment is no part of a profile";
 
-    const SettingsControls back = ControlsOfProfile(table, 5, kw);
+    const SettingsControls back = controlsOfProfile(table, 5, kw);
     EXPECT_EQ(back.InclinometerOutput, std::optional<bool>(true));
     EXPECT_EQ(back.InclinometerAddress, 12);
     EXPECT_EQ(back.PortAssignment, -1);
     c.InclinometerOutput = false;
-    ASSERT_EQ(SaveProfile(table, "off", c, kw).slot, 6u);
+    ASSERT_EQ(saveProfile(table, "off", c, kw).slot, 6u);
     EXPECT_EQ(slot(table, 6)[kByteC], 0xAE);
-    EXPECT_EQ(ControlsOfProfile(table, 6, kw).InclinometerOutput, std::optional<bool>(false));
-    const SettingsControls kt = ControlsOfProfile(table, 5, deviceWindowRow(DeviceWindowKind::TForm3));
+    EXPECT_EQ(controlsOfProfile(table, 6, kw).InclinometerOutput, std::optional<bool>(false));
+    const SettingsControls kt = controlsOfProfile(table, 5, deviceWindowRow(DeviceWindowKind::TForm3));
     EXPECT_FALSE(kt.InclinometerOutput) << "other windows leave the inclinometer alone";
     EXPECT_EQ(kt.InclinometerAddress, -1);
 }
@@ -177,15 +177,15 @@ TEST(Profiles, AKwProfileKeepsTheInclinometersOutputAndAddress)
 TEST(Profiles, DeletingClosesTheGapAndFixedProfilesStay)
 {
     ProfileTable table;
-    WriteFixedProfiles(table, FixedProfiles::KT, kNames);
+    writeFixedProfiles(table, FixedProfiles::KT, kNames);
     for (size_t i = 5; i < 10; ++i) {
         table.Names[i] = QString::number(i);
         table.Bytes[i * ProfileTable::kSlotSize] = static_cast<uint8_t>(i);
     }
     for (int k : {-1, 0, 4, 10})
-        EXPECT_FALSE(DeleteProfile(table, k)) << k;
-    ASSERT_TRUE(DeleteProfile(table, 6));
-    EXPECT_EQ(ProfileNames(table).size(), 9);
+        EXPECT_FALSE(deleteProfile(table, k)) << k;
+    ASSERT_TRUE(deleteProfile(table, 6));
+    EXPECT_EQ(profileNames(table).size(), 9);
     for (size_t i = 6; i < 9; ++i) {
         EXPECT_EQ(table.Names[i], QString::number(i + 1));
         EXPECT_EQ(slot(table, i)[kByteA], i + 1);
@@ -193,7 +193,7 @@ TEST(Profiles, DeletingClosesTheGapAndFixedProfilesStay)
     EXPECT_TRUE(table.Names[9].isEmpty());
     EXPECT_EQ(slot(table, 9)[kByteA], 9) << "the last slot's bytes stay";
     table.Names[9] = "again";
-    EXPECT_EQ(SaveProfile(table, "x", {}, deviceWindowRow(DeviceWindowKind::TForm2)).refusal, 158);
+    EXPECT_EQ(saveProfile(table, "x", {}, deviceWindowRow(DeviceWindowKind::TForm2)).refusal, 158);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ public:
     void ShowProbeSetUp() override { calls.push_back("ShowProbeSetUp"); }
     void EndProbePresetSearch() override { calls.push_back("EndProbePresetSearch"); }
     void EndKmPreparation() override { calls.push_back("EndKmPreparation"); }
-    void EndProcedure() override { calls.push_back("EndProcedure"); }
+    void endProcedure() override { calls.push_back("EndProcedure"); }
     void showLinkLost() override { calls.push_back("showLinkLost"); }
     void showSettingsLeft() override { calls.push_back("showSettingsLeft"); }
 };
@@ -32,7 +32,7 @@ public:
 // No time passes; the waits asked for are added up.
 class CountedWaits : public quarvel::ProbeWaits {
 public:
-    void Sleep(std::chrono::milliseconds wait) override { total += wait; }
+    void sleep(std::chrono::milliseconds wait) override { total += wait; }
     std::chrono::milliseconds total {0};
 };
 

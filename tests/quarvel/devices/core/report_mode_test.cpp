@@ -19,48 +19,48 @@ TEST(ReportMode, EachDataClassGoesToItsBitsAndBack)
         SCOPED_TRACE(k.dataClass);
         SettingsControls controls;
         controls.DataClass = k.dataClass;
-        EXPECT_EQ(BuildByteA(0x00, controls) & 0x80, k.a);
-        EXPECT_EQ(BuildByteC(DataClassHighBit::ByteC, 0x00, controls, false), k.c);
-        EXPECT_EQ(BuildByteB(DataClassHighBit::ByteB, 0x00, controls) & 0x20, k.kmB);
-        EXPECT_EQ(BuildByteC(DataClassHighBit::ByteB, 0x00, controls, false), 0) << "KM sensors keep C";
-        EXPECT_EQ(DataClassOf(DataClassHighBit::ByteC, k.a, 0, k.c), k.dataClass);
-        EXPECT_EQ(DataClassOf(DataClassHighBit::ByteB, k.a, k.kmB, 0), k.dataClass);
+        EXPECT_EQ(buildByteA(0x00, controls) & 0x80, k.a);
+        EXPECT_EQ(buildByteC(DataClassHighBit::ByteC, 0x00, controls, false), k.c);
+        EXPECT_EQ(buildByteB(DataClassHighBit::ByteB, 0x00, controls) & 0x20, k.kmB);
+        EXPECT_EQ(buildByteC(DataClassHighBit::ByteB, 0x00, controls, false), 0) << "KM sensors keep C";
+        EXPECT_EQ(dataClassOf(DataClassHighBit::ByteC, k.a, 0, k.c), k.dataClass);
+        EXPECT_EQ(dataClassOf(DataClassHighBit::ByteB, k.a, k.kmB, 0), k.dataClass);
     }
 }
 
 TEST(ReportMode, BytesShowTheirControlsAndKeepTheBitsNoControlShows)
 {
     SettingsControls shown;
-    ShowByteA(0x90, shown);  // speed 19200, averaging on, low class bit
+    showByteA(0x90, shown);  // speed 19200, averaging on, low class bit
     EXPECT_FALSE(shown.AutoData);
     EXPECT_EQ(shown.SpeedIndex, 3);
     EXPECT_TRUE(shown.Filter);
     EXPECT_EQ(shown.DataClass, 1);
-    ShowByteA(0x63, shown);  // speed bits 0: no speed; averaging off
+    showByteA(0x63, shown);  // speed bits 0: no speed; averaging off
     EXPECT_TRUE(shown.AutoData && shown.TextFormat);
     EXPECT_EQ(shown.SpeedIndex, -1);
     EXPECT_FALSE(shown.Filter);
-    ShowByteB(0x81, shown);
+    showByteB(0x81, shown);
     EXPECT_TRUE(shown.FreqOut);
     EXPECT_FALSE(shown.NetMode);
-    EXPECT_TRUE(ThermoCompOf(0x20));
-    EXPECT_FALSE(ThermoCompOf(0x01));
+    EXPECT_TRUE(thermoCompOf(0x20));
+    EXPECT_FALSE(thermoCompOf(0x01));
 
     // Nothing chosen in the speed or class list leaves those bits; bit 5 of A is never touched.
     SettingsControls c;
     c.AutoData = true;
     c.Filter = false;
-    EXPECT_EQ(BuildByteA(0xB4, c), 0xF5);
+    EXPECT_EQ(buildByteA(0xB4, c), 0xF5);
     c.SpeedIndex = 6;
     c.DataClass = 0;
-    EXPECT_EQ(BuildByteA(0xB4, c), 0x7D);
+    EXPECT_EQ(buildByteA(0xB4, c), 0x7D);
     c.FreqOut = true;
     c.NetMode = false;
-    EXPECT_EQ(BuildByteB(DataClassHighBit::ByteC, 0x4A, c), 0xCB);
+    EXPECT_EQ(buildByteB(DataClassHighBit::ByteC, 0x4A, c), 0xCB);
     c.ThermoComp = true;
-    EXPECT_EQ(BuildByteC(DataClassHighBit::ByteC, 0x21, c, true), 0x10);
+    EXPECT_EQ(buildByteC(DataClassHighBit::ByteC, 0x21, c, true), 0x10);
     c.ThermoComp = false;
-    EXPECT_EQ(BuildByteC(DataClassHighBit::ByteC, 0x31, c, true), 0x00);
+    EXPECT_EQ(buildByteC(DataClassHighBit::ByteC, 0x31, c, true), 0x00);
 }
 
 }  // namespace

@@ -22,17 +22,17 @@ protected:
     {
         fixture::useEnglishCaptions();
         session.folder = dir.path().string();
-        session.state.TypeByte = 1;
+        session.deviceState.TypeByte = 1;
     }
     // The live values of a poll: level code N and capacitance code C.
     void poll(uint16_t n, uint16_t c, uint8_t temperature = 21)
     {
-        session.state.DataFrame = {0x3E, 3, 0x06, temperature, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+        session.deviceState.DataFrame = {0x3E, 3, 0x06, temperature, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
                                    static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), 0};
     }
     PointOutcome add(int step, int expected, bool answered = true)
     {
-        return AddCalibrationPoint(session, view, step, expected, answered);
+        return addCalibrationPoint(session, view, step, expected, answered);
     }
     CalibrationProtocol autosave()
     {
@@ -101,7 +101,7 @@ TEST_F(TankCalibrationTest, ChartRangesByDataClass)
     const std::pair<int, std::optional<int>> ranges[] = {{0, 1024}, {1, 4095}, {2, 16383}, {3, 65535}, {4, {}},
                                                          {-1, {}}};
     for (const auto& [dataClass, range] : ranges)
-        EXPECT_EQ(ChartRangeOf(dataClass), range) << dataClass;
+        EXPECT_EQ(chartRangeOf(dataClass), range) << dataClass;
 }
 
 TEST_F(TankCalibrationTest, AnUnfinishedCalibrationContinuesFromItsStoredLastIndex)
@@ -120,10 +120,10 @@ TEST_F(TankCalibrationTest, AnUnfinishedCalibrationContinuesFromItsStoredLastInd
         ASSERT_TRUE(SaveProtocolFile(*stored, {}, QString::fromStdString(session.folder), view));
         view.pushAnswer(true);
         testsupport::RecordingCalibrationView page(CalibrationView::Family::KT);
-        EXPECT_TRUE(ContinueUnfinishedCalibration(session, view, page));
+        EXPECT_TRUE(continueUnfinishedCalibration(session, view, page));
         EXPECT_EQ(page.points.size(), c.drawn);
         EXPECT_EQ(session.record->RowCount, c.drawn);
-        EXPECT_EQ(page.drinkFuel, 10);
+        EXPECT_EQ(page.drinkFuelLitres, 10);
         EXPECT_EQ(page.ollFuel, c.expected);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(TankCalibrationTest, DecliningKeepsOrDeletesTheUnfinishedCalibration)
 {
     const QString folder = QString::fromStdString(session.folder);
     testsupport::RecordingCalibrationView page(CalibrationView::Family::KT);
-    EXPECT_FALSE(ContinueUnfinishedCalibration(session, view, page)) << "no file";
+    EXPECT_FALSE(continueUnfinishedCalibration(session, view, page)) << "no file";
     EXPECT_TRUE(view.messages().isEmpty());
 
     auto stored = fixture::points(3);
@@ -140,7 +140,7 @@ TEST_F(TankCalibrationTest, DecliningKeepsOrDeletesTheUnfinishedCalibration)
     ASSERT_TRUE(SaveProtocolFile(*stored, {}, folder, view));
     view.pushAnswer(false);
     view.pushAnswer(false);
-    EXPECT_FALSE(ContinueUnfinishedCalibration(session, view, page));
+    EXPECT_FALSE(continueUnfinishedCalibration(session, view, page));
     EXPECT_EQ(view.messages(), (QStringList {caption(131), caption(132)}));
     EXPECT_EQ(session.record->RowCount, 0) << "the record in memory is zeroed";
     EXPECT_EQ(autosave().Unfinished, 1) << "kept: the question comes again";
@@ -148,10 +148,10 @@ TEST_F(TankCalibrationTest, DecliningKeepsOrDeletesTheUnfinishedCalibration)
     view.clear();
     view.pushAnswer(false);
     view.pushAnswer(true);
-    EXPECT_FALSE(ContinueUnfinishedCalibration(session, view, page));
+    EXPECT_FALSE(continueUnfinishedCalibration(session, view, page));
     EXPECT_EQ(autosave().Unfinished, 0);
     view.clear();
-    EXPECT_FALSE(ContinueUnfinishedCalibration(session, view, page));
+    EXPECT_FALSE(continueUnfinishedCalibration(session, view, page));
     EXPECT_TRUE(view.messages().isEmpty()) << "a finished or deleted calibration asks nothing";
 }
 

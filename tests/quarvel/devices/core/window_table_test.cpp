@@ -110,10 +110,10 @@ TEST(WindowTable, KwSettingsFollowTheFirmwareAndTheTypeByte)
 
 TEST(WindowTable, TheInclinometerMovesOffTheSensorsAddress)
 {
-    EXPECT_EQ(InclinometerAddressApart(255, 255), 254);
-    EXPECT_EQ(InclinometerAddressApart(7, 7), 8);
-    EXPECT_EQ(InclinometerAddressApart(0, 0), 1);
-    EXPECT_EQ(InclinometerAddressApart(7, 8), std::nullopt);
+    EXPECT_EQ(inclinometerAddressApart(255, 255), 254);
+    EXPECT_EQ(inclinometerAddressApart(7, 7), 8);
+    EXPECT_EQ(inclinometerAddressApart(0, 0), 1);
+    EXPECT_EQ(inclinometerAddressApart(7, 8), std::nullopt);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "src/hrm2/core/tare_editors.h"
+#include "src/hrm2/core/tare_editor_rules.h"
 
 #include <gtest/gtest.h>
 

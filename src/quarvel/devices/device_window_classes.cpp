@@ -1,4 +1,4 @@
-#include "src/quarvel/devices/device_windows.h"
+#include "src/quarvel/devices/device_window_classes.h"
 
 namespace quarvel {
 

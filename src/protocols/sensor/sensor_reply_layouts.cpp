@@ -1,4 +1,4 @@
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 
 #include "platform/byte_order.h"
 

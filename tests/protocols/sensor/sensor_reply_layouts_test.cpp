@@ -1,6 +1,6 @@
 #include "src/protocols/sensor/command_family.h"
-#include "src/protocols/sensor/device_records.h"
 #include "src/protocols/sensor/hub_data.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "src/brindor/core/extended_params.h"
+#include "src/brindor/core/extended_param_codecs.h"
 
-#include "src/protocols/sensor/device_records.h"
+#include "src/protocols/sensor/sensor_reply_layouts.h"
 
 #include "platform/byte_order.h"
 

@@ -1,4 +1,4 @@
-#include "src/brindor/core/extended_params.h"
+#include "src/brindor/core/extended_param_codecs.h"
 
 #include "platform/byte_order.h"
 

@@ -1,7 +1,13 @@
 #include "platform/event.h"
 
+#include "tests/support/poll_until.h"
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
 #include <thread>
 
 using platform::Event;
@@ -24,11 +30,26 @@ TEST(Event, ManualResetStaysSetUntilReset)
     EXPECT_FALSE(e.wait(10));
 }
 
+namespace {
+
+// Whether the thread sleeps in the kernel, as a waiter blocked on the event does.
+bool sleeping(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto name = line.rfind(')');
+    return name != std::string::npos && line.compare(name, 3, ") S") == 0;
+}
+
+}  // namespace
+
 TEST(Event, WakesAWaiterOnAnotherThread)
 {
     Event e(false);
+    const pid_t waiter = gettid();
     std::thread setter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        testsupport::pollUntil([&] { return sleeping(waiter); });
         e.set();
     });
     EXPECT_TRUE(e.wait(2000));

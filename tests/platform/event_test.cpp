@@ -1,13 +1,10 @@
 #include "platform/event.h"
 
 #include "tests/support/poll_until.h"
+#include "tests/support/thread_state.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
-#include <string>
 #include <thread>
 
 using platform::Event;
@@ -30,26 +27,12 @@ TEST(Event, ManualResetStaysSetUntilReset)
     EXPECT_FALSE(e.wait(10));
 }
 
-namespace {
-
-// Whether the thread sleeps in the kernel, as a waiter blocked on the event does.
-bool sleeping(pid_t thread)
-{
-    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto name = line.rfind(')');
-    return name != std::string::npos && line.compare(name, 3, ") S") == 0;
-}
-
-}  // namespace
-
 TEST(Event, WakesAWaiterOnAnotherThread)
 {
     Event e(false);
     const pid_t waiter = gettid();
     std::thread setter([&] {
-        testsupport::pollUntil([&] { return sleeping(waiter); });
+        testsupport::pollUntil([&] { return testsupport::blockedInFutex(waiter); });
         e.set();
     });
     EXPECT_TRUE(e.wait(2000));

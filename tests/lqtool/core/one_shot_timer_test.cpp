@@ -1,13 +1,13 @@
 #include "src/lqtool/core/one_shot_timer.h"
 
 #include "tests/support/poll_until.h"
+#include "tests/support/thread_state.h"
 #include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 using namespace lqtool;
 using namespace std::chrono_literals;
@@ -32,10 +32,12 @@ TEST(OneShotTimer, KillWaitsForARunningCallback)
 {
     std::atomic<bool> started = false;
     std::atomic<bool> finished = false;
-    // The callback takes long enough that a kill which did not wait would return before it ends.
+    // The callback ends only once the test's thread blocks in kill(), so a kill that did not wait
+    // for it would return before it ends.
+    const pid_t killer = gettid();
     OneShotTimer timer(0, [&] {
         started = true;
-        std::this_thread::sleep_for(100ms);
+        testsupport::pollUntil([&] { return testsupport::blockedInFutex(killer); });
         finished = true;
     });
     ASSERT_TRUE(testsupport::pollUntil([&] { return started.load(); }));

@@ -72,9 +72,9 @@ TEST(ExtendedParameters, ScaleWriteGoesOnOnlyWhileTheSensorAcknowledges)
                     sent.push_back(code);
             return sent;
         };
-        const auto sent = writesSent();
-        staysTrueFor([&] { return writesSent() == sent && m.view.messages.size() == 1; }, 300ms);
-        EXPECT_EQ(sent, c.writes);
+        const auto shown = writesSent();
+        staysTrueFor([&] { return writesSent() == shown && m.view.messages.size() == 1; }, 300ms);
+        EXPECT_EQ(writesSent(), c.writes);
         EXPECT_EQ(m.view.messages, QStringList {brindor::uiText(c.message)});
         m.sensor.device().withState([&](sim::SensorDevice::State& s) {
             EXPECT_EQ(s.fmsOffset, c.refused == Comander.SET_FSM_OFFSET ? 0 : 1000);

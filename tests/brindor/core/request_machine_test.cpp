@@ -54,11 +54,11 @@ TEST(RequestMachine, SearchWithoutASensorRepeatsAndFallsBackEveryThreeSeconds)
     m.view.clock.restart();
     m.startSearch();
     ASSERT_TRUE(waitUntil([&] { return m.view.searchingTimes.size() >= 1; }, 4000));
-    const auto onlyBroadcastReads = [&] {
+    const auto onlyParameterReads = [&] {
         const auto codes = m.view.requestCodes();
         return std::all_of(codes.begin(), codes.end(), [](uint8_t code) { return code == Comander.READ_PARAM; });
     };
-    staysTrueFor(onlyBroadcastReads, 100ms);
+    staysTrueFor(onlyParameterReads, 100ms);
     ASSERT_GE(m.view.requestTimes.size(), 4u);
     const qint64 expected[] = {200, 1200, 2200, 3200};
     for (size_t i = 0; i < 4; ++i)

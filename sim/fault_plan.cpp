@@ -10,7 +10,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, FaultKind>, 10> kNames = {{
+constexpr std::array<std::pair<const char*, FaultKind>, 11> kNames = {{
     {"silence", FaultKind::Silence},
     {"late", FaultKind::Late},
     {"crc", FaultKind::CorruptChecksum},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<const char*, FaultKind>, 10> kNames = {{
     {"drop", FaultKind::DropBytes},
     {"start", FaultKind::WrongStart},
     {"address", FaultKind::WrongAddress},
+    {"held", FaultKind::Held},
 }};
 
 bool matches(const Fault& f, int code) { return f.code < 0 || f.code == code; }

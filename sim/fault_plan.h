@@ -19,6 +19,7 @@ enum class FaultKind {
     DropBytes,        // only the first `param` bytes of the reply go out, then silence
     WrongStart,       // the reply's start byte is replaced
     WrongAddress,     // the reply carries another address
+    Held,             // the reply goes out once the next request has come, before that one's reply
 };
 
 // One rule: applies to replies of `code` (-1: any), after `skip` matching replies passed

@@ -128,6 +128,11 @@ void PtyServer::serve()
         if (options_.echoTraffic)
             std::fprintf(stderr, "%s\n", TrafficLog::format({arrived, true, baud, chunk}).c_str());
         traffic_.add(true, baud, chunk);
+        if (!held_.empty()) {
+            traffic_.add(false, baud, held_);
+            writeAll(held_.data(), held_.size());
+            held_.clear();
+        }
         requestBytes += chunk.size();
         for (const Reply& reply : device_.receive(chunk, baud, faults_)) {
             send(reply, requestBytes, baud, arrived);
@@ -146,6 +151,7 @@ void PtyServer::send(const Reply& reply, size_t requestBytes, uint32_t baud,
     if (options_.wireTime && baud > 0)
         due += std::chrono::microseconds((requestBytes + bytes.size()) * 10 * 1000000 / baud);
     int fragments = 1;
+    bool held = false;
     for (const Fault& f : faults_.take(reply.code)) {
         switch (f.kind) {
         case FaultKind::Silence:
@@ -181,7 +187,14 @@ void PtyServer::send(const Reply& reply, size_t requestBytes, uint32_t baud,
             break;
         case FaultKind::Refuse:
             break;
+        case FaultKind::Held:
+            held = true;
+            break;
         }
+    }
+    if (held) {
+        held_ = std::move(bytes);
+        return;
     }
     pause(due);
     if (options_.echoTraffic)

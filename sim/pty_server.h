@@ -53,6 +53,7 @@ private:
     std::atomic<bool> stopping_ {false};
     TrafficLog traffic_;
     FaultPlan faults_;
+    std::vector<uint8_t> held_;  // a reply kept back until the next request; the serving thread's
 };
 
 }  // namespace sim

@@ -39,7 +39,6 @@
 namespace {
 
 using brindortest::Forms;
-using brindortest::pump;
 using testsupport::waitUntil;
 
 // A KT4-0800 whose tank fills by 40 codes every 1.2 s from a level of 100: each reading of the
@@ -244,7 +243,9 @@ TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedPr
     // Without a protocol: no litres, in red, and nothing to view; the refresh keeps the
     // calibration page's controls in line with its full-scale switch.
     m.TabSheet2->sbModeFSM->setChecked(true);
-    pump(600);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !m.TabSheet2->cbFlesh->isEnabled() && m.TabSheet2->sbModeFSM->text() == brindor::uiText(500); },
+        2000));
     EXPECT_EQ(info.Label38->text(), QStringLiteral("n/a"));
     EXPECT_EQ(info.GroupBox12->toolTip(), brindor::uiText(468));
     EXPECT_FALSE(info.Label38->styleSheet().isEmpty());
@@ -259,7 +260,10 @@ TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedPr
     ASSERT_TRUE(m.session.open());
     ASSERT_TRUE(waitUntil([&] { return info.Label37->text().toInt() >= 200; }, 4000));
     ASSERT_TRUE(waitUntil([&] { return info.Label37->text().toInt() >= 400; }, 4000));
-    pump(600);  // one refresh more: N and the litres of one tick
+    // A refresh shows N and the litres of one tick together.
+    ASSERT_TRUE(waitUntil(
+        [&] { return info.Label38->text() == brindor::formatNumber(info.Label37->text().toInt() / 10.0, 1, 3); },
+        2000));
     const int N = info.Label37->text().toInt();
     EXPECT_EQ(info.Label38->text(), brindor::formatNumber(N / 10.0, 1, 3));
     EXPECT_EQ(info.Label45->text(), QStringLiteral("380"));

@@ -47,7 +47,6 @@
 
 namespace {
 
-using brindortest::pump;
 using testsupport::waitUntil;
 using brindor::TForm1;
 using brindortest::Forms;
@@ -295,7 +294,7 @@ TEST(MainForm, StartCheckUnderAPointLocaleKeepsTheProgramOpen)
     Forms f;
     f.start();
     f.form1->show();
-    pump(300);
+    ASSERT_TRUE(waitUntil([&] { return !f.form1->machine->TimerStartWindows.enabled(); }, 2000));
     EXPECT_FALSE(f.form1->machine->TimerStartWindows.enabled());
     EXPECT_TRUE(f.form1->isVisible());
     EXPECT_TRUE(dialogs.requests().empty());

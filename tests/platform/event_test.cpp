@@ -1,5 +1,8 @@
 #include "platform/event.h"
 
+#include "tests/support/poll_until.h"
+#include "tests/support/thread_state.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -27,8 +30,9 @@ TEST(Event, ManualResetStaysSetUntilReset)
 TEST(Event, WakesAWaiterOnAnotherThread)
 {
     Event e(false);
+    const pid_t waiter = gettid();
     std::thread setter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        testsupport::pollUntil([&] { return testsupport::blockedInFutex(waiter); });
         e.set();
     });
     EXPECT_TRUE(e.wait(2000));

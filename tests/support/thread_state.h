@@ -7,25 +7,35 @@
 #include <fstream>
 #include <string>
 
+// What another thread of this process is doing, read from /proc: how a test sees that a thread has
+// come to wait, without giving it time to get there.
 namespace testsupport {
 
-// The kernel's id of the calling thread, for blockedInPoll.
+// The kernel's id of the calling thread, as the functions below take it.
 inline pid_t currentThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
-// Whether thread `tid` of this process is asleep in poll(2), as a read waiting for input is: what
-// a test waits for before it wakes such a read, instead of sleeping and hoping it got there.
+// The number of the system call thread `tid` is in, or -1 when it is running.
+inline long systemCallOf(pid_t tid)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;  // the file says "running" when the thread is in no call
+    file >> number;
+    return number;
+}
+
+// Asleep in poll(2), as a read waiting for input is.
 inline bool blockedInPoll(pid_t tid)
 {
-    // The file holds the number of the call the thread is in, or "running".
-    std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
-    long number = -1;
-    if (!(file >> number))
-        return false;
+    const long number = systemCallOf(tid);
 #ifdef SYS_poll
     if (number == SYS_poll)
         return true;
 #endif
     return number == SYS_ppoll;
 }
+
+// Blocked on a futex: waiting for a mutex, a condition variable or a join, rather than running or
+// sleeping for a time.
+inline bool blockedInFutex(pid_t tid) { return systemCallOf(tid) == SYS_futex; }
 
 }  // namespace testsupport

@@ -11,7 +11,9 @@
 namespace {
 
 using namespace brindortest;
+using testsupport::staysTrueFor;
 using testsupport::waitUntil;
+using namespace std::chrono_literals;
 using brindor::Comander;
 using brindor::Page;
 
@@ -65,7 +67,7 @@ TEST(CapacitanceCalibration, TheReadChainOfTheCalibrationPageLeavesTheOffsetsAlo
     OnCalibrationPage m;
     ASSERT_TRUE(m.identified());
     const size_t before = m.view.requestCodes().size();
-    pump(2500);
+    staysTrueFor([&] { return !sentAnyOffset(m.view); }, 2500ms);
     EXPECT_GT(m.view.requestCodes().size(), before);  // the poll goes on
     EXPECT_FALSE(sentAnyOffset(m.view));
     EXPECT_EQ(m.sensorOffsets(), std::make_pair(20, 1000));
@@ -92,7 +94,7 @@ TEST_P(ZeroSearchOnTheSensor, EndsWithCAtItsTargetAndTheSensorsOffsetsShown)
     // The search reads the sensor again; its offsets stay as found.
     const auto found = m.sensorOffsets();
     ASSERT_TRUE(waitUntil([&] { return m.readChainDone() && m.view.capDac == found.first; }, 5000));
-    pump(1500);
+    staysTrueFor([&] { return m.sensorOffsets() == found; }, 1500ms);
     EXPECT_EQ(m.sensorOffsets(), found);
     EXPECT_EQ(std::make_pair(m.view.capDac, m.view.capOff), found);
     m.machine.portClosed();
@@ -191,7 +193,7 @@ TEST(CapacitanceCalibration, ALockedProbeSetUpSendsNoOffsets)
     b.machine.calibration.bbCalibrationClick();
     for (int C : {0, 0, 30000, 9000})
         b.reading(C);
-    pump(700);  // the CAPOFF start of TimerDACOFF
+    staysTrueFor([&] { return !sentAnyOffset(b.view); }, 700ms);  // the CAPOFF start of TimerDACOFF
     EXPECT_FALSE(sentAnyOffset(b.view));
     EXPECT_TRUE(b.view.progressVisible);
     b.machine.portClosed();

@@ -8,7 +8,9 @@
 namespace {
 
 using namespace brindortest;
+using testsupport::staysTrueFor;
 using testsupport::waitUntil;
+using namespace std::chrono_literals;
 using brindor::Comander;
 using brindor::Page;
 
@@ -63,12 +65,16 @@ TEST(ExtendedParameters, ScaleWriteGoesOnOnlyWhileTheSensorAcknowledges)
         m.view.permittivity = 250;
         m.machine.extended.BitBtn17Click();
         ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 3000));
-        pump(300);
-        std::vector<uint8_t> sent;
-        for (uint8_t code : m.view.requestCodes())
-            if (writes.count(code))
-                sent.push_back(code);
-        EXPECT_EQ(sent, c.writes);
+        const auto writesSent = [&] {
+            std::vector<uint8_t> sent;
+            for (uint8_t code : m.view.requestCodes())
+                if (writes.count(code))
+                    sent.push_back(code);
+            return sent;
+        };
+        const auto shown = writesSent();
+        staysTrueFor([&] { return writesSent() == shown && m.view.messages.size() == 1; }, 300ms);
+        EXPECT_EQ(writesSent(), c.writes);
         EXPECT_EQ(m.view.messages, QStringList {brindor::uiText(c.message)});
         m.sensor.device().withState([&](sim::SensorDevice::State& s) {
             EXPECT_EQ(s.fmsOffset, c.refused == Comander.SET_FSM_OFFSET ? 0 : 1000);
@@ -102,7 +108,7 @@ TEST(ExtendedParameters, ValuesNeverReadFromThisSensorAreNotWrittenBack)
         b.firmware(8, 3, 176);
         b.view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet6}, Page::TabSheet6);
         c.press(b);
-        pump(250);
+        staysTrueFor([&] { return b.view.requestCodes().empty(); }, 250ms);
         EXPECT_TRUE(b.view.requestCodes().empty());
         EXPECT_EQ(b.view.messages, QStringList {brindor::uiText(358)});
         b.machine.portClosed();
@@ -148,7 +154,7 @@ TEST(ExtendedParameters, InclinometerPollRunsFromStartToStop)
         return std::count(codes.begin(), codes.end(), Comander.GET_INCLINOMETER_DATA);
     };
     const auto stoppedAt = inclinometerRequests();
-    pump(700);
+    staysTrueFor([&] { return inclinometerRequests() == stoppedAt; }, 700ms);
     EXPECT_EQ(inclinometerRequests(), stoppedAt);
     m.machine.portClosed();
 }

@@ -8,7 +8,9 @@
 namespace {
 
 using namespace brindortest;
+using testsupport::staysTrueFor;
 using testsupport::waitUntil;
+using namespace std::chrono_literals;
 using brindor::Comander;
 using brindor::Page;
 
@@ -91,7 +93,7 @@ TEST(GeneralParameters, IdentityResetWithThePasswordThenASerialWrite)
     m.view.typedSerial = QStringLiteral("654321");
     m.machine.general.bbWriteSNClick();  // a serial is stored: the sensor refuses
     ASSERT_TRUE(answered(1));
-    pump(100);
+    ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 1000));
     EXPECT_EQ(m.view.messages.value(0),
               QString::fromUtf8("Команда записи серийного номера прошла с ошибкой\nВозможно серийный номер уже записан"));
 
@@ -111,7 +113,7 @@ TEST(GeneralParameters, IdentityResetWithThePasswordThenASerialWrite)
     m.view.date = QDate(2021, 3, 4);
     m.machine.general.bbWriteSNClick();
     ASSERT_TRUE(answered(6));
-    pump(100);
+    staysTrueFor([&] { return m.view.messages.size() == 2; }, 100ms);
     EXPECT_EQ(m.view.messages.size(), 2);
     m.sensor.device().withState([](sim::SensorDevice::State& s) {
         EXPECT_EQ(s.serial, 654321u);

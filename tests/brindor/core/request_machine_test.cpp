@@ -8,7 +8,9 @@
 namespace {
 
 using namespace brindortest;
+using testsupport::staysTrueFor;
 using testsupport::waitUntil;
+using namespace std::chrono_literals;
 using brindor::Comander;
 using brindor::ProgramTimer;
 
@@ -35,11 +37,11 @@ TEST(ProgramTimer, EnablingARunningTimerOrRepeatingItsIntervalDoesNotRestartIt)
         });
         clock.start();
         timer.start();
-        pump(150);
+        ASSERT_TRUE(staysTrueFor([&] { return fired < 0; }, 150ms));
         c.at150(timer);
         ASSERT_TRUE(waitUntil([&] { return fired >= 0; }, 1000));
         EXPECT_NEAR(fired, c.expectedFire, 70);
-        pump(400);
+        staysTrueFor([&] { return !timer.enabled(); }, 400ms);
         EXPECT_FALSE(timer.enabled());
     }
 }
@@ -52,7 +54,11 @@ TEST(RequestMachine, SearchWithoutASensorRepeatsAndFallsBackEveryThreeSeconds)
     m.view.clock.restart();
     m.startSearch();
     ASSERT_TRUE(waitUntil([&] { return m.view.searchingTimes.size() >= 1; }, 4000));
-    pump(100);
+    const auto onlyParameterReads = [&] {
+        const auto codes = m.view.requestCodes();
+        return std::all_of(codes.begin(), codes.end(), [](uint8_t code) { return code == Comander.READ_PARAM; });
+    };
+    staysTrueFor(onlyParameterReads, 100ms);
     ASSERT_GE(m.view.requestTimes.size(), 4u);
     const qint64 expected[] = {200, 1200, 2200, 3200};
     for (size_t i = 0; i < 4; ++i)
@@ -133,7 +139,7 @@ TEST(RequestMachine, ReadChainFollowsTheIdentifiedFirmware)
         m.view.onPages({Page::TabSheet3, Page::TabSheet1}, Page::TabSheet1);  // no poll on the general page
         m.startSearch();
         ASSERT_TRUE(waitUntil([&] { return m.view.requestCodes().size() >= c.chain.size(); }, 3000));
-        pump(300);
+        staysTrueFor([&] { return m.view.requestCodes().size() == c.chain.size(); }, 300ms);
         EXPECT_EQ(m.view.requestCodes(), c.chain);
         m.machine.portClosed();
     }
@@ -224,7 +230,9 @@ TEST(RequestMachine, TheFirstRefusalEndsTheChainWithTheWriteError)
         m.sensor.faults().add(sim::Fault {sim::FaultKind::Refuse, c.refused, 1, c.status, 0});
         m.machine.bbNewAdresClick();
         ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 3000));
-        pump(300);
+        staysTrueFor([&] { return m.view.messages.size() == 1 && m.view.requestCodes().size() <= c.sent.size() &&
+                                  m.view.searchingTimes.empty(); },
+                     300ms);
         EXPECT_EQ(m.view.messages, QStringList {brindor::uiText(358)});
         EXPECT_EQ(m.view.requestCodes(), c.sent);
         EXPECT_EQ(m.view.lastAddressOf(Comander.SET_ADDR), 255);  // not identified yet
@@ -345,7 +353,8 @@ TEST(ReplyDispatch, RowsThatLeadToTheNextRequest)
         c.setup(b);
         b.view.trace.clear();
         b.feed(c.reply, c.data, 7);
-        pump(250);  // the next step's timers wait 100 ms
+        // The next step's timers wait 100 ms.
+        staysTrueFor([&] { return b.view.requestCodes().size() <= (c.next == 0 ? 0u : 1u); }, 250ms);
         const auto codes = b.view.requestCodes();
         if (c.next == 0) {
             EXPECT_TRUE(codes.empty());
@@ -391,7 +400,8 @@ TEST(ReplyDispatch, ReadingsReachTheObserversAsRepliesAndOnceAsTheZerosOfALostPo
     ASSERT_TRUE(waitUntil([&] { return recorder.pollsLost > 0; }, 2000));
     EXPECT_TRUE(recorder.readings.back().fromReply) << "no zeros before the no-reply action";
     ASSERT_TRUE(waitUntil([&] { return !m.view.searchingTimes.empty(); }, 5000));
-    pump(3500);  // a second no-reply action finds nothing new to decode
+    // A second no-reply action finds nothing new to decode.
+    ASSERT_TRUE(waitUntil([&] { return m.view.searchingTimes.size() >= 2; }, 5000));
     const auto lost = std::count_if(recorder.readings.begin(), recorder.readings.end(),
                                     [](const brindor::Reading& r) { return !r.fromReply; });
     EXPECT_EQ(lost, 1);

@@ -10,6 +10,8 @@
 
 #include <QEvent>
 
+#include <chrono>
+
 namespace {
 
 using brindortest::Sensor;
@@ -105,8 +107,7 @@ TEST_F(PortOnSensor, ClosingStopsHandOversOfTheClosedPort)
     port.WriteBuffer(request.data(), static_cast<int>(request.size()));
     ASSERT_TRUE(waitUntil([&] { return closer.closed; }, 1000));
     EXPECT_FALSE(port.Connected());
-    brindortest::pump(100);
-    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(testsupport::staysTrueFor([&] { return received.empty(); }, std::chrono::milliseconds(100)));
     ASSERT_TRUE(port.Connect());  // the exclusive lock went with the close
 }
 

@@ -8,11 +8,6 @@
 
 namespace brindortest {
 
-inline void pump(int ms)
-{
-    testsupport::waitUntil([] { return false; }, ms);
-}
-
 // A simulated sensor on its own pty, answering at `address`.
 using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
 

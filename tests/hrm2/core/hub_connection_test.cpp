@@ -50,7 +50,7 @@ TEST(HubConnection, SearchWithoutAHubTriesEverySpeedAndClosesThePort)
     EXPECT_FALSE(bench.session.uart().isOpen());
     EXPECT_EQ(bench.session.settings().BAUD, 4800u);
     EXPECT_EQ(lqtool::ReadUartSettings(bench.dir.file("HRM2_Install.ini")).BAUD, 4800u);
-    EXPECT_EQ(bench.view.calls.back().what, "port");
+    EXPECT_EQ(bench.view.whats().back(), "port");
     EXPECT_EQ(bench.view.texts("hourglass").size(), 1u);
     EXPECT_EQ(bench.view.texts("cursor").size(), 1u);
 }
@@ -110,13 +110,13 @@ TEST(HubConnection, HandlersReturnAtOnceWhileAnExchangeRuns)
     SessionBench bench;
     int nested = 0;
     bench.view.onProcessMessages = [&] {
-        const size_t before = bench.view.calls.size();
+        const size_t before = bench.view.size();
         EXPECT_GT(bench.session.BusyCount(), 0);
         bench.session.Open();
         bench.session.Close();
         bench.session.Search();
         EXPECT_FALSE(bench.session.HubRead());
-        EXPECT_EQ(bench.view.calls.size(), before);
+        EXPECT_EQ(bench.view.size(), before);
         ++nested;
     };
     bench.session.Search();

@@ -88,7 +88,7 @@ TEST(HubFile, ImportRefusesBrokenFilesAndChangesNothing)
         c.spoil(file);
         writeFile(bench.file("bad.hbd"), file);
         bench.view.fileToOpen = bench.file("bad.hbd");
-        bench.view.calls.clear();
+        bench.view.clear();
         bench.session.ImportHubFile();
         EXPECT_EQ(bench.view.errors(), std::vector<std::string> {c.refusal});
         EXPECT_TRUE(bench.view.texts("show page").empty());
@@ -97,7 +97,7 @@ TEST(HubFile, ImportRefusesBrokenFilesAndChangesNothing)
         EXPECT_EQ(bench.session.tables()[0][1].code, point.code);
         EXPECT_FALSE(bench.session.SettingsModified());
     }
-    bench.view.calls.clear();
+    bench.view.clear();
     bench.view.fileToOpen = bench.file("no-such.hbd");
     bench.session.ImportHubFile();
     EXPECT_EQ(bench.view.errors(), std::vector<std::string> {"Ошибка открытия файла"});

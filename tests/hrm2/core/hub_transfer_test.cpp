@@ -119,7 +119,7 @@ TEST(HubTransfer, FailureMidwayChangesNothingOnTheReadAndStopsTheWrite)
     const HubBlocks before = bench.session.blocks();
     const HubTables tablesBefore = bench.session.tables();
     bench.session.MarkSettingsModified();
-    bench.view.calls.clear();
+    bench.view.clear();
 
     // A chunk of the read that never comes: blocks, tables, page and the flag stay.
     bench.hub().withState([](sim::Hrm2Hub::State& s) { s.settings[20] = 99; });
@@ -134,7 +134,7 @@ TEST(HubTransfer, FailureMidwayChangesNothingOnTheReadAndStopsTheWrite)
     EXPECT_EQ(bench.view.progress, 5);  // stays where it stopped
 
     // The hub refuses the third chunk of the write.
-    bench.view.calls.clear();
+    bench.view.clear();
     bench.sim.faults().add({sim::FaultKind::Refuse, 0x6E, 1, 227, 2});
     EXPECT_FALSE(bench.session.HubWrite());
     EXPECT_EQ(bench.view.errors(), std::vector<std::string> {"Статус устройства: Неверные данные"});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/hrm2/core/hub_view.h"
+#include "tests/support/call_recorder.h"
 
 #include <functional>
 #include <string>
@@ -9,13 +10,8 @@
 namespace hrm2 {
 
 // Records what the hub routines show, in order, and answers their questions as scripted.
-class RecordingHubView : public HubView {
+class RecordingHubView : public HubView, public testsupport::CallRecorder {
 public:
-    struct Call {
-        std::string what;
-        std::string text;
-    };
-
     void ShowPortState(const std::string& text) override { add("port", text); }
     void ShowLinkStatus(const std::string& text) override { add("status", text); }
     void ShowErrorBox(const std::string& text) override { add("error", text); }
@@ -57,17 +53,8 @@ public:
     DeviceParamsPage CollectDeviceParams() override { return params; }
     void EnableParamsWrite(bool enabled) override { paramsWrite = enabled; }
 
-    std::vector<std::string> texts(const std::string& what) const
-    {
-        std::vector<std::string> out;
-        for (const Call& c : calls)
-            if (c.what == what)
-                out.push_back(c.text);
-        return out;
-    }
     std::vector<std::string> errors() const { return texts("error"); }
 
-    std::vector<Call> calls;
     HubPage page;  // what the page shows, and so what the hub write collects
     DeviceParamsPage params;  // the same for the device-parameters page
     bool paramsWrite = false;
@@ -77,9 +64,6 @@ public:
     std::string fileToSave;
     std::string fileToOpen;
     std::function<void()> onProcessMessages;
-
-private:
-    void add(std::string what, std::string text = {}) { calls.push_back({std::move(what), std::move(text)}); }
 };
 
 }  // namespace hrm2

@@ -5,12 +5,10 @@
 #include "src/loader/core/loader_actions.h"
 
 #include "sim/boot_device.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 #include <chrono>
 #include <future>
@@ -35,9 +33,7 @@ protected:
     // The simulator logs a request when it reads it, which may come after the reply it sent late.
     size_t requestsWrittenAtLeast(size_t n)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (requestsWritten() < n && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testsupport::pollUntil([&] { return requestsWritten() >= n; }, std::chrono::seconds(1));
         return requestsWritten();
     }
 };
@@ -145,7 +141,8 @@ TEST_F(BootLinkTest, PressDuringAWaitEndsTheExchangeAtTheNextSerialStep)
 {
     device.faults().add({FaultKind::Silence, -1, -1});
     auto exchange = std::async(std::launch::async, [this] { return link.request(kDeviceAddress, loader::kBootPresence); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // Once the simulator has the request, the exchange waits for the reply.
+    ASSERT_TRUE(testsupport::pollUntil([&] { return requestsWritten() >= 1; }));
     const auto pressed = std::chrono::steady_clock::now();
     handOver.post(loader::kStopButton);
     ASSERT_EQ(exchange.wait_for(std::chrono::seconds(2)), std::future_status::ready);

@@ -5,6 +5,7 @@
 #include "src/loader/core/loader_worker.h"
 
 #include "sim/boot_device.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,7 @@ using loadertest::RecordingView;
 using sim::BootDevice;
 using namespace std::chrono_literals;
 
-template <typename F>
-bool waitFor(F condition, std::chrono::milliseconds limit = 3s)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using testsupport::pollUntil;
 
 TEST(ActionHandOver, LaterPressReplacesOneNotYetTaken)
 {
@@ -85,21 +76,22 @@ protected:
     {
         device.faults().add({sim::FaultKind::Silence, -1, -1});
         handOver.post(loader::kFindButton);
-        ASSERT_TRUE(waitFor([&] { return !view.statuses().empty(); }));
+        ASSERT_TRUE(pollUntil([&] { return !view.statuses().empty(); }));
     }
 };
 
 TEST_F(LoaderWorkerTest, StopEndsTheActionWithinOneSerialWait)
 {
     startEndlessFind();
-    std::this_thread::sleep_for(100ms);
+    // Once the simulator has the request, the action waits for the reply.
+    ASSERT_TRUE(pollUntil([&] { return !device.traffic().requests().empty(); }));
     const auto pressed = std::chrono::steady_clock::now();
     handOver.post(loader::kStopButton);
-    ASSERT_TRUE(waitFor([&] { return !view.errors().empty(); }));
+    ASSERT_TRUE(pollUntil([&] { return !view.errors().empty(); }));
     EXPECT_LT(std::chrono::steady_clock::now() - pressed, 600ms);
     EXPECT_EQ(view.errors(), std::vector<std::string> {"Canceled."});
     // Disabled for the action, enabled after it; the Stop press is then taken and does nothing more.
-    ASSERT_TRUE(waitFor([&] { return view.enabledChanges().size() == 4; }));
+    ASSERT_TRUE(pollUntil([&] { return view.enabledChanges().size() == 4; }));
     EXPECT_EQ(view.enabledChanges(), (std::vector<bool> {false, true, false, true}));
     EXPECT_EQ(view.exitsPosted(), 0);
 }
@@ -128,7 +120,7 @@ TEST_F(LoaderWorkerTest, ActionErrorIsShownOnce)
 {
     view.inputs.port = "/dev/no-such-port";
     handOver.post(loader::kActivateButton);
-    ASSERT_TRUE(waitFor([&] { return view.enabledChanges().size() == 2; }));
+    ASSERT_TRUE(pollUntil([&] { return view.enabledChanges().size() == 2; }));
     EXPECT_EQ(view.errors(), std::vector<std::string> {"COM-Port is busy or not exist."});
 }
 

@@ -3,6 +3,7 @@
 
 #include "src/lqtool/core/cmd_thread.h"
 #include "tests/support/poll_until.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(TCmdThread, ConnectRefusesADeviceOfAnotherType)
     bench.mailbox.PostCmd(CmdCodeConnect);
     ASSERT_TRUE(bench.view.waitFor("error"));
     EXPECT_EQ(bench.view.texts("error"), std::vector<std::string> {kDeviceWrong});
-    std::this_thread::sleep_for(50ms);
+    testsupport::staysTrueFor([&] { return bench.view.count("show pages") == 0; }, 50ms);
     EXPECT_EQ(bench.view.count("show pages"), 0);
     EXPECT_EQ(bench.readInfoRuns, 0);
 }
@@ -206,17 +207,18 @@ TEST(TCmdThread, PostingZeroOrAnotherCodeStopsAPoll)
     std::atomic<int> reads = 0;
     CmdBench bench(Lq20Bench::config(), kLq20Build,
                    {{CmdCodePollInfo, [&] { return ++polls, true; }, 20}, {CmdCodeReadParams, [&] { return ++reads, false; }}});
+    // Once the thread has taken the code, a poll under way has ended and no re-arm may follow.
     const auto pollsAfter = [&](int code) {
         bench.mailbox.PostCmd(CmdCodePollInfo);
-        while (polls < 3)
-            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(testsupport::pollUntil([&] { return polls >= 3; }));
         bench.mailbox.PostCmd(code);
-        std::this_thread::sleep_for(60ms);
+        EXPECT_TRUE(testsupport::pollUntil([&] { return bench.mailbox.slot() == CmdEmpty; }));
         const int stopped = polls;
-        std::this_thread::sleep_for(100ms);
+        testsupport::staysTrueFor([&] { return polls == stopped; }, 100ms);
         return polls - stopped;
     };
     EXPECT_EQ(pollsAfter(CmdCodeReadParams), 0);
+    testsupport::pollUntil([&] { return reads > 0; });
     EXPECT_EQ(reads, 1);
     polls = 0;
     EXPECT_EQ(pollsAfter(CmdNone), 0);

@@ -65,7 +65,7 @@ TEST_F(CalibrationPagesTest, TheKt0800NormalViewLeadsThroughThePreparationToThre
     page().bbNextPage->click();
     auto& preparation = pageOf<PreparationPage>(PageKind::Preparation);
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {false, true, false}));
-    main.waitForProcedure();
+    ASSERT_TRUE(main.waitForProcedure());
     EXPECT_EQ(preparation.mmStatus->toPlainText(), caption(116) + "\n" + caption(117) + "\n" + caption(128));
     EXPECT_EQ(preparation.ProgressBar1->value(), 150);
     EXPECT_TRUE(preparation.bbNextPage2->isEnabled());
@@ -149,14 +149,14 @@ TEST_F(CalibrationPagesTest, RowHShowsTheZeroGroupAndTheAutomaticButtonsEndOnThe
 
     cal.GroupBox1->bbFindProbe->click();
     EXPECT_FALSE(w.PollTimer->isActive());
-    main.waitForProcedure();
+    ASSERT_TRUE(main.waitForProcedure());
     EXPECT_EQ(cal.GroupBox1->cbTypeProbe->currentIndex(), 6) << "a 900 mm probe is H";
     EXPECT_TRUE(cal.GroupBox2->isVisibleTo(&cal));
     EXPECT_TRUE(dialogs.messages().contains(caption(128)));
     EXPECT_EQ(main.panels, (Strings {"held", "free"}));
 
     cal.bbAutoFindZero->click();
-    main.waitForProcedure();
+    ASSERT_TRUE(main.waitForProcedure());
     const auto found = main.sensorState();
     EXPECT_EQ(found.sondParam, 1);
     EXPECT_EQ(cal.GroupBox1->cbTypeProbe->currentIndex(), 6);
@@ -180,7 +180,7 @@ TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
     DeviceWindow& normal = open(DeviceWindowKind::TForm2);
     dieAfterTwoReplies();
     page().bbNextPage->click();
-    main.waitForProcedure();
+    ASSERT_TRUE(main.waitForProcedure());
     EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
     EXPECT_EQ(sentCodes().size(), 5u);
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {true, false, false})) << "back on the first page";
@@ -194,7 +194,7 @@ TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
     const std::vector<bool> tabs = visibleTabs();
     dieAfterTwoReplies();
     cal.GroupBox1->bbFindProbe->click();
-    main.waitForProcedure();
+    ASSERT_TRUE(main.waitForProcedure());
     EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
     EXPECT_EQ(sentCodes().size(), 5u) << "the probe row is not read again";
     EXPECT_EQ(visibleTabs(), tabs);

@@ -5,12 +5,10 @@
 #include "src/quarvel/devices/km_window.h"
 #include "src/quarvel/devices/settings_page.h"
 #include "src/quarvel/lang/caption_table.h"
+#include "tests/support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
-
-#include <chrono>
-#include <thread>
 
 using namespace quarvel;
 
@@ -20,7 +18,7 @@ FakeMainWindow::~FakeMainWindow()
 {
     if (thread_) {
         thread_->terminate();
-        waitForProcedure();
+        EXPECT_TRUE(waitForProcedure()) << "the procedure did not end when told to";
     }
 }
 
@@ -69,24 +67,24 @@ void FakeMainWindow::setFullScaleBox(bool checked)
 
 void FakeMainWindow::StartScanDevThread(ScanMode mode, ScanProcedure procedure)
 {
-    if (thread_)
-        waitForProcedure();
+    if (thread_) {
+        EXPECT_TRUE(waitForProcedure()) << "the procedure before did not end";
+    }
     thread_ = std::make_unique<TScanDevThread>(link);
     thread_->Mode = mode;
     thread_->start(std::move(procedure));
 }
 
-void FakeMainWindow::waitForProcedure()
+bool FakeMainWindow::waitForProcedure()
 {
     if (!thread_)
-        return;
+        return true;
     // The procedure's synchronised calls are served meanwhile.
-    while (!thread_->finished()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!testsupport::waitUntil([this] { return thread_->finished(); }, kProcedureLimitMs))
+        return false;
     thread_->waitFor();
     QCoreApplication::processEvents();
+    return true;
 }
 
 void DeviceWindowTest::SetUp()

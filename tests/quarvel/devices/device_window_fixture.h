@@ -76,8 +76,10 @@ public:
         litresDialog->showFor(window, target);
     }
 
-    // Serves the event loop until the last procedure has ended.
-    void waitForProcedure();
+    // Serves the event loop until the last procedure has ended; false when it is still running
+    // after the limit.
+    [[nodiscard]] bool waitForProcedure();
+    static constexpr int kProcedureLimitMs = 30000;
 
     quarvel::ProfileTable profileTable;
     QString panel;

@@ -75,7 +75,7 @@ protected:
     {
         open(DeviceWindowKind::TForm12);
         page().bbNextPage->click();
-        main.waitForProcedure();
+        ASSERT_TRUE(main.waitForProcedure());
         pageOf<PreparationPage>(PageKind::Preparation).bbNextPage2->click();
     }
     // Points at fills 0.2, 0.4, 0.6, 10 litres apart.
@@ -287,7 +287,7 @@ TEST_F(KmWindowsTest, TheEngineeringViewFindsThePresetAndTheKmPanelLocksItsPages
     probe.GroupBox1->bbFindProbe->click();
     EXPECT_FALSE(probe.GroupBox1->cbTypeProbe->isEnabled());
     EXPECT_FALSE(w.PollTimer->isActive());
-    main.waitForProcedure();
+    ASSERT_TRUE(main.waitForProcedure());
     EXPECT_EQ(probe.GroupBox1->cbTypeProbe->currentIndex(), 6);
     EXPECT_EQ(probe.GroupBox1->cbTypeProbe->currentText(), QStringLiteral("1200 (1000мм < L < 1200мм)"));
     EXPECT_TRUE(probe.GroupBox1->cbTypeProbe->isEnabled());

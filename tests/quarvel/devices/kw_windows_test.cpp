@@ -257,7 +257,7 @@ TEST_F(KwWindowsTest, TheNormalViewGoesFromItsSettingsThroughThePreparationToTwo
 
     page().bbNextPage->click();
     auto& preparation = pageOf<PreparationPage>(PageKind::Preparation);
-    main.waitForProcedure();
+    ASSERT_TRUE(main.waitForProcedure());
     EXPECT_EQ(preparation.mmStatus->toPlainText(),
               QStringList({caption(116), caption(117), caption(211), caption(212), caption(128)}).join('\n'));
     EXPECT_EQ(preparation.ProgressBar1->value(), 150);

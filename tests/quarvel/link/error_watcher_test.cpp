@@ -3,6 +3,7 @@
 #include "sim/sensor_device.h"
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/link/handler_command.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
 #include "tests/support/wait_until.h"
 
@@ -12,7 +13,6 @@
 #include <QThread>
 
 #include <chrono>
-#include <thread>
 
 using namespace quarvel;
 
@@ -31,13 +31,6 @@ public:
     size_t shown = 0;
     bool onGuiThread = true;
 };
-
-// Serves the GUI thread's events, as the main window's event loop would; a check that something
-// does not happen serves the whole time.
-void serveEvents(int ms)
-{
-    testsupport::waitUntil([] { return false; }, ms);
-}
 
 class ErrorWatcherTest : public ::testing::Test {
 protected:
@@ -71,7 +64,8 @@ TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
     failPolls(10);
     ASSERT_TRUE(testsupport::waitUntil(shown(1), 10000));
     failPolls(2);
-    serveEvents(300);
+    // The GUI thread's events are served meanwhile, as the main window's event loop would.
+    testsupport::staysTrueFor([&] { return display.shown == 1; }, std::chrono::milliseconds(300));
     ASSERT_EQ(display.shown, 1u);
     EXPECT_TRUE(display.onGuiThread);
 
@@ -79,7 +73,7 @@ TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
     ASSERT_TRUE(link.ErrorRead);
     failPolls(1);
     ASSERT_TRUE(testsupport::waitUntil(shown(2), 10000));
-    serveEvents(300);
+    testsupport::staysTrueFor([&] { return display.shown == 2; }, std::chrono::milliseconds(300));
     EXPECT_EQ(display.shown, 2u);
 }
 
@@ -87,8 +81,9 @@ TEST_F(ErrorWatcherTest, StopsCleanlyWhileItsCallWaitsForTheGuiThread)
 {
     TErrorConnectDev watcher(link, qApp, display);
     failPolls(1);
-    // The watcher now waits for the GUI thread; stopping there must neither hang nor show the box.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once the watcher has taken the link's error event it waits for the GUI thread, which serves
+    // no events here; stopping there must neither hang nor show the box.
+    ASSERT_TRUE(testsupport::pollUntil([&] { return !link.LinkErrorEvent.isSet(); }));
     watcher.stop();
     EXPECT_EQ(display.shown, 0u);
     watcher.stop();

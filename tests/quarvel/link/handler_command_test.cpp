@@ -399,8 +399,9 @@ TEST_F(HandlerCommandTest, AFailedModeReadNeverPassesForAValue)
 TEST_F(HandlerCommandTest, ALateReplyDoesNotCountForTheNextRequest)
 {
     start();
-    // The next reply comes 50 ms after the late one: in one read the assembler would keep only the first.
-    fault(sim::FaultKind::Late, sensor::SET_CAPDAC_A, 450);
+    // A late reply comes once the next request has gone out, and that request's own reply 50 ms
+    // after it: in one read the assembler would keep only the first.
+    fault(sim::FaultKind::Held, sensor::SET_CAPDAC_A);
     fault(sim::FaultKind::Late, sensor::SET_KU, 50);
     fault(sim::FaultKind::Refuse, sensor::SET_KU, 226);
     link.SetCapDacA(9);
@@ -410,7 +411,7 @@ TEST_F(HandlerCommandTest, ALateReplyDoesNotCountForTheNextRequest)
     EXPECT_TRUE(link.ErrorRead);
     EXPECT_FALSE(link.ErrorWrite);
 
-    fault(sim::FaultKind::Late, sensor::READ_CAPDAC_A, 450);
+    fault(sim::FaultKind::Held, sensor::READ_CAPDAC_A);
     fault(sim::FaultKind::Late, sensor::GET_KU, 50);
     EXPECT_EQ(link.GetCapDacA(), 0);
     EXPECT_FALSE(link.ErrorRead);

@@ -100,10 +100,11 @@ TEST_F(ScanDevThreadTest, ASensorIgnoringTheBroadcastIsFoundAtItsAddress)
     EXPECT_EQ(link.NetAddres(), 2);
     EXPECT_EQ(link.DeleyTimeMs, 500);
     EXPECT_EQ(requestedAddresses(), (std::vector<int> {255, 0, 1, 2}));
-    // Below 19200 baud each silent address is given 350 ms.
+    // Below 19200 baud each silent address is given 350 ms. Timed over the three silent ones, as
+    // the simulator heard them: its being slow to read one request then hardly counts.
     const auto requests = requestsOf(sensor_->traffic());
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_GE(requests[2].first - requests[1].first, std::chrono::milliseconds(340));
+    EXPECT_GE(requests[3].first - requests[0].first, 3 * std::chrono::milliseconds(340));
 }
 
 TEST_F(ScanDevThreadTest, AStopRequestEndsTheScanBeforeItsNextRequest)

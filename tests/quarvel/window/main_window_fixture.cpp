@@ -5,9 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 using namespace quarvel;
 
@@ -59,18 +57,6 @@ void MainWindowTest::openSensorPort(int speedIndex)
     window->cbComPort->setEditText(QString::fromStdString(sensor->path()));
     window->cbSpeedCOMPort->setCurrentIndex(speedIndex);
     window->lbOpenComClick();
-}
-
-bool MainWindowTest::waitUntil(const std::function<bool()>& done, int ms)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 void MainWindowTest::runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -6,13 +6,14 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/simulated_device.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
+using testsupport::waitUntil;
 
 // A main window with a registry store and a start-up folder of its own, its dialogs answered by
 // the test, and a simulated sensor on a pty when the test starts one.
@@ -31,8 +32,6 @@ protected:
 
     // Opens the sensor's port at a fixed speed from the port panel.
     void openSensorPort(int speedIndex = 3);
-    // Serves the event loop until done() or the time is up.
-    static bool waitUntil(const std::function<bool()>& done, int ms = 5000);
     // Runs the deletions the window has left for the event loop.
     static void runDeferredDeletes();
     static QString caption(int entry);

@@ -108,7 +108,7 @@ std::shared_ptr<const IniText> IniFile::load() const
         if (stamp.exists)
             bytes = readRegularFile(path_, maxBytes_, &refusal);
         refused_ = !bytes && refusal != FileRefusal::Missing;
-        cached_ = std::make_shared<const IniText>(bytes.value_or(std::string()));
+        cached_ = std::make_shared<const IniText>(std::move(bytes).value_or(std::string()));
     }
     return cached_;
 }

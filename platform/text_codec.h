@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,8 @@
 namespace platform {
 
 bool isValidUtf8(std::string_view bytes);
+// Appends the code point `cp` in UTF-8.
+void appendUtf8(std::string& out, uint32_t cp);
 // Windows-1251 stands for "the ANSI code page" of the Windows programs.
 std::string cp1251ToUtf8(std::string_view bytes);
 // Characters without a Windows-1251 form become '?'.

@@ -88,6 +88,8 @@ private:
     bool store(std::initializer_list<PointRecord> points);
     // The recording ends where it cannot go on: Play is released and Rec disabled.
     void stopRecording();
+    // A reading came since the last lost poll; if not, says so with what was not stored.
+    bool readingFresh(const QString& consequence);
     // The selected point's keys (none of them when it has no keys).
     StoredPoint selectedPoint() const;
     // The closing steps of the calibration mode.

@@ -374,7 +374,7 @@ void TForm1::TimerWriteDataParamTimer()
 {
     TabSheet3->showSummary(informationSummary(session.open(), session.DateProtokol.Calibrate,
                                               session.DateProtokol.LengthProbe, machine->ParamKT,
-                                              machine->ParametrSDA));
+                                              machine->ParametrSDA, machine->measurement.readingLost()));
     PageSwitches switches;
     switches.speedButton1 = TabSheet5->speedButton1Down();
     switches.modeFsm = TabSheet6->modeFsm();

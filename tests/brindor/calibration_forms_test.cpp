@@ -11,7 +11,9 @@
 #include "src/brindor/point_forms.h"
 #include "src/brindor/protocol_options_form.h"
 #include "src/brindor/texts/number_format.h"
+#include "src/brindor/texts/ui_text_ids.h"
 
+#include "platform/gui/dialogs.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +222,68 @@ TEST(CalibrationForms, AProtocolRecordedWhileTheTankFillsAndContinuedKeepsEveryP
     EXPECT_EQ(all[13].status, "User Save");
     EXPECT_GT(all[13].N, first.back().N);
     m.COM2Click();
+}
+
+// The sensor falls silent, or every reply of it fails its checksum, while Rec asks whether to save
+// the point again: once the monitor says there is no reply, no readout shows a level as current,
+// and Yes stores nothing but says why.
+TEST(CalibrationForms, ASensorLostWhileRecAsksGivesNoPointAndNoReadout)
+{
+    for (const sim::FaultKind fault : {sim::FaultKind::Silence, sim::FaultKind::CorruptChecksum}) {
+        SCOPED_TRACE(fault == sim::FaultKind::Silence ? "silence" : "bad checksum");
+        brindortest::Sensor sensor(sim::PtyServer::Options {}, brindortest::sensorConfig(0x54));
+        sensor.device().withState([](sim::SensorDevice::State& s) { s.codeN = 700; });
+        testsupport::ScriptedDialogs dialogs;
+        Forms f;
+        f.start();
+        brindor::TForm1& m = *f.form1;
+        brindor::TForm5& monitor = *m.Form5;
+        const QString path = QString::fromStdString(f.dir.file("lost.bdx"));
+        f.open(sensor.path());
+        ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+        dialogs.pushButton(QMessageBox::Yes);  // no protocol yet: load one
+        walkToProtocolData(m);
+        dialogs.pushText(path);
+        m.Form6->BitBtn1->click();
+        m.TabSheet4->BitBtn4->click();
+        ASSERT_TRUE(monitor.isVisible());
+        monitor.meIncrem->setText(QStringLiteral("010,00"));
+        monitor.sbPlay->click();
+        ASSERT_TRUE(waitUntil([&] { return monitor.lbNN->text() == QStringLiteral("700"); }, 4000));
+        monitor.sbRec->click();
+        ASSERT_EQ(storedPoints(path).size(), 1u);
+        EXPECT_EQ(m.TabSheet2->lbN->text(), QStringLiteral("N = 700"));
+        EXPECT_EQ(m.TabSheet1->edN->text(), QStringLiteral("700"));
+        ASSERT_TRUE(waitUntil([&] { return m.TabSheet3->Label37->text() == QStringLiteral("700"); }, 2000));
+
+        QStringList asked;
+        platform::setDialogHandler([&](const platform::DialogRequest& request) {
+            asked << request.text;
+            platform::DialogAnswer answer;
+            if (!request.text.contains(brindor::uiText(brindor::texts::SaveAgain)))
+                return answer;
+            sensor.faults().add({fault, -1, -1});
+            EXPECT_TRUE(waitUntil([&] { return monitor.noReplyLabel->isVisible(); }, 4000));
+            EXPECT_TRUE(monitor.lbNN->text().isEmpty());
+            for (const QLabel* label : {m.TabSheet2->lbN, m.TabSheet2->lbC, m.TabSheet2->lbT})
+                EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
+            for (const QLineEdit* edit : {m.TabSheet2->edTetmo1, m.TabSheet1->edN, m.TabSheet1->edFreq, m.TabSheet1->edC})
+                EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+            EXPECT_TRUE(waitUntil([&] { return m.TabSheet3->Label37->text().isEmpty(); }, 2000));
+            EXPECT_TRUE(m.TabSheet3->Label36->text().isEmpty());
+            EXPECT_TRUE(m.TabSheet3->Label38->text().isEmpty());
+            answer.button = QMessageBox::Yes;
+            return answer;
+        });
+        monitor.sbRec->click();
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_TRUE(asked[1].startsWith(brindor::localText("Нет ответа от датчика: точка не записана",
+                                                           "No reply from the sensor: the point was not stored")))
+            << asked[1].toStdString();
+        EXPECT_EQ(storedPoints(path).size(), 1u);
+        platform::setDialogHandler([](const platform::DialogRequest&) { return platform::DialogAnswer {}; });
+        m.COM2Click();
+    }
 }
 
 TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedProtocol)

@@ -34,10 +34,11 @@ void addAll(ControlStates& states, std::initializer_list<const char*> names, boo
 }  // namespace
 
 InformationSummary informationSummary(bool protocolOpen, const LitreTable& table, const QString& lengthProbe,
-                                      const TParamKT& sensor, const TParametrSDA& extended)
+                                      const TParamKT& sensor, const TParametrSDA& extended, bool readingLost)
 {
     InformationSummary s;
     s.protocolOpen = protocolOpen;
+    s.readingLost = readingLost;
     s.scaleMax = protocolOpen ? table.highestCode() : widthMax(sensor.DigitData);
     s.N = sensor.Val_N;
     s.C = sensor.Val_C;

@@ -15,6 +15,8 @@ namespace brindor {
 
 struct InformationSummary {
     bool protocolOpen = false;        // Label38 and Label45 in the text colour (else red), bbOpenDiagram1
+    // The sensor's last reading is lost: the litres, the gauges, N, C and the percentage show nothing.
+    bool readingLost = false;
     int scaleMax = 0;                 // M: Gauge3's maximum
     std::optional<QString> litres;    // Label38 ("%3.1f"); nothing: "n/a" with the hint of no data
     QString averaging;                // Label68
@@ -31,7 +33,7 @@ struct InformationSummary {
 };
 
 InformationSummary informationSummary(bool protocolOpen, const LitreTable& table, const QString& lengthProbe,
-                                      const TParamKT& sensor, const TParametrSDA& extended);
+                                      const TParamKT& sensor, const TParametrSDA& extended, bool readingLost);
 
 // The switches the control states follow.
 struct PageSwitches {

@@ -16,8 +16,13 @@ void LiveMeasurement::ReadData()
 {
     const Reading reading = readingFrom(machine_.link.fields(), machine_.ParamKT.Val_N);
     pollPending_ = false;
-    zerosShown_ = false;
-    show(reading);
+    readingLost_ = false;
+    const ReadingDisplay display =
+        readingDisplay(reading, views_.calibration.probeVariantIndex(), machine_.Reference);
+    for (ReadingObserver* observer : observers_)
+        observer->readingTaken(reading, display);
+    machine_.ParamKT.Val_N = reading.N;
+    machine_.ParamKT.Val_C = reading.C;
     machine_.MeasuredC = reading.C;
 }
 
@@ -25,30 +30,26 @@ void LiveMeasurement::replyLost()
 {
     pollPending_ = false;
     // Nothing in ReplyBytes is a measurement now (the poll's "0" entries, or the reply to another
-    // request): the readouts show zeros.
+    // request). The records take the zeros of an empty reply; a readout showing them would pass
+    // for a measured empty tank, so the readouts show nothing.
     machine_.link.StaleDataReply = true;
-    if (zerosShown_)
-        return;
-    zerosShown_ = true;
-    show(Reading {});
+    machine_.ParamKT.Val_N = 0;
+    machine_.ParamKT.Val_C = 0;
+    lose();
 }
 
 void LiveMeasurement::pollSent()
 {
     if (pollPending_)
-        for (ReadingObserver* observer : observers_)
-            observer->pollLost();
+        lose();
     pollPending_ = true;
 }
 
-void LiveMeasurement::show(const Reading& reading)
+void LiveMeasurement::lose()
 {
-    const ReadingDisplay display =
-        readingDisplay(reading, views_.calibration.probeVariantIndex(), machine_.Reference);
+    readingLost_ = true;
     for (ReadingObserver* observer : observers_)
-        observer->readingTaken(reading, display);
-    machine_.ParamKT.Val_N = reading.N;
-    machine_.ParamKT.Val_C = reading.C;
+        observer->pollLost();
 }
 
 void LiveMeasurement::bbControlDCClick() { machine_.sendToCurrent(Comander.READ_VCC); }

@@ -16,8 +16,9 @@ public:
     virtual ~ReadingObserver() = default;
     // The sensor's records still hold the previous N and C while observers run.
     virtual void readingTaken(const Reading& reading, const ReadingDisplay& display) = 0;
-    // A poll went unanswered: the last reading no longer tells the sensor's level.
-    virtual void pollLost() {}
+    // A poll went unanswered (or its reply failed its checksum): the last reading no longer tells
+    // the sensor's level, and no readout may show it as current until the next reading.
+    virtual void pollLost() = 0;
 };
 
 // The live measurement: the poll's decoder ReadData and the supply voltage.
@@ -29,22 +30,24 @@ public:
 
     // Decodes the DATA_READ reply in ReplyBytes.
     void ReadData();
-    // The sensor gave no reply in time: every readout shows zeros, once until the next reading.
+    // The sensor gave no reply in time: the sensor's records hold zeros and the readouts nothing.
     void replyLost();
     // A poll is going out; the one before it, still unanswered, is lost.
     void pollSent();
+    // Since the last reading a poll was lost: what the readouts would show is no current value.
+    bool readingLost() const { return readingLost_; }
     // "Контроль": READ_VCC.
     void bbControlDCClick();
     void ReadDC();
 
 private:
-    void show(const Reading& reading);
+    void lose();
 
     RequestMachine& machine_;
     MachineViews views_;
     std::vector<ReadingObserver*> observers_;
     bool pollPending_ = false;
-    bool zerosShown_ = false;
+    bool readingLost_ = false;
 };
 
 }  // namespace brindor

@@ -40,7 +40,6 @@ Reading readingFrom(const ReplyFields& reply, int previousN)
     r.temperature = (t & 0x80) == 0 ? t : -(128 - (t & 0x7F));
     r.N = reply.byte(5) && reply.byte(6) ? reply.u16(5) : previousN;
     r.C = reply.u16(7);
-    r.fromReply = reply.byte(3) == 0x06;
     return r;
 }
 

@@ -285,6 +285,20 @@ void CalibrationPage::readingTaken(const Reading& reading, const ReadingDisplay&
     TrackBar1->setMaximum(layout.trackBarMax);
 }
 
+void CalibrationPage::pollLost()
+{
+    if (blinkTimer_)
+        blinkTimer_->stop();
+    lbRuhProc->setStyleSheet({});
+    lbRuhProc->show();
+    for (QLabel* label : {lbT, lbN, lbC, lbProc, lbRuhProc})
+        label->clear();
+    edTetmo1->clear();
+    edCCod->clear();
+    Gauge1->reset();
+    Gauge2->reset();
+}
+
 void CalibrationPage::blinkStep()
 {
     lbRuhProc->setStyleSheet(QStringLiteral("color: red"));

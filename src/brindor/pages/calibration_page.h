@@ -91,6 +91,7 @@ public:
 
     // ReadingObserver
     void readingTaken(const Reading& reading, const ReadingDisplay& display) override;
+    void pollLost() override;
 
     // A numeric text moves the up-down beside its edit; nothing is sent.
     void meCAPDACChange();

@@ -231,4 +231,17 @@ void EngineeringChecksPanel::readingTaken(const Reading& reading, const ReadingD
     edTermoRef->setText(QString::number(UpDown2->position()));
 }
 
+// Only what a reading fills: a point read from the sensor stays.
+void EngineeringChecksPanel::pollLost()
+{
+    if (refZHDown())
+        edRefZH->clear();
+    if (refZLDown())
+        edRefZL->clear();
+    if (refZNullDown())
+        clearNullCheck();
+    if (absoluteDown())
+        edAbsolute->clear();
+}
+
 }  // namespace brindor

@@ -78,6 +78,7 @@ public:
 
     // ReadingObserver
     void readingTaken(const Reading& reading, const ReadingDisplay& display) override;
+    void pollLost() override;
 };
 
 }  // namespace brindor

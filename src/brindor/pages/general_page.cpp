@@ -455,6 +455,12 @@ void GeneralPage::readingTaken(const Reading& reading, const ReadingDisplay& dis
     edCProc->setText(display.edCProc);
 }
 
+void GeneralPage::pollLost()
+{
+    for (QLineEdit* edit : {edN, edFreq, edC, edCProc})
+        edit->clear();
+}
+
 void GeneralPage::UpDown1Click() { meSN->setText(QStringLiteral("%1").arg(UpDown1->value(), 6, 10, QLatin1Char('0'))); }
 
 void GeneralPage::cbPeriodClick()

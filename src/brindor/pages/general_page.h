@@ -141,6 +141,7 @@ public:
 
     // ReadingObserver
     void readingTaken(const Reading& reading, const ReadingDisplay& display) override;
+    void pollLost() override;
 
     // Handlers of the page's own aids.
     void UpDown1Click();

@@ -125,29 +125,45 @@ void InformationPage::showSummary(const InformationSummary& s)
     setRed(Label38, !s.protocolOpen);
     setRed(Label45, !s.protocolOpen);
     bbOpenDiagram1->setEnabled(s.protocolOpen);
-    if (s.litres) {
-        Label38->setText(*s.litres);
-    } else {
-        GroupBox12->setToolTip(uiText(texts::NoLitres));
-        Label38->setText(uiText(texts::NoData));
-    }
     Label68->setText(s.averaging);
     Label50->setText(s.periodic);
     Label42->setText(s.textFormat);
     Label71->setText(s.freqMode);
     // A maximum of 0 would make the bar a busy indicator: it shows an empty bar instead.
     Gauge3->setRange(0, std::max(s.scaleMax, 1));
+    Label48->setText(s.address);
+    Label49->setText(s.width);
+    Label44->setText(s.probeVersion);
+    Label45->setText(s.protocolLength);
+    if (s.readingLost)
+        showNoLevel();
+    else
+        showLevel(s);
+}
+
+void InformationPage::showLevel(const InformationSummary& s)
+{
+    if (s.litres) {
+        Label38->setText(*s.litres);
+    } else {
+        GroupBox12->setToolTip(uiText(texts::NoLitres));
+        Label38->setText(uiText(texts::NoData));
+    }
     Gauge3->setValue(s.scaleMax == 0 ? 0 : std::clamp(s.N, 0, s.scaleMax));
     Gauge4->setValue(std::clamp(s.C, 0, 65535));
     if (s.percent)
         Label54->setText(*s.percent);
-    Label48->setText(s.address);
-    Label49->setText(s.width);
     Label36->setText(QString::number(s.C));
     Label96->setText(QString::number(s.C));
     Label37->setText(QString::number(s.N));
-    Label44->setText(s.probeVersion);
-    Label45->setText(s.protocolLength);
+}
+
+void InformationPage::showNoLevel()
+{
+    for (QLabel* label : {Label38, Label54, Label36, Label96, Label37})
+        label->clear();
+    Gauge3->reset();
+    Gauge4->reset();
 }
 
 }  // namespace brindor

@@ -63,6 +63,11 @@ public:
     QPushButton* BitBtn3 = nullptr;         // the protocol selection
     QPushButton* bbOpenDiagram1 = nullptr;  // the monitor in view mode
     QPushButton* BitBtn5 = nullptr;         // "Далее": to the general parameters
+
+private:
+    void showLevel(const InformationSummary& summary);
+    // While the sensor's last reading is lost nothing passes for its level.
+    void showNoLevel();
 };
 
 }  // namespace brindor

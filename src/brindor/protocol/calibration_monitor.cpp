@@ -241,10 +241,9 @@ void CalibrationMonitor::sbStopClick(bool down)
     if (session_.open()) {
         // The last reading twice: a reload draws the calibration's end as a step. A reading from
         // before the sensor fell silent is no level of the tank's end.
-        if (!fresh_) {
-            view_.showMessage(noReplyText() + localText(": конечные точки тарирования не записаны.",
-                                                        ": the end points of the calibration were not stored."));
-        } else if (roomFor(2)) {
+        const QString notStored = localText(": конечные точки тарирования не записаны.",
+                                            ": the end points of the calibration were not stored.");
+        if (readingFresh(notStored) && roomFor(2)) {
             const int n = static_cast<int>(session_.NextPointIndex);
             if (store({record(n, kSaveBeforeExit), record(n + 1, kSaveBeforeExit)}))
                 session_.NextPointIndex = int64_t {n} + 2;
@@ -264,19 +263,19 @@ void CalibrationMonitor::sbRecClick()
 {
     if (!session_.open())
         return;
-    if (!fresh_) {
-        view_.showMessage(noReplyText() +
-                          localText(": точка не записана. Проверьте подключение датчика и повторите.",
-                                    ": the point was not stored. Check the connection to the sensor and try again."));
+    const QString notStored = localText(": точка не записана. Проверьте подключение датчика и повторите.",
+                                        ": the point was not stored. Check the connection to the sensor and try again.");
+    if (!readingFresh(notStored) || !roomFor(1))
         return;
-    }
-    if (!roomFor(1))
-        return;
-    const int N = latest_->N;
     const int last = session_.LastUserSaveN;
-    if (N > last - 5 && N < last + 5 &&
-        !view_.askYesNo(lines({uiText(texts::PointExists), uiText(texts::SaveAgain)})))
-        return;
+    if (latest_->N > last - 5 && latest_->N < last + 5) {
+        if (!view_.askYesNo(lines({uiText(texts::PointExists), uiText(texts::SaveAgain)})))
+            return;
+        // The poll went on while the question was open: the sensor may have fallen silent.
+        if (!readingFresh(notStored))
+            return;
+    }
+    const int N = latest_->N;
     const QString litresText = view_.nextLitres();
     const QString stepText = view_.step();
     const auto litres = fieldValue(litresText, 4);
@@ -312,14 +311,6 @@ void CalibrationMonitor::Rec1Click()
 
 void CalibrationMonitor::readingTaken(const Reading& reading, const ReadingDisplay& display)
 {
-    // The zeros a lost reply leaves are no reading: they are shown, but nothing is plotted, counted
-    // or saved.
-    if (!reading.fromReply) {
-        if (buttons_.play)
-            view_.showLastLevel(QStringLiteral("0"));
-        pollLost();
-        return;
-    }
     fresh_ = true;
     view_.showReplyLost(false);
     autoSave(reading, display);
@@ -337,6 +328,15 @@ void CalibrationMonitor::pollLost()
 {
     fresh_ = false;
     view_.showReplyLost(true);
+    view_.showLastLevel({});
+}
+
+bool CalibrationMonitor::readingFresh(const QString& consequence)
+{
+    if (fresh_)
+        return true;
+    view_.showMessage(noReplyText() + consequence);
+    return false;
 }
 
 void CalibrationMonitor::autoSave(const Reading& reading, const ReadingDisplay& display)

@@ -12,8 +12,8 @@ class RequestMachine;
 
 // The tank calibration: the monitor's recording, its points in the protocol (Rec, auto-save,
 // Stop), reloading, inspecting, correcting and deleting them, and its navigation. Each reading of
-// the poll reaches it; a reading that is only the zeros of a lost reply is none, and no point is
-// taken from a reading older than the last lost poll.
+// the poll reaches it, and each poll lost; no point is taken from a reading older than the last
+// lost poll, also when the poll was lost while a question about the point was open.
 class CalibrationMonitor : public ReadingObserver {
 public:
     CalibrationMonitor(RequestMachine& machine, ProtocolSession& session, MonitorView& view, CalibrationHost& host,
@@ -88,6 +88,8 @@ private:
     bool store(std::initializer_list<PointRecord> points);
     // The recording ends where it cannot go on: Play is released and Rec disabled.
     void stopRecording();
+    // A reading came since the last lost poll; if not, says so with what was not stored.
+    bool readingFresh(const QString& consequence);
     // The selected point's keys (none of them when it has no keys).
     StoredPoint selectedPoint() const;
     // The closing steps of the calibration mode.

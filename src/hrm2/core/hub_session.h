@@ -96,8 +96,9 @@ private:
     bool writeDeviceParams(const DeviceParamsBytes& bytes, const DeviceParamsPage& page);
     // Panel 1 shows the status's text; a failure also gets its error box. True for status 0.
     bool stepDone(UartStatus status);
-    // The same for one exchange of the hub read or write, which moves the progress one step.
-    bool transferStep(UartStatus status, Progress& progress);
+    // The same for one exchange of the hub read or write, which moves the progress one step; the
+    // box ends with `consequence` when one is given.
+    bool transferStep(UartStatus status, Progress& progress, const std::string& consequence = {});
     // Refuses with the reason and the request to update the program.
     void refuseDevice(const std::string& reason);
     // The device-type request every block exchange starts with (its result does not count),

@@ -4,13 +4,14 @@
 
 namespace hrm2 {
 
-bool HubSession::transferStep(UartStatus status, Progress& progress)
+bool HubSession::transferStep(UartStatus status, Progress& progress, const std::string& consequence)
 {
-    view_.ShowLinkStatus(statusTexts_[status]);
+    const std::string& text = statusTexts_[status];
+    view_.ShowLinkStatus(text);
     view_.SetProgress(++progress.position, progress.maximum);
     if (status == lqtool::uart_status::Done)
         return true;
-    view_.ShowErrorBox(statusTexts_[status]);
+    view_.ShowErrorBox(consequence.empty() ? text : text + '\n' + consequence);
     return false;
 }
 
@@ -80,22 +81,26 @@ bool HubSession::HubWrite()
 
 bool HubSession::writeBlocks(Progress& progress)
 {
-    // The hub refuses the blocks while its active mode is on.
-    if (!transferStep(uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0), progress))
+    // The hub refuses the blocks while its active mode is on. Once it may have turned that mode
+    // off, a write cut short leaves it inactive over part of the new blocks: the fitter is told.
+    const std::string& cut = texts_.msg_hub_write_interrupted;
+    const UartStatus off = uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0);
+    if (!transferStep(off, progress, lqtool::uart_status::RefusedByDevice(off) ? std::string {} : cut))
         return false;
     view_.ProcessMessages();
-    if (!transferStep(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes), progress))
+    if (!transferStep(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes), progress, cut))
         return false;
     const size_t chunks = blocks_.data.ChunkCount();
     progress.maximum = static_cast<int>(chunks) + 2;
     view_.SetProgress(progress.position, progress.maximum);
     for (size_t i = 0; i < chunks; ++i) {
         view_.ProcessMessages();
-        if (!transferStep(UartWriteChunk(uart_, HubAddress(), static_cast<uint8_t>(i), blocks_.data.bytes), progress))
+        const UartStatus status = UartWriteChunk(uart_, HubAddress(), static_cast<uint8_t>(i), blocks_.data.bytes);
+        if (!transferStep(status, progress, cut))
             return false;
     }
     view_.ProcessMessages();
-    return transferStep(uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), blocks_.active), progress);
+    return transferStep(uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), blocks_.active), progress, cut);
 }
 
 }  // namespace hrm2

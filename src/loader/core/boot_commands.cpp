@@ -42,15 +42,20 @@ int BootGetInfo(BootLink& link, LoaderView& view, uint8_t address, BootInfoTexts
 }
 
 int BootWriteModule(BootLink& link, LoaderView& view, std::span<const uint8_t> records, uint8_t address,
-                    BootInfoTexts* shown)
+                    BootInfoTexts* shown, bool* partial)
 {
     showPercent(view, "Data Write", 0);
     std::this_thread::sleep_for(kPauseBeforeWrite);
     const size_t count = records.size() / kModuleRecordSize;
     for (size_t index = 0; index < count; ++index) {
         const int result = link.request(address, kBootWriteRecord, records.subspan(index * kModuleRecordSize, kModuleRecordSize));
-        if (result < 0)
+        if (result < 0) {
+            // At the share of the module the device acknowledged.
+            LoaderShowProgress(view, "Data Write Not Completed", static_cast<long>(count), static_cast<long>(index));
+            if (partial)
+                *partial = index > 0 || !isDeviceError(result);
             return result;
+        }
         LoaderShowProgress(view, "Data Write", static_cast<long>(count), static_cast<long>(index));
     }
     return BootGetInfo(link, view, address, shown);

@@ -24,9 +24,11 @@ enum BootCommand : uint8_t {
 
 // Checks the device is there, reads its information and shows it; `shown` receives the texts.
 int BootGetInfo(BootLink& link, LoaderView& view, uint8_t address, BootInfoTexts* shown = nullptr);
-// Sends the records (whole 1,030-byte records) in order, then reads the information again.
+// Sends the records (whole 1,030-byte records) in order, then reads the information again. When a
+// record fails the status says the write did not finish; `partial` tells whether the device may
+// now hold part of the module (anything but a refusal of the first record).
 int BootWriteModule(BootLink& link, LoaderView& view, std::span<const uint8_t> records, uint8_t address,
-                    BootInfoTexts* shown = nullptr);
+                    BootInfoTexts* shown = nullptr, bool* partial = nullptr);
 int BootActivate(BootLink& link, uint8_t address);
 // Reads the backup's blocks, one record each, into `records`.
 int BootReadBlocks(BootLink& link, LoaderView& view, std::vector<uint8_t>& records, uint8_t address,

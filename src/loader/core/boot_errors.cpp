@@ -18,6 +18,8 @@ constexpr std::pair<int, std::string_view> kStringTable[] = {
     {2021, "The file is not a module of this device."},
     {2025, "File Create Error."},
     {2026, "File Write Error."},
+    {2030, "The module was not loaded completely: the device may now hold only part of it. Load the module "
+           "into the device again."},
     {2101, "Device Error. Incorrect data block."},
     {2102, "Device Error. Incorrect command."},
     {2103, "Device Error. Failed to write data into device."},
@@ -52,6 +54,8 @@ int bootErrorFromDevice(uint8_t deviceError)
         return kDeviceUnknownError;
     }
 }
+
+bool isDeviceError(int code) { return code <= kDeviceBadBlock && code >= kDeviceOtherSerial; }
 
 std::string_view LoaderString(int id)
 {

@@ -28,8 +28,13 @@ enum BootErrors : int {
     kCanceled = -2111,
 };
 
+// The string-table text the error box adds when a module load was cut short.
+inline constexpr int kPartialModuleNote = 2030;
+
 // The device's error byte of a refused request, as a result code.
 int bootErrorFromDevice(uint8_t deviceError);
+// The device itself refused the request (-2101 to -2108).
+bool isDeviceError(int code);
 
 // The string-table text under `id`; empty when the table has none.
 std::string_view LoaderString(int id);

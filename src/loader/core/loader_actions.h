@@ -37,7 +37,8 @@ public:
     int LoaderLoadModule();
     int LoaderSaveBackup(BackupKind kind);
     int LoaderActivate();
-    // Shows the error box for a code and returns the code.
+    // Shows the error box for a code and returns the code; after a module load cut short the box
+    // also says that the device may hold part of the module and that it must be loaded again.
     int LoaderShowError(int code);
 
     // The action of a control; any other control (Stop among them) does nothing and gives 0.
@@ -54,6 +55,8 @@ private:
     LoaderView& view_;
     std::string dialogFolder_;
     std::string lastPort_;
+    // The last module load ended with part of the module possibly in the device.
+    bool partialModule_ = false;
 };
 
 }  // namespace loader

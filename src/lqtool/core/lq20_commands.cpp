@@ -72,13 +72,14 @@ void Lq20Commands::errorBox(const std::string& text)
     sync([&] { links_.view.ShowErrorBox(text); });
 }
 
-bool Lq20Commands::step(DeviceRecord& r, UartStatus status)
+bool Lq20Commands::step(DeviceRecord& r, UartStatus status, const std::string& consequence)
 {
     r.status = status;
     if (status == uart_status::Done)
         return true;
     ShowRecordStatus(r);
-    errorBox(links_.statusTexts[status]);
+    const std::string& text = links_.statusTexts[status];
+    errorBox(consequence.empty() ? text : text + '\n' + consequence);
     return false;
 }
 
@@ -371,10 +372,14 @@ bool Lq20Commands::CmdWriteTankTable()
         bool valid = false;
         sync([&] { valid = BuildHubData(r); });
         if (valid) {
-            bool done = step(r, write(sensor::SET_HUB_ON, 0));
+            // Once the device may have turned its table output off, a chain cut short leaves it off
+            // over a partly written table: the fitter is told so, and to write again.
+            const std::string& cut = links_.texts.msg_tank_table_write_interrupted;
+            const UartStatus off = write(sensor::SET_HUB_ON, 0);
+            bool done = step(r, off, uart_status::RefusedByDevice(off) ? std::string {} : cut);
             for (uint8_t block = 0; done && block < sensor::HubDataV2::kChunkCount; ++block)
-                done = step(r, UartWriteBlock(links_.uart, address(), block, r.hubData.bytes));
-            if (done && step(r, write(sensor::SET_HUB_ON, r.hubActive)))
+                done = step(r, UartWriteBlock(links_.uart, address(), block, r.hubData.bytes), cut);
+            if (done && step(r, write(sensor::SET_HUB_ON, r.hubActive), cut))
                 ShowRecordStatus(r);
         }
     }

@@ -68,8 +68,9 @@ private:
             f();
     }
     uint8_t address() const;
-    // Stores the status; a failure shows it in the status bar and in an error box.
-    bool step(DeviceRecord& r, UartStatus status);
+    // Stores the status; a failure shows it in the status bar and in an error box, followed by
+    // `consequence` when one is given.
+    bool step(DeviceRecord& r, UartStatus status, const std::string& consequence = {});
     void ShowRecordStatus(const DeviceRecord& r);
     void errorBox(const std::string& text);
     void post(int code) { links_.mailbox.PostNextCmd(code); }

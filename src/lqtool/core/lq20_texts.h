@@ -22,6 +22,9 @@ struct Lq20Texts {
     std::string msg_tank_volume_undefinded = "Не введен объем бака";
     std::string msg_liters_bigger_than_tank = "Значение в литрах превышает объем бака,cтрока %d";
     std::string msg_liters_negative = "Значение в литрах меньше нуля, строка %d";
+    std::string msg_tank_table_write_interrupted =
+        "Запись таблицы тарировки прервана: устройство может хранить частично записанную таблицу, выдача по "
+        "таблице выключена. Повторите запись (\"Установить\").";
     std::string msg_scale_less_than_offset = "Начало шкалы не может быть больше конца шкалы";
     std::string msg_export_excel_proposition = "Экспортировать протокол в Excel?";
     std::string msg_file_saved_not_opened =

@@ -30,6 +30,13 @@ constexpr UartStatus SerialExists = 226;
 constexpr UartStatus WrongData = 227;
 constexpr UartStatus WrongParameter = 228;
 constexpr UartStatus HubActive = 229;
+
+// The device answered with its own refusal: the request changed nothing there. After any other
+// failure the device may have taken the request without its answer arriving.
+constexpr bool RefusedByDevice(UartStatus status)
+{
+    return status != Done && (status < CrcError || status > PortNotOpen);
+}
 }  // namespace uart_status
 
 // The texts of the statuses (entries 0..255, indexed by the status; the unnamed ones are empty)

@@ -37,21 +37,18 @@ TEST(ReadData, TemperatureIsSignedWithItsOwnTexts)
 TEST(ReadData, AReplyOrTheZerosOfALostOne)
 {
     const brindor::Reading reply = brindor::readingFrom(dataReply(22, 512, 30000), 7);
-    EXPECT_TRUE(reply.fromReply);
     EXPECT_EQ(reply.N, 512);
     EXPECT_EQ(reply.C, 30000);
 
     ReplyFields zeros;  // what a poll leaves before its reply: "0" everywhere
     for (auto& e : zeros.entries)
         e = 0;
-    EXPECT_FALSE(brindor::readingFrom(zeros, 7).fromReply);
     EXPECT_EQ(brindor::readingFrom(zeros, 7).N, 0);
 
     ReplyFields never;  // nothing was ever received: N keeps its value, C and t count as 0
     const brindor::Reading empty = brindor::readingFrom(never, 7);
     EXPECT_EQ(empty.N, 7);
     EXPECT_EQ(empty.C, 0);
-    EXPECT_FALSE(empty.fromReply);
 }
 
 TEST(ReadData, RelativePositionAndItsBlinkThresholds)

@@ -368,7 +368,7 @@ TEST(ReplyDispatch, RowsThatLeadToTheNextRequest)
     }
 }
 
-TEST(ReplyDispatch, ReadingsReachTheObserversAsRepliesAndOnceAsTheZerosOfALostPoll)
+TEST(ReplyDispatch, ReadingsReachTheObserversAsRepliesAndALostPollAsNoReading)
 {
     struct Recorder : brindor::ReadingObserver {
         std::vector<brindor::Reading> readings;
@@ -386,27 +386,26 @@ TEST(ReplyDispatch, ReadingsReachTheObserversAsRepliesAndOnceAsTheZerosOfALostPo
     m.machine.TimerReadData.setInterval(300);
     m.machine.TimerReadData.start();
     ASSERT_TRUE(waitUntil([&] { return !recorder.readings.empty(); }, 2000));
-    EXPECT_TRUE(recorder.readings[0].fromReply);
     EXPECT_EQ(recorder.readings[0].N, 700);
     EXPECT_EQ(recorder.readings[0].C, 21000);
     EXPECT_EQ(m.machine.MeasuredC, 21000);
     EXPECT_EQ(recorder.pollsLost, 0);
+    EXPECT_FALSE(m.machine.measurement.readingLost());
 
     // A reply that fails its checksum, then silence: the poll after each is told lost at once, and
-    // the no-reply action zeroes the readouts although the checksum failure left the stale flag set.
+    // the no-reply action gives the records the zeros although the checksum failure left the stale
+    // flag set; neither is a reading.
     m.sensor.device().setBroadcastIgnored(true);
     m.sensor.faults().add(sim::Fault {sim::FaultKind::CorruptChecksum, Comander.DATA_READ, 1, 0, 0});
     m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.DATA_READ, 1000, 0, 1});
+    const size_t taken = recorder.readings.size();
     ASSERT_TRUE(waitUntil([&] { return recorder.pollsLost > 0; }, 2000));
-    EXPECT_TRUE(recorder.readings.back().fromReply) << "no zeros before the no-reply action";
+    EXPECT_TRUE(m.machine.measurement.readingLost());
     ASSERT_TRUE(waitUntil([&] { return !m.view.searchingTimes.empty(); }, 5000));
-    // A second no-reply action finds nothing new to decode.
     ASSERT_TRUE(waitUntil([&] { return m.view.searchingTimes.size() >= 2; }, 5000));
-    const auto lost = std::count_if(recorder.readings.begin(), recorder.readings.end(),
-                                    [](const brindor::Reading& r) { return !r.fromReply; });
-    EXPECT_EQ(lost, 1);
-    EXPECT_FALSE(recorder.readings.back().fromReply);
-    EXPECT_EQ(recorder.readings.back().C, 0);
+    EXPECT_EQ(recorder.readings.size(), taken);
+    EXPECT_TRUE(m.machine.measurement.readingLost());
+    EXPECT_EQ(m.machine.ParamKT.Val_N, 0);
     EXPECT_EQ(m.machine.ParamKT.Val_C, 0);
     EXPECT_EQ(m.machine.MeasuredC, 21000);  // only a genuine measurement counts
     m.machine.portClosed();

@@ -53,9 +53,11 @@ struct FakeCalibration : brindor::MonitorView, brindor::SelectionView, brindor::
     QString correction;
     bool correctionShown = false;
 
-    // Messages and questions, answered from the queue (Yes / OK by default).
+    // Messages and questions, answered from the queue (Yes / OK by default) after whatever
+    // happens while a question is open.
     QStringList messages, questions;
     std::deque<brindor::Answer> answers;
+    std::function<void()> whileAsked;
 
     // The selection.
     std::array<QString, 9> entries;
@@ -157,6 +159,8 @@ struct FakeCalibration : brindor::MonitorView, brindor::SelectionView, brindor::
     brindor::Answer answer(const QString& text)
     {
         questions << text;
+        if (whileAsked)
+            whileAsked();
         if (answers.empty())
             return brindor::Answer::Yes;
         const brindor::Answer a = answers.front();
@@ -244,15 +248,14 @@ struct CalibrationOn {
     }
     std::string path(const std::string& name) const { return dir.file(name); }
     // A reading as ReadData hands it on.
-    void reading(int N, int C = 30000, bool fromReply = true)
+    void reading(int N, int C = 30000)
     {
         brindor::Reading r;
         r.N = N;
         r.C = C;
         r.temperature = 21;
-        r.fromReply = fromReply;
         brindor::ReadingDisplay d;
-        d.temperature = fromReply ? QStringLiteral("+21") : QStringLiteral("+0");
+        d.temperature = QStringLiteral("+21");
         monitor.readingTaken(r, d);
         main.machine.ParamKT.Val_N = N;
         main.machine.ParamKT.Val_C = C;

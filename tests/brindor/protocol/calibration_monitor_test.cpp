@@ -175,19 +175,22 @@ TEST(CalibrationMonitor, AutoSaveWritesNothingWhileOffPausedOrFromALostReply)
     paused.reading(2000);
     EXPECT_TRUE(paused.session.file().points().empty());
 
-    // After a new protocol the first reading above k saves the pair from 0; the zeros of a lost
-    // reply are neither saved, plotted nor counted.
+    // After a new protocol the first reading above k saves the pair from 0; a lost reply is no
+    // reading: nothing is saved, plotted or counted, and the last level is no longer shown.
     Calibration lost;
     lost.fake.autoSave = true;
     lost.startRecording();
     lost.reading(500);
     EXPECT_EQ(storedLevels(lost), (std::vector<int> {0, 500}));
+    EXPECT_EQ(lost.fake.lastLevel, QStringLiteral("500"));
     const int64_t counter = lost.session.MonitorSampleCounter;
     const size_t plotted = lost.fake.level.size();
-    lost.reading(0, 0, false);
+    lost.monitor.pollLost();
     EXPECT_EQ(storedLevels(lost), (std::vector<int> {0, 500}));
     EXPECT_EQ(lost.session.MonitorSampleCounter, counter);
     EXPECT_EQ(lost.fake.level.size(), plotted);
+    EXPECT_TRUE(lost.fake.replyLost);
+    EXPECT_TRUE(lost.fake.lastLevel.isEmpty());
 }
 
 TEST(CalibrationMonitor, RecAndStopTakeOnlyAReadingThatCameAfterTheLastLostPoll)
@@ -207,17 +210,11 @@ TEST(CalibrationMonitor, RecAndStopTakeOnlyAReadingThatCameAfterTheLastLostPoll)
              c.monitor.pollLost();
          },
          false, true},
-        {"the zeros of a lost reply",
-         [](Calibration& c) {
-             c.reading(700);
-             c.reading(0, 0, false);
-         },
-         false, true},
         {"a reading after the loss",
          [](Calibration& c) {
              c.reading(700);
              c.monitor.pollLost();
-             c.reading(0, 0, false);
+             c.monitor.pollLost();
              c.reading(710);
          },
          true, false},
@@ -239,7 +236,31 @@ TEST(CalibrationMonitor, RecAndStopTakeOnlyAReadingThatCameAfterTheLastLostPoll)
     }
 }
 
-TEST(CalibrationMonitor, ASensorLostWhileRecordingShowsZerosAndGivesNoPoint)
+// The poll goes on while Rec's question is open: a poll lost meanwhile refuses the point, and a
+// new reading is the one stored, on the chart and in the file alike.
+TEST(CalibrationMonitor, RecTakesTheReadingAsItStandsOnceItsQuestionIsAnswered)
+{
+    Calibration c;
+    c.startRecording();
+    c.reading(3);  // near the last user level of a new protocol (-1): Rec asks
+    c.fake.whileAsked = [&] { c.monitor.pollLost(); };
+    c.monitor.sbRecClick();
+    EXPECT_EQ(c.fake.questions.size(), 1);
+    EXPECT_TRUE(c.session.file().points().empty());
+    ASSERT_EQ(c.fake.messages.size(), 1);
+    EXPECT_TRUE(c.fake.messages[0].startsWith(QStringLiteral("No reply from the sensor: the point was not stored")));
+    EXPECT_EQ(c.session.LastUserSaveN, -1);
+
+    c.reading(2);
+    c.fake.whileAsked = [&] { c.reading(1); };
+    c.monitor.sbRecClick();
+    EXPECT_EQ(storedLevels(c), std::vector<int> {1});
+    EXPECT_EQ(c.fake.user.back().N, 1);
+    EXPECT_EQ(c.session.LastUserSaveN, 1);
+    EXPECT_EQ(c.fake.messages.size(), 1);
+}
+
+TEST(CalibrationMonitor, ASensorLostWhileRecordingShowsNoLevelAndGivesNoPoint)
 {
     brindortest::CalibrationOn<brindortest::MachineOnSensor> c(brindortest::sensorConfig(0x45, 1));
     c.main.view.current = 1;
@@ -252,9 +273,12 @@ TEST(CalibrationMonitor, ASensorLostWhileRecordingShowsZerosAndGivesNoPoint)
 
     c.main.sensor.server().stop();
     ASSERT_TRUE(waitUntil([&] { return c.fake.replyLost; }, 3000));
-    EXPECT_EQ(c.fake.lastLevel, QStringLiteral("700")) << "only the no-reply action zeroes the readouts";
+    EXPECT_TRUE(c.fake.lastLevel.isEmpty()) << "the last level is not shown beside the no-reply label";
     c.monitor.sbRecClick();
-    ASSERT_TRUE(waitUntil([&] { return c.fake.lastLevel == QStringLiteral("0"); }, 5000));
+    // The no-reply action: the search starts again, and the level stays unshown.
+    ASSERT_TRUE(waitUntil([&] { return !c.main.view.searchingTimes.empty(); }, 5000));
+    EXPECT_TRUE(c.fake.lastLevel.isEmpty());
+    EXPECT_EQ(c.main.machine.ParamKT.Val_N, 0);
     c.monitor.sbRecClick();
     EXPECT_EQ(storedLevels(c), std::vector<int> {700});
     c.fake.answers = {Answer::Yes, Answer::No};

@@ -133,14 +133,66 @@ TEST(HubTransfer, FailureMidwayChangesNothingOnTheReadAndStopsTheWrite)
     EXPECT_TRUE(bench.session.SettingsModified());
     EXPECT_EQ(bench.view.progress, 5);  // stays where it stopped
 
-    // The hub refuses the third chunk of the write.
+    // The hub refuses the third chunk of the write: it is left inactive over part of the blocks.
     bench.view.clear();
     bench.sim.faults().add({sim::FaultKind::Refuse, 0x6E, 1, 227, 2});
     EXPECT_FALSE(bench.session.HubWrite());
-    EXPECT_EQ(bench.view.errors(), std::vector<std::string> {"Статус устройства: Неверные данные"});
+    EXPECT_EQ(bench.view.errors(),
+              std::vector<std::string> {"Статус устройства: Неверные данные\n" + Hrm2Texts {}.msg_hub_write_interrupted});
     EXPECT_EQ(bench.view.progress, 0);
     EXPECT_TRUE(bench.session.SettingsModified());
     EXPECT_EQ(count(bench.requestCodes(), 0x6E), 3u);
+}
+
+// The line goes dead during the hub write: the box says the hub is left inactive with part of its
+// new blocks and that the write must be repeated; a hub that refused to go inactive changed nothing.
+TEST(HubTransfer, AWriteCutShortSaysTheHubIsLeftInactiveWithPartOfItsBlocks)
+{
+    struct Case {
+        const char* what;
+        sim::Fault fault;
+        size_t requests;  // the wake-up first; the last one unanswered or refused
+        std::string status;
+        bool cut;
+    };
+    const std::string noAnswer = "Статус устройства: Устройство не отвечает";
+    const Case cases[] = {
+        {"dead after the settings block", {sim::FaultKind::Silence, -1, -1, 0, 3}, 4, noAnswer, true},
+        {"dead at the mode switch", {sim::FaultKind::Silence, -1, -1, 0, 1}, 2, noAnswer, true},
+        {"mode switch refused", {sim::FaultKind::Refuse, 0x6F, 1, 228, 0}, 2, "Статус устройства: Неверный параметр",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionBench bench(threeSensors());
+        bench.hub().withState([](sim::Hrm2Hub::State& s) { s.stateFlags = sim::Hrm2Hub::kStateFlagsActive; });
+        bench.connect();
+        ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
+        const HubBlocks before = bench.session.blocks();
+        bench.view.page.slots[1].name = "Left";
+        bench.session.tables()[1][3] = {4000, 90.0f};
+        bench.session.MarkSettingsModified();
+        bench.view.clear();
+        bench.sim.traffic().clear();
+        bench.sim.faults().add(c.fault);
+
+        EXPECT_FALSE(bench.session.HubWrite());
+        EXPECT_EQ(bench.requestCodes().size(), c.requests) << bench.trace();
+        EXPECT_EQ(bench.view.errors(),
+                  std::vector<std::string> {c.cut ? c.status + '\n' + Hrm2Texts {}.msg_hub_write_interrupted : c.status});
+        EXPECT_EQ(bench.view.progress, 0);
+        EXPECT_TRUE(bench.session.SettingsModified());
+        bench.sim.faults().clear();
+        bench.hub().withState([&](sim::Hrm2Hub::State& s) {
+            EXPECT_EQ(s.stateFlags & sim::Hrm2Hub::kStateFlagsActive, c.cut ? 0 : sim::Hrm2Hub::kStateFlagsActive);
+            if (c.requests == 4) {
+                // The new settings block, the old data past the first chunk.
+                EXPECT_EQ(s.settings, bench.session.blocks().settings.bytes);
+                EXPECT_NE(s.settings, before.settings.bytes);
+                EXPECT_TRUE(std::equal(s.data.begin() + 64, s.data.begin() + 256, before.data.bytes.begin() + 64));
+            }
+        });
+    }
 }
 
 TEST(HubTransfer, LeavingTheChangedHubPageOffersTheWrite)

@@ -85,6 +85,41 @@ TEST_F(LoaderActionsTest, LoadWritesTheModuleAndReportsItDone)
     EXPECT_EQ(view.info().back().appVersion, "02.01 (01.02.2024)");
 }
 
+// A load cut short ends its progress as not completed, at the share the device acknowledged, and
+// its box says the device may hold part of the module, unless the device refused the first record.
+TEST_F(LoaderActionsTest, ALoadCutShortSaysTheDeviceMayHoldPartOfTheModule)
+{
+    struct Case {
+        const char* what;
+        sim::Fault fault;
+        int result;
+        const char* percent;
+        bool partial;
+    };
+    // The information read takes two replies before the records.
+    const Case cases[] = {
+        {"dead after 3 of 48 records", {sim::FaultKind::Silence, -1, -1, 0, 5}, loader::kExchangeError, "06%", true},
+        {"third record refused", {sim::FaultKind::Refuse, 0x13, 1, 253, 2}, loader::kDeviceWriteFailed, "04%", true},
+        {"first record refused", {sim::FaultKind::Refuse, 0x13, 1, 253, 0}, loader::kDeviceWriteFailed, "00%", false},
+    };
+    view.inputs.moduleFile = moduleFile(48);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.faults().clear();
+        device.faults().add(c.fault);
+        EXPECT_EQ(actions.LoaderLoadModule(), c.result);
+        EXPECT_EQ(view.statuses().back(), (Status {"Data Write Not Completed", c.percent}));
+        actions.LoaderShowError(c.result);
+        std::string box(loader::LoaderString(-c.result));
+        if (c.partial)
+            box += "\n" + std::string(loader::LoaderString(loader::kPartialModuleNote));
+        EXPECT_EQ(view.errors().back(), box);
+        // The note belongs to that load only.
+        actions.LoaderShowError(c.result);
+        EXPECT_EQ(view.errors().back(), loader::LoaderString(-c.result));
+    }
+}
+
 TEST_F(LoaderActionsTest, FileFailingTheRulesNeverReachesThePort)
 {
     struct Case {

@@ -361,6 +361,59 @@ TEST(Lq20Commands, TankTableRoundTripThroughTheDevice)
     }
 }
 
+// The line goes dead during "Установить" (or the device refuses the first switch): the box says
+// what the device may now hold and to write again, unless the device refused before anything.
+TEST(Lq20Commands, ATableWriteCutShortSaysTheDeviceHoldsAPartOfItWithItsOutputOff)
+{
+    struct Case {
+        const char* what;
+        sim::Fault fault;
+        size_t requests;  // the last one unanswered or refused
+        std::string status;
+        bool cut;
+        bool outputOff;
+    };
+    const Case cases[] = {
+        {"dead after 4 of 16 blocks", {sim::FaultKind::Silence, -1, -1, 0, 5}, 6, kNoAnswer, true, true},
+        {"dead at the output switch", {sim::FaultKind::Silence, -1, -1, 0, 0}, 1, kNoAnswer, true, true},
+        // The device took the last switch; its answer was lost.
+        {"dead at the switch back", {sim::FaultKind::Silence, -1, -1, 0, 17}, 18, kNoAnswer, true, false},
+        {"switch refused", {sim::FaultKind::Refuse, 0x6F, 1, 229, 0}, 1, "Статус устройства: Хаб активен", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandsBench bench;
+        bench.device([](sim::Lq20Device::State& s) {
+            s.hubData = deviceTable();
+            s.flags2 = 0x08;  // the table output on
+        });
+        // A full table, so that every block of it differs from the device's.
+        for (size_t i = 0; i < bench.record().tarePoints.size(); ++i)
+            bench.record().tarePoints[i] = {static_cast<uint16_t>(i + 1), static_cast<float>(i)};
+        bench.view.tankPage = {true, "200", false, 3};
+        bench.clear();
+        bench.lq.sim.faults().add(c.fault);
+        EXPECT_FALSE(bench.commands.CmdWriteTankTable());
+        EXPECT_EQ(bench.wire().size(), c.requests);
+        EXPECT_EQ(bench.view.texts("status"), std::vector<std::string> {c.status});
+        const std::string box = c.cut ? c.status + "\n" + bench.texts.msg_tank_table_write_interrupted : c.status;
+        EXPECT_EQ(bench.view.texts("error"), std::vector<std::string> {box});
+        EXPECT_EQ(bench.view.whats().back(), "enable tank");
+        EXPECT_EQ(bench.mailbox.slot(), CmdCodePollTankPage);
+        const auto [flags2, table] =
+            bench.device([](sim::Lq20Device::State& s) { return std::pair(s.flags2, s.hubData); });
+        EXPECT_EQ((flags2 & 0x08) == 0, c.outputOff);
+        if (c.requests == 6) {
+            // The new table up to the block cut off (which the device may have taken), the old one after it.
+            const auto& written = bench.record().hubData.bytes;
+            const auto old = deviceTable().bytes;
+            EXPECT_TRUE(std::equal(table.bytes.begin(), table.bytes.begin() + 128, written.begin()));
+            EXPECT_TRUE(std::equal(table.bytes.begin() + 160, table.bytes.end(), old.begin() + 160));
+            EXPECT_FALSE(std::equal(written.begin() + 160, written.end(), old.begin() + 160));
+        }
+    }
+}
+
 TEST(Lq20Commands, ATableThePageCannotBuildSendsNothing)
 {
     struct Case {

@@ -5,7 +5,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
-#include "platform/gui/sync_call.h"
+#include "platform/sync_call.h"
 #include "platform/serial_port.h"
 
 #include <QAbstractItemView>
@@ -126,7 +126,7 @@ void LoaderDialog::buildLayout()
 
     label(QStringLiteral("COM-Port:"), 13, 36, 43);
     portCombo = platform::editableCombo("portCombo", this);
-    // Ports are device paths, longer than the old port names: the list may be wider than the field.
+    // Ports are device paths (/dev/ttyUSB0 and longer): the list may be wider than the field.
     portCombo->view()->setMinimumWidth(du.x(110));
     portCombo->setGeometry(du.rect(57, 33, 62, 13));
     findButton = button("findButton", QStringLiteral("Find / Get Info"), loader::kFindButton, du.rect(123, 32, 116, 14));

@@ -1,12 +1,11 @@
 #include "src/loader/loader_dialog.h"
 
+#include "platform/gui/guarded_application.h"
 #include "platform/gui/qt_translations.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    platform::GuardedApplication app(argc, argv);
     platform::loadQtTranslations();
     LoaderDialog dialog(initialModuleFileName(QCoreApplication::arguments()));
     dialog.exec();

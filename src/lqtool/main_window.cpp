@@ -4,7 +4,7 @@
 
 #include "platform/gui/default_button.h"
 #include "platform/gui/dialogs.h"
-#include "platform/gui/sync_call.h"
+#include "platform/sync_call.h"
 #include "platform/serial_port.h"
 #include "src/lqtool/shared/gui/connection_controls.h"
 #include "src/lqtool/shared/gui/lng_captions.h"

@@ -217,8 +217,8 @@ TEST(TForm1, ConnectsToTheDeviceAndFillsItsPages)
     ASSERT_TRUE(waitUntil([&] { return f.mailbox().slot() == lqtool::CmdEmpty; }));
     QApplication::processEvents();
     const size_t quiet = lq.sim.traffic().requests().size();
-    testsupport::staysTrueFor([&] { return lq.sim.traffic().requests().size() == quiet; },
-                              std::chrono::milliseconds(400));
+    EXPECT_TRUE(testsupport::staysTrueFor([&] { return lq.sim.traffic().requests().size() == quiet; },
+                                          std::chrono::milliseconds(400)));
     EXPECT_EQ(lq.sim.traffic().requests().size(), quiet);  // no poll on the protocol page
 
     f.BtnClose->click();
@@ -260,7 +260,7 @@ TEST(TForm1, TankTableWriteLocksThePageAndClosingWhilePollingEndsCleanly)
 
     bench.form.reset();  // while the tank page polls
     const size_t after = lq.sim.traffic().requests().size();
-    testsupport::staysTrueFor([&] { return lq.sim.traffic().requests().size() == after; },
-                              std::chrono::milliseconds(300));
+    EXPECT_TRUE(testsupport::staysTrueFor([&] { return lq.sim.traffic().requests().size() == after; },
+                                          std::chrono::milliseconds(300)));
     EXPECT_EQ(lq.sim.traffic().requests().size(), after);
 }

@@ -4,6 +4,7 @@
 #include "tests/platform/pty_pair.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/thread_state.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -134,12 +135,31 @@ TEST_F(ReaderOnPty, StopWakesAReadThatWaitsAndEndsTheRun)
 }
 
 // A port whose device went away fails every read at once: the reader reports each failure and
-// keeps to its back-off until it is stopped.
-TEST_F(ReaderOnPty, AFailingPortIsReportedUntilTheStop)
+// keeps to its back-off until it is stopped. Between two failures the thread sleeps in the back-off
+// (a wait on its condition, not a read), and over any span it fails at most once a back-off: a
+// busy loop would be seen neither asleep nor so rare, however slow the machine.
+TEST_F(ReaderOnPty, AFailingPortIsReportedAndBackedOffUntilTheStop)
 {
-    start();
+    reader.start({}, [](const uint8_t*, size_t, uint64_t) {},
+                 [this] {
+                     readingThread = testsupport::currentThreadId();
+                     ++failures;
+                 });
     pty.hangUp();
     ASSERT_TRUE(pollUntil([&] { return failures >= 2; }));
+    EXPECT_TRUE(pollUntil([&] { return testsupport::blockedInFutex(readingThread); }));
+
+    // At every moment, at most one failure more than the back-offs that fit since the count began
+    // (a failure may fall at each end).
+    const int before = failures;
+    const auto started = std::chrono::steady_clock::now();
+    const auto withinBackOff = [&] {
+        const auto backOffs = (std::chrono::steady_clock::now() - started) /
+                              std::chrono::milliseconds(PortReader::kFailedReadBackOffMs);
+        return failures - before <= backOffs + 1;
+    };
+    EXPECT_TRUE(testsupport::staysTrueFor(withinBackOff, std::chrono::milliseconds(10 * PortReader::kFailedReadBackOffMs)));
+
     stopWithoutWaitingForInput();
     EXPECT_TRUE(received().empty());
 }

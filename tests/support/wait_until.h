@@ -28,7 +28,7 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 // The check that something does not happen: pumps events for the whole time unless the condition
 // stops holding first; true when it held throughout. The time is how long the thing checked for
 // would at most take to show, so that its absence means something.
-inline bool staysTrueFor(const std::function<bool()>& holds, std::chrono::milliseconds time)
+[[nodiscard]] inline bool staysTrueFor(const std::function<bool()>& holds, std::chrono::milliseconds time)
 {
     return !waitUntil([&] { return !holds(); }, static_cast<int>(time.count()));
 }

@@ -88,7 +88,8 @@ int writeBackupFile(const std::string& path, const std::vector<uint8_t>& records
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     struct stat st {};
-    // A file without write permission stays as it is, as a read-only file did on the old platform.
+    // A file the fitter made read-only (write permission off) is kept, not replaced: the rename
+    // below would otherwise go past the permission.
     if (::stat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0))
         return kFileCreateError;
     if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0)

@@ -55,7 +55,6 @@ public:
 
     void SyncCall(const std::function<void()>& routine);
 
-    UartStatus lastStatus() const { return lastStatus_; }
     PortState portState() const { return portState_; }
     uint32_t deviceType() const { return deviceType_; }
     uint32_t tableVersion() const { return tableVersion_; }

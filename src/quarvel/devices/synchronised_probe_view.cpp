@@ -2,7 +2,7 @@
 
 #include "src/quarvel/devices/device_window.h"
 
-#include "platform/gui/sync_call.h"
+#include "platform/sync_call.h"
 
 #include <QCoreApplication>
 

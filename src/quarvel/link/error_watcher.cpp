@@ -2,7 +2,7 @@
 
 #include "src/quarvel/link/handler_command.h"
 
-#include "platform/gui/sync_call.h"
+#include "platform/sync_call.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -101,7 +101,6 @@ public:
     // The device window of a class, or null while none exists.
     DeviceWindow* deviceWindowOf(DeviceWindowKind kind) const;
     TScanDevThread* ScanThread() const { return scanThread_.get(); }
-    const AutoSpeedState& autoSpeed() const { return autoSpeed_; }
     QString statusText() const;
 
     // Port control and device search.

@@ -6,11 +6,14 @@
 
 #include "sim/capacitance_model.h"
 
+#include "tests/support/due_mark.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace brindortest;
+using testsupport::DueMark;
 using testsupport::staysTrueFor;
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
@@ -67,7 +70,7 @@ TEST(CapacitanceCalibration, TheReadChainOfTheCalibrationPageLeavesTheOffsetsAlo
     OnCalibrationPage m;
     ASSERT_TRUE(m.identified());
     const size_t before = m.view.requestCodes().size();
-    staysTrueFor([&] { return !sentAnyOffset(m.view); }, 2500ms);
+    EXPECT_TRUE(staysTrueFor([&] { return !sentAnyOffset(m.view); }, 2500ms));
     EXPECT_GT(m.view.requestCodes().size(), before);  // the poll goes on
     EXPECT_FALSE(sentAnyOffset(m.view));
     EXPECT_EQ(m.sensorOffsets(), std::make_pair(20, 1000));
@@ -94,7 +97,7 @@ TEST_P(ZeroSearchOnTheSensor, EndsWithCAtItsTargetAndTheSensorsOffsetsShown)
     // The search reads the sensor again; its offsets stay as found.
     const auto found = m.sensorOffsets();
     ASSERT_TRUE(waitUntil([&] { return m.readChainDone() && m.view.capDac == found.first; }, 5000));
-    staysTrueFor([&] { return m.sensorOffsets() == found; }, 1500ms);
+    EXPECT_TRUE(staysTrueFor([&] { return m.sensorOffsets() == found; }, 1500ms));
     EXPECT_EQ(m.sensorOffsets(), found);
     EXPECT_EQ(std::make_pair(m.view.capDac, m.view.capOff), found);
     m.machine.portClosed();
@@ -158,14 +161,18 @@ TEST(CapacitanceCalibration, TheStepLimitClosesTheWindowAndTheNextAttemptStartsL
     for (int reply = 1; reply <= 21; ++reply)
         b.reading(0);
     EXPECT_TRUE(b.view.progressVisible);
+    const qint64 closed = b.view.clock.elapsed();
     b.reading(0);
     EXPECT_FALSE(b.view.progressVisible);
     EXPECT_EQ(b.view.attempt, QStringLiteral("Attempt 2"));
     EXPECT_FALSE(b.machine.AvtoCalibration);
-    const qint64 closed = b.view.clock.elapsed();
     const size_t sent = b.view.requestCodes().size();
-    ASSERT_TRUE(waitUntil([&] { return b.view.progressVisible; }, 2000));
-    EXPECT_NEAR(b.view.firstTimeOf(Comander.SET_CAPDAC_A, sent) - closed, 900, 150);
+    // Not before 900 ms (the clock), and before a mark 50 ms later (the event loop's order).
+    const DueMark late(950ms, [&] { return b.view.firstTimeOf(Comander.SET_CAPDAC_A, sent) >= 0; });
+    ASSERT_TRUE(waitUntil([&] { return late.passed(); }, 5000));
+    EXPECT_TRUE(late.metInTime());
+    EXPECT_TRUE(b.view.progressVisible);
+    EXPECT_GE(b.view.firstTimeOf(Comander.SET_CAPDAC_A, sent) - closed, 900 - 1);
     EXPECT_EQ(b.view.lastDataOf(Comander.SET_CAPDAC_A), std::vector<uint8_t> {63});
     EXPECT_TRUE(b.machine.AvtoCalibration);
     EXPECT_EQ(b.machine.calibration.Search.attemptCount, 1);
@@ -180,8 +187,10 @@ TEST(CapacitanceCalibration, ACancelWritesTheProbeVariantAgainASecondLater)
     b.machine.calibration.FormClose();
     EXPECT_FALSE(b.view.progressVisible);
     EXPECT_FALSE(b.machine.AvtoCalibration);
-    ASSERT_TRUE(waitUntil([&] { return b.view.firstTimeOf(Comander.SET_SOND_LEN, 0) >= 0; }, 2000));
-    EXPECT_NEAR(b.view.firstTimeOf(Comander.SET_SOND_LEN, 0) - cancelled, 1000, 150);
+    const DueMark late(1050ms, [&] { return b.view.firstTimeOf(Comander.SET_SOND_LEN, 0) >= 0; });
+    ASSERT_TRUE(waitUntil([&] { return late.passed(); }, 5000));
+    EXPECT_TRUE(late.metInTime());
+    EXPECT_GE(b.view.firstTimeOf(Comander.SET_SOND_LEN, 0) - cancelled, 1000 - 1);
     EXPECT_EQ(b.view.lastDataOf(Comander.SET_SOND_LEN), std::vector<uint8_t> {4});  // "440"
     b.machine.portClosed();
 }
@@ -193,7 +202,7 @@ TEST(CapacitanceCalibration, ALockedProbeSetUpSendsNoOffsets)
     b.machine.calibration.bbCalibrationClick();
     for (int C : {0, 0, 30000, 9000})
         b.reading(C);
-    staysTrueFor([&] { return !sentAnyOffset(b.view); }, 700ms);  // the CAPOFF start of TimerDACOFF
+    EXPECT_TRUE(staysTrueFor([&] { return !sentAnyOffset(b.view); }, 700ms));  // the CAPOFF start of TimerDACOFF
     EXPECT_FALSE(sentAnyOffset(b.view));
     EXPECT_TRUE(b.view.progressVisible);
     b.machine.portClosed();

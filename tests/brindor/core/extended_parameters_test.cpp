@@ -73,7 +73,7 @@ TEST(ExtendedParameters, ScaleWriteGoesOnOnlyWhileTheSensorAcknowledges)
             return sent;
         };
         const auto shown = writesSent();
-        staysTrueFor([&] { return writesSent() == shown && m.view.messages.size() == 1; }, 300ms);
+        EXPECT_TRUE(staysTrueFor([&] { return writesSent() == shown && m.view.messages.size() == 1; }, 300ms));
         EXPECT_EQ(writesSent(), c.writes);
         EXPECT_EQ(m.view.messages, QStringList {brindor::uiText(c.message)});
         m.sensor.device().withState([&](sim::SensorDevice::State& s) {
@@ -108,7 +108,7 @@ TEST(ExtendedParameters, ValuesNeverReadFromThisSensorAreNotWrittenBack)
         b.firmware(8, 3, 176);
         b.view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet6}, Page::TabSheet6);
         c.press(b);
-        staysTrueFor([&] { return b.view.requestCodes().empty(); }, 250ms);
+        EXPECT_TRUE(staysTrueFor([&] { return b.view.requestCodes().empty(); }, 250ms));
         EXPECT_TRUE(b.view.requestCodes().empty());
         EXPECT_EQ(b.view.messages, QStringList {brindor::uiText(358)});
         b.machine.portClosed();
@@ -154,7 +154,7 @@ TEST(ExtendedParameters, InclinometerPollRunsFromStartToStop)
         return std::count(codes.begin(), codes.end(), Comander.GET_INCLINOMETER_DATA);
     };
     const auto stoppedAt = inclinometerRequests();
-    staysTrueFor([&] { return inclinometerRequests() == stoppedAt; }, 700ms);
+    EXPECT_TRUE(staysTrueFor([&] { return inclinometerRequests() == stoppedAt; }, 700ms));
     EXPECT_EQ(inclinometerRequests(), stoppedAt);
     m.machine.portClosed();
 }

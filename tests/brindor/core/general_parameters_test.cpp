@@ -113,7 +113,7 @@ TEST(GeneralParameters, IdentityResetWithThePasswordThenASerialWrite)
     m.view.date = QDate(2021, 3, 4);
     m.machine.general.bbWriteSNClick();
     ASSERT_TRUE(answered(6));
-    staysTrueFor([&] { return m.view.messages.size() == 2; }, 100ms);
+    EXPECT_TRUE(staysTrueFor([&] { return m.view.messages.size() == 2; }, 100ms));
     EXPECT_EQ(m.view.messages.size(), 2);
     m.sensor.device().withState([](sim::SensorDevice::State& s) {
         EXPECT_EQ(s.serial, 654321u);

@@ -35,6 +35,7 @@ struct FakeView : brindor::MachineView,
     QStringList trace;
     std::vector<qint64> requestTimes;  // ms since the fixture started, one per request traced
     std::vector<qint64> searchingTimes;
+    std::vector<size_t> requestsAtSearching;  // the requests sent by then
     QStringList messages;
     std::deque<bool> answers;  // OK or Yes (true), Cancel or No; default OK / Yes
     QStringList questions;
@@ -125,7 +126,11 @@ struct FakeView : brindor::MachineView,
     }
     void showReplyAccepted() override { ++indicatorToggles; }
     void showLinkAlive() override { ++aliveCount; }
-    void showSearching() override { searchingTimes.push_back(clock.elapsed()); }
+    void showSearching() override
+    {
+        searchingTimes.push_back(clock.elapsed());
+        requestsAtSearching.push_back(requestTimes.size());
+    }
     void showMessage(const QString& text) override { messages << text; }
     bool answer(const QString& text)
     {

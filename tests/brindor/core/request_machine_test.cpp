@@ -3,28 +3,35 @@
 #include "src/brindor/link/comander.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "tests/support/due_mark.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace brindortest;
+using testsupport::DueMark;
 using testsupport::staysTrueFor;
 using testsupport::waitUntil;
 using namespace std::chrono_literals;
 using brindor::Comander;
 using brindor::ProgramTimer;
 
+// Each case fires no earlier than its time (the clock) and no later than a mark 50 ms past it (the
+// event loop's own order), so that a restart, which would fire 150 ms late, is told apart on a
+// machine of any speed.
 TEST(ProgramTimer, EnablingARunningTimerOrRepeatingItsIntervalDoesNotRestartIt)
 {
     struct Case {
         const char* name;
         std::function<void(ProgramTimer&)> at150;
-        qint64 expectedFire;
+        qint64 firesAfter;  // ms after the start, or after the change at 150 ms
+        bool fromStart;
     };
     const Case cases[] = {
-        {"start again", [](ProgramTimer& t) { t.start(); }, 300},
-        {"same interval", [](ProgramTimer& t) { t.setInterval(300); }, 300},
-        {"new interval", [](ProgramTimer& t) { t.setInterval(200); }, 350},
+        {"start again", [](ProgramTimer& t) { t.start(); }, 300, true},
+        {"same interval", [](ProgramTimer& t) { t.setInterval(300); }, 300, true},
+        {"new interval", [](ProgramTimer& t) { t.setInterval(200); }, 200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,11 +45,15 @@ TEST(ProgramTimer, EnablingARunningTimerOrRepeatingItsIntervalDoesNotRestartIt)
         clock.start();
         timer.start();
         ASSERT_TRUE(staysTrueFor([&] { return fired < 0; }, 150ms));
+        const qint64 changed = clock.elapsed();
         c.at150(timer);
-        ASSERT_TRUE(waitUntil([&] { return fired >= 0; }, 1000));
-        EXPECT_NEAR(fired, c.expectedFire, 70);
-        staysTrueFor([&] { return !timer.enabled(); }, 400ms);
-        EXPECT_FALSE(timer.enabled());
+        const qint64 from = c.fromStart ? 0 : changed;
+        const qint64 markIn = c.firesAfter + 50 - (c.fromStart ? clock.elapsed() : 0);
+        const DueMark late(std::chrono::milliseconds(markIn), [&] { return fired >= 0; });
+        ASSERT_TRUE(waitUntil([&] { return late.passed(); }, 5000));
+        EXPECT_TRUE(late.metInTime());
+        EXPECT_GE(fired - from, c.firesAfter - 1);  // timers count whole milliseconds
+        EXPECT_TRUE(staysTrueFor([&] { return !timer.enabled(); }, 400ms));
     }
 }
 
@@ -58,12 +69,15 @@ TEST(RequestMachine, SearchWithoutASensorRepeatsAndFallsBackEveryThreeSeconds)
         const auto codes = m.view.requestCodes();
         return std::all_of(codes.begin(), codes.end(), [](uint8_t code) { return code == Comander.READ_PARAM; });
     };
-    staysTrueFor(onlyParameterReads, 100ms);
-    ASSERT_GE(m.view.requestTimes.size(), 4u);
-    const qint64 expected[] = {200, 1200, 2200, 3200};
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_NEAR(m.view.requestTimes[i], expected[i], 200) << i;
-    EXPECT_NEAR(m.view.searchingTimes[0], 3200, 200);
+    EXPECT_TRUE(staysTrueFor(onlyParameterReads, 100ms));
+    // No request comes early (the clock), and the fall-back comes with the fourth request, after
+    // the third and before the fifth: the timers' own order, on a machine of any speed.
+    ASSERT_GE(m.view.requestTimes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_GE(m.view.requestTimes[i], qint64 {200 + 1000 * static_cast<qint64>(i)} - 1) << i;
+    EXPECT_GE(m.view.searchingTimes[0] - m.view.requestTimes[0], 3000 - 1);
+    EXPECT_GE(m.view.requestsAtSearching[0], 3u);
+    EXPECT_LE(m.view.requestsAtSearching[0], 4u);
     for (uint8_t code : m.view.requestCodes())
         EXPECT_EQ(code, Comander.READ_PARAM);
     EXPECT_EQ(m.view.lastAddressOf(Comander.READ_PARAM), 255);
@@ -139,7 +153,7 @@ TEST(RequestMachine, ReadChainFollowsTheIdentifiedFirmware)
         m.view.onPages({Page::TabSheet3, Page::TabSheet1}, Page::TabSheet1);  // no poll on the general page
         m.startSearch();
         ASSERT_TRUE(waitUntil([&] { return m.view.requestCodes().size() >= c.chain.size(); }, 3000));
-        staysTrueFor([&] { return m.view.requestCodes().size() == c.chain.size(); }, 300ms);
+        EXPECT_TRUE(staysTrueFor([&] { return m.view.requestCodes().size() == c.chain.size(); }, 300ms));
         EXPECT_EQ(m.view.requestCodes(), c.chain);
         m.machine.portClosed();
     }
@@ -230,9 +244,12 @@ TEST(RequestMachine, TheFirstRefusalEndsTheChainWithTheWriteError)
         m.sensor.faults().add(sim::Fault {sim::FaultKind::Refuse, c.refused, 1, c.status, 0});
         m.machine.bbNewAdresClick();
         ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 3000));
-        staysTrueFor([&] { return m.view.messages.size() == 1 && m.view.requestCodes().size() <= c.sent.size() &&
-                                  m.view.searchingTimes.empty(); },
-                     300ms);
+        EXPECT_TRUE(staysTrueFor(
+            [&] {
+                return m.view.messages.size() == 1 && m.view.requestCodes().size() <= c.sent.size() &&
+                       m.view.searchingTimes.empty();
+            },
+            300ms));
         EXPECT_EQ(m.view.messages, QStringList {brindor::uiText(358)});
         EXPECT_EQ(m.view.requestCodes(), c.sent);
         EXPECT_EQ(m.view.lastAddressOf(Comander.SET_ADDR), 255);  // not identified yet
@@ -248,8 +265,10 @@ TEST(RequestMachine, WriteChainWithoutAnswerFallsBackToTheSearch)
     m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.SET_ADDR, 1, 0, 0});
     m.view.clock.restart();
     m.machine.bbNewAdresClick();
-    ASSERT_TRUE(waitUntil([&] { return !m.view.searchingTimes.empty(); }, 2000));
-    EXPECT_NEAR(m.view.searchingTimes[0], 800, 200);
+    const DueMark late(850ms, [&] { return !m.view.searchingTimes.empty(); });
+    ASSERT_TRUE(waitUntil([&] { return late.passed(); }, 5000));
+    EXPECT_TRUE(late.metInTime());
+    EXPECT_GE(m.view.searchingTimes[0], 800 - 1);
     EXPECT_FALSE(m.machine.TimerErrorWrite.enabled());
     EXPECT_TRUE(m.machine.TimerStart.enabled());
     m.machine.portClosed();
@@ -354,7 +373,7 @@ TEST(ReplyDispatch, RowsThatLeadToTheNextRequest)
         b.view.trace.clear();
         b.feed(c.reply, c.data, 7);
         // The next step's timers wait 100 ms.
-        staysTrueFor([&] { return b.view.requestCodes().size() <= (c.next == 0 ? 0u : 1u); }, 250ms);
+        EXPECT_TRUE(staysTrueFor([&] { return b.view.requestCodes().size() <= (c.next == 0 ? 0u : 1u); }, 250ms));
         const auto codes = b.view.requestCodes();
         if (c.next == 0) {
             EXPECT_TRUE(codes.empty());

@@ -96,7 +96,7 @@ TEST(TCmdThread, ConnectRefusesADeviceOfAnotherType)
     bench.mailbox.PostCmd(CmdCodeConnect);
     ASSERT_TRUE(bench.view.waitFor("error"));
     EXPECT_EQ(bench.view.texts("error"), std::vector<std::string> {kDeviceWrong});
-    testsupport::staysTrueFor([&] { return bench.view.count("show pages") == 0; }, 50ms);
+    EXPECT_TRUE(testsupport::staysTrueFor([&] { return bench.view.count("show pages") == 0; }, 50ms));
     EXPECT_EQ(bench.view.count("show pages"), 0);
     EXPECT_EQ(bench.readInfoRuns, 0);
 }
@@ -214,7 +214,7 @@ TEST(TCmdThread, PostingZeroOrAnotherCodeStopsAPoll)
         bench.mailbox.PostCmd(code);
         EXPECT_TRUE(testsupport::pollUntil([&] { return bench.mailbox.slot() == CmdEmpty; }));
         const int stopped = polls;
-        testsupport::staysTrueFor([&] { return polls == stopped; }, 100ms);
+        EXPECT_TRUE(testsupport::staysTrueFor([&] { return polls == stopped; }, 100ms));
         return polls - stopped;
     };
     EXPECT_EQ(pollsAfter(CmdCodeReadParams), 0);

@@ -18,13 +18,13 @@ TEST(OneShotTimer, FiresOnceUnlessKilledFirst)
     {
         OneShotTimer timer(10, [&] { ++fired; });
         ASSERT_TRUE(testsupport::pollUntil([&] { return fired > 0; }));
-        testsupport::staysTrueFor([&] { return fired == 1; }, 50ms);
+        EXPECT_TRUE(testsupport::staysTrueFor([&] { return fired == 1; }, 50ms));
     }
     EXPECT_EQ(fired, 1);
 
     OneShotTimer killed(50, [&] { ++fired; });
     killed.kill();
-    testsupport::staysTrueFor([&] { return fired == 1; }, 100ms);
+    EXPECT_TRUE(testsupport::staysTrueFor([&] { return fired == 1; }, 100ms));
     EXPECT_EQ(fired, 1);
 }
 

@@ -65,7 +65,7 @@ TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
     ASSERT_TRUE(testsupport::waitUntil(shown(1), 10000));
     failPolls(2);
     // The GUI thread's events are served meanwhile, as the main window's event loop would.
-    testsupport::staysTrueFor([&] { return display.shown == 1; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(testsupport::staysTrueFor([&] { return display.shown == 1; }, std::chrono::milliseconds(300)));
     ASSERT_EQ(display.shown, 1u);
     EXPECT_TRUE(display.onGuiThread);
 
@@ -73,7 +73,7 @@ TEST_F(ErrorWatcherTest, ShowsTheMessageOncePerSeriesOfFailedPolls)
     ASSERT_TRUE(link.ErrorRead);
     failPolls(1);
     ASSERT_TRUE(testsupport::waitUntil(shown(2), 10000));
-    testsupport::staysTrueFor([&] { return display.shown == 2; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(testsupport::staysTrueFor([&] { return display.shown == 2; }, std::chrono::milliseconds(300)));
     EXPECT_EQ(display.shown, 2u);
 }
 

@@ -214,20 +214,18 @@ void ExtendedParameters::WriteFullTanck()
     machine_.TimerStartReadDate.start();
 }
 
-void ExtendedParameters::BitBtn13Click()
-{
-    const TParamKT& kt = machine_.ParamKT;
-    ScaleBound b = brindor::boundFromValue(kt.Val_C, codeRange());
-    b.code = kt.Val_N;
-    views_.scale.showBound(ScaleEnd::Start, b);
-}
+void ExtendedParameters::BitBtn13Click() { showCurrentBound(ScaleEnd::Start); }
 
-void ExtendedParameters::BitBtn14Click()
+void ExtendedParameters::BitBtn14Click() { showCurrentBound(ScaleEnd::End); }
+
+void ExtendedParameters::showCurrentBound(ScaleEnd end)
 {
+    if (!machine_.measurement.readingAtHand())
+        return;
     const TParamKT& kt = machine_.ParamKT;
     ScaleBound b = brindor::boundFromValue(kt.Val_C, codeRange());
     b.code = kt.Val_N;
-    views_.scale.showBound(ScaleEnd::End, b);
+    views_.scale.showBound(end, b);
 }
 
 ScaleBound ExtendedParameters::boundFromValue(int value) const { return brindor::boundFromValue(value, codeRange()); }

@@ -46,7 +46,8 @@ public:
     void sbModeFSMClick();
     void SpeedButton1Click();
     void WriteFullTanck();
-    // "Установить текущее значение": the last reading into the scale start (13) or end (14).
+    // "Установить текущее значение": the last reading into the scale start (13) or end (14);
+    // nothing while the reading is lost.
     void BitBtn13Click();
     void BitBtn14Click();
     // A scale edit the fitter changed, as the other three show it.
@@ -71,6 +72,7 @@ public:
 private:
     void fullScaleSwitch(bool down, const QString& refusal);
     void scalePageFlags2Write();
+    void showCurrentBound(ScaleEnd end);
     std::optional<std::vector<uint8_t>> flags2Data(const Flags2& bits) const;
     int codeRange() const;
 

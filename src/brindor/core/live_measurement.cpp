@@ -2,6 +2,7 @@
 
 #include "src/brindor/core/request_machine.h"
 #include "src/brindor/link/comander.h"
+#include "src/brindor/texts/ui_texts.h"
 
 namespace brindor {
 
@@ -43,6 +44,20 @@ void LiveMeasurement::pollSent()
     if (pollPending_)
         lose();
     pollPending_ = true;
+}
+
+bool LiveMeasurement::readingAtHand(const QString& notDone) const
+{
+    if (!readingLost_)
+        return true;
+    views_.link.showMessage(noReplyText() + notDone);
+    return false;
+}
+
+bool LiveMeasurement::readingAtHand() const
+{
+    return readingAtHand(localText(": значение не установлено. Проверьте подключение датчика и повторите.",
+                                   ": the value was not set. Check the connection to the sensor and try again."));
 }
 
 void LiveMeasurement::lose()

@@ -95,10 +95,19 @@ void ProbeSetup::TimerControlZondTimer()
     // The last tick reads nothing more: a reply would come after the estimate and cross the
     // variant's write on the line.
 
-    // The poll stood still since the offsets of point "В" were set: C is the last reading.
-    const double h = probeCapacitance(machine_.Reference.RefCZL, machine_.ParamKT.Val_C);
     views_.progress.hideProgress();
     machine_.TimerControlZond.stop();
+    // The poll stood still since the offsets of point "В" were set: C is the last reading, and a
+    // lost one gives no capacitance of the probe.
+    if (!machine_.measurement.readingAtHand(
+            localText(": длина зонда не определена. Проверьте подключение датчика и повторите.",
+                      ": the probe length was not determined. Check the connection to the sensor and try again."))) {
+        machine_.ProbeDetectActive = false;
+        machine_.ParamKT.ProtocolLengProbe.clear();
+        machine_.TimerStartReadDate.start();
+        return;
+    }
+    const double h = probeCapacitance(machine_.Reference.RefCZL, machine_.ParamKT.Val_C);
     const LengthEstimate estimate = estimateLength(h, constants);
     QString length;
     if (estimate.outcome == LengthEstimate::Outcome::Length)
@@ -182,8 +191,16 @@ std::optional<double> ProbeSetup::typedHundredths(const QString& text, const cha
     return value;
 }
 
-void ProbeSetup::BitBtn15Click() { views_.fsm.showFsmBounds(machine_.ParamKT.Val_C, views_.fsm.fsmScale()); }
+void ProbeSetup::BitBtn15Click()
+{
+    if (machine_.measurement.readingAtHand())
+        views_.fsm.showFsmBounds(machine_.ParamKT.Val_C, views_.fsm.fsmScale());
+}
 
-void ProbeSetup::BitBtn16Click() { views_.fsm.showFsmBounds(views_.fsm.fsmOffset(), machine_.ParamKT.Val_C); }
+void ProbeSetup::BitBtn16Click()
+{
+    if (machine_.measurement.readingAtHand())
+        views_.fsm.showFsmBounds(views_.fsm.fsmOffset(), machine_.ParamKT.Val_C);
+}
 
 }  // namespace brindor

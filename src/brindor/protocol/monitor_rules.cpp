@@ -50,8 +50,6 @@ std::optional<int> integerPart(const QString& field, int digits)
     return storedInteger(field.left(digits).toStdString());
 }
 
-QString noReplyText() { return localText("Нет ответа от датчика", "No reply from the sensor"); }
-
 QString userPointMark(int N, double litres)
 {
     return QStringLiteral("N=") + QString::number(N) + QLatin1Char('\n') + plainNumber(litres) + uiText(texts::Litres);

@@ -42,9 +42,6 @@ QString withIntegerPart(const QString& field, int position, int digits);
 // The integer in the field's first `digits` characters, when they read as one.
 std::optional<int> integerPart(const QString& field, int digits);
 
-// The sensor's silence, as the monitor shows it and gives it as the reason a point is not stored.
-QString noReplyText();
-
 // A user point's mark on the chart: "N=" and the level code, a line break, the litres and " L.".
 QString userPointMark(int N, double litres);
 

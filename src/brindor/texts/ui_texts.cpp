@@ -40,6 +40,8 @@ QString localText(const char* russian, const char* english)
     return QString::fromUtf8(LanguageIndex == 1 ? russian : english);
 }
 
+QString noReplyText() { return localText("Нет ответа от датчика", "No reply from the sensor"); }
+
 QStringList probeVariantItems()
 {
     QStringList items;

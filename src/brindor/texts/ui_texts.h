@@ -26,6 +26,9 @@ QString uiTextBeforePath(int n, const QString& path);
 // A text the table does not hold, given in both languages; the current language picks one.
 QString localText(const char* russian, const char* english);
 
+// The sensor's silence, as the monitor shows it and as the reason a live value is not taken.
+QString noReplyText();
+
 // The items of the probe-variant list in the current language (fixed texts, not pairs).
 QStringList probeVariantItems();
 

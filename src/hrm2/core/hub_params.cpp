@@ -77,10 +77,14 @@ bool HubSession::writeDeviceParams(const DeviceParamsBytes& bytes, const DeviceP
     wakeHub();
     // The hub takes the settings block only with its active mode off. Address and speed change
     // last, once everything else was taken: a refusal leaves the hub where the tool finds it.
-    if (!stepDone(uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0)))
+    // Once the hub may have turned its active mode off, a write cut short may leave it inactive
+    // with part of the new parameters: the fitter is told so, and to write again.
+    const std::string& cut = texts_.msg_params_write_interrupted;
+    const UartStatus off = uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0);
+    if (!stepDone(off, afterActiveOff(off, cut)))
         return false;
     view_.ProcessMessages();
-    if (!stepDone(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes)))
+    if (!stepDone(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes), cut))
         return false;
     const std::pair<uint8_t, uint8_t> values[] = {
         {sensor::SET_HUB_ON, (bytes.stateFlags & kStateActive) ? 1 : 0},
@@ -90,17 +94,17 @@ bool HubSession::writeDeviceParams(const DeviceParamsBytes& bytes, const DeviceP
     };
     for (const auto& [command, value] : values) {
         view_.ProcessMessages();
-        if (!stepDone(uart_.UartWriteValue(command, HubAddress(), value)))
+        if (!stepDone(uart_.UartWriteValue(command, HubAddress(), value), cut))
             return false;
     }
     view_.ProcessMessages();
-    if (!stepDone(uart_.UartWriteValue(sensor::SET_ADDR, HubAddress(), w.address)))
+    if (!stepDone(uart_.UartWriteValue(sensor::SET_ADDR, HubAddress(), w.address), cut))
         return false;
     settings_.ADDR = w.address;
     saveSettings();
     view_.ShowLinkSettings(settings_);
     view_.ProcessMessages();
-    if (!stepDone(uart_.UartWriteValue(sensor::SET_AUTO_MODE, HubAddress(), w.flags)))
+    if (!stepDone(uart_.UartWriteValue(sensor::SET_AUTO_MODE, HubAddress(), w.flags), cut))
         return false;
     settings_.BAUD = w.baud;
     saveSettings();

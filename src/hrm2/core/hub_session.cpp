@@ -46,13 +46,19 @@ uint32_t HubSession::SetAddress(long long typed)
 
 void HubSession::showPortState(size_t portText) { view_.ShowPortState(statusTexts_[portText]); }
 
-bool HubSession::stepDone(UartStatus status)
+bool HubSession::stepDone(UartStatus status, const std::string& consequence)
 {
-    view_.ShowLinkStatus(statusTexts_[status]);
+    const std::string& text = statusTexts_[status];
+    view_.ShowLinkStatus(text);
     if (status == lqtool::uart_status::Done)
         return true;
-    view_.ShowErrorBox(statusTexts_[status]);
+    view_.ShowErrorBox(consequence.empty() ? text : text + '\n' + consequence);
     return false;
+}
+
+std::string HubSession::afterActiveOff(UartStatus status, const std::string& cut)
+{
+    return lqtool::uart_status::RefusedByDevice(status) ? std::string {} : cut;
 }
 
 void HubSession::refuseDevice(const std::string& reason) { view_.ShowErrorBox(reason + "\n" + texts_.msg_update_program); }

@@ -94,11 +94,14 @@ private:
     void forgetDeviceParams();
     bool readDeviceParams(DeviceParamsBytes& bytes, DeviceParamsPage& page, HubSettings& settings);
     bool writeDeviceParams(const DeviceParamsBytes& bytes, const DeviceParamsPage& page);
-    // Panel 1 shows the status's text; a failure also gets its error box. True for status 0.
-    bool stepDone(UartStatus status);
-    // The same for one exchange of the hub read or write, which moves the progress one step; the
-    // box ends with `consequence` when one is given.
+    // Panel 1 shows the status's text; a failure also gets its error box, which ends with
+    // `consequence` when one is given. True for status 0.
+    bool stepDone(UartStatus status, const std::string& consequence = {});
+    // The same for one exchange of the hub read or write, which moves the progress one step.
     bool transferStep(UartStatus status, Progress& progress, const std::string& consequence = {});
+    // What a failed switch of the hub's active mode to off leaves: `cut`, unless the hub itself
+    // refused it and so changed nothing.
+    static std::string afterActiveOff(UartStatus status, const std::string& cut);
     // Refuses with the reason and the request to update the program.
     void refuseDevice(const std::string& reason);
     // The device-type request every block exchange starts with (its result does not count),

@@ -6,13 +6,8 @@ namespace hrm2 {
 
 bool HubSession::transferStep(UartStatus status, Progress& progress, const std::string& consequence)
 {
-    const std::string& text = statusTexts_[status];
-    view_.ShowLinkStatus(text);
     view_.SetProgress(++progress.position, progress.maximum);
-    if (status == lqtool::uart_status::Done)
-        return true;
-    view_.ShowErrorBox(consequence.empty() ? text : text + '\n' + consequence);
-    return false;
+    return stepDone(status, consequence);
 }
 
 bool HubSession::HubRead()
@@ -85,7 +80,7 @@ bool HubSession::writeBlocks(Progress& progress)
     // off, a write cut short leaves it inactive over part of the new blocks: the fitter is told.
     const std::string& cut = texts_.msg_hub_write_interrupted;
     const UartStatus off = uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0);
-    if (!transferStep(off, progress, lqtool::uart_status::RefusedByDevice(off) ? std::string {} : cut))
+    if (!transferStep(off, progress, afterActiveOff(off, cut)))
         return false;
     view_.ProcessMessages();
     if (!transferStep(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes), progress, cut))

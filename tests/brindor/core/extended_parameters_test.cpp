@@ -128,6 +128,68 @@ TEST(ExtendedParameters, ValuesNeverReadFromThisSensorAreNotWrittenBack)
     b.machine.portClosed();
 }
 
+// The buttons that copy the live C (and N) into the scale's and the FSM's bounds take a reading,
+// never the zeros or the last level of a sensor gone silent: they say it does not answer instead.
+TEST(ExtendedParameters, CurrentValueButtonsTakeOnlyAReadingThatIsNotLost)
+{
+    MachineOnSensor m(sensorConfig(0x54, 1));
+    m.view.current = 1;
+    m.sensor.device().withState([](sim::SensorDevice::State& s) {
+        s.codeN = 700;
+        s.codeC = 21000;
+    });
+    m.machine.TimerReadData.setInterval(300);
+    m.machine.TimerReadData.start();
+    ASSERT_TRUE(waitUntil([&] { return m.machine.ParamKT.Val_C == 21000; }, 3000));
+
+    const brindor::ScaleBound untouched {12345, 1, 18, 688};
+    const auto pressAll = [&] {
+        m.view.up = m.view.down = untouched;
+        m.view.fsmOffsetValue = 1000;
+        m.view.fsmScaleValue = 50000;
+        m.machine.extended.BitBtn13Click();
+        m.machine.extended.BitBtn14Click();
+        m.machine.probe.BitBtn15Click();
+        m.machine.probe.BitBtn16Click();
+    };
+    const auto sameBound = [](const brindor::ScaleBound& a, const brindor::ScaleBound& b) {
+        return a.value == b.value && a.code == b.code && a.percent == b.percent && a.frequency == b.frequency;
+    };
+
+    m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.DATA_READ, 1000, 0, 0});
+    ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingLost(); }, 3000));
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        brindor::LanguageIndex = language;
+        m.view.messages.clear();
+        pressAll();
+        EXPECT_TRUE(sameBound(m.view.up, untouched));
+        EXPECT_TRUE(sameBound(m.view.down, untouched));
+        EXPECT_EQ(m.view.fsmOffsetValue, 1000);
+        EXPECT_EQ(m.view.fsmScaleValue, 50000);
+        const QString said = language == 1 ? QString::fromUtf8("Нет ответа от датчика: значение не установлено. Проверьте "
+                                                               "подключение датчика и повторите.")
+                                            : QStringLiteral("No reply from the sensor: the value was not set. Check the "
+                                                             "connection to the sensor and try again.");
+        EXPECT_EQ(m.view.messages, QStringList({said, said, said, said}));
+    }
+    brindor::LanguageIndex = 0;
+
+    // The sensor answers again: the next reading is taken.
+    m.sensor.faults().clear();
+    ASSERT_TRUE(waitUntil([&] { return !m.machine.measurement.readingLost(); }, 8000));
+    m.view.messages.clear();
+    pressAll();
+    brindor::ScaleBound taken = m.machine.extended.boundFromValue(21000);
+    taken.code = 700;
+    EXPECT_TRUE(sameBound(m.view.up, taken));
+    EXPECT_TRUE(sameBound(m.view.down, taken));
+    EXPECT_EQ(m.view.fsmOffsetValue, 21000);
+    EXPECT_EQ(m.view.fsmScaleValue, 21000);
+    EXPECT_TRUE(m.view.messages.isEmpty());
+    m.machine.portClosed();
+}
+
 TEST(ExtendedParameters, InclinometerPollRunsFromStartToStop)
 {
     Kw2OnScalePage m;

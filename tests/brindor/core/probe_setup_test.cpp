@@ -72,6 +72,7 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         std::optional<uint8_t> written;  // SET_SOND_LEN's code
         QString length;   // edLongDA
         int questions, messages;
+        bool lost = false;  // the poll before the estimate went unanswered
     };
     const Case cases[] = {
         {"417.5 mm: asks for 440, Yes", 35000, 0.01633, true, 4, QStringLiteral("  418"), 2, 0},
@@ -79,6 +80,7 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         {"a short probe: user variant L at once", 35000, 0.1, true, 0, QStringLiteral("   86"), 1, 1},
         {"no probe: the variant is written again", 5000, 0.01633, true, 7, QString(), 1, 1},
         {"a linear capacitance of 0: nothing written", 35000, 0.0, true, std::nullopt, QString(), 1, 1},
+        {"a lost reading: no length, nothing written", 35000, 0.01633, true, std::nullopt, QString(), 1, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +88,11 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         b.firmware(5, 4);
         b.view.current = 1;
         b.machine.probe.Constants.CLR1 = c.linear;
+        b.machine.ParamKT.ProtocolLengProbe = QStringLiteral("  250");  // an earlier estimate
+        if (c.lost) {
+            b.machine.measurement.pollSent();
+            b.machine.measurement.pollSent();
+        }
         b.view.answers = {true, c.yes};  // OK to the probe prompt, then the variant question
         b.machine.probe.BitBtn2Click();
         EXPECT_TRUE(b.machine.ProbeDetectActive);
@@ -105,6 +112,11 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         EXPECT_EQ(b.view.messages.size(), c.messages);
         EXPECT_EQ(b.view.lastDataOf(Comander.SET_SOND_LEN),
                   c.written ? std::vector<uint8_t> {*c.written} : std::vector<uint8_t> {});
+        if (c.lost) {
+            EXPECT_EQ(b.view.messages, QStringList {QStringLiteral(
+                                           "No reply from the sensor: the probe length was not determined. Check the "
+                                           "connection to the sensor and try again.")});
+        }
         if (!c.written) {
             EXPECT_TRUE(b.machine.TimerStartReadDate.enabled());  // the poll starts again
         }

@@ -96,7 +96,8 @@ TEST(HubParams, RefusedBlockLeavesAddressAndSpeed)
     bench.sim.faults().add({sim::FaultKind::Refuse, 0x6C, 1, 229});
     bench.sim.traffic().clear();
     EXPECT_FALSE(bench.session.WriteDeviceParams());
-    EXPECT_EQ(bench.view.errors(), std::vector<std::string> {"Статус устройства: Хаб активен"});
+    EXPECT_EQ(bench.view.errors(),
+              std::vector<std::string> {"Статус устройства: Хаб активен\n" + Hrm2Texts {}.msg_params_write_interrupted});
     for (const auto& f : requestFrames(bench.sim.traffic()))
         EXPECT_NE(f[2], 0x56);
     EXPECT_EQ(bench.hub().baud(), 19200u);
@@ -109,6 +110,62 @@ TEST(HubParams, RefusedBlockLeavesAddressAndSpeed)
     EXPECT_FALSE(bench.session.ReadDeviceParams());
     EXPECT_FALSE(bench.view.paramsWrite);
     EXPECT_FALSE(bench.session.WriteDeviceParams());
+}
+
+// The line goes dead, or the hub refuses, during the parameters write: the box says the hub may
+// be left inactive with part of the new parameters and that the write must be repeated; a hub
+// that refused to go inactive changed nothing. Address and speed, written last, stay.
+TEST(HubParams, AWriteCutShortSaysTheHubMayHoldPartOfTheNewParameters)
+{
+    struct Case {
+        const char* what;
+        sim::Fault fault;
+        size_t requests;  // the wake-up first; the last one unanswered or refused
+        std::string status;
+        bool cut;
+        bool active;    // the hub's active mode afterwards
+        bool settings;  // the hub holds the new settings block
+    };
+    const std::string noAnswer = "Статус устройства: Устройство не отвечает";
+    const Case cases[] = {
+        {"dead at the mode switch", {sim::FaultKind::Silence, -1, -1, 0, 1}, 2, noAnswer, true, false, false},
+        {"dead at the settings block", {sim::FaultKind::Silence, -1, -1, 0, 2}, 3, noAnswer, true, false, true},
+        {"dead at the report mode", {sim::FaultKind::Silence, -1, -1, 0, 5}, 6, noAnswer, true, true, true},
+        {"report mode refused", {sim::FaultKind::Refuse, 0x62, 1, 228, 0}, 6, "Статус устройства: Неверный параметр",
+         true, true, true},
+        {"mode switch refused", {sim::FaultKind::Refuse, 0x6F, 1, 228, 0}, 2, "Статус устройства: Неверный параметр",
+         false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionBench bench(HubBench::config(19200));
+        activeHub(bench);
+        ASSERT_TRUE(bench.session.ReadDeviceParams()) << bench.trace();
+        std::array<uint8_t, 112> before {};
+        bench.hub().withState([&](sim::Hrm2Hub::State& s) { before = s.settings; });
+        bench.view.params.address = 42;
+        bench.view.params.baudItem = 6;
+        bench.view.params.absolute = true;
+        bench.view.params.absolutItem = 2;
+        bench.view.clear();
+        bench.sim.traffic().clear();
+        bench.sim.faults().add(c.fault);
+
+        EXPECT_FALSE(bench.session.WriteDeviceParams());
+        EXPECT_EQ(bench.requestCodes().size(), c.requests) << bench.trace();
+        EXPECT_EQ(bench.view.errors(), std::vector<std::string> {
+                                           c.cut ? c.status + '\n' + Hrm2Texts {}.msg_params_write_interrupted : c.status});
+        bench.sim.faults().clear();
+        bench.hub().withState([&](sim::Hrm2Hub::State& s) {
+            EXPECT_EQ((s.stateFlags & sim::Hrm2Hub::kStateFlagsActive) != 0, c.active);
+            EXPECT_EQ(s.settings != before, c.settings);
+            EXPECT_EQ(s.address, 1);
+        });
+        EXPECT_EQ(bench.hub().baud(), 19200u);
+        EXPECT_EQ(bench.session.settings().ADDR, 1u);
+        EXPECT_EQ(bench.session.settings().BAUD, 19200u);
+        EXPECT_EQ(bench.session.BusyCount(), 0);
+    }
 }
 
 TEST(HubParams, LevelPollIsSkippedWhileAnExchangeRuns)

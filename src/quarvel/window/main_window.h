@@ -92,6 +92,7 @@ public:
     void setFullScaleBox(bool checked) override;
     bool fullScaleChecked() const override;
     bool litresChecked() const override;
+    void showLitresOutput(bool on) override;
     void showStartCode(const QString& text) override;
     void showPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
                          const QString& volume) override;

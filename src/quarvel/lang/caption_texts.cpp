@@ -255,4 +255,6 @@ const BuiltinCaption kHeldStartCode = {
 const BuiltinCaption kHeldReferenceBlock = {
     "the probe reference parameters", "опорные параметры зонда", "опорні параметри зонда"};
 
+const BuiltinCaption kCodeCLabel = {"Code C:", "Код C:", "Код C:"};
+
 }  // namespace quarvel::lang

@@ -34,4 +34,7 @@ extern const BuiltinCaption kHeldPreset;
 extern const BuiltinCaption kHeldStartCode;
 extern const BuiltinCaption kHeldReferenceBlock;
 
+// The main window's label of the capacitance code field.
+extern const BuiltinCaption kCodeCLabel;
+
 }  // namespace quarvel::lang

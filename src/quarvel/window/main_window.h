@@ -181,6 +181,7 @@ public:
     QLineEdit* edSN;
     QLabel* lbtypeDev;
     QLineEdit* edTypeDev;
+    QLabel* lbCodeCLoad;
     QLineEdit* edCodeCLoad;
     CategoryPanel* cpRefLitrToBit;
     QLabel* Label2;  // Label2: the KM panel's hint on scale stretching

@@ -40,8 +40,8 @@ public:
     void ShowProbeTypeInWindow() override {}
     void ShowProbeSetUp() override {}
     void endProcedure() override {}
-    void showLinkLost() override {}
-    void showSettingsLeft() override {}
+    void showLinkLost(const quarvel::HeldValues&) override {}
+    void showProcedureInterrupted(const quarvel::HeldValues&, bool) override {}
 };
 
 struct Run {

@@ -47,9 +47,6 @@ constexpr int kPollIntervalMs = 1000;
 constexpr int kProbeSetUpStatus = 18;  // its text, "Probe adjustment is completed successfully."
 const QString kMessageTitle = QStringLiteral("Quarvel");
 const QString kInputTitle = QStringLiteral("Quarvel (beta)");
-const QString kSettingsLeftText = QStringLiteral(
-    "The sensor did not take its settings back: it may still hold those of the interrupted probe procedure "
-    "(averaging and scale stretching off, the probe values being tried).");
 
 // Restores a flag when a scope ends, however it ends.
 class FlagScope {
@@ -579,18 +576,27 @@ void DeviceWindow::EndKmPreparation()
         procedurePage_->EndKmPreparation();
 }
 
-void DeviceWindow::showLinkLost()
+void DeviceWindow::showLinkLost(const HeldValues& held)
 {
-    showMessage(captionText(caption::kReadWriteError));
+    forgetModesHeld(held);
+    showMessage(captionText(caption::kReadWriteError) + QLatin1Char('\n') + procedureInterruptedText(held));
     if (row_.guided)
         ShowFirstPageOnly();
     else if (procedurePage_ != nullptr)
         procedurePage_->giveControlsBack();
 }
 
-void DeviceWindow::showSettingsLeft()
+void DeviceWindow::showProcedureInterrupted(const HeldValues& held, bool sensorSilent)
 {
-    showMessage(captionText(caption::kReadWriteError) + QLatin1Char('\n') + kSettingsLeftText);
+    forgetModesHeld(held);
+    const QString text = procedureInterruptedText(held);
+    showMessage(sensorSilent ? captionText(caption::kReadWriteError) + QLatin1Char('\n') + text : text);
+}
+
+void DeviceWindow::forgetModesHeld(const HeldValues& held)
+{
+    model_.forgetModesHeld(held);
+    model_.showKnown(*this);
 }
 
 void DeviceWindow::endProcedure()

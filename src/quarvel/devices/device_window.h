@@ -116,8 +116,8 @@ public:
     void EndProbePresetSearch() override;
     void EndKmPreparation() override;
     void endProcedure() override;
-    void showLinkLost() override;
-    void showSettingsLeft() override;
+    void showLinkLost(const HeldValues& held) override;
+    void showProcedureInterrupted(const HeldValues& held, bool sensorSilent) override;
 
 private:
     void buildPages();
@@ -129,6 +129,8 @@ private:
     void showOnly(std::initializer_list<const DevicePage*> pages);
     void continueCalibration();
     void setProcedureRunning(bool running);
+    // The settings page shows the settings bytes an interrupted procedure may have left unread.
+    void forgetModesHeld(const HeldValues& held);
     template <typename F>
     void forEachPage(F&& f);
 

@@ -137,6 +137,8 @@ bool KmWindow::fullScaleChecked() const { return host_.fullScaleChecked(); }
 
 bool KmWindow::litresChecked() const { return host_.litresChecked(); }
 
+void KmWindow::showLitresOutput(bool on) { host_.showLitresOutput(on); }
+
 void KmWindow::hidePanel() { host_.showKmPanel(false); }
 
 }  // namespace quarvel

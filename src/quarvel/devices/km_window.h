@@ -53,6 +53,7 @@ public:
     void startPoll() override;
     bool fullScaleChecked() const override;
     bool litresChecked() const override;
+    void showLitresOutput(bool on) override;
     void hidePanel() override;
     // cbTypeProbe alone (the main window's scale box).
     void enablePresetList(bool on);

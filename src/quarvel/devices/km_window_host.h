@@ -27,6 +27,8 @@ public:
     virtual void setFullScaleBox(bool checked) = 0;
     virtual bool fullScaleChecked() const = 0;
     virtual bool litresChecked() const = 0;
+    // cbLiterToBit shows the state given without running its handler.
+    virtual void showLitresOutput(bool on) = 0;
     // edOffSetReal: the start code as the scale page shows it.
     virtual void showStartCode(const QString& text) = 0;
 

@@ -68,14 +68,14 @@ void SynchronisedProbeView::endProcedure()
     synchronised([](ProbeView& v) { v.endProcedure(); });
 }
 
-void SynchronisedProbeView::showLinkLost()
+void SynchronisedProbeView::showLinkLost(const HeldValues& held)
 {
-    synchronised([](ProbeView& v) { v.showLinkLost(); });
+    synchronised([&held](ProbeView& v) { v.showLinkLost(held); });
 }
 
-void SynchronisedProbeView::showSettingsLeft()
+void SynchronisedProbeView::showProcedureInterrupted(const HeldValues& held, bool sensorSilent)
 {
-    synchronised([](ProbeView& v) { v.showSettingsLeft(); });
+    synchronised([&held, sensorSilent](ProbeView& v) { v.showProcedureInterrupted(held, sensorSilent); });
 }
 
 }  // namespace quarvel

@@ -26,8 +26,8 @@ public:
     void EndProbePresetSearch() override;
     void EndKmPreparation() override;
     void endProcedure() override;
-    void showLinkLost() override;
-    void showSettingsLeft() override;
+    void showLinkLost(const HeldValues& held) override;
+    void showProcedureInterrupted(const HeldValues& held, bool sensorSilent) override;
 
 private:
     template <typename F>

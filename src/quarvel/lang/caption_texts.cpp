@@ -234,4 +234,27 @@ const BuiltinCaption kDocumentSavedNotOpened = {
     "Файл сохранён: %1\nНе назначено приложение для открытия файлов этого типа.",
     "Файл збережено: %1\nНе призначено програму для відкриття файлів цього типу."};
 
+const BuiltinCaption kProcedureInterrupted = {
+    "The probe procedure was interrupted.", "Процедура настройки зонда прервана.",
+    "Процедуру налаштування зонда перервано."};
+const BuiltinCaption kProcedureValuesHeld = {
+    "The sensor may still hold what it set: %1.", "Датчик может хранить установленное ею: %1.",
+    "Датчик може зберігати встановлене нею: %1."};
+const BuiltinCaption kRunProcedureAgain = {
+    "Run the procedure again.", "Запустите процедуру ещё раз.", "Запустіть процедуру ще раз."};
+const BuiltinCaption kHeldAveraging = {"averaging", "усреднение", "усереднення"};
+const BuiltinCaption kHeldScaleStretching = {"scale stretching", "растяжка шкалы", "розтяжка шкали"};
+const BuiltinCaption kHeldLitresOutput = {
+    "output in litres (HUB mode)", "выдача в литрах (режим HUB)", "видача у літрах (режим HUB)"};
+const BuiltinCaption kHeldZero = {
+    "the probe zero (CapDacA, CapOff)", "ноль зонда (CapDacA, CapOff)", "нуль зонда (CapDacA, CapOff)"};
+const BuiltinCaption kHeldProbeClass = {"the probe class (SondLen)", "класс зонда (SondLen)", "клас зонда (SondLen)"};
+const BuiltinCaption kHeldPreset = {"the probe length range", "диапазон длины зонда", "діапазон довжини зонда"};
+const BuiltinCaption kHeldStartCode = {
+    "the scale start code (FMS offset)", "код начала шкалы (смещение FMS)", "код початку шкали (зсув FMS)"};
+const BuiltinCaption kHeldReferenceBlock = {
+    "the probe reference parameters", "опорные параметры зонда", "опорні параметри зонда"};
+
+const BuiltinCaption kCodeCLabel = {"Code C:", "Код C:", "Код C:"};
+
 }  // namespace quarvel::lang

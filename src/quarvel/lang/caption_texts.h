@@ -20,4 +20,21 @@ extern const std::array<BuiltinCaption, kCaptionCount> kBuiltinCaptions;
 // A document written and kept, which no application opened; %1 is its path.
 extern const BuiltinCaption kDocumentSavedNotOpened;
 
+// A probe procedure interrupted (port closed, or the sensor silent): the first sentence, the
+// values the sensor may still hold (%1, a list of the names below), the last sentence.
+extern const BuiltinCaption kProcedureInterrupted;
+extern const BuiltinCaption kProcedureValuesHeld;
+extern const BuiltinCaption kRunProcedureAgain;
+extern const BuiltinCaption kHeldAveraging;
+extern const BuiltinCaption kHeldScaleStretching;
+extern const BuiltinCaption kHeldLitresOutput;
+extern const BuiltinCaption kHeldZero;
+extern const BuiltinCaption kHeldProbeClass;
+extern const BuiltinCaption kHeldPreset;
+extern const BuiltinCaption kHeldStartCode;
+extern const BuiltinCaption kHeldReferenceBlock;
+
+// The main window's label of the capacitance code field.
+extern const BuiltinCaption kCodeCLabel;
+
 }  // namespace quarvel::lang

@@ -36,6 +36,12 @@ bool TForm1::fullScaleChecked() const { return cbFullScale1->isChecked(); }
 
 bool TForm1::litresChecked() const { return cbLiterToBit->isChecked(); }
 
+void TForm1::showLitresOutput(bool on)
+{
+    const QSignalBlocker quiet(cbLiterToBit);
+    cbLiterToBit->setChecked(on);
+}
+
 void TForm1::showStartCode(const QString& text) { edOffSetReal->setText(text); }
 
 void TForm1::cbFullScale1Click()
@@ -47,7 +53,7 @@ void TForm1::cbFullScale1Click()
 void TForm1::cbLiterToBitClick()
 {
     if (KmWindow* km = kmEngineeringWindow())
-        literToBitClick(*this, *km, cbLiterToBit->isChecked());
+        literToBitClick(*this, *km, dialogs_, cbLiterToBit->isChecked());
 }
 
 void TForm1::bbResetOffSetClick()

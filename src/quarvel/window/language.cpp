@@ -2,12 +2,15 @@
 
 #include "src/quarvel/devices/core/window_table.h"
 #include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/lang/caption_table.h"
+#include "src/quarvel/lang/caption_texts.h"
 #include "src/quarvel/lang/gui/apply_language.h"
 
 #include "platform/gui/qt_translations.h"
 
 #include <QAction>
 #include <QDateEdit>
+#include <QLabel>
 #include <QMdiArea>
 
 namespace quarvel {
@@ -51,6 +54,7 @@ void TForm1::ApplyLanguage()
         dtpManuf->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     }
     lang::setCaptions(this, lang::kMainWindowCaptions, MdiArea);
+    lbCodeCLoad->setText(localText(lang::kCodeCLabel));
     for (const DeviceWindowRow& row : kDeviceWindows) {
         // The profile delete dialog takes its captions between the KW and the KM windows.
         if (row.kind == DeviceWindowKind::TForm10 && Form8 != nullptr)

@@ -92,6 +92,7 @@ public:
     void setFullScaleBox(bool checked) override;
     bool fullScaleChecked() const override;
     bool litresChecked() const override;
+    void showLitresOutput(bool on) override;
     void showStartCode(const QString& text) override;
     void showPointEditor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
                          const QString& volume) override;
@@ -179,6 +180,7 @@ public:
     QLineEdit* edSN;
     QLabel* lbtypeDev;
     QLineEdit* edTypeDev;
+    QLabel* lbCodeCLoad;
     QLineEdit* edCodeCLoad;
     CategoryPanel* cpRefLitrToBit;
     QLabel* Label2;  // Label2: the KM panel's hint on scale stretching

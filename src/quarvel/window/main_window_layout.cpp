@@ -109,7 +109,8 @@ void TForm1::buildLayout()
     lbtypeDev = named(new QLabel(device), "lbtypeDev");
     edTypeDev = readOnlyEdit("edTypeDev", device);
     edTypeDev->setEnabled(false);
-    auto* codeLabel = named(new QLabel(QStringLiteral("Code C:"), device), "lbCodeCLoad");
+    // Its text is a built-in one of each language (ApplyLanguage).
+    lbCodeCLoad = named(new QLabel(device), "lbCodeCLoad");
     edCodeCLoad = readOnlyEdit("edCodeCLoad", device);
     QFont bold = edCodeCLoad->font();
     bold.setBold(true);
@@ -118,10 +119,10 @@ void TForm1::buildLayout()
     edCodeCLoad->setText(QStringLiteral("0"));
     // Each label names its field, for the keyboard and a screen reader.
     for (const auto& [label, field] : {std::pair<QLabel*, QWidget*> {lbDateManufact, dtpManuf}, {lbSN, edSN},
-                                       {lbtypeDev, edTypeDev}, {codeLabel, edCodeCLoad}})
+                                       {lbtypeDev, edTypeDev}, {lbCodeCLoad, edCodeCLoad}})
         label->setBuddy(field);
     for (QWidget* w : std::initializer_list<QWidget*> {lbDateManufact, dtpManuf, lbSN, edSN, lbtypeDev, edTypeDev,
-                                                        codeLabel, edCodeCLoad})
+                                                        lbCodeCLoad, edCodeCLoad})
         cpTypeDevise->contents()->addWidget(w);
 
     // The KM window's scale and litres panel.

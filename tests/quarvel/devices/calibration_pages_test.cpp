@@ -167,8 +167,10 @@ TEST_F(CalibrationPagesTest, RowHShowsTheZeroGroupAndTheAutomaticButtonsEndOnThe
     EXPECT_TRUE(w.PollTimer->isActive());
 }
 
-// The sensor stops answering under a procedure: the read/write error, and the window as after the
-// procedure's other failures, the dead sensor asked nothing more.
+// The sensor stops answering under a procedure: the read/write error with what the sensor may
+// still hold of what the procedure set, and the window as after the procedure's other failures,
+// the dead sensor asked nothing more. The settings page shows the bytes the sensor may hold with
+// averaging and stretching off as unread until a read succeeds.
 TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
 {
     const auto dieAfterTwoReplies = [this] {
@@ -176,16 +178,29 @@ TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
         main.sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, 2});
         sentCodes();
     };
+    // Bytes A (averaging off) and B (stretching off, as it was) went out, then the compensation's
+    // two writes went unanswered.
+    const QString told = caption(139) + QStringLiteral(
+        "\nThe probe procedure was interrupted. The sensor may still hold what it set: averaging, the probe zero "
+        "(CapDacA, CapOff). Run the procedure again.");
     main.connect("LQ11", 1, 0x54, probe(400));
     DeviceWindow& normal = open(DeviceWindowKind::TForm2);
+    EXPECT_TRUE(page().cbFilter->isChecked() && page().cbFilter->isEnabled()) << "averaging on, as read";
     dieAfterTwoReplies();
     page().bbNextPage->click();
     ASSERT_TRUE(main.waitForProcedure());
-    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
+    EXPECT_EQ(dialogs.messages(), QStringList {told});
     EXPECT_EQ(sentCodes().size(), 5u);
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {true, false, false})) << "back on the first page";
     EXPECT_TRUE(normal.PageControl1->tabBar()->isEnabled());
     EXPECT_TRUE(page().bbNextPage->isEnabled());
+    EXPECT_FALSE(page().cbFilter->isChecked());
+    EXPECT_FALSE(page().cbFilter->isEnabled());
+    EXPECT_TRUE(page().cbFreqOut->isEnabled()) << "byte B holds what it held";
+    main.sensor->faults().clear();
+    page().bbReLoad->click();
+    EXPECT_TRUE(page().cbFilter->isEnabled());
+    EXPECT_FALSE(page().cbFilter->isChecked()) << "the sensor was left with averaging off";
 
     dialogs.clear();
     main.connect("LQ11", 1, 0x54, probe(400));
@@ -195,7 +210,7 @@ TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
     dieAfterTwoReplies();
     cal.GroupBox1->bbFindProbe->click();
     ASSERT_TRUE(main.waitForProcedure());
-    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
+    EXPECT_EQ(dialogs.messages(), QStringList {told});
     EXPECT_EQ(sentCodes().size(), 5u) << "the probe row is not read again";
     EXPECT_EQ(visibleTabs(), tabs);
     EXPECT_TRUE(cal.GroupBox1->bbFindProbe->isEnabled());

@@ -51,7 +51,7 @@ void FakeMainWindow::setKmPanelBoxes(bool litresOutput, bool scaleStretching)
     if (litresOutput != litresBox) {
         litresBox = litresOutput;
         if (KmWindow* km = kmEngineering(windows))
-            literToBitClick(*this, *km, litresOutput);
+            literToBitClick(*this, *km, dialogs, litresOutput);
     }
     setFullScaleBox(scaleStretching);
 }

@@ -64,6 +64,7 @@ public:
     void setFullScaleBox(bool checked) override;
     bool fullScaleChecked() const override { return fullScaleBox; }
     bool litresChecked() const override { return litresBox; }
+    void showLitresOutput(bool on) override { litresBox = on; }
     void showStartCode(const QString& text) override { startCode = text; }
     void showPointEditor(QWidget* page, quarvel::PointEditorTarget& target, size_t point, const QString& codeN,
                          const QString& volume) override

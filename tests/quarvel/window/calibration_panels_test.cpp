@@ -107,6 +107,20 @@ TEST_F(CalibrationPanelsTest, TheKmPanelSwitchesLitresOutputStretchingAndTheStar
     EXPECT_FALSE(w.cpRefLitrToBit->isHidden());
     EXPECT_FALSE(w.cpRefLitrToBit->collapsed());
 
+    // A switch the sensor refuses: the box shows the output still on, the window stays as that
+    // holds it, and the fitter is told.
+    sensor->faults().add({sim::FaultKind::Refuse, sensor::SET_HUB_ON, 1, 1, 0});
+    sensor->traffic().clear();
+    w.cbLiterToBit->setChecked(false);
+    EXPECT_TRUE(w.cbLiterToBit->isChecked());
+    EXPECT_EQ(dialogs.messages().last(), caption(139));
+    EXPECT_EQ(sensorB() & 0x08, 0x08);
+    EXPECT_FALSE(scale.spCodeC0->isEnabled());
+    size_t switches = 0;
+    for (const auto& request : sensor->traffic().requests())
+        switches += request.at(2) == sensor::SET_HUB_ON ? 1 : 0;
+    EXPECT_EQ(switches, 1u) << "showing the box again runs no handler";
+
     w.cbLiterToBit->setChecked(false);
     EXPECT_EQ(sensorB() & 0x08, 0);
     EXPECT_FALSE(probe.GroupBox1->cbTypeProbe->isEnabled()) << "the start code still holds the presets";

@@ -62,7 +62,7 @@ TEST_F(MainWindowStartTest, EachFieldOfTheSidePanelsIsNamedByItsLabel)
     const std::pair<QLabel*, QWidget*> fields[] = {
         {w.lbComPort, w.cbComPort},        {w.lbSpeedCOMPort, w.cbSpeedCOMPort},
         {w.lbDateManufact, w.dtpManuf},     {w.lbSN, w.edSN},
-        {w.lbtypeDev, w.edTypeDev},         {w.findChild<QLabel*>("lbCodeCLoad"), w.edCodeCLoad},
+        {w.lbtypeDev, w.edTypeDev},         {w.lbCodeCLoad, w.edCodeCLoad},
         {w.lbOffSetScaleBegin, w.edOffSetReal},
     };
     for (const auto& [label, field] : fields) {
@@ -109,11 +109,16 @@ TEST_F(MainWindowStartTest, QtsOwnDialogsTheDevicePanelsDateAndTheTextsBeyondThe
         QStringList yesNo;
         const char* date;  // checked where it does not depend on the desktop's country
         const char* saved;
+        const char* codeC;
+        const char* interrupted;
     };
     const Case cases[] = {
-        {&TForm1::bbLanguage2Click, {"&Yes", "&No"}, nullptr, "The file was saved"},
-        {&TForm1::bbLanguage3Click, {"Т&ак", "&Ні"}, nullptr, "Файл збережено"},
-        {&TForm1::bbLanguage1Click, {"&Да", "&Нет"}, "01.01.2016", "Файл сохранён"},
+        {&TForm1::bbLanguage2Click, {"&Yes", "&No"}, nullptr, "The file was saved", "Code C:",
+         "The probe procedure was interrupted."},
+        {&TForm1::bbLanguage3Click, {"Т&ак", "&Ні"}, nullptr, "Файл збережено", "Код C:",
+         "Процедуру налаштування зонда перервано."},
+        {&TForm1::bbLanguage1Click, {"&Да", "&Нет"}, "01.01.2016", "Файл сохранён", "Код C:",
+         "Процедура настройки зонда прервана."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -123,6 +128,8 @@ TEST_F(MainWindowStartTest, QtsOwnDialogsTheDevicePanelsDateAndTheTextsBeyondThe
             EXPECT_EQ(w.dtpManuf->text(), QString::fromUtf8(c.date));
         }
         EXPECT_TRUE(localText(lang::kDocumentSavedNotOpened).startsWith(QString::fromUtf8(c.saved)));
+        EXPECT_EQ(w.lbCodeCLoad->text(), QString::fromUtf8(c.codeC));
+        EXPECT_EQ(localText(lang::kProcedureInterrupted), QString::fromUtf8(c.interrupted));
     }
 }
 

@@ -237,8 +237,8 @@ TEST_F(PortControlTest, ClosingTheMainWindowEndsTheSearchAndClosesThePort)
 }
 
 // "Close port", or the main window closed, while the KT preparation runs: before the port closes the
-// procedure gives the sensor back its averaging and scale stretching, or tells the fitter that the
-// sensor no longer answers and may keep what the procedure set.
+// procedure gives the sensor back what it changed, or tells the fitter in the interface language
+// that it was interrupted, that the sensor no longer answers and may keep what the procedure set.
 TEST_F(PortControlTest, APortClosedUnderAProbeProcedureFirstGivesTheSensorItsSettingsBack)
 {
     struct Case {
@@ -282,7 +282,7 @@ TEST_F(PortControlTest, APortClosedUnderAProbeProcedureFirstGivesTheSensorItsSet
         } else {
             EXPECT_EQ(sensorState().reportMode2, 0x01) << "as the procedure left it";
             ASSERT_EQ(dialogs.messages().size(), 1);
-            EXPECT_TRUE(dialogs.messages()[0].startsWith(caption(139) + "\n"));
+            EXPECT_TRUE(dialogs.messages()[0].startsWith(caption(139) + "\n" + localText(lang::kProcedureInterrupted)));
         }
         destroyWindow();
     }

@@ -22,18 +22,24 @@ void switchedOff(SensorSession& session, KmPanelView& panel, bool otherChecked)
 
 }  // namespace
 
-void literToBitClick(SensorSession& session, KmPanelView& panel, bool checked)
+void literToBitClick(SensorSession& session, KmPanelView& panel, MainView& view, bool checked)
 {
+    THandlerCommand1& link = session.handlerCommand1();
     DeviceState& state = session.state();
-    if (checked) {
+    link.SetHubOnOff(checked);
+    // An acknowledgement lost on the way still leaves the switch made.
+    const bool held = link.ErrorWrite ? checked : link.GetHubOnOff().value_or(!checked);
+    if (held != checked) {
+        state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, held);
+        panel.showLitresOutput(held);
+        view.showMessageText(captionText(caption::kReadWriteError));
+    } else if (checked) {
         panel.EnableScaleStretchControls(false);
         panel.enablePresetControls(false);
-        session.handlerCommand1().SetHubOnOff(true);
         state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, true);
     } else {
         panel.EnableScaleStretchControls((state.ModeB & report_mode::kScaleStretch) == 0);
         state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, false);
-        session.handlerCommand1().SetHubOnOff(false);
         switchedOff(session, panel, panel.fullScaleChecked());
     }
     panel.startPoll();

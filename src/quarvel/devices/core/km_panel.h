@@ -21,6 +21,8 @@ public:
     virtual void startPoll() = 0;
     virtual bool fullScaleChecked() const = 0;  // cbFullScale1
     virtual bool litresChecked() const = 0;     // cbLiterToBit
+    // cbLiterToBit shows the state given without running its handler.
+    virtual void showLitresOutput(bool on) = 0;
     // cpRefLitrToBit collapsed and hidden.
     virtual void hidePanel() = 0;
 };
@@ -28,7 +30,10 @@ public:
 // The handlers of the KM panel's boxes and button, on the sensor and DeviceState: litres output
 // and scale stretching each lock the probe and scale controls, which come back once both are off
 // and the start code is 0.
-void literToBitClick(SensorSession& session, KmPanelView& panel, bool checked);  // cbLiterToBitClick
+// cbLiterToBitClick switches the sensor first: when it does not acknowledge, the box shows what
+// the sensor holds (read back; without a reply, the state before the click), nothing else changes
+// and the fitter is told (Caption139).
+void literToBitClick(SensorSession& session, KmPanelView& panel, MainView& view, bool checked);
 void fullScale1Click(SensorSession& session, KmPanelView& panel, bool checked);  // cbFullScale1Click
 void resetOffSetClick(SensorSession& session, KmPanelView& panel, MainView& view);  // bbResetOffSetClick
 

@@ -14,12 +14,14 @@ using namespace probe_status;
 constexpr int kPresetSettleMs = 500;
 constexpr uint16_t kProbeFound = 15000;
 
-void applyPreset(ProbeRun& run, uint8_t row)
+// FindProbePreset: the preset the sensor holds now (255 when none matches), which a stopped
+// search gives back when both its reads were answered.
+uint8_t savePresetHeld(ProbeRun& run)
 {
-    // Three writes: a line that dies between them stops the rest.
-    run.exchange([&run, row](THandlerCommand1& link) {
-        ApplyProbePreset(link, row, [&run] { return run.stopped(); });
-    });
+    const PresetRead held = run.exchange([](THandlerCommand1& link) { return readProbePreset(link); });
+    if (held.answered)
+        run.savePreset(held.row);
+    return held.row;
 }
 
 void showPresetStatus(ProbeRun& run, uint8_t row)
@@ -36,7 +38,7 @@ std::array<uint16_t, 22> tryPresets(ProbeRun& run, bool named)
     for (uint8_t row = 0; row <= kLastProbePreset; ++row) {
         if (named)
             showPresetStatus(run, row);
-        applyPreset(run, row);
+        run.applyPreset(row);
         run.sleep(kPresetSettleMs);
         run.StepScanProgress();
         codes[row] = run.readCodeC();
@@ -59,12 +61,13 @@ PresetPick pickWithProgress(ProbeRun& run, const std::array<uint16_t, 22>& codes
 void FindProbeLength(ProbeRun& run)
 {
     run.StepScanProgress();
+    savePresetHeld(run);
     run.saveAndQuiet();
     run.StepScanProgress();
     const PresetPick pick = pickWithProgress(run, tryPresets(run, false));
     if (pick.failed())
         run.ShowScanStatus(kConfigurationError);
-    applyPreset(run, pick.row);
+    run.applyPreset(pick.row);
     run.restoreBoth();
     run.window(&ProbeView::EndProbePresetSearch);
 }
@@ -73,7 +76,7 @@ void FindProbeLengthNamed(ProbeRun& run)
 {
     run.ShowScanStatus(kCheckingProbe);
     run.StepScanProgress();
-    const uint8_t previous = run.exchange([](THandlerCommand1& link) { return FindProbePreset(link); });
+    const uint8_t previous = savePresetHeld(run);
 
     DeviceState& state = run.state();
     constexpr uint8_t quietB = report_mode::kScaleStretch | report_mode::kKmLitresOutput;
@@ -93,11 +96,11 @@ void FindProbeLengthNamed(ProbeRun& run)
 
     run.ShowScanStatus(kSelectingType);
     const PresetPick pick = pickWithProgress(run, tryPresets(run, true));
-    applyPreset(run, pick.row);
+    run.applyPreset(pick.row);
     showPresetStatus(run, pick.row);
     if (pick.failed()) {
         run.ShowScanStatus(kConfigurationError);
-        applyPreset(run, previous);
+        run.applyPreset(previous);
     } else {
         run.ShowScanStatus(kDone);
     }

@@ -49,13 +49,17 @@ uint8_t presetOfValues(uint8_t ku, uint8_t fFPerBitId)
     return kNoProbePreset;
 }
 
-uint8_t FindProbePreset(THandlerCommand1& link)
+uint8_t FindProbePreset(THandlerCommand1& link) { return readProbePreset(link).row; }
+
+PresetRead readProbePreset(THandlerCommand1& link)
 {
     const uint8_t ku = link.GetKU();
-    return presetOfValues(ku, link.GetfFPerBitID());
+    const bool kuAnswered = link.ErrorRead;
+    const uint8_t id = link.GetfFPerBitID();
+    return {presetOfValues(ku, id), kuAnswered && link.ErrorRead};
 }
 
-void ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<bool()>& stop)
+bool ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<bool()>& stop)
 {
     const ProbePreset& preset = ProbePresetTable[std::min<size_t>(row, kLastProbePreset)];
     const std::function<void()> writes[] = {
@@ -63,11 +67,14 @@ void ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<b
         [&] { link.SetKU(preset.ku); },
         [&] { link.SetfFPerBitID(preset.fFPerBitId); },
     };
+    bool acknowledged = true;
     for (const auto& write : writes) {
         if (stop && stop())
-            return;
+            return false;
         write();
+        acknowledged = acknowledged && link.ErrorWrite;
     }
+    return acknowledged;
 }
 
 bool PresetPick::failed() const { return deviation > kLargestDeviation; }

@@ -35,10 +35,18 @@ uint8_t presetOfValues(uint8_t ku, uint8_t fFPerBitId);
 // FindProbePreset: reads KU, then fFPerBitID (two requests; a read without a reply counts 0) and
 // returns the row presetOfValues gives. It touches no control, so the scan thread calls it too.
 uint8_t FindProbePreset(THandlerCommand1& link);
+// The same two reads: the row, and whether both were answered (a read without a reply counting 0
+// may match another row).
+struct PresetRead {
+    uint8_t row = kNoProbePreset;
+    bool answered = false;
+};
+PresetRead readProbePreset(THandlerCommand1& link);
 
 // ApplyProbePreset: SondLenLq20, KU and fFPerBitID of the row (above 21: row 21), in this order,
 // acknowledged or not; a write is left out once `stop` says so (a procedure that lost its sensor).
-void ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<bool()>& stop = {});
+// True when all three were acknowledged.
+bool ApplyProbePreset(THandlerCommand1& link, uint8_t row, const std::function<bool()>& stop = {});
 
 // The pick of a length search: every preset's C against 21000 (a preset not tried holds C 0, a
 // deviation of 21000), the first with the smallest deviation.

@@ -317,20 +317,17 @@ void AdjustFMSProbe(ProbeRun& run)
         endEarly(run);
         return;
     }
+    run.saveReferenceBlock(*block);
 
     DeviceState& state = run.state();
     const auto offset = static_cast<uint16_t>(*mean);
     state.FMSOffSet = offset;
-    run.exchange([offset](THandlerCommand1& link) { link.SetFMSOffSet(offset); });
+    run.writeFMSOffSet(offset);
     run.ShowScanStatus(kSettingLowerValue);
     block->ProbeType = kPreparedProbeType;
     block->Permittivity = kPreparedPermittivity;
     block->ZeroCapacitance[kPreparedProbeType] = kPreparedZeroCapacitance;
-    if (run.exchange([&block](THandlerCommand1& link) {
-            link.SetFMSRefParam(*block);
-            return link.ErrorWrite;
-        }))
-        state.ProbeReferenceBlock = *block;
+    run.writeReferenceBlock(*block);
     run.ShowScanStatus(kSettingFullScale);
     state.ModeB = static_cast<uint8_t>(((state.ModeB | report_mode::kScaleStretch) & ~report_mode::kHubMode) |
                                       report_mode::kFmsReference);

@@ -1,5 +1,6 @@
 #include "src/quarvel/devices/core/probe_run.h"
 
+#include "src/quarvel/devices/core/probe_presets.h"
 #include "src/quarvel/devices/core/report_mode.h"
 
 #include <thread>
@@ -112,7 +113,7 @@ ProbeRun::ProbeRun(SensorSession& session, ProbeView& view, ProbeWaits& waits, s
     : session_(session), view_(view), waits_(waits), stopRequested_(std::move(stopRequested))
 {
     // Only this run's own requests tell whether the line died under it.
-    session_.handlerCommand1().clearUnansweredInRow();
+    link().clearUnansweredInRow();
 }
 
 bool ProbeRun::lineLost() const
@@ -121,29 +122,82 @@ bool ProbeRun::lineLost() const
     return link.hungUp() || link.unansweredInRow() >= kUnansweredLimit;
 }
 
+bool ProbeRun::mayExchange()
+{
+    if (givingBack_)
+        return !giveBackCut();
+    if (!stopped())
+        return true;
+    cutShort_ = true;
+    return false;
+}
+
+bool ProbeRun::giveBackCut() const
+{
+    const THandlerCommand1& link = session_.handlerCommand1();
+    return !link.Conected() || link.hungUp() || link.unansweredInRow() > 0;
+}
+
+HeldValues ProbeRun::held() const
+{
+    HeldValues held = heldInModeBytes(changedA_, changedB_);
+    held.add(changed_);
+    return held;
+}
+
 void ProbeRun::endRun()
 {
     if (lineLost()) {
-        view_.showLinkLost();
+        view_.showLinkLost(held());
         return;
     }
-    if (stopRequested() && settingsChanged_ && settingsWriteSkipped_ && !giveBackSettings())
-        view_.showSettingsLeft();
+    if (!cutShort_)
+        return;
+    const bool answered = giveBack();
+    if (const HeldValues left = held(); !left.empty())
+        view_.showProcedureInterrupted(left, !answered);
 }
 
-bool ProbeRun::giveBackSettings()
+bool ProbeRun::giveBack()
 {
-    // One attempt: a sensor that leaves the first write unanswered is not waited for again.
+    // One attempt per write, and none after a request left unanswered: a dead line is waited on
+    // once, not write after write.
+    givingBack_ = true;
+    link().clearUnansweredInRow();
+    if (changed_.has(HeldValue::Preset) && saved_.preset)
+        applyPreset(*saved_.preset);
+    if (changed_.has(HeldValue::Zero) || changed_.has(HeldValue::ProbeClass)) {
+        const std::optional<uint8_t> sondLen = classWritten_ ? saved_.sondLen : readSondLen();
+        if (sondLen)
+            writeSondLen(*sondLen);
+    }
+    if (changed_.has(HeldValue::ReferenceBlock) && saved_.referenceBlock)
+        writeReferenceBlock(*saved_.referenceBlock);
+    // DeviceState takes the bytes back too where the run changed a byte it never sent.
     DeviceState& state = this->state();
-    state.ModeA = saved_.modeA;
-    state.ModeB = saved_.modeB;
-    if (!session_.ApplyPReportMode() || !session_.ApplyReportMode2())
-        return false;
-    if (!saved_.fmsOffSet)
-        return true;
-    THandlerCommand1& link = session_.handlerCommand1();
-    link.SetFMSOffSet(*saved_.fmsOffSet);
-    return link.ErrorWrite;
+    state.ModeA = saved_.modeA.value_or(state.ModeA);
+    state.ModeB = saved_.modeB.value_or(state.ModeB);
+    if (changedA_ != 0)
+        ApplyPReportMode();
+    if (changedB_ != 0)
+        ApplyReportMode2();
+    if (changed_.has(HeldValue::StartCode) && saved_.fmsOffSet)
+        writeFMSOffSet(*saved_.fmsOffSet);
+    return !giveBackCut();
+}
+
+void ProbeRun::noteWrite(HeldValue value, bool backAsSaved)
+{
+    if (backAsSaved)
+        changed_.remove(value);
+    else
+        changed_.add(value);
+}
+
+void ProbeRun::noteModeByte(uint8_t& changed, uint8_t written, std::optional<uint8_t> saved, bool acknowledged)
+{
+    const uint8_t differs = saved ? static_cast<uint8_t>(written ^ *saved) : 0;
+    changed = acknowledged ? differs : static_cast<uint8_t>(changed | differs);
 }
 
 void ProbeRun::ShowScanStatus(int status)
@@ -177,57 +231,106 @@ uint16_t ProbeRun::readCodeC()
 
 void ProbeRun::writeCapDacA(uint8_t value)
 {
-    exchange([value](THandlerCommand1& link) { link.SetCapDacA(value); });
+    if (exchange([value](THandlerCommand1& link) { link.SetCapDacA(value); return true; }))
+        changed_.add(HeldValue::Zero);
 }
 
 void ProbeRun::writeCapOff(uint16_t value)
 {
-    exchange([value](THandlerCommand1& link) { link.SetCapOff(value); });
+    if (exchange([value](THandlerCommand1& link) { link.SetCapOff(value); return true; }))
+        changed_.add(HeldValue::Zero);
 }
 
 std::optional<uint8_t> ProbeRun::readSondLen()
 {
-    return exchange([](THandlerCommand1& link) -> std::optional<uint8_t> {
+    const std::optional<uint8_t> sondLen = exchange([](THandlerCommand1& link) -> std::optional<uint8_t> {
         const uint8_t value = link.GetSondLen();
         if (!link.ErrorRead)
             return std::nullopt;
         return value;
     });
+    if (sondLen && !classWritten_ && !saved_.sondLen)
+        saved_.sondLen = sondLen;
+    return sondLen;
 }
 
 void ProbeRun::writeSondLen(uint8_t value)
 {
-    exchange([value](THandlerCommand1& link) { link.SetSondLen(value); });
+    const std::optional<bool> acknowledged = exchange([value](THandlerCommand1& link) -> std::optional<bool> {
+        link.SetSondLen(value);
+        return link.ErrorWrite;
+    });
+    if (!acknowledged)
+        return;
+    classWritten_ = true;
+    // A class write loads that class's zero: the zero held at the start comes back with the class
+    // held at the start, unless the run saved another zero of its own in its place (L 0, H 1).
+    const bool classBack = *acknowledged && saved_.sondLen == value;
+    const bool zeroBack = classBack && value <= 7 && !(value <= 1 && (zerosSaved_ >> value & 1) != 0);
+    noteWrite(HeldValue::ProbeClass, classBack);
+    noteWrite(HeldValue::Zero, zeroBack);
 }
 
 void ProbeRun::writeSondParam(uint8_t value)
 {
-    exchange([value](THandlerCommand1& link) { link.SetSondParam(value); });
-}
-
-void ProbeRun::writeSetting(const std::function<void()>& write)
-{
-    if (stopped()) {
-        settingsWriteSkipped_ = true;
-        return;
+    if (exchange([value](THandlerCommand1& link) { link.SetSondParam(value); return true; })) {
+        if (value <= 1)
+            zerosSaved_ = static_cast<uint8_t>(zerosSaved_ | 1 << value);
+        changed_.add(HeldValue::Zero);
     }
-    settingsChanged_ = true;
-    write();
 }
 
 void ProbeRun::ApplyPReportMode()
 {
-    writeSetting([this] { session_.ApplyPReportMode(); });
+    if (const std::optional<bool> acknowledged =
+            exchange([this](THandlerCommand1&) -> std::optional<bool> { return session_.ApplyPReportMode(); }))
+        noteModeByte(changedA_, state().ModeA, saved_.modeA, *acknowledged);
 }
 
 void ProbeRun::ApplyReportMode2()
 {
-    writeSetting([this] { session_.ApplyReportMode2(); });
+    if (const std::optional<bool> acknowledged =
+            exchange([this](THandlerCommand1&) -> std::optional<bool> { return session_.ApplyReportMode2(); }))
+        noteModeByte(changedB_, state().ModeB, saved_.modeB, *acknowledged);
 }
 
 void ProbeRun::writeFMSOffSet(uint16_t value)
 {
-    writeSetting([this, value] { session_.handlerCommand1().SetFMSOffSet(value); });
+    if (const std::optional<bool> acknowledged = exchange([value](THandlerCommand1& link) -> std::optional<bool> {
+            link.SetFMSOffSet(value);
+            return link.ErrorWrite;
+        }))
+        noteWrite(HeldValue::StartCode, *acknowledged && saved_.fmsOffSet == value);
+}
+
+void ProbeRun::applyPreset(uint8_t row)
+{
+    // Three writes: a line that dies between them, or a stop, leaves the rest out.
+    bool sent = false;
+    const bool acknowledged = ApplyProbePreset(link(), row, [this, &sent] {
+        if (!mayExchange())
+            return true;
+        sent = true;
+        return false;
+    });
+    if (sent)
+        noteWrite(HeldValue::Preset, acknowledged && saved_.preset == row);
+}
+
+bool ProbeRun::writeReferenceBlock(const sensor::ProbeReferenceBlock& block)
+{
+    const std::optional<bool> acknowledged = exchange([&block](THandlerCommand1& link) -> std::optional<bool> {
+        link.SetFMSRefParam(block);
+        return link.ErrorWrite;
+    });
+    if (!acknowledged)
+        return false;
+    const bool backAsSaved = *acknowledged && saved_.referenceBlock &&
+                             sensor::encodeProbeReference(*saved_.referenceBlock) == sensor::encodeProbeReference(block);
+    noteWrite(HeldValue::ReferenceBlock, backAsSaved);
+    if (*acknowledged)
+        state().ProbeReferenceBlock = block;
+    return *acknowledged;
 }
 
 void ProbeRun::saveModes()
@@ -237,6 +340,14 @@ void ProbeRun::saveModes()
 }
 
 void ProbeRun::saveFMSOffSet(uint16_t value) { saved_.fmsOffSet = value; }
+
+void ProbeRun::savePreset(uint8_t row)
+{
+    if (row <= kLastProbePreset)
+        saved_.preset = row;
+}
+
+void ProbeRun::saveReferenceBlock(const sensor::ProbeReferenceBlock& block) { saved_.referenceBlock = block; }
 
 void ProbeRun::saveAndQuiet()
 {
@@ -252,7 +363,7 @@ void ProbeRun::restoreA()
 {
     DeviceState& state = this->state();
     state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff,
-                                       (saved_.modeA & report_mode::kAveragingOff) != 0);
+                                       (saved_.modeA.value_or(0) & report_mode::kAveragingOff) != 0);
     ApplyPReportMode();
 }
 
@@ -260,8 +371,8 @@ void ProbeRun::restoreBoth(uint8_t bitsOfB)
 {
     DeviceState& state = this->state();
     state.ModeA = report_mode::withBit(state.ModeA, report_mode::kAveragingOff,
-                                       (saved_.modeA & report_mode::kAveragingOff) != 0);
-    state.ModeB = static_cast<uint8_t>((state.ModeB & ~bitsOfB) | (saved_.modeB & bitsOfB));
+                                       (saved_.modeA.value_or(0) & report_mode::kAveragingOff) != 0);
+    state.ModeB = static_cast<uint8_t>((state.ModeB & ~bitsOfB) | (saved_.modeB.value_or(0) & bitsOfB));
     ApplyPReportMode();
     ApplyReportMode2();
 }

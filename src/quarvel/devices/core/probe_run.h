@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/quarvel/devices/core/probe_held.h"
 #include "src/quarvel/devices/core/report_mode.h"
 
 #include "src/quarvel/link/handler_command.h"
@@ -37,12 +38,12 @@ public:
     // After the procedure's last exchange: the window and the main window's panels are usable again.
     virtual void endProcedure() = 0;
     // The sensor stopped answering (or its port hung up) and the procedure stopped where it was:
-    // Caption139, and the window as after the procedure's other failures, without asking the
-    // sensor anything more.
-    virtual void showLinkLost() = 0;
-    // A procedure stopped under way could not give the sensor back its settings bytes: the sensor
-    // may still hold what the procedure set.
-    virtual void showSettingsLeft() = 0;
+    // Caption139 with the interruption (what the sensor may hold of what the procedure set), and
+    // the window as after the procedure's other failures, without asking the sensor anything more.
+    virtual void showLinkLost(const HeldValues& held) = 0;
+    // A procedure stopped under way (its port closing) could not give the sensor back all it set:
+    // the interruption, after Caption139 when the sensor left a give-back unanswered.
+    virtual void showProcedureInterrupted(const HeldValues& held, bool sensorSilent) = 0;
 };
 
 // How a procedure waits: the Part's times in full in the program and the benchmark, shortened
@@ -105,7 +106,9 @@ inline constexpr int kLastStatus = 41;
 // One run of a probe procedure on the scan thread: the sensor, the starting window and the waits,
 // with the steps the procedures share. Once the run is asked to stop (the port is closing) or has
 // lost the sensor, it sends nothing, waits for nothing and calls no window, so it runs to its end
-// at once; endRun() then says what the fitter must know.
+// at once; endRun() then ends it on the sensor and says what the fitter must know.
+// Every write of the run is noted against what the sensor held at the start, so that the run
+// knows at each moment what the sensor may hold of what it set.
 class ProbeRun {
 public:
     static constexpr uint16_t kTargetH = 1600;      // a probe above 725 mm
@@ -120,9 +123,13 @@ public:
     // The sensor left three requests in a row unanswered, or its port hung up.
     bool lineLost() const;
     DeviceState& state() { return session_.state(); }
-    // After the procedure: a lost sensor is reported; a run stopped before its own ends put the
-    // settings back gives back the bytes it saved, once, and tells the fitter when that failed.
+    // After the procedure. A lost sensor is reported with what it may hold. A run stopped before its
+    // own end gives back, one attempt each, what it changed and knows the old value of: the class
+    // it found (which loads that class's zero again), the KM preset it found, the reference block,
+    // bytes A and B and the start code; what the sensor may still hold after that is reported.
     void endRun();
+    // What the sensor may hold now that the run set.
+    HeldValues held() const;
 
     // The window.
     void ShowScanStatus(int status);
@@ -130,37 +137,46 @@ public:
     void window(void (ProbeView::*callback)());
     void sleep(int ms);
 
-    // One exchange with the sensor, unless the run was asked to stop (then a value-initialised
-    // result).
+    // One exchange with the sensor, unless the run stopped (then a value-initialised result); in
+    // the give-back after a stop, until a request there goes unanswered.
     template <typename F>
     auto exchange(F&& f) -> std::invoke_result_t<F, THandlerCommand1&>
     {
         using Result = std::invoke_result_t<F, THandlerCommand1&>;
-        if (stopped())
+        if (!mayExchange())
             return Result();
         return f(session_.handlerCommand1());
     }
     uint16_t readCodeC();
     void writeCapDacA(uint8_t value);
     void writeCapOff(uint16_t value);
-    // The probe class; nothing without a reply.
+    // The probe class; nothing without a reply. The first one read before any class was written is
+    // the class the sensor held.
     std::optional<uint8_t> readSondLen();
     void writeSondLen(uint8_t value);
     void writeSondParam(uint8_t value);
-    // The writes of what a stop gives back.
     void ApplyPReportMode();
     void ApplyReportMode2();
     void writeFMSOffSet(uint16_t value);
+    // The KM preset of a row (ApplyProbePreset).
+    void applyPreset(uint8_t row);
+    // The KW probe reference block; true when acknowledged, and then DeviceState holds it.
+    bool writeReferenceBlock(const sensor::ProbeReferenceBlock& block);
 
-    // The common steps.
-    // Bytes A and B as they are before the run changes them, and the start code it zeroes.
+    // What the sensor held before the run changed it, which a stop gives back.
+    // Bytes A and B.
     void saveModes();
     void saveFMSOffSet(uint16_t value);
+    // The row FindProbePreset found; 255 (no preset matched) is not given back.
+    void savePreset(uint8_t row);
+    void saveReferenceBlock(const sensor::ProbeReferenceBlock& block);
+
+    // The common steps.
     void saveAndQuiet();
     void restoreA();
     // A bit 6 and the given bits of B (scale stretching unless told) back as saved.
     void restoreBoth(uint8_t bitsOfB = report_mode::kScaleStretch);
-    // The class read back and written again (a class 2 to 7 so restores its zero); a read without a
+    // The class read back and written again (which loads that class's zero); a read without a
     // reply writes nothing.
     void rewriteSondLen();
     float mean();
@@ -173,26 +189,43 @@ public:
 
 private:
     struct SavedSettings {
-        uint8_t modeA = 0;
-        uint8_t modeB = 0;
+        std::optional<uint8_t> modeA;
+        std::optional<uint8_t> modeB;
         std::optional<uint16_t> fmsOffSet;
+        std::optional<uint8_t> sondLen;
+        std::optional<uint8_t> preset;
+        std::optional<sensor::ProbeReferenceBlock> referenceBlock;
     };
 
     bool stopRequested() const { return stopRequested_ && stopRequested_(); }
+    // Whether the next exchange may go out: not after a stop, but during the give-back that follows
+    // it, until a request there goes unanswered.
+    bool mayExchange();
+    bool giveBackCut() const;
+    // Gives back what a stopped run changed; false when the sensor left a write unanswered.
+    bool giveBack();
+    // A write's outcome against the value the sensor held: given back when acknowledged with that
+    // value, else possibly held.
+    void noteWrite(HeldValue value, bool backAsSaved);
+    // The bits of a settings byte that may differ from the byte saved, after its write.
+    static void noteModeByte(uint8_t& changed, uint8_t written, std::optional<uint8_t> saved, bool acknowledged);
     ProbeSteps steps(std::function<void(uint16_t)> write);
-    void writeSetting(const std::function<void()>& write);
-    // Bytes A and B, then the start code, as saved; false at the first write not acknowledged.
-    bool giveBackSettings();
+    THandlerCommand1& link() { return session_.handlerCommand1(); }
 
     SensorSession& session_;
     ProbeView& view_;
     ProbeWaits& waits_;
     std::function<bool()> stopRequested_;
     SavedSettings saved_;
-    // A saved setting was changed on the sensor, and a write of the settings was skipped since:
-    // the run stopped before its own ends put them back.
-    bool settingsChanged_ = false;
-    bool settingsWriteSkipped_ = false;
+    HeldValues changed_;
+    uint8_t changedA_ = 0;
+    uint8_t changedB_ = 0;
+    // The L (bit 0) and H (bit 1) zeros SondParam saved during the run.
+    uint8_t zerosSaved_ = 0;
+    bool classWritten_ = false;
+    // An exchange was left out after the stop request: the run ended before its own end.
+    bool cutShort_ = false;
+    bool givingBack_ = false;
 };
 
 }  // namespace quarvel

@@ -33,6 +33,14 @@ bool SettingsModel::dataClassKnown() const
     return !movesByteC(row_, session_.state().FirmwareVersion) || marks_.wasRead(SensorValue::ByteC);
 }
 
+void SettingsModel::forgetModesHeld(const HeldValues& held)
+{
+    if (held.has(HeldValue::Averaging))
+        marks_.unmark(SensorValue::ByteA);
+    if (held.has(HeldValue::ScaleStretching) || held.has(HeldValue::LitresOutput))
+        marks_.unmark(SensorValue::ByteB);
+}
+
 void SettingsModel::showKnown(SettingsView& view) const { view.showKnownValues(marks_, dataClassKnown()); }
 
 bool SettingsModel::replied() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/quarvel/devices/core/probe_held.h"
 #include "src/quarvel/devices/core/report_mode.h"
 #include "src/quarvel/devices/core/window_table.h"
 
@@ -26,6 +27,7 @@ enum class SensorValue : uint8_t {
 class ReadMarks {
 public:
     void mark(SensorValue value) { marks_.set(static_cast<size_t>(value)); }
+    void unmark(SensorValue value) { marks_.reset(static_cast<size_t>(value)); }
     bool wasRead(SensorValue value) const { return marks_.test(static_cast<size_t>(value)); }
 
 private:
@@ -83,6 +85,9 @@ public:
     // A value the fitter chose (a list pick or a profile) or the sensor acknowledged counts as known,
     // like one read.
     void markKnown(SensorValue value) { marks_.mark(value); }
+    // The settings bytes an interrupted probe procedure may have left as it set them count as
+    // never read until a read succeeds: their controls show no value, and apply leaves them out.
+    void forgetModesHeld(const HeldValues& held);
     // The address the sensor answered at in the search; nothing when that was the broadcast address.
     std::optional<uint8_t> searchAddress() const { return searchAddress_; }
     // Whether both bits of the data class are known: byte A's and that of the byte holding the high

@@ -29,6 +29,11 @@ public:
     void startPoll() override { calls.push_back("poll"); }
     bool fullScaleChecked() const override { return fullScale; }
     bool litresChecked() const override { return litres; }
+    void showLitresOutput(bool on) override
+    {
+        litres = on;
+        calls.push_back(on ? "box on" : "box off");
+    }
     void hidePanel() override { calls.push_back("hide"); }
 };
 
@@ -70,11 +75,48 @@ TEST_F(KmPanelTest, LitresOutputLocksTheWindowAndUnlocksItOnceNothingHoldsIt)
         panel.fullScale = c.fullScale;
         session.deviceState.ModeB = c.byteB;
         session.deviceState.FMSOffSet = c.offset;
-        literToBitClick(session, panel, c.checked);
+        literToBitClick(session, panel, view, c.checked);
         EXPECT_EQ(panel.calls, c.calls);
         EXPECT_EQ(session.deviceState.ModeB, c.byteBAfter);
         EXPECT_EQ(session.takeRequestCodes(), std::vector<uint8_t> {sensor::SET_HUB_ON});
         EXPECT_EQ((session.sensorState().reportMode2 & 0x08) != 0, c.checked);
+    }
+}
+
+// A switch the sensor does not acknowledge: the box shows what the sensor holds (read back; the state
+// before the click when that read gets no reply either), the window is left as it was and the
+// fitter is told. An acknowledgement lost on the way after the switch was made is a switch made.
+TEST_F(KmPanelTest, ALitresSwitchTheSensorDoesNotAcknowledgeLeavesTheBoxAsTheSensorHoldsIt)
+{
+    struct Case {
+        const char* what;
+        bool checked;
+        sim::Fault fault;
+        Calls calls;
+        uint8_t byteBAfter;
+        bool told;
+    };
+    const sim::Fault refused {sim::FaultKind::Refuse, sensor::SET_HUB_ON, 1, 1, 0};
+    const Case cases[] = {
+        {"on, refused", true, refused, {"box off", "poll"}, 0x00, true},
+        {"off, refused", false, refused, {"box on", "poll"}, 0x08, true},
+        {"on, its acknowledgement lost", true, {sim::FaultKind::Silence, sensor::SET_HUB_ON, 1, 0, 0},
+         {"scale off", "presets off", "poll"}, 0x08, false},
+        {"on, the sensor silent", true, {sim::FaultKind::Silence, -1, 2, 0, 0}, {"box off", "poll"}, 0x00, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel = {};
+        view.clear();
+        session.link.DeleyTimeMs = 100;
+        session.deviceState.ModeB = c.checked ? 0x00 : 0x08;
+        session.preset([&c](auto& s) { s.reportMode2 = c.checked ? 0x00 : 0x08; });
+        session.sensor->faults().add(c.fault);
+        literToBitClick(session, panel, view, c.checked);
+        EXPECT_EQ(panel.calls, c.calls);
+        EXPECT_EQ(session.deviceState.ModeB, c.byteBAfter);
+        EXPECT_EQ(session.takeRequestCodes(), (std::vector<uint8_t> {sensor::SET_HUB_ON, sensor::GET_EXT_PARAM}));
+        EXPECT_EQ(view.messages(), c.told ? QStringList {lang::captionTable().Caption(139)} : QStringList {});
     }
 }
 

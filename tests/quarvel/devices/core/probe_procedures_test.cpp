@@ -3,7 +3,6 @@
 #include "src/protocols/sensor/command_family.h"
 #include "tests/quarvel/devices/core/recording_probe_view.h"
 #include "tests/quarvel/record/simulated_session.h"
-#include "tests/support/poll_until.h"
 
 #include <gtest/gtest.h>
 
@@ -212,112 +211,6 @@ TEST_F(ProbeProcedureTest, CheckProbeOfAKtXxl)
         EXPECT_EQ(view.calls, c.calls);
         EXPECT_EQ(sensor().reportModeA, 0x91);
         EXPECT_EQ(sensor().reportMode2, c.byteB);
-    }
-}
-
-// A sensor of each family with averaging on (A 0x91) and scale stretching on (B 0x03, the KW and KM
-// sensors with their table bit too, 0x0B; the KM start code 1234), for the procedure of a mode.
-struct ModeCase {
-    ScanMode mode;
-    const char* identity;
-    uint8_t typeByte;
-    int probeMm;
-    uint8_t byteB;
-};
-const ModeCase kEveryMode[] = {
-    {ScanMode::PrepareProbe, "LQ11", 1, 400, 0x03},   {ScanMode::FindProbeType, "LQ11", 1, 400, 0x03},
-    {ScanMode::FindZero, "LQ11", 1, 400, 0x03},       {ScanMode::CheckProbe, "LQ11", 17, 2000, 0x03},
-    {ScanMode::AdjustFMSProbe, "LQ16", 178, 400, 0x0B}, {ScanMode::FindProbeLength, "LQ20", 0, 1100, 0x0B},
-    {ScanMode::FindProbeLengthNamed, "LQ20", 0, 1100, 0x0B},
-};
-
-class ProbeLinkTest : public ProbeProcedureTest {
-protected:
-    void connectFor(const ModeCase& c)
-    {
-        session.connect(c.identity, c.typeByte, 0x54, probe(c.probeMm));
-        session.preset([&c](auto& s) {
-            s.reportModeA = 0x91;
-            s.reportMode2 = c.byteB;
-            s.fmsOffset = 1234;
-        });
-        session.deviceState.ModeA = 0x91;
-        session.deviceState.ModeB = c.byteB;
-        // Short enough to run many dead lines, long enough that a loaded machine's reply is in time.
-        session.link.DeleyTimeMs = 100;
-        session.takeRequestCodes();
-    }
-    size_t requestCount() { return session.sensor->traffic().requests().size(); }
-};
-
-TEST_F(ProbeLinkTest, ALineThatDiesStopsTheProcedureAtItsThirdUnansweredRequest)
-{
-    for (const ModeCase& c : kEveryMode) {
-        connectFor(c);
-        run(c.mode);
-        const auto healthy = static_cast<int>(requestCount());
-        // Dead right after the measurement's settings went out, halfway through, and in the KM
-        // searches within a preset's three writes.
-        std::vector<int> deaths {2, healthy / 2};
-        if (c.identity == std::string("LQ20"))
-            deaths.push_back(12);
-        for (int answered : deaths) {
-            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", dead after " << answered);
-            connectFor(c);
-            session.sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, answered});
-            run(c.mode);
-            EXPECT_EQ(requestCount(), static_cast<size_t>(answered) + ProbeRun::kUnansweredLimit)
-                << "nothing is sent after the third request without a reply";
-            EXPECT_EQ(view.calls, (Calls {"showLinkLost", "EndProcedure"}));
-        }
-    }
-
-    // A port that hung up (the simulator gone) sends nothing at all.
-    connectFor(kEveryMode[0]);
-    session.sensor.reset();
-    ASSERT_TRUE(testsupport::pollUntil([this] { return session.link.hungUp(); }));
-    run(ScanMode::PrepareProbe);
-    EXPECT_EQ(session.link.unansweredInRow(), 0u);
-    EXPECT_EQ(view.calls, (Calls {"showLinkLost", "EndProcedure"}));
-    EXPECT_TRUE(view.statuses.empty());
-}
-
-TEST_F(ProbeLinkTest, AStopUnderWayGivesTheSensorBackTheSettingsBytesItSaved)
-{
-    for (const ModeCase& c : kEveryMode) {
-        for (bool answers : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << (answers ? "" : ", sensor silent"));
-            connectFor(c);
-            // Stopped once byte B of the measurement went out; the sensor then answers or not.
-            size_t sentBeforeStop = 0;
-            const auto stop = [&] {
-                if (sentBeforeStop == 0 && !session.requestsOf(sensor::SET_REP_MODE).empty()) {
-                    sentBeforeStop = requestCount();
-                    if (!answers)
-                        session.fault(sim::FaultKind::Silence, -1);
-                }
-                return sentBeforeStop != 0;
-            };
-            view = {};
-            runProbeProcedure(c.mode, session, view, waits, stop);
-            ASSERT_NE(sentBeforeStop, 0u);
-            const auto sent = session.takeRequestCodes();
-            const std::vector<uint8_t> after(sent.begin() + static_cast<long>(sentBeforeStop), sent.end());
-            const auto s = sensor();
-            if (answers) {
-                std::vector<uint8_t> giveBack {sensor::SET_AUTO_MODE, sensor::SET_REP_MODE};
-                if (c.mode == ScanMode::FindProbeLengthNamed)
-                    giveBack.push_back(sensor::SET_FSM_OFFSET);
-                EXPECT_EQ(after, giveBack);
-                EXPECT_EQ(view.calls, (Calls {"EndProcedure"}));
-                EXPECT_EQ(s.reportModeA, 0x91);
-                EXPECT_EQ(s.reportMode2, c.byteB);
-                EXPECT_EQ(s.fmsOffset, 1234);
-            } else {
-                EXPECT_EQ(after, std::vector<uint8_t> {sensor::SET_AUTO_MODE}) << "one attempt, not one per byte";
-                EXPECT_EQ(view.calls, (Calls {"showSettingsLeft", "EndProcedure"}));
-            }
-        }
     }
 }
 

@@ -14,6 +14,7 @@ public:
     std::vector<int> statuses;
     std::vector<std::string> calls;  // every callback but the statuses and the progress steps
     int steps = 0;
+    quarvel::HeldValues held;  // what the sensor may hold, as the last interruption said
 
     void ShowStatusInWindow(int status) override { statuses.push_back(status); }
     void StepScanProgress() override { ++steps; }
@@ -25,8 +26,16 @@ public:
     void EndProbePresetSearch() override { calls.push_back("EndProbePresetSearch"); }
     void EndKmPreparation() override { calls.push_back("EndKmPreparation"); }
     void endProcedure() override { calls.push_back("EndProcedure"); }
-    void showLinkLost() override { calls.push_back("showLinkLost"); }
-    void showSettingsLeft() override { calls.push_back("showSettingsLeft"); }
+    void showLinkLost(const quarvel::HeldValues& values) override
+    {
+        calls.push_back("showLinkLost");
+        held = values;
+    }
+    void showProcedureInterrupted(const quarvel::HeldValues& values, bool sensorSilent) override
+    {
+        calls.push_back(sensorSilent ? "showProcedureInterrupted, silent" : "showProcedureInterrupted");
+        held = values;
+    }
 };
 
 // No time passes; the waits asked for are added up.

@@ -15,6 +15,12 @@
 // elements, or holds none, refused: the parsers themselves stop quietly at the end of their input.
 namespace platform::sheet_import {
 
+// The parsers read on past the end of a text that ends inside markup or a character reference
+// (their end test is an equality the reading steps over), and abort on a character reference
+// past U+10FFFF: a part is refused for either before it is parsed. So a part must end with '>'
+// (spaces aside) outside any markup, and each character reference must name a character.
+void checkXmlText(std::string_view xml);
+
 inline bool isIn(orcus::xmlns_id_t ns, std::string_view uri) { return ns != orcus::XMLNS_UNKNOWN_ID && uri == ns; }
 
 // The elements open in a part.
@@ -38,10 +44,10 @@ private:
     bool seen_ = false;
 };
 
-// Both parsers read a byte past a text that ends inside a declaration; a terminator there is what
-// they then find, and refuse.
-inline const char* terminated(std::vector<unsigned char>& content)
+// The part checked, with a terminator after it that the parsers may look at.
+inline const char* checkedText(std::vector<unsigned char>& content)
 {
+    checkXmlText(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
     content.push_back('\0');
     return reinterpret_cast<const char*>(content.data());
 }
@@ -76,7 +82,7 @@ void parseXmlPart(std::vector<unsigned char> content, Handler& handler)
     Bounded bounded(handler);
     orcus::xmlns_repository namespaces;
     orcus::xmlns_context context = namespaces.create_context();
-    orcus::sax_ns_parser<Bounded> parser(terminated(content), size, context, bounded);
+    orcus::sax_ns_parser<Bounded> parser(checkedText(content), size, context, bounded);
     parser.parse();
     bounded.nesting.checkWhole();
 }
@@ -115,7 +121,7 @@ void parseXmlPartByNames(std::vector<unsigned char> content, Handler& handler)
     };
     const size_t size = content.size();
     Bounded bounded(handler);
-    orcus::sax_parser<Bounded> parser(terminated(content), size, bounded);
+    orcus::sax_parser<Bounded> parser(checkedText(content), size, bounded);
     parser.parse();
     bounded.nesting.checkWhole();
 }

@@ -185,6 +185,10 @@ TEST(XlsxImport, RefusesWhatNoSheetHoldsWithAReason)
         {"XML nested past the bound", deep, SheetRefusal::TooLarge,
          "The workbook's XML nests deeper than this program reads."},
         {"mismatched elements", "<row r=\"1\"><c r=\"A1\"><v>1</c></v></row>", SheetRefusal::NotAWorkbook, ""},
+        {"a character past U+10FFFF", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#x110000;</t></is></c></row>",
+         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
+        {"a character reference without its end", "<row r=\"1\"><c r=\"A1\"><v>&#49</v></c></row>",
+         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,17 +200,24 @@ TEST(XlsxImport, RefusesWhatNoSheetHoldsWithAReason)
     }
 }
 
-// XML that ends inside open elements reads as no success; nor does a package without the parts
-// its relationships name.
+// XML that ends inside open elements, or inside markup (which liborcus' parser would read past),
+// reads as no success; nor does a package without the parts its relationships name.
 TEST(XlsxImport, RefusesAPackageCutShortOrWithoutItsParts)
 {
-    testsupport::ZipEntries cut = testsupport::xlsxParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
-    testsupport::ZipEntries noSheet = cut;
-    for (auto& [name, bytes] : cut)
-        if (name == "xl/worksheets/sheet1.xml")
-            bytes = bytes.substr(0, bytes.find("</c>"));
+    const testsupport::ZipEntries whole = testsupport::xlsxParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    const auto cutAt = [&whole](const std::string& before) {
+        testsupport::ZipEntries cut = whole;
+        for (auto& [name, bytes] : cut)
+            if (name == "xl/worksheets/sheet1.xml")
+                bytes = bytes.substr(0, bytes.find(before));
+        return cut;
+    };
+    testsupport::ZipEntries noSheet = whole;
     std::erase_if(noSheet, [](const auto& entry) { return entry.first == "xl/worksheets/sheet1.xml"; });
-    const std::pair<const char*, testsupport::ZipEntries> cases[] = {{"cut", cut}, {"no sheet part", noSheet}};
+    const testsupport::ZipEntries cut = cutAt("</c>");
+    const std::pair<const char*, testsupport::ZipEntries> cases[] = {
+        {"cut between elements", cut}, {"cut in a value", cutAt("1\"><v>")}, {"cut in a text", cutAt("</v>")},
+        {"no sheet part", noSheet}};
     for (const auto& [what, entries] : cases) {
         SCOPED_TRACE(what);
         const Read read = readArchive(testsupport::storedZip(entries));

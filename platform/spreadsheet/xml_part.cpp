@@ -67,13 +67,14 @@ void checkXmlText(std::string_view xml)
     const size_t last = xml.find_last_not_of(" \t\r\n");
     if (last == std::string_view::npos || xml[last] != '>')
         refuseDamaged(kCutShort);
-    for (size_t at = xml.find_first_of("<&"); at != std::string_view::npos; at = xml.find_first_of("<&", at)) {
-        if (xml[at] == '&') {
-            checkReference(xml, at);
-            ++at;
-        } else {
+    for (size_t at = 0; at < xml.size();) {
+        if (xml[at] == '<') {
             at = endOfMarkup(xml, at);
+            continue;
         }
+        if (xml[at] == '&')
+            checkReference(xml, at);
+        ++at;
     }
 }
 

@@ -1,7 +1,8 @@
 // A tank table of 960 points (the largest table of the LQ and HRM2 tools) saved as a workbook and
-// read back through the tools' spreadsheet layer, each against the bare libraries doing the same
-// work in the same run: libxlsxwriter writing the same cells, liborcus loading the same file into
-// cells (an import factory that keeps each value and nothing else).
+// read back through the tools' spreadsheet layer (the read in its contained child included), each
+// against the bare libraries doing the same work in the same run: libxlsxwriter writing the same
+// cells, liborcus loading the same file into cells (an import factory that keeps each value and
+// nothing else).
 #include "bench/timing.h"
 
 #include "src/lqtool/shared/xls.h"

@@ -31,6 +31,7 @@ targets=(
   "fuzz_brindor_documents 4096"
   "fuzz_spreadsheet      65536 tests/platform/spreadsheet/fixtures"
   "fuzz_grid_workbook    4096"
+  "fuzz_grid_sheet       65536"
 )
 
 selected=()

@@ -1,38 +1,38 @@
-// The workbook reader on any file: an .xlsx or .ods through liborcus, an .xls through libfreexl in
-// a child process, told apart by content. Whatever the file holds, the reader gives the first sheet
-// or a reason, and the cells it gives lie within the last row and column it reports.
+// The workbook reader's own parsers on any file, in this process: the program runs them in a
+// contained child, where a crash would go unseen. An .xlsx or .ods is read over liborcus' archive
+// and XML parser; whatever the file holds, the reader gives the first sheet or refuses it with a
+// reason, within its bounds (libFuzzer's memory limit stands above them), and the cells it gives
+// lie within the sheet and the last row and column it reports. An .xls goes to libfreexl, which
+// trusts the file and only ever runs contained: it is not fuzzed here.
 
 #include "fuzz/fuzz_input.h"
 
-#include "platform/spreadsheet/spreadsheet_reader.h"
+#include "platform/spreadsheet/sheet_import.h"
 
-#include <pthread.h>
-#include <sanitizer/common_interface_defs.h>
+#include <string_view>
 
-#include <string>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // The .xls reader's child process dies where the library fails on a damaged file: that is the
-    // reader refusing the file, not a finding, so the child must not report the input as a crash.
-    pthread_atfork(nullptr, nullptr, [] { __sanitizer_set_death_callback(nullptr); });
-    return 0;
-}
+namespace si = platform::sheet_import;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = fuzzinput::writeInputFile(data, size, "workbook");
-    std::string error;
-    const auto sheet = platform::readFirstSheet(path, &error);
-    if (!sheet) {
-        if (error.empty())
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    platform::SheetData sheet;
+    try {
+        sheet = si::readZipWorkbook(bytes);
+    } catch (const si::SheetError& e) {
+        if (!*e.what())
             fuzzinput::fail("a refused workbook comes with its reason");
         return 0;
+    } catch (const std::exception&) {
+        return 0;  // the archive's or the XML parser's own refusal
     }
-    for (const auto& entry : sheet->cells) {
+    if (sheet.cells.size() > si::kMaxCells || sheet.textBytes > si::kMaxTextBytes || sheet.usedRows < sheet.lastRow)
+        fuzzinput::fail("the sheet keeps within the reader's bounds");
+    for (const auto& entry : sheet.cells) {
         const auto [row, column] = entry.first;
-        if (row < 1 || column < 1 || row > sheet->lastRow || column > sheet->lastColumn)
-            fuzzinput::fail("every cell lies within the last row and column");
+        if (row < 1 || column < 1 || row > sheet.lastRow || column > sheet.lastColumn || row > si::kSheetRows ||
+            column > si::kSheetColumns)
+            fuzzinput::fail("every cell lies within the sheet and its last row and column");
     }
     return 0;
 }

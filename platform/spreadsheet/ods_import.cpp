@@ -1,13 +1,9 @@
 #include "platform/spreadsheet/sheet_import.h"
 
-#include <orcus/sax_ns_parser.hpp>
-#include <orcus/xml_namespace.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
+#include "platform/spreadsheet/xml_part.h"
 
 #include <charconv>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 // The cells of an .ods are read from its content.xml here, over liborcus' archive and XML parser:
@@ -20,14 +16,10 @@ namespace {
 constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kCalcExtNs = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
 
-// A sheet's size; rows and columns repeated past it are not there.
-constexpr int64_t kSheetRows = 1048576;
-constexpr int64_t kSheetColumns = 16384;
 // The most spaces one text:s element puts into a cell.
 constexpr int64_t kMaxSpaces = 1024;
-
-bool isIn(orcus::xmlns_id_t ns, std::string_view uri) { return ns != orcus::XMLNS_UNKNOWN_ID && uri == ns; }
 
 // A count of the file's own; anything that is not one reads as 1, as a missing count does.
 int64_t countOf(std::string_view text, int64_t limit)
@@ -49,35 +41,12 @@ bool takeNumber(std::string_view& s, double& n)
     return true;
 }
 
-bool takeWhole(std::string_view& s, int& n)
-{
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (ec != std::errc() || end == s.data())
-        return false;
-    s.remove_prefix(static_cast<size_t>(end - s.data()));
-    return true;
-}
-
 bool take(std::string_view& s, char c)
 {
     if (s.empty() || s.front() != c)
         return false;
     s.remove_prefix(1);
     return true;
-}
-
-// office:date-value: a date, or a date and a time ("2024-01-31", "2024-01-31T06:00:00.5").
-double dateValue(std::string_view s)
-{
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-    double sec = 0;
-    bool ok = takeWhole(s, y) && take(s, '-') && takeWhole(s, mo) && take(s, '-') && takeWhole(s, d);
-    if (ok && take(s, 'T'))
-        ok = takeWhole(s, h) && take(s, ':') && takeWhole(s, mi) && take(s, ':') && takeNumber(s, sec);
-    const auto date = std::chrono::year(y) / std::chrono::month(static_cast<unsigned>(mo)) / std::chrono::day(static_cast<unsigned>(d));
-    if (!ok || !s.empty() || !date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec >= 61)
-        throw std::runtime_error("A cell holds a date that does not exist.");
-    return dayCount(date, h * 3600.0 + mi * 60.0 + sec);
 }
 
 // office:time-value, a duration such as "PT12H30M00S" or "-P1DT2H0M0S", as a fraction of days.
@@ -102,7 +71,7 @@ double timeValue(std::string_view s)
         part('S', 86400);
     }
     if (!ok || !s.empty())
-        throw std::runtime_error("A cell holds a time that cannot be read.");
+        refuseDamaged("A cell holds a time that cannot be read.");
     return negative ? -days : days;
 }
 
@@ -112,6 +81,7 @@ struct CellAttributes {
     std::string valueType;
     std::string value, dateValue, timeValue, booleanValue, stringValue;
     bool hasStringValue = false;
+    bool error = false;  // a formula's error, whose cell shows its text ("#DIV/0!")
     std::string formula;
 };
 
@@ -140,14 +110,14 @@ public:
         } else if (isIn(e.ns, kTextNs) && e.name == "p" && parent == Kind::Cell) {
             kind = Kind::Paragraph;
             if (paragraphs_++ > 0)
-                text_ += '\n';
+                appendCellText(text_, "\n");
         } else if (isIn(e.ns, kTextNs) && paragraphDepth_ > 0) {
             if (e.name == "s")
-                text_.append(static_cast<size_t>(countOf(attributeOf(kTextNs, "c"), kMaxSpaces)), ' ');
+                appendCellText(text_, std::string(static_cast<size_t>(countOf(attributeOf(kTextNs, "c"), kMaxSpaces)), ' '));
             else if (e.name == "tab")
-                text_ += '\t';
+                appendCellText(text_, "\t");
             else if (e.name == "line-break")
-                text_ += '\n';
+                appendCellText(text_, "\n");
         }
         attributes_.clear();
         push(kind);
@@ -166,7 +136,7 @@ public:
     void characters(std::string_view s, bool)
     {
         if (paragraphDepth_ > 0)
-            text_ += s;
+            appendCellText(text_, s);
     }
 
 private:
@@ -210,32 +180,40 @@ private:
     {
         rowRepeat_ = countOf(attributeOf(kTableNs, "number-rows-repeated"), kSheetRows);
         rowCells_.clear();
+        rowUsed_ = false;
         column_ = 0;
     }
 
     void endRow()
     {
+        const int64_t copies = std::min(rowRepeat_, kSheetRows - row_) - 1;
         // A row repeated with values (identical rows in a row) gives its values in every copy.
         if (!rowCells_.empty()) {
             int64_t cellsInRow = 0;
-            for (const CellRun& run : rowCells_)
+            size_t bytesInRow = 0;
+            for (const CellRun& run : rowCells_) {
                 cellsInRow += run.count;
-            const int64_t copies = std::min(rowRepeat_, kSheetRows - row_) - 1;
-            makeRoom(copies * cellsInRow);
+                bytesInRow += static_cast<size_t>(run.count) * (run.cell.text.size() + run.cell.formula.size());
+            }
+            makeRoom(copies * cellsInRow, static_cast<size_t>(copies) * bytesInRow);
             for (int64_t copy = 1; copy <= copies; ++copy)
                 for (const CellRun& run : rowCells_)
                     for (int64_t k = 0; k < run.count; ++k)
                         putCell(sheet_, static_cast<int>(row_ + copy + 1), static_cast<int>(run.column + k), run.cell);
         }
+        if (rowUsed_ && copies > 0)
+            useRow(sheet_, static_cast<int>(row_ + copies + 1));
         row_ += rowRepeat_;
     }
 
-    // A repeat is refused before it is made when it would take the sheet past its cells: a few
-    // bytes of a file can ask for millions.
-    void makeRoom(int64_t cells) const
+    // A repeat is refused before it is made when it would take the sheet past its cells or its
+    // text: a few bytes of a file can ask for millions of copies of a long text or formula.
+    void makeRoom(int64_t cells, size_t bytes) const
     {
         if (cells > static_cast<int64_t>(kMaxCells - std::min(kMaxCells, sheet_.cells.size())))
-            throw std::runtime_error(kTooManyCells);
+            refuse(SheetRefusal::TooLarge, kTooManyCells);
+        if (bytes > kMaxTextBytes - sheet_.textBytes)
+            refuse(SheetRefusal::TooLarge, kTooMuchText);
     }
 
     void startCell()
@@ -249,19 +227,25 @@ private:
         cell_.booleanValue = attributeOf(kOfficeNs, "boolean-value");
         for (const Attribute& a : attributes_)
             if (isIn(a.ns, kOfficeNs) && a.name == "string-value") {
-                cell_.stringValue = a.value;
+                appendCellText(cell_.stringValue, a.value);
                 cell_.hasStringValue = true;
             }
-        cell_.formula = attributeOf(kTableNs, "formula");
+        cell_.error = attributeOf(kCalcExtNs, "value-type") == "error";
+        appendCellText(cell_.formula, attributeOf(kTableNs, "formula"));
         text_.clear();
         paragraphs_ = 0;
     }
 
     void endCell()
     {
-        if (std::optional<SheetCell> cell = valueOfCell(); cell && row_ < kSheetRows && column_ < kSheetColumns) {
+        const bool inSheet = row_ < kSheetRows && column_ < kSheetColumns;
+        if (inSheet && (!cell_.valueType.empty() || !cell_.formula.empty() || paragraphs_ > 0)) {
+            useRow(sheet_, static_cast<int>(row_ + 1));
+            rowUsed_ = true;
+        }
+        if (std::optional<SheetCell> cell = valueOfCell(); cell && inSheet) {
             const int64_t copies = std::min(cell_.repeat, kSheetColumns - column_);
-            makeRoom(copies);
+            makeRoom(copies, static_cast<size_t>(copies) * (cell->text.size() + cell->formula.size()));
             for (int64_t k = 0; k < copies; ++k)
                 putCell(sheet_, static_cast<int>(row_ + 1), static_cast<int>(column_ + k + 1), *cell);
             if (rowRepeat_ > 1)
@@ -270,31 +254,34 @@ private:
         column_ += cell_.repeat;
     }
 
-    // The cell's value by its type; for a formula, its stored result.
-    std::optional<SheetCell> valueOfCell() const
+    // The cell's value by its type; for a formula, its stored result, and for a formula's error
+    // the text its cell shows.
+    std::optional<SheetCell> valueOfCell()
     {
         SheetCell cell;
-        cell.formula = cell_.formula;
         cell.kind = SheetCell::Kind::Number;
         const std::string& type = cell_.valueType;
-        if (type == "float" || type == "percentage" || type == "currency") {
-            const auto [end, ec] = std::from_chars(cell_.value.data(), cell_.value.data() + cell_.value.size(), cell.number);
-            if (ec != std::errc() || end != cell_.value.data() + cell_.value.size())
-                throw std::runtime_error("A cell holds a number that cannot be read.");
+        if (cell_.error) {
+            cell.kind = SheetCell::Kind::Text;
+            cell.text = std::move(text_);
+        } else if (type == "float" || type == "percentage" || type == "currency") {
+            cell.number = numberValue(cell_.value);
         } else if (type == "date") {
-            cell.number = dateValue(cell_.dateValue);
+            constexpr std::chrono::sys_days kDayZero = std::chrono::year(1899) / 12 / 30;
+            cell.number = isoDateValue(cell_.dateValue, kDayZero);
         } else if (type == "time") {
             cell.number = timeValue(cell_.timeValue);
         } else if (type == "boolean") {
             cell.number = cell_.booleanValue == "true" ? 1 : 0;
         } else if (type == "string") {
             cell.kind = SheetCell::Kind::Text;
-            cell.text = cell_.hasStringValue ? cell_.stringValue : text_;
-            if (cell.text.empty())
-                return std::nullopt;
+            cell.text = cell_.hasStringValue ? std::move(cell_.stringValue) : std::move(text_);
         } else {
             return std::nullopt;  // an empty cell
         }
+        if (cell.kind == SheetCell::Kind::Text && cell.text.empty())
+            return std::nullopt;
+        cell.formula = std::move(cell_.formula);
         return cell;
     }
 
@@ -305,6 +292,7 @@ private:
     int inFirstTable_ = 0, cellDepth_ = 0, paragraphDepth_ = 0;
     int64_t row_ = 0, rowRepeat_ = 1, column_ = 0;
     std::vector<CellRun> rowCells_;  // the current row's cells, for its repeats
+    bool rowUsed_ = false;           // the current row holds a cell with content
     CellAttributes cell_;
     std::string text_;
     int paragraphs_ = 0;
@@ -312,24 +300,13 @@ private:
 
 }  // namespace
 
-SheetData readOds(std::string_view bytes)
+SheetData readOds(const ZipParts& parts)
 {
-    orcus::zip_archive_stream_blob stream(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    orcus::zip_archive archive(&stream);
-    archive.load();
-    std::vector<unsigned char> content;
-    if (!archive.read_file_entry("content.xml", content))
-        throw std::runtime_error("The workbook (.ods) has no content.");
-    // The parser reads a byte past a text that ends inside a declaration; a terminator there is
-    // what it then finds, and refuses.
-    const size_t size = content.size();
-    content.push_back('\0');
+    if (!parts.has("content.xml"))
+        refuseDamaged("The workbook (.ods) has no content.");
     SheetData sheet;
     ContentReader reader(sheet);
-    orcus::xmlns_repository namespaces;
-    orcus::xmlns_context context = namespaces.create_context();
-    orcus::sax_ns_parser<ContentReader> parser(reinterpret_cast<const char*>(content.data()), size, context, reader);
-    parser.parse();
+    parseXmlPart(parts.read("content.xml"), reader);
     return sheet;
 }
 

@@ -4,8 +4,6 @@
 
 #include "platform/regular_file.h"
 
-#include <stdexcept>
-
 namespace platform {
 
 const SheetCell* SheetData::at(int row, int column) const
@@ -24,52 +22,47 @@ constexpr size_t kMaxWorkbookBytes = sheet_import::kMaxCells * 64;
 
 namespace sheet_import {
 
-double dayCount(std::chrono::sys_days date, double secondsIntoDay)
+SheetData readWorkbook(std::string_view bytes, const std::string& path)
 {
-    constexpr std::chrono::sys_days kDayZero = std::chrono::year(1899) / 12 / 30;
-    return static_cast<double>((date - kDayZero).count()) + secondsIntoDay / 86400.0;
-}
-
-void putCell(SheetData& sheet, int row, int column, SheetCell cell)
-{
-    // Cells mostly arrive row by row, so the end is where they go.
-    const size_t before = sheet.cells.size();
-    const size_t textBytes = cell.text.size();
-    sheet.cells.try_emplace(sheet.cells.end(), {row, column}, std::move(cell));
-    if (sheet.cells.size() == before)
-        return;  // a cell arrives once; a later copy (a repeated range) does not replace it
-    if (sheet.cells.size() > kMaxCells)
-        throw std::runtime_error(kTooManyCells);
-    sheet.textBytes += textBytes;
-    if (sheet.textBytes > kMaxTextBytes)
-        throw std::runtime_error(kTooMuchText);
-    sheet.lastRow = std::max(sheet.lastRow, row);
-    sheet.lastColumn = std::max(sheet.lastColumn, column);
+    // The compound-file signature of .xls; .xlsx and .ods are zip archives.
+    static constexpr std::string_view kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (bytes.starts_with(kCompoundFile))
+        return readXls(path);
+    return readZipWorkbook(bytes);
 }
 
 }  // namespace sheet_import
 
-std::optional<SheetData> readFirstSheet(const std::string& path, std::string* error)
+std::optional<SheetData> readFirstSheet(const std::string& path, std::string* error, SheetRefusal* refusal)
 {
-    auto fail = [error](const std::string& text) -> std::optional<SheetData> {
+    auto fail = [error, refusal](SheetRefusal kind, const std::string& text) -> std::optional<SheetData> {
         if (error)
             *error = text;
+        if (refusal)
+            *refusal = kind;
         return std::nullopt;
     };
-    FileRefusal refusal {};
-    const std::optional<std::string> read = readRegularFile(path, kMaxWorkbookBytes, &refusal);
-    if (!read)
-        return fail(refusal == FileRefusal::TooLarge ? "The file " + path + " is too large for a workbook."
-                                                     : "The file " + path + " cannot be read.");
-    const std::string& bytes = *read;
-    // The compound-file signature of .xls; .xlsx and .ods are zip archives.
-    static constexpr char kCompoundFile[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    FileRefusal fileRefusal {};
+    const std::optional<std::string> bytes = readRegularFile(path, kMaxWorkbookBytes, &fileRefusal);
+    if (!bytes) {
+        switch (fileRefusal) {
+        case FileRefusal::TooLarge:
+            return fail(SheetRefusal::TooLarge, "The file " + path + " is too large for a workbook.");
+        case FileRefusal::Missing:
+            return fail(SheetRefusal::CannotRead, "The file " + path + " does not exist.");
+        case FileRefusal::NotOpened:
+            return fail(SheetRefusal::CannotRead, "The file " + path + " cannot be opened.");
+        case FileRefusal::NotRegular:
+            return fail(SheetRefusal::CannotRead, path + " is no regular file.");
+        case FileRefusal::ReadFailed:
+            break;
+        }
+        return fail(SheetRefusal::CannotRead, "The file " + path + " cannot be read.");
+    }
     try {
-        if (bytes.starts_with(std::string_view(kCompoundFile, 8)))
-            return sheet_import::readXls(path);
-        return sheet_import::readZipWorkbook(bytes);
-    } catch (const std::exception& e) {
-        return fail(e.what());
+        return sheet_import::readContained(&sheet_import::readWorkbook, *bytes, path);
+    } catch (const sheet_import::SheetError& e) {
+        return fail(e.refusal(), e.what());
     }
 }
 

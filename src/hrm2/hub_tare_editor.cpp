@@ -228,7 +228,7 @@ void HubTareEditor::removeRowsClick(size_t k)
 
 void HubTareEditor::importClick(size_t k)
 {
-    if (lqtool::ImportTareWorkbook(this, *columns_[k].table->view, kTablePoints, texts_.msg_import_rows_dropped))
+    if (lqtool::ImportTareWorkbook(this, *columns_[k].table->view, kTablePoints, texts_))
         modified = 1;
 }
 

@@ -185,7 +185,7 @@ void TForm_Tare1::Menu_AddClick()
 
 void TForm_Tare1::Menu_Excel_ImpClick()
 {
-    if (ImportTareWorkbook(this, *gb_table->view, setup_.table.size(), texts_.msg_import_rows_dropped))
+    if (ImportTareWorkbook(this, *gb_table->view, setup_.table.size(), texts_))
         Modified = true;
 }
 

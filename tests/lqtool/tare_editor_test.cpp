@@ -1,5 +1,6 @@
 #include "tests/lqtool/form_bench.h"
 #include "tests/lqtool/shared/tare_workbook.h"
+#include "tests/support/stored_zip.h"
 
 #include "src/lqtool/shared/gui/point_dialog.h"
 #include "src/lqtool/shared/gui/tare_actions_group.h"
@@ -187,12 +188,13 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error save Excel file: ")) << bench.dialogs.messages()[0].toStdString();
 
     // A file that cannot be read, or that uses more rows than the table of 120 points and a title
-    // row, says why and keeps the grid; a cancelled choice does nothing.
+    // row, says why in the interface's language, the reader's reason after it, and keeps the grid;
+    // a cancelled choice does nothing. The choice offers every format the reader takes.
     testsupport::writeFile(bench.dir.file("cut.xlsx"), before.substr(0, before.size() / 2));
     const std::pair<std::string, QString> refused[] = {
-        {bench.dir.file("cut.xlsx"), "Error reading Excel file: "},
-        {writeFarDownWorkbook(bench.dir.file("far.xlsx")),
-         "Error reading Excel file: The sheet uses 1048576 rows; the table takes at most 121."},
+        {bench.dir.file("cut.xlsx"), "Файл cut.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\nThe "},
+        {bench.dir.file("none.xlsx"), "Не удаётся прочитать файл none.xlsx.\nThe file "},
+        {writeFarDownWorkbook(bench.dir.file("far.xlsx")), "Лист занимает строк: 1048576, а таблица вмещает не более 121."},
     };
     for (const auto& [file, message] : refused) {
         bench.dialogs.clear();
@@ -200,29 +202,55 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
         e.gb_table->imp->click();
         ASSERT_EQ(bench.dialogs.messages().size(), 1);
         EXPECT_TRUE(bench.dialogs.messages()[0].startsWith(message)) << bench.dialogs.messages()[0].toStdString();
+        EXPECT_EQ(bench.dialogs.requests()[0].filter, "Excel Files (*.xls *.xlsx *.ods)");
     }
     bench.dialogs.pushCancel();
     e.gb_table->imp->click();
     EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.0/2000"}));
 }
 
-// An .xls gives no formula's result, so rows whose codes are formulas read without them: the
-// import says how many rows OK would leave out, in the language file's text.
+// The import counts the rows of the sheet's used range that OK would leave out, in the language
+// file's text: in an .xls formula cells read empty, which only an .xls's message says; a row of
+// formulas alone past the last value is counted too.
 TEST(TForm_Tare1, AnImportSaysHowManyRowsOkWouldLeaveOut)
 {
     EditorBench bench;
     testsupport::writeFile(bench.dir.file("LQ20_Install.lng"),
-                           "[LANG]\nSELECTED=English\n[English]\nmsg_import_rows_dropped=%d rows lack litres or a code\n");
+                           "[LANG]\nSELECTED=English\n[English]\nmsg_import_rows_dropped=%d rows lack litres or a code.\n"
+                           "msg_import_xls_formulas=Formulas of an .xls read empty.\n"
+                           "msg_import_not_workbook=%s is no workbook.\n");
     TForm_Tare1& e = bench.show();
-    bench.dialogs.pushText(QStringLiteral(FIXTURES "/formula_codes.xls"));
+    const std::pair<QString, QString> said[] = {
+        {FIXTURES "/formula_codes.xls", "2 rows lack litres or a code. Formulas of an .xls read empty."},
+        {FIXTURES "/formula_rows.xls", "3 rows lack litres or a code. Formulas of an .xls read empty."},
+    };
+    for (const auto& [file, message] : said) {
+        bench.dialogs.clear();
+        bench.dialogs.pushText(file);
+        e.gb_table->imp->click();
+        EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/", "20/", "30/3000"}));
+        EXPECT_EQ(bench.dialogs.messages(), QStringList {message});
+    }
+
+    bench.dialogs.clear();
+    testsupport::writeFile(bench.dir.file("formulas.xlsx"),
+                           testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\"><v>10</v></c><c r=\"B1\"><v>100</v></c></row>"
+                                                     "<row r=\"2\"><c r=\"A2\"><f>A1*2</f></c><c r=\"B2\"><f>B1*2</f></c></row>"));
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("formulas.xlsx")));
     e.gb_table->imp->click();
-    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10/", "20/", "30/3000"}));
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"2 rows lack litres or a code"});
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"1 rows lack litres or a code."});
 
     bench.dialogs.clear();
     bench.dialogs.pushText(QString::fromStdString(bench.workbook("whole.xlsx", {{"10", "1000"}, {"20", "2000"}})));
     e.gb_table->imp->click();
     EXPECT_TRUE(bench.dialogs.messages().isEmpty()) << "nothing to leave out, nothing said";
+
+    testsupport::writeFile(bench.dir.file("notes.xlsx"), "Litres;Code");
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("notes.xlsx")));
+    e.gb_table->imp->click();
+    ASSERT_EQ(bench.dialogs.messages().size(), 1);
+    EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("notes.xlsx is no workbook.\nThe file is not a workbook"))
+        << bench.dialogs.messages()[0].toStdString();
 }
 
 TEST(TForm_Tare1, DeletesTheSelectedRowsAndTakesTypedPoints)

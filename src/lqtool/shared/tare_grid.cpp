@@ -197,14 +197,15 @@ void TareGrid::Import(const CellTable& cells)
     NumberRows();
 }
 
-int TareGrid::incompleteRows() const
+int TareGrid::rowsLeftOut(int usedRows) const
 {
     int count = 0;
     for (int row = 1; row <= LastRow(); ++row) {
         const bool holdsNumber = ParseFloat(Litres(row)) || ParseFloat(Code(row));
-        count += holdsNumber && !(litresOf(row) && codeOf(row));
+        const bool givenNothing = Litres(row).empty() && Code(row).empty();
+        count += (holdsNumber && !(litresOf(row) && codeOf(row))) || (givenNothing && row <= usedRows);
     }
-    return count;
+    return count + std::max(0, usedRows - LastRow());
 }
 
 TareGrid::Stored TareGrid::Store(std::span<TarePoint> table) const

@@ -78,9 +78,11 @@ public:
     // grid's; the titles stay.
     void Import(const CellTable& cells);
 
-    // The rows with a number in their litres or code cell that OK still does not store: the other
-    // cell is empty or no number (or, for the HRM2 tool, the code is no whole number).
-    int incompleteRows() const;
+    // The rows of an imported sheet that OK leaves out, its rows up to usedRows (the last of its
+    // used range) among them: each row with a number in its litres or code cell that OK still
+    // does not store (the other cell empty or no number, or, for the HRM2 tool, a code that is no
+    // whole number), and each row of the used range that gave the grid nothing.
+    int rowsLeftOut(int usedRows) const;
 
     // What OK stores: every row whose litres and code cells both read as numbers, in grid order.
     struct Stored {

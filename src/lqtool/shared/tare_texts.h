@@ -21,9 +21,13 @@ struct TareTexts {
     std::string msg_drain_portion_too_big = "Порция слива превышает остаток топлива в баке";
     std::string msg_zero_set_only_with_empty_table = "Установка нуля возможна только при пустой таблице";
     std::string msg_tare_table_too_big = "Размер тарировочной таблицы превышает %d записей";
-    std::string msg_import_rows_dropped =
-        "Строк без числа литров или кода: %d. Эти строки не будут сохранены. Если это файл .xls, "
-        "ячейки с формулами в нём читаются пустыми: сохраните его как .xlsx или .ods.";
+    std::string msg_import_rows_dropped = "Строк без числа литров или кода: %d. Эти строки не будут сохранены.";
+    std::string msg_import_xls_formulas =
+        "Ячейки с формулами в файле .xls читаются пустыми: сохраните его как .xlsx или .ods.";
+    std::string msg_import_file_unreadable = "Не удаётся прочитать файл %s.";
+    std::string msg_import_not_workbook = "Файл %s не является книгой .xlsx, .ods или .xls либо повреждён.";
+    std::string msg_import_too_large = "Книга %s больше, чем может прочитать программа.";
+    std::string msg_import_too_many_rows = "Лист занимает строк: %d, а таблица вмещает не более %d.";
     std::string sg_tare_column0 = "№";
     std::string sg_tare_column1 = "Литры";
     std::string sg_tare_column2 = "Код";

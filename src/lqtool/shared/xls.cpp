@@ -2,7 +2,6 @@
 
 #include "src/lqtool/shared/text_format.h"
 
-#include "platform/spreadsheet/spreadsheet_reader.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"
 
 #include <algorithm>
@@ -151,24 +150,42 @@ bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const 
     return book.save(fileName, error);
 }
 
-bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, std::string* error)
+bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, std::string* error,
+                       SheetImport* import)
 {
-    const std::optional<platform::SheetData> sheet = platform::readFirstSheet(fileName, error);
-    if (!sheet)
+    platform::SheetRefusal refusal {};
+    const std::optional<platform::SheetData> sheet = platform::readFirstSheet(fileName, error, &refusal);
+    if (!sheet) {
+        if (import)
+            *import = {refusal};
         return false;
-    if (static_cast<size_t>(sheet->lastRow) > maxRows) {
+    }
+    return SheetToStringGrid(grid, *sheet, maxRows, error, import);
+}
+
+bool SheetToStringGrid(CellTable& grid, const platform::SheetData& sheet, size_t maxRows, std::string* error,
+                       SheetImport* import)
+{
+    const auto inSheet = [](const std::pair<int, int>& at) { return at.first >= 1 && at.second >= 1; };
+    int lastRow = 0;
+    for (const auto& entry : sheet.cells)
+        if (inSheet(entry.first))
+            lastRow = std::max(lastRow, entry.first.first);
+    if (import)
+        *import = {std::nullopt, lastRow, std::max(sheet.usedRows, lastRow), sheet.formulasRead};
+    if (static_cast<size_t>(lastRow) > maxRows) {
         if (error)
-            *error = "The sheet uses " + std::to_string(sheet->lastRow) + " rows; the table takes at most " +
+            *error = "The sheet uses " + std::to_string(lastRow) + " rows; the table takes at most " +
                      std::to_string(maxRows) + ".";
         return false;
     }
     const size_t columns = grid.empty() ? 0 : grid[0].size();
-    CellTable read(static_cast<size_t>(std::max(sheet->lastRow, 1)) + 1, std::vector<std::string>(columns));
+    CellTable read(static_cast<size_t>(std::max(lastRow, 1)) + 1, std::vector<std::string>(columns));
     if (!grid.empty())
         read[0] = grid[0];
-    for (const auto& [at, cell] : sheet->cells) {
+    for (const auto& [at, cell] : sheet.cells) {
         const auto column = static_cast<size_t>(at.second);
-        if (column >= columns)
+        if (!inSheet(at) || column >= columns)
             continue;
         std::string& text = read[static_cast<size_t>(at.first)][column];
         switch (cell.kind) {

@@ -2,6 +2,8 @@
 
 #include "src/lqtool/shared/cell_table.h"
 
+#include "platform/spreadsheet/spreadsheet_reader.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,9 +12,8 @@
 // told and written in the user's format (the C run time's locale, set by the windows at start).
 namespace lqtool {
 
-// The beginnings of the failure messages; the reason follows.
+// The beginning of the save's failure message; the reason follows.
 inline constexpr const char* kXlsSaveError = "Error save Excel file: ";
-inline constexpr const char* kXlsReadError = "Error reading Excel file: ";
 
 // The cell name: the column's letters (1 = A, 26 = Z, 27 = AA) followed by the row in decimal.
 std::string XlsCellName(int row, int column);
@@ -39,12 +40,26 @@ std::string WorkbookFileName(const std::string& chosen, bool addMissingExtension
 bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const std::string& fileName,
                      std::string* error = nullptr);
 
+// What a sheet's import tells beside the grid.
+struct SheetImport {
+    std::optional<platform::SheetRefusal> refusal;  // why the reader refused the file
+    int sheetRows = 0;         // the sheet's last row that holds a value
+    int usedRows = 0;          // the last row of its used range (rows it holds anything in)
+    bool formulasRead = true;  // false for .xls, whose formula cells read empty
+};
+
 // Reads the first worksheet of an .xlsx, .ods or .xls file into the grid: its data cells are
 // emptied, it gets one data row per sheet row up to the last used one (at least one), and sheet
 // row r, column c fills grid row r, column c; columns past the grid's last are left out, row 0
 // keeps its titles. A file that cannot be read, or whose last used row is past maxRows (one cell
 // far down would otherwise give a grid of a million rows), leaves the grid as it was: false with
-// the reason.
-bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, std::string* error = nullptr);
+// the reason (in English) in error, and in import the reader's refusal or, for too many rows,
+// none and the sheet's rows.
+bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, std::string* error = nullptr,
+                       SheetImport* import = nullptr);
+// The grid filled from a sheet already read, as Xls_To_StringGrid fills it; a cell outside rows
+// and columns from 1 is left out whatever the sheet says of its last row.
+bool SheetToStringGrid(CellTable& grid, const platform::SheetData& sheet, size_t maxRows, std::string* error = nullptr,
+                       SheetImport* import = nullptr);
 
 }  // namespace lqtool

@@ -195,8 +195,9 @@ TEST(TareGrid, StoreWritesCompleteRowsAndRefusesWhatWouldNotFit)
     EXPECT_FALSE(gridOf(kEmpty).Store(table).lastLitres.has_value());
 }
 
-// What an import is told: the rows that hold a number but would not be stored.
-TEST(TareGrid, CountsTheRowsWithANumberThatOkWouldNotStore)
+// What an import is told: the rows of the sheet's used range that OK would not store, but for
+// rows of text alone (a title).
+TEST(TareGrid, CountsTheRowsOfAnImportedSheetThatOkWouldLeaveOut)
 {
     std::setlocale(LC_ALL, "C");
     using R = TareGrid::CodeRule;
@@ -204,16 +205,19 @@ TEST(TareGrid, CountsTheRowsWithANumberThatOkWouldNotStore)
         const char* name;
         Rows rows;
         R rule;
-        int incomplete;
+        int usedRows;
+        int leftOut;
     } cases[] = {
-        {"complete rows and a title", {{"Litres", "Code"}, {"10.0", "100"}, {"20.0", "200"}}, R::Rounded, 0},
-        {"codes that read empty (formulas in .xls)", {{"10.0", ""}, {"20.0", ""}, {"30.0", "300"}}, R::Rounded, 2},
-        {"litres missing or no number", {{"", "100"}, {"ten", "200"}, {"", ""}, {"note", ""}}, R::Rounded, 2},
-        {"a fractional code", {{"10.0", "1234.6"}}, R::Rounded, 0},
-        {"a fractional code where codes are whole", {{"10.0", "1234.6"}, {"20.0", "2000"}}, R::WholeOnly, 1},
+        {"complete rows and a title", {{"Litres", "Code"}, {"10.0", "100"}, {"20.0", "200"}}, R::Rounded, 3, 0},
+        {"codes that read empty (formulas in .xls)", {{"10.0", ""}, {"20.0", ""}, {"30.0", "300"}}, R::Rounded, 3, 2},
+        {"litres missing or no number, an empty row", {{"", "100"}, {"ten", "200"}, {"", ""}, {"note", ""}}, R::Rounded, 4, 3},
+        {"a fractional code", {{"10.0", "1234.6"}}, R::Rounded, 1, 0},
+        {"a fractional code where codes are whole", {{"10.0", "1234.6"}, {"20.0", "2000"}}, R::WholeOnly, 2, 1},
+        {"rows of formulas alone past the last value (.xls)", {{"10.0", "100"}}, R::Rounded, 3, 2},
+        {"an empty sheet", {{"", ""}}, R::Rounded, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(gridOf(c.rows, c.rule).incompleteRows(), c.incomplete);
+        EXPECT_EQ(gridOf(c.rows, c.rule).rowsLeftOut(c.usedRows), c.leftOut);
     }
 }

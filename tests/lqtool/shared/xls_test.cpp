@@ -3,10 +3,12 @@
 #include "src/lqtool/shared/xls.h"
 
 #include "tests/support/decimal_comma_locale.h"
+#include "tests/support/stored_zip.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 
 using lqtool::CellTable;
@@ -182,4 +184,57 @@ TEST(Xls, AFileThatCannotBeReadOrWrittenLeavesEverythingAsItWas)
     std::string error;
     EXPECT_FALSE(lqtool::SaveAsExcelFile(before, "Tare table", dir.file("missing/t.xlsx"), &error));
     EXPECT_FALSE(error.empty());
+}
+
+// Beside the grid an import tells the sheet's used range, which reaches rows of formulas alone
+// (an .xls by its dimensions), whether formulas were read, and why a file was refused.
+TEST(Xls, TellsTheUsedRowsWhetherFormulasWereReadAndWhyAFileWasRefused)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("formulas.xlsx"),
+                           testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\"><v>10</v></c></row>"
+                                                     "<row r=\"5\"><c r=\"B5\"><f>A1*2</f></c></row>"));
+    const struct {
+        std::string path;
+        int sheetRows, usedRows;
+        bool formulasRead;
+    } cases[] = {{FIXTURES "/formula_rows.xls", 3, 4, false}, {dir.file("formulas.xlsx"), 1, 5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CellTable grid {{"", "", ""}};
+        lqtool::SheetImport import;
+        std::string error;
+        ASSERT_TRUE(lqtool::Xls_To_StringGrid(grid, c.path, kManyRows, &error, &import)) << error;
+        EXPECT_FALSE(import.refusal);
+        EXPECT_EQ(import.sheetRows, c.sheetRows);
+        EXPECT_EQ(import.usedRows, c.usedRows);
+        EXPECT_EQ(import.formulasRead, c.formulasRead);
+        EXPECT_EQ(grid.size(), static_cast<size_t>(c.sheetRows) + 1);
+    }
+
+    CellTable grid {{"", "", ""}};
+    lqtool::SheetImport import;
+    EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, dir.file("missing.xlsx"), kManyRows, nullptr, &import));
+    EXPECT_EQ(import.refusal, platform::SheetRefusal::CannotRead);
+}
+
+// Whatever a sheet holds, the grid takes its cells from row and column 1 on and is never sized
+// by more than they reach: a cell at a row below 1 or past the limit cannot index it.
+TEST(Xls, AGridTakesOnlyTheCellsWithinTheSheetWhateverItsLastRowSays)
+{
+    platform::SheetData sheet;
+    const platform::SheetCell x {platform::SheetCell::Kind::Text, "x", 0, {}};
+    for (const auto& at : std::vector<std::pair<int, int>> {{-1, 1}, {0, 2}, {2, -3}, {2, 1}, {INT_MIN, INT_MIN}})
+        sheet.cells[at] = x;
+    sheet.lastRow = -5;
+    CellTable grid {{"t", "t", "t"}};
+    std::string error;
+    ASSERT_TRUE(lqtool::SheetToStringGrid(grid, sheet, 3, &error)) << error;
+    EXPECT_EQ(grid, (CellTable {{"t", "t", "t"}, {"", "", ""}, {"", "x", ""}}));
+
+    sheet.cells[{INT_MAX, 1}] = x;
+    sheet.lastRow = 1;
+    EXPECT_FALSE(lqtool::SheetToStringGrid(grid, sheet, 3, &error));
+    EXPECT_EQ(error, "The sheet uses 2147483647 rows; the table takes at most 3.");
+    EXPECT_EQ(grid.size(), 3u);
 }

@@ -9,6 +9,7 @@
 #include "src/lqtool/shared/xls.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStyle>
@@ -23,9 +24,25 @@ using platform::named;
 using platform::toolButton;
 
 const QString kWorkbookFilter = QStringLiteral("Excel Files (*.xls *.xlsx)");
+const QString kImportFilter = QStringLiteral("Excel Files (*.xls *.xlsx *.ods)");
 constexpr const char* kSheetName = "Tare table";
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Why an import read nothing, in the texts' language, with the reader's reason (in English) after
+// the fitter's sentence.
+std::string importFailure(const TareTexts& texts, const std::string& file, size_t maxRows, const SheetImport& import,
+                          const std::string& reason)
+{
+    if (!import.refusal)
+        return FormatText(texts.msg_import_too_many_rows, {import.sheetRows, static_cast<long long>(maxRows)});
+    const std::string* sentence = &texts.msg_import_not_workbook;
+    if (*import.refusal == platform::SheetRefusal::CannotRead)
+        sentence = &texts.msg_import_file_unreadable;
+    else if (*import.refusal == platform::SheetRefusal::TooLarge)
+        sentence = &texts.msg_import_too_large;
+    return FormatText(*sentence, {file}) + "\n" + reason;
+}
 
 }  // namespace
 
@@ -57,29 +74,34 @@ TareTableGroup::TareTableGroup(const TareTableNames& names, TareGrid::CodeRule c
     layout->addWidget(view);
 }
 
-bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints, const std::string& droppedRowsText)
+bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints, const TareTexts& texts)
 {
     // A sheet may carry a title row above its points; more rows than that could never be stored.
     const size_t maxRows = tablePoints + 1;
     TareGrid& grid = view.grid();
-    const QString chosen = platform::askOpenFileName(parent, {}, {}, kWorkbookFilter);
+    const QString chosen = platform::askOpenFileName(parent, {}, {}, kImportFilter);
     if (chosen.isEmpty())
         return false;
     CellTable cells = grid.Cells();
     std::string error;
-    if (!Xls_To_StringGrid(cells, localPath(chosen), maxRows, &error)) {
+    SheetImport import;
+    if (!Xls_To_StringGrid(cells, localPath(chosen), maxRows, &error, &import)) {
+        const std::string file = QFileInfo(chosen).fileName().toStdString();
         platform::showMessage(parent, QMessageBox::Critical, parent->windowTitle(),
-                              QString::fromStdString(kXlsReadError + error));
+                              QString::fromStdString(importFailure(texts, file, maxRows, import, error)));
         return true;
     }
     grid.Import(cells);
     view.Refresh();
     view.ShowFirstRow();
-    // An .xls gives no formula's result, so such a row reads with an empty cell; the fitter
-    // hears of it now rather than losing the row on OK.
-    if (const int dropped = grid.incompleteRows(); dropped > 0)
-        platform::showMessage(parent, QMessageBox::Warning, parent->windowTitle(),
-                              QString::fromStdString(FormatText(droppedRowsText, {dropped})));
+    // The fitter hears of the rows OK would leave out now rather than losing them unseen; an .xls
+    // gives no formula's result, so a row of formulas reads as empty there.
+    if (const int dropped = grid.rowsLeftOut(import.usedRows); dropped > 0) {
+        std::string text = FormatText(texts.msg_import_rows_dropped, {dropped});
+        if (!import.formulasRead)
+            text += " " + texts.msg_import_xls_formulas;
+        platform::showMessage(parent, QMessageBox::Warning, parent->windowTitle(), QString::fromStdString(text));
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/lqtool/shared/tare_grid.h"
+#include "src/lqtool/shared/tare_texts.h"
 
 #include <QGroupBox>
 
@@ -47,12 +48,13 @@ public:
     QAction *menuAdd, *menuRem, *separator, *menuImp, *menuExp;
 };
 
-// Asks for a workbook and reads its first worksheet into the grid, which starts empty. True when
-// the fitter chose a file (the grid counts as changed then); a file that cannot be read, or with
-// more rows than a table of tablePoints points and a title row, leaves the grid as it was and
-// says why. Rows read that OK would not store are counted to the fitter with droppedRowsText
-// (its %d: how many).
-bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints, const std::string& droppedRowsText);
+// Asks for a workbook (.xls, .xlsx or .ods) and reads its first worksheet into the grid, which
+// starts empty. True when the fitter chose a file (the grid counts as changed then); a file that
+// cannot be read, or with more rows than a table of tablePoints points and a title row, leaves
+// the grid as it was and says why in the texts' language, the reader's own reason after it. The
+// rows of the sheet that OK would not store are counted to the fitter, and in an .xls told that
+// formula cells read empty.
+bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints, const TareTexts& texts);
 // Asks for a file name and saves the grid's litres and codes as the sheet "Tare table"; a name
 // ending in ".xls" is saved with an "x" added, a name without extension gets ".xlsx" when
 // addMissingExtension is set. An existing file is replaced only when the fitter agrees; a failed

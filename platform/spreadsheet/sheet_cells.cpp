@@ -1,0 +1,136 @@
+#include "platform/spreadsheet/sheet_import.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace platform::sheet_import {
+
+namespace {
+
+// Digits from the front of s into n; false when there are none.
+template <typename Number>
+bool takeNumber(std::string_view& s, Number& n)
+{
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc() || end == s.data())
+        return false;
+    s.remove_prefix(static_cast<size_t>(end - s.data()));
+    return true;
+}
+
+bool take(std::string_view& s, char c)
+{
+    if (s.empty() || s.front() != c)
+        return false;
+    s.remove_prefix(1);
+    return true;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const size_t first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+// Whether a number from_chars finds out of range is too small for a double rather than too large:
+// its first significant digit lies below the units by more than its exponent lifts it.
+bool isUnderflow(std::string_view s)
+{
+    const size_t e = s.find_first_of("eE");
+    const std::string_view mantissa = s.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view rest = s.substr(e + 1);
+        const bool negative = !rest.empty() && rest.front() == '-';
+        if (!rest.empty() && (rest.front() == '+' || rest.front() == '-'))
+            rest.remove_prefix(1);
+        if (std::from_chars(rest.data(), rest.data() + rest.size(), exponent).ec == std::errc::result_out_of_range)
+            exponent = negative ? LLONG_MIN / 2 : LLONG_MAX / 2;
+        else if (negative)
+            exponent = -exponent;
+    }
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return true;
+    const size_t units = std::min(mantissa.find('.'), mantissa.size());
+    const long long place = first < units ? static_cast<long long>(units - first - 1)
+                                          : -static_cast<long long>(first - units);
+    return place + exponent < 0;
+}
+
+}  // namespace
+
+void refuse(SheetRefusal refusal, const std::string& reason) { throw SheetError(refusal, reason); }
+
+double dayCount(std::chrono::sys_days date, double secondsIntoDay)
+{
+    constexpr std::chrono::sys_days kDayZero = std::chrono::year(1899) / 12 / 30;
+    return static_cast<double>((date - kDayZero).count()) + secondsIntoDay / 86400.0;
+}
+
+double isoDateValue(std::string_view s, std::chrono::sys_days dayZero)
+{
+    int y = 0, h = 0, mi = 0;
+    unsigned mo = 0, d = 0;
+    double sec = 0;
+    bool ok = takeNumber(s, y) && take(s, '-') && takeNumber(s, mo) && take(s, '-') && takeNumber(s, d);
+    if (ok && take(s, 'T')) {
+        ok = takeNumber(s, h) && take(s, ':') && takeNumber(s, mi);
+        if (ok && take(s, ':'))
+            ok = takeNumber(s, sec) && std::isfinite(sec);
+    }
+    take(s, 'Z');
+    const auto date = std::chrono::year(y) / std::chrono::month(mo) / std::chrono::day(d);
+    if (!ok || !s.empty() || !date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec >= 61)
+        refuseDamaged("A cell holds a date that does not exist.");
+    return static_cast<double>((std::chrono::sys_days(date) - dayZero).count()) + (h * 3600.0 + mi * 60.0 + sec) / 86400.0;
+}
+
+double numberValue(std::string_view text)
+{
+    const std::string_view s = trimmed(text);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec == std::errc::result_out_of_range && end == s.data() + s.size() && isUnderflow(s))
+        return s.front() == '-' ? -0.0 : 0.0;
+    if (ec != std::errc() || s.empty() || end != s.data() + s.size() || !std::isfinite(value))
+        refuseDamaged("A cell holds a number that cannot be read.");
+    return value;
+}
+
+void appendCellText(std::string& text, std::string_view more)
+{
+    if (more.size() > kMaxCellTextBytes - text.size())
+        refuse(SheetRefusal::TooLarge, kTooLongCellText);
+    text += more;
+}
+
+void putCell(SheetData& sheet, int row, int column, const SheetCell& cell)
+{
+    const std::pair<int, int> at {row, column};
+    // Cells mostly arrive row by row, so the end is where they go.
+    auto place = sheet.cells.end();
+    if (!sheet.cells.empty() && !(sheet.cells.rbegin()->first < at)) {
+        place = sheet.cells.lower_bound(at);
+        if (place != sheet.cells.end() && place->first == at)
+            return;
+    }
+    if (sheet.cells.size() >= kMaxCells)
+        refuse(SheetRefusal::TooLarge, kTooManyCells);
+    const size_t bytes = cell.text.size() + cell.formula.size();
+    if (bytes > kMaxTextBytes - sheet.textBytes)
+        refuse(SheetRefusal::TooLarge, kTooMuchText);
+    sheet.cells.emplace_hint(place, at, cell);
+    sheet.textBytes += bytes;
+    sheet.lastRow = std::max(sheet.lastRow, row);
+    sheet.lastColumn = std::max(sheet.lastColumn, column);
+    useRow(sheet, row);
+}
+
+void useRow(SheetData& sheet, int row) { sheet.usedRows = std::max(sheet.usedRows, row); }
+
+}  // namespace platform::sheet_import

@@ -1,0 +1,81 @@
+#include "platform/spreadsheet/xml_part.h"
+
+namespace platform::sheet_import {
+
+namespace {
+
+constexpr const char* kCutShort = "The workbook's XML ends inside an element.";
+
+// &#N; or &#xN; naming a character up to U+10FFFF; a named reference is the parsers' to judge.
+void checkReference(std::string_view s, size_t at)
+{
+    if (at + 1 >= s.size() || s[at + 1] != '#')
+        return;
+    size_t i = at + 2;
+    const bool hex = i < s.size() && s[i] == 'x';
+    i += hex;
+    const size_t first = i;
+    uint32_t value = 0;
+    for (; i < s.size() && value <= 0x10FFFF; ++i) {
+        const char c = s[i];
+        const int digit = c >= '0' && c <= '9'            ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+    }
+    if (i == first || value > 0x10FFFF || i >= s.size() || s[i] != ';')
+        refuseDamaged("The workbook's XML holds a character reference that names no character.");
+}
+
+// Where the markup starting at lt ends: a comment at its "-->", a CDATA section at its "]]>", any
+// other (a tag, a declaration) at its first '>' outside quotes.
+size_t endOfMarkup(std::string_view s, size_t lt)
+{
+    const std::string_view rest = s.substr(lt);
+    for (const auto& [open, close] : {std::pair<std::string_view, std::string_view> {"<!--", "-->"}, {"<![CDATA[", "]]>"}}) {
+        if (!rest.starts_with(open))
+            continue;
+        const size_t end = s.find(close, lt + open.size());
+        if (end == std::string_view::npos)
+            refuseDamaged(kCutShort);
+        return end + close.size();
+    }
+    char quote = 0;
+    for (size_t i = lt + 1; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '&')
+            checkReference(s, i);
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    refuseDamaged(kCutShort);
+}
+
+}  // namespace
+
+void checkXmlText(std::string_view xml)
+{
+    const size_t last = xml.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos || xml[last] != '>')
+        refuseDamaged(kCutShort);
+    for (size_t at = 0; at < xml.size();) {
+        if (xml[at] == '<') {
+            at = endOfMarkup(xml, at);
+            continue;
+        }
+        if (xml[at] == '&')
+            checkReference(xml, at);
+        ++at;
+    }
+}
+
+}  // namespace platform::sheet_import

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/spreadsheet/sheet_import.h"
+
+#include <orcus/sax_ns_parser.hpp>
+#include <orcus/sax_parser.hpp>
+#include <orcus/xml_namespace.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One XML part of a workbook through liborcus' SAX parsers, its nesting bounded as it is read (the
+// namespace-aware parser keeps a scope for every open element) and a part that ends inside open
+// elements, or holds none, refused: the parsers themselves stop quietly at the end of their input.
+namespace platform::sheet_import {
+
+// The parsers read on past the end of a text that ends inside markup or a character reference
+// (their end test is an equality the reading steps over), and abort on a character reference
+// past U+10FFFF: a part is refused for either before it is parsed. So a part must end with '>'
+// (spaces aside) outside any markup, and each character reference must name a character.
+void checkXmlText(std::string_view xml);
+
+inline bool isIn(orcus::xmlns_id_t ns, std::string_view uri) { return ns != orcus::XMLNS_UNKNOWN_ID && uri == ns; }
+
+// The elements open in a part.
+class XmlNesting {
+public:
+    void open()
+    {
+        if (++open_ > kMaxXmlDepth)
+            refuse(SheetRefusal::TooLarge, "The workbook's XML nests deeper than this program reads.");
+        seen_ = true;
+    }
+    void close() { --open_; }
+    void checkWhole() const
+    {
+        if (!seen_ || open_ != 0)
+            refuseDamaged("The workbook's XML ends inside an element.");
+    }
+
+private:
+    int open_ = 0;
+    bool seen_ = false;
+};
+
+// The part checked, with a terminator after it that the parsers may look at.
+inline const char* checkedText(std::vector<unsigned char>& content)
+{
+    checkXmlText(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    content.push_back('\0');
+    return reinterpret_cast<const char*>(content.data());
+}
+
+// With namespaces: Handler has start_element, end_element, characters and attribute as
+// orcus::sax_ns_handler.
+template <typename Handler>
+void parseXmlPart(std::vector<unsigned char> content, Handler& handler)
+{
+    class Bounded : public orcus::sax_ns_handler {
+    public:
+        explicit Bounded(Handler& handler) : handler_(handler) {}
+        void start_element(const orcus::sax_ns_parser_element& e)
+        {
+            nesting.open();
+            handler_.start_element(e);
+        }
+        void end_element(const orcus::sax_ns_parser_element& e)
+        {
+            nesting.close();
+            handler_.end_element(e);
+        }
+        void characters(std::string_view s, bool transient) { handler_.characters(s, transient); }
+        void attribute(std::string_view, std::string_view) {}
+        void attribute(const orcus::sax_ns_parser_attribute& a) { handler_.attribute(a); }
+        XmlNesting nesting;
+
+    private:
+        Handler& handler_;
+    };
+    const size_t size = content.size();
+    Bounded bounded(handler);
+    orcus::xmlns_repository namespaces;
+    orcus::xmlns_context context = namespaces.create_context();
+    orcus::sax_ns_parser<Bounded> parser(checkedText(content), size, context, bounded);
+    parser.parse();
+    bounded.nesting.checkWhole();
+}
+
+// By local names, prefixes as written, for a format whose names are its own (.xlsx): the plain
+// parser keeps no scope per element, so it reads a large sheet markedly faster. Each element must
+// end as it began. Handler has start_element, end_element, characters and attribute as
+// orcus::sax_handler.
+template <typename Handler>
+void parseXmlPartByNames(std::vector<unsigned char> content, Handler& handler)
+{
+    class Bounded : public orcus::sax_handler {
+    public:
+        explicit Bounded(Handler& handler) : handler_(handler) {}
+        void start_element(const orcus::sax::parser_element& e)
+        {
+            nesting.open();
+            names_.push_back({e.ns, e.name});
+            handler_.start_element(e);
+        }
+        void end_element(const orcus::sax::parser_element& e)
+        {
+            if (names_.empty() || names_.back().first != e.ns || names_.back().second != e.name)
+                refuseDamaged("The workbook's XML ends an element it did not begin.");
+            names_.pop_back();
+            nesting.close();
+            handler_.end_element(e);
+        }
+        void characters(std::string_view s, bool transient) { handler_.characters(s, transient); }
+        void attribute(const orcus::sax::parser_attribute& a) { handler_.attribute(a); }
+        XmlNesting nesting;
+
+    private:
+        Handler& handler_;
+        std::vector<std::pair<std::string_view, std::string_view>> names_;  // views into the part
+    };
+    const size_t size = content.size();
+    Bounded bounded(handler);
+    orcus::sax_parser<Bounded> parser(checkedText(content), size, bounded);
+    parser.parse();
+    bounded.nesting.checkWhole();
+}
+
+}  // namespace platform::sheet_import

@@ -1,0 +1,229 @@
+#include "platform/spreadsheet/spreadsheet_reader.h"
+
+#include "tests/support/stored_zip.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Kind = platform::SheetCell::Kind;
+using platform::SheetRefusal;
+
+struct Read {
+    std::optional<platform::SheetData> sheet;
+    std::string error;
+    SheetRefusal refusal {};
+};
+
+Read readArchive(const std::string& archive)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("book.xlsx"), archive);
+    Read read;
+    read.sheet = platform::readFirstSheet(dir.file("book.xlsx"), &read.error, &read.refusal);
+    return read;
+}
+
+// Every kind of cell an .xlsx holds, as other producers than ours write them.
+constexpr const char* kSharedStrings =
+    "<si><t>first</t></si>"
+    "<si><t></t></si>"                 // an empty entry: an empty text, not the entry before it
+    "<si><r><t></t></r></si>"          // an empty formatted run, alike
+    "<si><r><t xml:space=\"preserve\">rich </t></r><r><rPr><b/></rPr><t>text</t></r>"
+    "<rPh sb=\"0\" eb=\"1\"><t>guide</t></rPh></si>"
+    "<si><t>_x0041__x000D_</t></si>";
+
+constexpr const char* kCells =
+    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>2</v></c>"
+    "<c r=\"D1\" t=\"s\"><v>3</v></c><c r=\"E1\" t=\"s\"><v>4</v></c></row>"
+    "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>inline</t></is></c>"
+    "<c r=\"B2\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r></is></c>"
+    "<c r=\"C2\" t=\"str\"><f>\"x\"&amp;\"y\"</f><v>xy</v></c></row>"
+    "<row r=\"3\"><c r=\"A3\" t=\"b\"><f>1=1</f><v>1</v></c><c r=\"B3\" t=\"b\"><v>0</v></c>"
+    "<c r=\"C3\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c></row>"
+    "<row r=\"4\"><c r=\"A4\" t=\"d\"><v>2024-03-01</v></c><c r=\"B4\" t=\"d\"><v>2024-03-01T06:00:00</v></c>"
+    "<c r=\"C4\" t=\"d\"><v>1900-01-01</v></c></row>"
+    "<row r=\"5\"><c r=\"A5\"><v>1e-310</v></c><c r=\"B5\"><v>2.5E-320</v></c><c r=\"C5\"><v>1e-400</v></c>"
+    "<c r=\"D5\"><v> 12.5 </v></c></row>"
+    "<row r=\"6\"><c r=\"A6\"><f t=\"shared\" ref=\"A6:A7\" si=\"0\">C6*2</f><v>4</v></c>"
+    "<c r=\"B6\"><f t=\"array\" ref=\"B6:XFD40000\">C6:C7</f><v>2</v></c></row>"
+    "<row r=\"7\"><c r=\"A7\"><f t=\"shared\" si=\"0\"/><v>6</v></c><c r=\"B7\"><v>3</v></c></row>"
+    "<row r=\"8\" s=\"1\" customFormat=\"1\"><c r=\"A8\" s=\"1\"/></row>"
+    "<row r=\"9\"><c r=\"A9\"><f>A1</f></c></row>"
+    "<row><c><v>1</v></c><c><v>2</v></c><c r=\"&#67;10\" t=\"&#115;\"><v>0</v></c></row>";
+
+}  // namespace
+
+TEST(XlsxImport, ReadsEveryCellKindAsLibreOfficeShowsIt)
+{
+    const Read read = readArchive(testsupport::xlsxWorkbook(kCells, kSharedStrings));
+    ASSERT_TRUE(read.sheet) << read.error;
+    const platform::SheetData& sheet = *read.sheet;
+    struct Expected {
+        int row, column;
+        Kind kind;
+        std::string text;
+        double number;
+        std::string formula;
+    };
+    const Expected expected[] = {
+        {1, 1, Kind::Text, "first", 0, ""},
+        {1, 4, Kind::Text, "rich text", 0, ""},
+        {1, 5, Kind::Text, "A\r", 0, ""},
+        {2, 1, Kind::Text, "inline", 0, ""},
+        {2, 2, Kind::Text, "inline", 0, ""},
+        {2, 3, Kind::Text, "xy", 0, "\"x\"&\"y\""},
+        {3, 1, Kind::Number, "", 1, "1=1"},
+        {3, 2, Kind::Number, "", 0, ""},
+        {3, 3, Kind::Text, "#DIV/0!", 0, "1/0"},
+        {4, 1, Kind::Number, "", 45352, ""},
+        {4, 2, Kind::Number, "", 45352.25, ""},
+        {4, 3, Kind::Number, "", 2, ""},
+        {5, 1, Kind::Number, "", 1e-310, ""},
+        {5, 2, Kind::Number, "", 2.5e-320, ""},
+        {5, 3, Kind::Number, "", 0, ""},
+        {5, 4, Kind::Number, "", 12.5, ""},
+        {6, 1, Kind::Number, "", 4, "C6*2"},
+        {6, 2, Kind::Number, "", 2, "C6:C7"},
+        {7, 1, Kind::Number, "", 6, "C6*2"},
+        {7, 2, Kind::Number, "", 3, ""},
+        {10, 1, Kind::Number, "", 1, ""},
+        {10, 2, Kind::Number, "", 2, ""},
+        {10, 3, Kind::Text, "first", 0, ""},  // attributes written with character references
+    };
+    EXPECT_EQ(sheet.cells.size(), std::size(expected));
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::to_string(e.row) + "," + std::to_string(e.column));
+        const platform::SheetCell* cell = sheet.at(e.row, e.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->kind, e.kind);
+        EXPECT_EQ(cell->text, e.text);
+        EXPECT_EQ(cell->number, e.number);
+        EXPECT_EQ(cell->formula, e.formula);
+    }
+    EXPECT_EQ(sheet.at(1, 2), nullptr) << "an empty shared string is an empty cell";
+    EXPECT_EQ(sheet.at(1, 3), nullptr);
+    EXPECT_EQ(sheet.lastRow, 10);
+    EXPECT_EQ(sheet.lastColumn, 5);
+    EXPECT_EQ(sheet.usedRows, 10);
+    EXPECT_TRUE(sheet.formulasRead);
+}
+
+// The used range reaches a formula without a stored result, not a cell with a format alone; in
+// the 1904 date system a date counts its days from 1 January 1904.
+TEST(XlsxImport, UsedRowsAndTheDateSystem)
+{
+    const Read used = readArchive(testsupport::xlsxWorkbook(
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"3\"><c r=\"B3\"><f>A1/0</f></c></row>"
+        "<row r=\"7\"><c r=\"A7\" s=\"2\"/></row>"));
+    ASSERT_TRUE(used.sheet) << used.error;
+    EXPECT_EQ(used.sheet->lastRow, 1);
+    EXPECT_EQ(used.sheet->usedRows, 3);
+
+    const Read system1904 = readArchive(testsupport::xlsxWorkbook(
+        "<row r=\"1\"><c r=\"A1\" t=\"d\"><v>1904-01-02T12:00:00Z</v></c><c r=\"B1\"><v>1</v></c></row>", {},
+        "<workbookPr date1904=\"1\"/>"));
+    ASSERT_TRUE(system1904.sheet) << system1904.error;
+    EXPECT_EQ(system1904.sheet->at(1, 1)->number, 1.5);
+    EXPECT_EQ(system1904.sheet->at(1, 2)->number, 1) << "a number stays as stored";
+}
+
+// Only the first sheet is parsed: a second one that no reader could take does not matter.
+TEST(XlsxImport, ReadsTheFirstSheetAlone)
+{
+    const Read read = readArchive(testsupport::storedZip(
+        testsupport::xlsxParts("<row r=\"1\"><c r=\"A1\"><v>5</v></c></row>", {}, {}, "<worksheet><sheetData><row r=\"-1\">")));
+    ASSERT_TRUE(read.sheet) << read.error;
+    EXPECT_EQ(read.sheet->at(1, 1)->number, 5);
+}
+
+// Each file differs from a good one in its sheet's XML only; each is refused with its reason, and
+// none makes the reader allocate what the file only claims.
+TEST(XlsxImport, RefusesWhatNoSheetHoldsWithAReason)
+{
+    const std::string hugeText(1100 * 1024, 'x');
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<x>";
+    const struct {
+        const char* what;
+        std::string cells;
+        SheetRefusal refusal;
+        const char* reason;
+    } cases[] = {
+        {"a row below 1", "<row r=\"-1\"><c r=\"A1\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A row is numbered -1; a sheet's rows are 1 to 1048576."},
+        {"row 0", "<row r=\"0\"/>", SheetRefusal::NotAWorkbook, "A row is numbered 0;"},
+        {"a row past the sheet", "<row r=\"1048577\"/>", SheetRefusal::NotAWorkbook, "A row is numbered 1048577;"},
+        {"a row past 32 bits", "<row r=\"99999999999999999999\"/>", SheetRefusal::NotAWorkbook, "A row is numbered 9999"},
+        {"a row without a number", "<row r=\"one\"/>", SheetRefusal::NotAWorkbook, "A row's number cannot be read."},
+        {"a column past XFD", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell's reference (XFE1) lies past the sheet's last column, XFD."},
+        {"a cell in row 0", "<row r=\"1\"><c r=\"A0\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell's reference (A0) lies outside the sheet's rows"},
+        {"a cell past the last row", "<row r=\"1\"><c r=\"B1048577\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell's reference (B1048577) lies outside"},
+        {"a reference of no cell", "<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell's reference (1A) cannot be read."},
+        {"a string the workbook lacks", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>9</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell refers to a string the workbook does not hold."},
+        {"no number", "<row r=\"1\"><c r=\"A1\"><v>12,5</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell holds a number that cannot be read."},
+        {"an infinite number", "<row r=\"1\"><c r=\"A1\"><v>1e400</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell holds a number that cannot be read."},
+        {"not a number", "<row r=\"1\"><c r=\"A1\"><v>nan</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell holds a number that cannot be read."},
+        {"a date that does not exist", "<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2023-02-29</v></c></row>",
+         SheetRefusal::NotAWorkbook, "A cell holds a date that does not exist."},
+        {"no truth value", "<row r=\"1\"><c r=\"A1\" t=\"b\"><v>2</v></c></row>", SheetRefusal::NotAWorkbook,
+         "A cell holds a truth value that cannot be read."},
+        {"a cell's text past the bound", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + hugeText + "</t></is></c></row>",
+         SheetRefusal::TooLarge, "A cell holds more text than this program reads."},
+        {"XML nested past the bound", deep, SheetRefusal::TooLarge,
+         "The workbook's XML nests deeper than this program reads."},
+        {"mismatched elements", "<row r=\"1\"><c r=\"A1\"><v>1</c></v></row>", SheetRefusal::NotAWorkbook, ""},
+        {"a character past U+10FFFF", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#x110000;</t></is></c></row>",
+         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
+        {"a character reference without its end", "<row r=\"1\"><c r=\"A1\"><v>&#49</v></c></row>",
+         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read read = readArchive(testsupport::xlsxWorkbook(c.cells, "<si><t>only</t></si>"));
+        ASSERT_FALSE(read.sheet);
+        EXPECT_EQ(read.refusal, c.refusal);
+        EXPECT_FALSE(read.error.empty());
+        EXPECT_EQ(read.error.find(c.reason), 0u) << read.error;
+    }
+}
+
+// XML that ends inside open elements, or inside markup (which liborcus' parser would read past),
+// reads as no success; nor does a package without the parts its relationships name.
+TEST(XlsxImport, RefusesAPackageCutShortOrWithoutItsParts)
+{
+    const testsupport::ZipEntries whole = testsupport::xlsxParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    const auto cutAt = [&whole](const std::string& before) {
+        testsupport::ZipEntries cut = whole;
+        for (auto& [name, bytes] : cut)
+            if (name == "xl/worksheets/sheet1.xml")
+                bytes = bytes.substr(0, bytes.find(before));
+        return cut;
+    };
+    testsupport::ZipEntries noSheet = whole;
+    std::erase_if(noSheet, [](const auto& entry) { return entry.first == "xl/worksheets/sheet1.xml"; });
+    const testsupport::ZipEntries cut = cutAt("</c>");
+    const std::pair<const char*, testsupport::ZipEntries> cases[] = {
+        {"cut between elements", cut}, {"cut in a value", cutAt("1\"><v>")}, {"cut in a text", cutAt("</v>")},
+        {"no sheet part", noSheet}};
+    for (const auto& [what, entries] : cases) {
+        SCOPED_TRACE(what);
+        const Read read = readArchive(testsupport::storedZip(entries));
+        ASSERT_FALSE(read.sheet);
+        EXPECT_EQ(read.refusal, SheetRefusal::NotAWorkbook);
+        EXPECT_FALSE(read.error.empty());
+    }
+    EXPECT_EQ(readArchive(testsupport::storedZip(cut)).error, "The workbook's XML ends inside an element.");
+}

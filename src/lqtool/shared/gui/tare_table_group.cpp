@@ -5,6 +5,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
+#include "platform/gui/wait_cursor.h"
 #include "src/lqtool/shared/text_format.h"
 #include "src/lqtool/shared/xls.h"
 
@@ -85,7 +86,12 @@ bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints,
     CellTable cells = grid.Cells();
     std::string error;
     SheetImport import;
-    if (!Xls_To_StringGrid(cells, localPath(chosen), maxRows, &error, &import)) {
+    // A large or damaged file may take its reader a while, up to its time limit.
+    platform::WaitCursor reading;
+    reading.show();
+    const bool read = Xls_To_StringGrid(cells, localPath(chosen), maxRows, &error, &import);
+    reading.restore();
+    if (!read) {
         const std::string file = QFileInfo(chosen).fileName().toStdString();
         platform::showMessage(parent, QMessageBox::Critical, parent->windowTitle(),
                               QString::fromStdString(importFailure(texts, file, maxRows, import, error)));

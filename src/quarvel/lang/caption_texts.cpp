@@ -234,4 +234,8 @@ const BuiltinCaption kDocumentSavedNotOpened = {
     "Файл сохранён: %1\nНе назначено приложение для открытия файлов этого типа.",
     "Файл збережено: %1\nНе призначено програму для відкриття файлів цього типу."};
 
+const BuiltinCaption kSettingsNotWritten = {"The settings could not be written to %1.",
+                                            "Не удалось записать настройки в %1.",
+                                            "Не вдалося записати налаштування до %1."};
+
 }  // namespace quarvel::lang

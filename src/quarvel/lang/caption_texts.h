@@ -19,5 +19,7 @@ extern const std::array<BuiltinCaption, kCaptionCount> kBuiltinCaptions;
 // know; built in for each language.
 // A document written and kept, which no application opened; %1 is its path.
 extern const BuiltinCaption kDocumentSavedNotOpened;
+// The registry store that could not be written at close; %1 is its path, the reason follows.
+extern const BuiltinCaption kSettingsNotWritten;
 
 }  // namespace quarvel::lang

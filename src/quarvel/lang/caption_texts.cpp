@@ -234,6 +234,9 @@ const BuiltinCaption kDocumentSavedNotOpened = {
     "Файл сохранён: %1\nНе назначено приложение для открытия файлов этого типа.",
     "Файл збережено: %1\nНе призначено програму для відкриття файлів цього типу."};
 
+const BuiltinCaption kFileNotWritten = {"The file %1 could not be written.", "Не удалось записать файл %1.",
+                                        "Не вдалося записати файл %1."};
+
 const BuiltinCaption kSettingsNotWritten = {"The settings could not be written to %1.",
                                             "Не удалось записать настройки в %1.",
                                             "Не вдалося записати налаштування до %1."};

@@ -81,6 +81,8 @@ bool fail(std::string* error, const std::string& text)
     return false;
 }
 
+}  // namespace
+
 bool writeAll(int fd, std::string_view contents, std::string& error)
 {
     size_t written = 0;
@@ -97,24 +99,22 @@ bool writeAll(int fd, std::string_view contents, std::string& error)
     return true;
 }
 
-}  // namespace
-
 bool replaceFile(const std::string& path, const FileFiller& fill, std::string* error)
 {
     mode_t mode = 0644;
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))
-            return fail(error, "The file " + path + " is not a regular file.");
+            return fail(error, "Not a regular file");
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            return fail(error, "The file " + path + " is read-only.");
+            return fail(error, "Read-only file");
         mode = st.st_mode & 07777;
     }
 
     std::string temp = folderOf(path) + "/" + tempPrefix(path) + std::string(kRandomChars, 'X') + kTempSuffix;
     const int fd = mkostemps(temp.data(), sizeof kTempSuffix - 1, O_CLOEXEC);
     if (fd < 0)
-        return fail(error, "The file " + path + " could not be written: " + std::strerror(errno) + ".");
+        return fail(error, std::strerror(errno));
     flock(fd, LOCK_EX | LOCK_NB);  // tells another program's clean-up that this one is live
 
     std::string problem;
@@ -129,7 +129,7 @@ bool replaceFile(const std::string& path, const FileFiller& fill, std::string* e
         unlink(temp.c_str());
     ::close(fd);
     if (!ok)
-        return fail(error, "The file " + path + " could not be written" + (problem.empty() ? "." : ": " + problem + "."));
+        return fail(error, problem.empty() ? std::string("Write failed") : problem);
     removeStaleTemps(path);
     return true;
 }

@@ -107,16 +107,21 @@ std::shared_ptr<const IniText> IniFile::load() const
         std::optional<std::string> bytes;
         if (stamp.exists)
             bytes = readRegularFile(path_, maxBytes_, &refusal);
-        refused_ = !bytes && refusal != FileRefusal::Missing;
+        refusal_ = bytes ? FileRefusal::Missing : refusal;
         cached_ = std::make_shared<const IniText>(std::move(bytes).value_or(std::string()));
     }
     return cached_;
 }
 
-bool IniFile::save(const std::string& bytes) const
+bool IniFile::save(const std::string& bytes, std::string* error) const
 {
     // Written over, a refused file would lose all it holds for the one value the write brings.
-    return !refused_ && writeFileAtomically(path_, bytes);
+    if (refusal_ != FileRefusal::Missing) {
+        if (error)
+            *error = refusalReason(refusal_);
+        return false;
+    }
+    return writeFileAtomically(path_, bytes, error);
 }
 
 std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const
@@ -174,6 +179,9 @@ bool IniFile::deleteKey(const std::string& section, const std::string& key)
     return !bytes || save(*bytes);
 }
 
-bool IniFile::writeBatch(std::span<const IniEdit> edits) { return save(load()->withEdits(edits)); }
+bool IniFile::writeBatch(std::span<const IniEdit> edits, std::string* error)
+{
+    return save(load()->withEdits(edits), error);
+}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ini_text.h"
+#include "platform/regular_file.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,12 +78,12 @@ public:
     bool eraseSection(const std::string& section);
     bool deleteKey(const std::string& section, const std::string& key);
     // A batch of edits (IniText::withEdits) in one replace of the file: all of them reach the disk
-    // or none does.
-    bool writeBatch(std::span<const IniEdit> edits);
+    // or none does; false with the system's reason in error.
+    bool writeBatch(std::span<const IniEdit> edits, std::string* error = nullptr);
 
 private:
     std::shared_ptr<const IniText> load() const;
-    bool save(const std::string& bytes) const;
+    bool save(const std::string& bytes, std::string* error = nullptr) const;
 
     std::string path_;
     size_t maxBytes_;
@@ -95,7 +96,8 @@ private:
     };
     mutable std::optional<Stamp> cachedStamp_;
     mutable std::shared_ptr<const IniText> cached_;
-    mutable bool refused_ = false;  // the file on disk was refused when last read
+    mutable FileRefusal refusal_ = FileRefusal::Missing;  // why the file on disk was refused when
+                                                          // last read; Missing when it was not
 };
 
 }  // namespace platform

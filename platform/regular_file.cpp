@@ -36,6 +36,23 @@ bool isRefusedBySize(const struct stat& st, size_t maxBytes)
 
 }  // namespace
 
+const char* refusalReason(FileRefusal refusal)
+{
+    switch (refusal) {
+    case FileRefusal::Missing:
+        return "No such file";
+    case FileRefusal::NotOpened:
+        return "The file cannot be opened";
+    case FileRefusal::NotRegular:
+        return "Not a regular file";
+    case FileRefusal::TooLarge:
+        return "File too large";
+    case FileRefusal::ReadFailed:
+        break;
+    }
+    return "The file cannot be read";
+}
+
 std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, FileRefusal* refusal)
 {
     auto refuse = [refusal](FileRefusal why) -> std::optional<std::string> {

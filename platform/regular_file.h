@@ -16,6 +16,9 @@ enum class FileRefusal : uint8_t {
     ReadFailed,  // opened, but a read failed
 };
 
+// The reason a file was refused, in the system's words (in English).
+const char* refusalReason(FileRefusal refusal);
+
 // The whole of a regular file of at most maxBytes bytes, or nothing with the reason. What is not a
 // regular file is refused before it is opened and again by its descriptor, which is opened without
 // waiting (a FIFO would block the open for ever); a file larger than the limit is refused by its

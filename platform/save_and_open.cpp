@@ -8,23 +8,23 @@
 
 namespace platform {
 
-SaveAndOpenResult saveAndOpen(const std::string& target, const FileFiller& fill, const DocumentOpen& open)
+SaveAndOpenResult saveAndOpen(const std::string& target, const FileFiller& fill, const DocumentOpen& open,
+                              const NotOpened& notOpened)
 {
     SaveAndOpenResult result;
     result.path = target;
-    if (!replaceFile(target, fill, &result.reason)) {
-        result.failure = SaveAndOpenResult::Failure::NotSaved;
+    if (!replaceFile(target, fill, &result.reason))
         return result;
-    }
-    if (!open(target)) {
-        result.failure = SaveAndOpenResult::Failure::NotOpened;
-        result.reason = "No application could open " + target + ".";
-    }
+    result.saved = true;
+    open(target, [notOpened, target](bool opened) {
+        if (!opened)
+            notOpened(target);
+    });
     return result;
 }
 
 SaveAndOpenResult saveAndOpenNew(const std::string& folder, const std::string& prefix, const std::string& suffix,
-                                 const FileFiller& fill, const DocumentOpen& open)
+                                 const FileFiller& fill, const DocumentOpen& open, const NotOpened& notOpened)
 {
     const std::string pattern = folder + "/" + prefix + "XXXXXX" + suffix;
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -32,14 +32,13 @@ SaveAndOpenResult saveAndOpenNew(const std::string& folder, const std::string& p
     const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
     if (fd < 0) {
         SaveAndOpenResult result;
-        result.failure = SaveAndOpenResult::Failure::NotSaved;
-        result.reason = "A new file cannot be created in " + folder + ": " + std::strerror(errno) + ".";
+        result.reason = std::strerror(errno);
         result.path = pattern;
         return result;
     }
     ::close(fd);
-    SaveAndOpenResult result = saveAndOpen(name.data(), fill, open);
-    if (result.failure == SaveAndOpenResult::Failure::NotSaved)
+    SaveAndOpenResult result = saveAndOpen(name.data(), fill, open, notOpened);
+    if (!result)
         ::unlink(name.data());
     return result;
 }

@@ -6,17 +6,23 @@
 
 #include <functional>
 
+class QObject;
+
 namespace platform {
 
 // Opens a file the program wrote (a workbook, a report) with the desktop's default application,
-// in place of leaving it open in the office program. False when nothing could open it.
-bool openDocument(const QString& path);
+// in place of leaving it open in the office program: `xdg-open PATH` runs as a process of its own,
+// which the window never waits for. Whether an application took the file (xdg-open started and
+// ended with status 0) is told later through opened, on the GUI thread, unless context has been
+// destroyed by then.
+void openDocument(const QString& path, QObject* context, OpenOutcome opened);
 
-// Replaces the desktop with a test's opener; an empty opener restores it.
-using DocumentOpener = std::function<bool(const QString& path)>;
+// The same as a DocumentOpen for saveAndOpen.
+DocumentOpen documentOpener(QObject* context);
+
+// Replaces the desktop with a test's opener, which reports through opened when it likes; an empty
+// opener restores the desktop.
+using DocumentOpener = std::function<void(const QString& path, OpenOutcome opened)>;
 void setDocumentOpener(DocumentOpener opener);
-
-// saveAndOpen with the desktop (or the test's opener) opening the file.
-SaveAndOpenResult saveAndOpen(const QString& target, const FileFiller& fill);
 
 }  // namespace platform

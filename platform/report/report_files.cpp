@@ -1,57 +1,91 @@
 #include "platform/report/report_files.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
 
-// The new file's descriptor as a QIODevice; replaceFile closes the descriptor itself.
-bool openDescriptor(QFile& file, int fd, std::string& error)
-{
-    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return true;
-    error = file.errorString().toStdString();
-    return false;
-}
+// The new file's descriptor as a QIODevice that keeps the first failed write. Qt's document
+// writers go on after a write fails and report success, so on a full disk they would leave a short
+// or empty file for replaceFile to rename over the old one. replaceFile closes the descriptor.
+class DescriptorDevice : public QIODevice {
+public:
+    explicit DescriptorDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    const std::string& failure() const { return failure_; }
+
+    bool seek(qint64 pos) override
+    {
+        if (!QIODevice::seek(pos))
+            return false;
+        if (::lseek(fd_, pos, SEEK_SET) == pos)
+            return true;
+        remember(std::strerror(errno));
+        return false;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (!failure_.empty())
+            return -1;
+        std::string error;
+        if (!writeAll(fd_, std::string_view(data, static_cast<size_t>(len)), error)) {
+            remember(error);
+            return -1;
+        }
+        return len;
+    }
+
+private:
+    void remember(const std::string& reason)
+    {
+        failure_ = reason;
+        setErrorString(QString::fromStdString(reason));
+    }
+
+    int fd_;
+    std::string failure_;
+};
 
 }  // namespace
 
 FileFiller asOdt(const QTextDocument& document)
 {
     return [&document](int fd, std::string& error) {
-        QFile file;
-        if (!openDescriptor(file, fd, error))
-            return false;
-        QTextDocumentWriter writer(&file, "odf");
-        const bool written = writer.write(&document) && file.flush();
-        if (!written)
-            error = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                         : "The report could not be written.";
-        return written;
+        DescriptorDevice device(fd);
+        QTextDocumentWriter writer(&device, "odf");
+        const bool written = writer.write(&document);
+        if (!device.failure().empty())
+            error = device.failure();
+        else if (!written)
+            error = "The OpenDocument writer failed";
+        return written && device.failure().empty();
     };
 }
 
-FileFiller asPdf(const std::function<void(QPagedPaintDevice& page)>& paint)
+FileFiller asPdf(std::function<void(QPagedPaintDevice& page)> paint)
 {
-    return [&paint](int fd, std::string& error) {
-        QFile file;
-        if (!openDescriptor(file, fd, error))
-            return false;
+    return [paint = std::move(paint)](int fd, std::string& error) {
+        DescriptorDevice device(fd);
         {
-            QPdfWriter pdf(&file);  // the PDF is complete when the writer goes
+            QPdfWriter pdf(&device);  // the PDF is complete when the writer goes
             pdf.setPageSize(QPageSize(QPageSize::A4));
             paint(pdf);
         }
-        if (!file.flush() || file.error() != QFileDevice::NoError) {
-            error = file.errorString().toStdString();
-            return false;
-        }
-        return true;
+        error = device.failure();
+        return error.empty();
     };
 }
 

@@ -16,6 +16,6 @@ FileFiller asOdt(const QTextDocument& document);
 
 // An A4 PDF of what paint draws onto the device (a document's print(), a form painted onto the
 // page). Text stays text, so the file can be searched and read back.
-FileFiller asPdf(const std::function<void(QPagedPaintDevice& page)>& paint);
+FileFiller asPdf(std::function<void(QPagedPaintDevice& page)> paint);
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <locale.h>
 #include <stdexcept>
 
@@ -125,6 +127,26 @@ lxw_error writeSheet(lxw_worksheet* sheet, const Worksheet& source, FormatTable&
     return LXW_NO_ERROR;
 }
 
+// The library names a failed file operation in its own terms ("Zip generic error ZIP_ERRNO ...");
+// the system's reason (a full disk, a file too large) is in errno, which the fitter can act on.
+std::string reasonOf(lxw_error error, int systemError)
+{
+    switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (systemError != 0)
+            return std::strerror(systemError);
+        break;
+    default:
+        break;
+    }
+    return lxw_strerror(error);
+}
+
 bool fail(std::string* error, const std::string& text)
 {
     if (error)
@@ -198,11 +220,13 @@ bool Workbook::writeTo(int fd, std::string& error) const
     if (sheets_.empty())
         workbook_add_worksheet(workbook, nullptr);
     // The workbook is closed (and freed) on every path; only then is the file complete.
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
+    const int systemError = errno;
     if (problem.empty() && result == LXW_NO_ERROR)
         result = closed;
     if (!problem.empty() || result != LXW_NO_ERROR)
-        return fail(&error, problem.empty() ? std::string(lxw_strerror(result)) : problem);
+        return fail(&error, problem.empty() ? reasonOf(result, systemError) : problem);
     return true;
 }
 

@@ -73,7 +73,8 @@ public:
     const std::deque<Worksheet>& sheets() const { return sheets_; }
 
     // Writes the file beside the target and renames it into place, so a failed save leaves
-    // whatever was there. False with the reason in error (in English, the library's own words).
+    // whatever was there. False with the reason in error (in English: the system's reason for a
+    // failed file operation, else the library's own words).
     bool save(const std::string& path, std::string* error = nullptr) const;
     // Writes the .xlsx through a descriptor of a new, empty file.
     bool writeTo(int fd, std::string& error) const;

@@ -218,7 +218,7 @@ public:
     bool confirmReplace(const QString& path) override;
     void showReportProgress(int value, int maximum) override;
     void hideReportProgress() override;
-    bool openDocument(const std::string& path) override;
+    void openDocument(const std::string& path, platform::OpenOutcome opened) override;
 
 signals:
     // The main form closed: the program ends.

@@ -68,6 +68,9 @@ void TForm1::hideReportProgress()
     ProgressBar1->setValue(0);
 }
 
-bool TForm1::openDocument(const std::string& path) { return platform::openDocument(QFile::decodeName(path.c_str())); }
+void TForm1::openDocument(const std::string& path, platform::OpenOutcome opened)
+{
+    platform::openDocument(QFile::decodeName(path.c_str()), this, std::move(opened));
+}
 
 }  // namespace brindor

@@ -232,7 +232,10 @@ void HubTareEditor::importClick(size_t k)
         modified = 1;
 }
 
-void HubTareEditor::exportClick(size_t k) { lqtool::ExportTareWorkbook(this, grid(k), true); }
+void HubTareEditor::exportClick(size_t k)
+{
+    lqtool::ExportTareWorkbook(this, grid(k), texts_.msg_excel_save_error, true);
+}
 
 void HubTareEditor::btn_OKClick()
 {

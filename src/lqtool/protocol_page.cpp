@@ -7,7 +7,6 @@
 #include "platform/gui/named.h"
 #include "platform/gui/open_document.h"
 #include "src/lqtool/shared/text_format.h"
-#include "src/lqtool/shared/xls.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,8 +162,9 @@ void TForm1::SelectWorkSheetFile()
 
 void TForm1::SaveWorkSheet()
 {
-    if (!lqtool::WriteWorkSheet(localPath(protocolPath_), collectWorkSheet()))
-        ShowErrorBox("Error writing protocol file: " + localPath(protocolPath_));
+    std::string reason;
+    if (!lqtool::WriteWorkSheet(localPath(protocolPath_), collectWorkSheet(), &reason))
+        ShowErrorBox(lqtool::FormatText(texts_.msg_protocol_write_error, {localPath(protocolPath_)}) + '\n' + reason);
 }
 
 void TForm1::ClearWorkSheet()
@@ -220,14 +220,14 @@ void TForm1::ExportProtocolToExcel(const lqtool::DeviceRecord& record)
     info.SN = EditLQ20_v100_SN->text().toStdString();
     info.PerfSealNum = sheet.PerfSealNum;
     const platform::SaveAndOpenResult done = lqtool::ExportProtocolToExcel(
-        texts_.xls, info, record.tarePoints, localPath(QDir::tempPath()),
-        [](const std::string& path) { return platform::openDocument(QFile::decodeName(path.c_str())); });
-    // A workbook that is kept but was not opened is no failure: the fitter is told where it is.
-    if (done.failure == platform::SaveAndOpenResult::Failure::NotOpened)
-        platform::showMessage(this, QMessageBox::Information, windowTitle(),
-                              qs(lqtool::FormatText(texts_.msg_file_saved_not_opened, {done.path, '\n'})));
-    else if (!done)
-        ShowErrorBox(lqtool::kXlsSaveError + done.reason);
+        texts_.xls, info, record.tarePoints, localPath(QDir::tempPath()), platform::documentOpener(this),
+        // A workbook that is kept but was not opened is no failure: the fitter is told where it is.
+        [this](const std::string& saved) {
+            platform::showMessage(this, QMessageBox::Information, windowTitle(),
+                                  qs(lqtool::FormatText(texts_.msg_file_saved_not_opened, {saved, '\n'})));
+        });
+    if (!done)
+        ShowErrorBox(lqtool::FormatText(texts_.msg_excel_save_error, {done.path}) + '\n' + done.reason);
 }
 
 }  // namespace lqtool::Unit_Main

@@ -189,7 +189,7 @@ void TForm_Tare1::Menu_Excel_ImpClick()
         Modified = true;
 }
 
-void TForm_Tare1::Menu_Excel_ExpClick() { ExportTareWorkbook(this, grid()); }
+void TForm_Tare1::Menu_Excel_ExpClick() { ExportTareWorkbook(this, grid(), texts_.msg_excel_save_error); }
 
 void TForm_Tare1::btn_OKClick()
 {

@@ -18,6 +18,7 @@
 #include "src/brindor/texts/text_bindings.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "tests/support/hostile_file.h"
 #include "tests/support/modal_steps.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/temp_dir.h"
@@ -105,6 +106,34 @@ TEST(MainForm, StartsFromItsSettingsAndStoresThemOnClosing)
     EXPECT_TRUE(s.RTS);
     EXPECT_TRUE(s.DTR);
     EXPECT_EQ(s.vallatguage, 0);
+}
+
+// QSettings would block the start in open() on a FIFO for ever and end it on a huge file: the
+// store refuses such a file, the form starts with the defaults, and its close writes nothing over it.
+TEST(MainForm, ASettingsFileThatIsNoFileGivesTheDefaultsAndIsNeverWrittenOver)
+{
+    for (const testsupport::Hostile kind : {testsupport::Hostile::Fifo, testsupport::Hostile::HugeSparseFile}) {
+        SCOPED_TRACE(testsupport::nameOf(kind));
+        testsupport::TempDir dir;
+        const std::string path = dir.file("Brindor.ini");
+        testsupport::makeHostile(kind, path);
+        const struct stat before = testsupport::identityOf(path);
+        {
+            brindor::SettingsStore store(QString::fromStdString(path));
+            TForm1 m(store, QString::fromStdString(dir.file("FMSParameter.ini")));
+            brindor::TForm3 terminal(&m);
+            brindor::TAboutBox about(&m);
+            m.attachForms(&terminal, &about);
+            brindor::Language_Ref();
+            m.show();
+            EXPECT_TRUE(m.N21->isChecked());
+            EXPECT_EQ(brindor::LanguageIndex, 0);
+            m.N22->trigger();
+            m.close();
+        }
+        EXPECT_TRUE(testsupport::sameFile(testsupport::identityOf(path), before));
+        brindor::LanguageIndex = 0;
+    }
 }
 
 TEST(MainForm, AStoredPositionBeyondTheScreensIsFittedToThem)

@@ -23,20 +23,23 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 using brindortest::Forms;
 using testsupport::waitUntil;
 
-// The desktop's opener replaced by a list of what it was given.
+// The desktop's opener replaced by a list of what it was given; it answers once the call is over,
+// as xdg-open's end does.
 struct OpenedDocuments {
     QStringList paths;
+    bool opens = true;
     OpenedDocuments()
     {
-        platform::setDocumentOpener([this](const QString& path) {
+        platform::setDocumentOpener([this](const QString& path, platform::OpenOutcome opened) {
             paths << path;
-            return true;
+            QTimer::singleShot(0, [opened, yes = opens] { opened(yes); });
         });
     }
     ~OpenedDocuments() { platform::setDocumentOpener({}); }
@@ -102,6 +105,29 @@ TEST(ReportForms, TheMainFormsCommandsWriteTheOpenProtocolsDocuments)
     EXPECT_EQ(testsupport::readFile(f.dir.file("unit.wlp")), "<1234:10:2345:20>");
     EXPECT_EQ(opened.paths.size(), 3);
     EXPECT_EQ(dialogs.messages().filter(QStringLiteral("unit.wlp")).size(), 1);  // the replace question
+}
+
+TEST(ReportForms, AWorkbookOrReportNoApplicationOpensIsNamedAsSavedOnceTheDesktopSaysSo)
+{
+    testsupport::ScriptedDialogs dialogs;
+    OpenedDocuments opened;
+    opened.opens = false;
+    Forms f;
+    f.start();
+    brindor::TForm1& m = *f.form1;
+    testsupport::writeFile(f.dir.file("truck.bdx"), reportfixture::protocol(reportfixture::sixPoints()));
+    m.session.ProtocolPath = QString::fromStdString(f.dir.file("truck.bdx"));
+    for (const char* name : {"truck.xlsx", "truck.odt"}) {
+        SCOPED_TRACE(name);
+        dialogs.clear();
+        const QString file = QString::fromStdString(f.dir.file(name));
+        dialogs.pushText(file);
+        QString::fromLatin1(name).endsWith(".xlsx") ? m.N6Click() : m.WORD1Click();
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().isEmpty(); }));
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList {"The file was saved: " + file + "\nNo application is set to open files of this type."});
+    }
 }
 
 TEST(ReportForms, ThePrintoutHoldsWhatTheFormShows)

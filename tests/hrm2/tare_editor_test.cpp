@@ -3,6 +3,7 @@
 #include "src/hrm2/tare_editor.h"
 #include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 using hrm2::Unit_Tare::TForm_Tare1;
@@ -135,7 +138,21 @@ TEST(HubTForm_Tare1, ExportAddsTheExtensionAndSaysWhyASaveFailed)
 
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("missing/table.xls")));
     e.column(0).table->menuExp->trigger();
-    ASSERT_EQ(bench.dialogs.messages().size(), 1);
-    EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error save Excel file: ")) << bench.dialogs.messages()[0].toStdString();
+    const QString saveError = QString::fromUtf8("Ошибка сохранения файла Excel: ");
+    const QString missing = QString::fromStdString(bench.dir.file("missing/table.xlsx"));
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {saveError + missing + "\n" + std::strerror(ENOENT)});
     EXPECT_FALSE(std::filesystem::exists(bench.dir.file("missing")));
+
+    // On a full disk (here a file-size limit) the workbook saved before stays as it was.
+    const std::string before = testsupport::readFile(bench.dir.file("table.xlsx"));
+    bench.dialogs.clear();
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("table.xlsx")));
+    bench.dialogs.pushButton(QMessageBox::Yes);
+    {
+        const testsupport::FileSizeLimit full(1024);
+        e.column(0).table->exp->click();
+    }
+    EXPECT_TRUE(testsupport::readFile(bench.dir.file("table.xlsx")) == before) << "the old file was replaced";
+    EXPECT_EQ(bench.dialogs.messages().last(), saveError + QString::fromStdString(bench.dir.file("table.xlsx")) + "\n" +
+                                                   std::strerror(EFBIG));
 }

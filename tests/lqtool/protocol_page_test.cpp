@@ -9,6 +9,7 @@
 #include "src/lqtool/shared/gui/tare_level_group.h"
 #include "src/lqtool/shared/gui/tare_table_group.h"
 #include "src/lqtool/tare_editor.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QFile>
 #include <QLabel>
@@ -16,8 +17,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using lqtool::Unit_Main::TForm1;
 using lqtool::Unit_Tare::TForm_Tare1;
@@ -34,9 +39,9 @@ struct DeviceBench {
         EXPECT_TRUE(waitUntil([&] { return f().EditLQ20_v100_SN->text() == "004321"; }));
         f().PageControl1->setCurrentIndex(TForm1::PageTare);
         EXPECT_TRUE(waitUntil([&] { return !f().pageLocked(); }));
-        platform::setDocumentOpener([this](const QString& path) {
+        platform::setDocumentOpener([this](const QString& path, platform::OpenOutcome outcome) {
             opened.push_back(path.toStdString());
-            return true;
+            outcome(true);
         });
         // The protocol workbook goes to the system's temporary folder: this test's own.
         setenv("TMPDIR", form.dir.path().c_str(), 1);
@@ -190,19 +195,23 @@ TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)
     EXPECT_EQ(f.SpinLQ20_v100_TankVolume->value(), 0);
 }
 
-TEST(ProtocolPage, AProtocolWorkbookNoApplicationOpensIsNamedAsSavedNotAsAFailure)
+// xdg-open's end tells whether an application took the workbook: a workbook kept but not opened
+// is named as saved then, not as a failure.
+TEST(ProtocolPage, AProtocolWorkbookNoApplicationOpensIsNamedAsSavedOnceTheDesktopSaysSo)
 {
     FormBench bench;
     TForm1& f = bench.show();
     setenv("TMPDIR", bench.dir.path().c_str(), 1);
     std::vector<QString> offered;
-    platform::setDocumentOpener([&](const QString& path) {
+    platform::setDocumentOpener([&](const QString& path, platform::OpenOutcome outcome) {
         offered.push_back(path);
-        return false;
+        QTimer::singleShot(0, [outcome] { outcome(false); });
     });
     f.ExportProtocolToExcel(lqtool::DeviceRecord {});
-    platform::setDocumentOpener({});
     unsetenv("TMPDIR");
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !bench.dialogs.messages().isEmpty(); }));
+    platform::setDocumentOpener({});
 
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_TRUE(QFile::exists(offered[0]));
@@ -210,4 +219,36 @@ TEST(ProtocolPage, AProtocolWorkbookNoApplicationOpensIsNamedAsSavedNotAsAFailur
               QStringList {QString::fromUtf8("Файл сохранён: ") + offered[0] +
                            QString::fromUtf8("\nНе назначено приложение для открытия файлов этого типа.")});
     EXPECT_EQ(bench.dialogs.requests().back().icon, QMessageBox::Information);
+}
+
+// A protocol file or workbook that cannot be written names the file in the interface language,
+// the system's reason after it, and keeps what the file held.
+TEST(ProtocolPage, AProtocolThatCannotBeWrittenIsNamedWithTheReason)
+{
+    FormBench bench;
+    TForm1& f = bench.show();
+    // A file where the temporary folder should be stops even root.
+    testsupport::writeFile(bench.dir.file("file"), "");
+    setenv("TMPDIR", bench.dir.file("file").c_str(), 1);
+    f.ExportProtocolToExcel(lqtool::DeviceRecord {});
+    unsetenv("TMPDIR");
+    EXPECT_EQ(bench.dialogs.messages(),
+              QStringList {QString::fromUtf8("Ошибка сохранения файла Excel: ") +
+                           QString::fromStdString(bench.dir.file("file/Protocol-XXXXXX.xlsx")) + "\n" +
+                           std::strerror(ENOTDIR)});
+
+    bench.dialogs.clear();
+    const std::string path = bench.dir.file("p.bd2");
+    const std::string old = "[WorkSheet]\nCompany=" + std::string(100, 'o') + "\n";
+    testsupport::writeFile(path, old);
+    bench.dialogs.pushText(QString::fromStdString(path));
+    f.LoadWorkSheet();
+    f.EditLQ20_v100_Company->setText("ООО Ромашка");
+    {
+        const testsupport::FileSizeLimit full(64);
+        f.SaveWorkSheet();
+    }
+    EXPECT_EQ(testsupport::readFile(path), old);
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {QString::fromUtf8("Ошибка записи файла протокола: ") +
+                                                     QString::fromStdString(path) + "\n" + std::strerror(EFBIG)});
 }

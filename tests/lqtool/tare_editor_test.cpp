@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 using lqtool::TarePoint;
 using lqtool::Unit_Tare::TForm_Tare1;
 
@@ -184,8 +187,9 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     bench.dialogs.clear();
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("missing/table.xlsx")));
     e.gb_table->exp->click();
-    ASSERT_EQ(bench.dialogs.messages().size(), 1);
-    EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("Error save Excel file: ")) << bench.dialogs.messages()[0].toStdString();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {QString::fromUtf8("Ошибка сохранения файла Excel: ") +
+                                                     QString::fromStdString(bench.dir.file("missing/table.xlsx")) + "\n" +
+                                                     std::strerror(ENOENT)});
 
     // A file that cannot be read, or that uses more rows than the table of 120 points and a title
     // row, says why in the interface's language, the reader's reason after it, and keeps the grid;

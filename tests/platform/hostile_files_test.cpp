@@ -2,6 +2,7 @@
 // kind: each must come back at once with what it gives for a missing file, or its refusal.
 #include "platform/ini_file.h"
 #include "platform/regular_file.h"
+#include "platform/settings/checked_settings.h"
 #include "platform/spreadsheet/spreadsheet_reader.h"
 #include "src/brindor/protocol/protocol_file.h"
 #include "src/brindor/settings/settings_store.h"
@@ -13,56 +14,19 @@
 #include "src/quarvel/lang/caption_table.h"
 #include "src/quarvel/lang/translation_file.h"
 #include "src/quarvel/record/protocol_file.h"
+#include "tests/support/hostile_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-enum class Hostile { Fifo, LinkToDevZero, HugeSparseFile, Folder };
-
-const char* nameOf(Hostile kind)
-{
-    switch (kind) {
-    case Hostile::Fifo:
-        return "a FIFO";
-    case Hostile::LinkToDevZero:
-        return "a link to /dev/zero";
-    case Hostile::HugeSparseFile:
-        return "a 200 GB sparse file";
-    case Hostile::Folder:
-        return "a folder";
-    }
-    return "?";
-}
-
-void make(Hostile kind, const std::string& path)
-{
-    switch (kind) {
-    case Hostile::Fifo:
-        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-        break;
-    case Hostile::LinkToDevZero:
-        ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
-        break;
-    case Hostile::HugeSparseFile: {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        EXPECT_EQ(::ftruncate(fd, off_t {200} << 30), 0);
-        ::close(fd);
-        break;
-    }
-    case Hostile::Folder:
-        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
-        break;
-    }
-}
+using testsupport::Hostile;
+using testsupport::nameOf;
 
 // A reader under the name it reads, and whether it came back as for a missing file or refused.
 struct Reader {
@@ -86,6 +50,18 @@ const std::vector<Reader>& readers()
          }},
         {"LQ protocol sheet", "sheet.bd2",
          [](const auto&, const std::string& path) { return lqtool::ReadWorkSheet(path) == lqtool::WorkSheet {}; }},
+        {"Brindor settings", "Brindor.ini",
+         [](const auto&, const std::string& path) {
+             const brindor::SettingsStore store(QString::fromStdString(path));
+             const brindor::MainFormSettings s = store.readMainForm();
+             return s.Form1_Top == 0 && s.View == 0 && !s.RTS && s.vallatguage == 0 &&
+                    store.value(brindor::settings::AvtoSave, "Save", 1).toInt() == 1;
+         }},
+        {"settings store", "Quarvel.ini",
+         [](const auto&, const std::string& path) {
+             const platform::CheckedSettings store(QString::fromStdString(path));
+             return store.value("FormPosition/Top", 148).toInt() == 148;
+         }},
         {"FMS parameter file", "FMSParameter.ini",
          [](const auto&, const std::string& path) {
              return brindor::readFmsCalcParamItems(path) == QStringList {"0", "1", "2", "3", "4", "5", "6", "7"};
@@ -142,26 +118,47 @@ TEST(HostileFiles, EveryReaderTreatsWhatIsNoFileOfItsKindAsAbsent)
             testsupport::TempDir dir;
             const std::string path = dir.file(reader.fileName);
             EXPECT_TRUE(reader.treatsAsAbsent(dir, path)) << reader.what << ", missing";
-            make(kind, path);
+            testsupport::makeHostile(kind, path);
             EXPECT_TRUE(reader.treatsAsAbsent(dir, path)) << reader.what << ", " << nameOf(kind);
         }
     }
 }
 
-// A write over a refused file would leave one value where the file's contents were.
-TEST(HostileFiles, IniFileNeverWritesOverARefusedFile)
+// A write over a refused file would leave one program's values where the file's contents were.
+TEST(HostileFiles, NoStoreWritesOverARefusedFile)
 {
+    struct Writer {
+        const char* what;
+        std::function<bool(const std::string& path)> writes;  // true when it reports a write
+    };
+    const Writer writers[] = {
+        {"ini file", [](const std::string& path) { return lqtool::WriteUartSettings(path, lqtool::UartSettings {}); }},
+        {"settings store",
+         [](const std::string& path) {
+             platform::CheckedSettings store(QString::fromStdString(path));
+             store.setValue("FormPosition/Top", 1);
+             std::string reason;
+             return store.save(&reason) || reason.empty();
+         }},
+        {"Brindor settings",
+         [](const std::string& path) {
+             brindor::SettingsStore store(QString::fromStdString(path));
+             store.setValue(brindor::settings::AvtoSave, "Save", 0);
+             store.writeMainForm(brindor::MainFormSettings {});
+             EXPECT_EQ(store.value(brindor::settings::AvtoSave, "Save", 1).toInt(), 0) << "kept for the run";
+             return false;  // the store reports nothing: only the file tells
+         }},
+    };
     for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevZero, Hostile::HugeSparseFile, Hostile::Folder}) {
-        testsupport::TempDir dir;
-        const std::string path = dir.file("LQ20_Install.ini");
-        make(kind, path);
-        struct stat before {};
-        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
-        EXPECT_FALSE(lqtool::WriteUartSettings(path, lqtool::UartSettings {})) << nameOf(kind);
-        struct stat after {};
-        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << nameOf(kind);
-        EXPECT_EQ(after.st_size, before.st_size) << nameOf(kind);
+        for (const Writer& writer : writers) {
+            SCOPED_TRACE(std::string(writer.what) + ", " + nameOf(kind));
+            testsupport::TempDir dir;
+            const std::string path = dir.file("settings.ini");
+            testsupport::makeHostile(kind, path);
+            const struct stat before = testsupport::identityOf(path);
+            EXPECT_FALSE(writer.writes(path));
+            EXPECT_TRUE(testsupport::sameFile(testsupport::identityOf(path), before));
+        }
     }
 }
 

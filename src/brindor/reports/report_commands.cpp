@@ -35,18 +35,11 @@ private:
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString reasonText(const std::string& reason) { return QString::fromStdString(reason); }
-
-// A document that was kept but that no application opened is no failure: the fitter learns where
-// it is. A failed save gives its reason after the failure's own text.
-void showOutcome(ReportView& view, const platform::SaveAndOpenResult& done, const QString& failure)
+// A file that could not be written: the fitter's sentence naming it, then the system's reason.
+QString notWrittenText(const QString& path, const std::string& reason)
 {
-    if (done.failure == platform::SaveAndOpenResult::Failure::NotOpened)
-        view.showMessage(localText("Файл сохранён: %1\nНе назначено приложение для открытия файлов этого типа.",
-                                   "The file was saved: %1\nNo application is set to open files of this type.")
-                             .arg(QFile::decodeName(done.path.c_str())));
-    else if (!done)
-        view.showMessage(failure + QLatin1Char('\n') + reasonText(done.reason));
+    return localText("Файл не записан: %1", "The file could not be written: %1").arg(path) + QLatin1Char('\n') +
+           QString::fromStdString(reason);
 }
 
 // The protocol's own name with another extension, in its folder; empty without a protocol.
@@ -59,6 +52,25 @@ QString besideProtocol(const QString& protocolPath, const QString& extension)
 }
 
 }  // namespace
+
+bool ReportCommands::saveAndOpen(const QString& path, const platform::FileFiller& fill)
+{
+    const platform::SaveAndOpenResult done = platform::saveAndOpen(
+        localPath(path), fill,
+        [this](const std::string& saved, platform::OpenOutcome opened) {
+            view_.openDocument(saved, std::move(opened));
+        },
+        // A document that was kept but that no application opened is no failure: the fitter
+        // learns where it is.
+        [this](const std::string& saved) {
+            view_.showMessage(localText("Файл сохранён: %1\nНе назначено приложение для открытия файлов этого типа.",
+                                        "The file was saved: %1\nNo application is set to open files of this type.")
+                                  .arg(QFile::decodeName(saved.c_str())));
+        });
+    if (!done)
+        view_.showMessage(notWrittenText(path, done.reason));
+    return static_cast<bool>(done);
+}
 
 QString ReportCommands::chooseFile(const QString& protocolPath, const QString& extension, const QString& filter)
 {
@@ -92,11 +104,7 @@ void ReportCommands::exportWorkbook(const QString& protocolPath, bool autoSaveOn
         return;
     ProgressShown shown(view_);
     const ProtocolBook made = ProtocolWorkbook(ProtocolFile(protocolPath), which, defaults, shown.progress());
-    const platform::SaveAndOpenResult done =
-        platform::saveAndOpen(localPath(path), platform::asXlsx(made.book),
-                              [this](const std::string& saved) { return view_.openDocument(saved); });
-    showOutcome(view_, done, uiText(texts::ExcelConnectError));
-    if (done.failure != platform::SaveAndOpenResult::Failure::NotSaved && made.pointsLeftOut > 0)
+    if (saveAndOpen(path, platform::asXlsx(made.book)) && made.pointsLeftOut > 0)
         view_.showMessage(localText("Точки, строка которых лежит за последней строкой листа (%1), в книгу не "
                                     "вошли: %2.",
                                     "Points whose row lies past the sheet's last row (%1) were left out of the "
@@ -112,9 +120,7 @@ void ReportCommands::writeReport(const QString& protocolPath)
         return;
     ProgressShown shown(view_);
     const std::unique_ptr<QTextDocument> report = CalibrationReport(ProtocolFile(protocolPath), shown.progress());
-    const platform::SaveAndOpenResult done = platform::saveAndOpen(
-        localPath(path), platform::asOdt(*report), [this](const std::string& saved) { return view_.openDocument(saved); });
-    showOutcome(view_, done, localText("Ошибка создания отчета", "The report could not be created"));
+    saveAndOpen(path, platform::asOdt(*report));
 }
 
 void ReportCommands::exportVigil(const QString& protocolPath, const VigilOptions& options)
@@ -139,8 +145,7 @@ void ReportCommands::exportVigil(const QString& protocolPath, const VigilOptions
     const std::string bytes = vigilFile(ProtocolFile(protocolPath).points(), options).value_or(std::string());
     std::string reason;
     if (!platform::writeFileAtomically(localPath(path), bytes, &reason))
-        view_.showMessage(localText("Ошибка записи файла ", "The file could not be written: ") + path +
-                          QLatin1Char('\n') + reasonText(reason));
+        view_.showMessage(notWrittenText(path, reason));
 }
 
 }  // namespace brindor

@@ -4,6 +4,8 @@
 
 #include "src/brindor/reports/vigil_export.h"
 
+#include "platform/save_and_open.h"
+
 #include <QString>
 
 #include <string>
@@ -27,13 +29,16 @@ public:
     virtual void showReportProgress(int value, int maximum) = 0;
     virtual void hideReportProgress() = 0;
     virtual void showMessage(const QString& text) = 0;
-    // Opens a saved document with the desktop's application; false when nothing could.
-    virtual bool openDocument(const std::string& path) = 0;
+    // Opens a saved document with the desktop's application, without waiting for it; opened is
+    // told later whether an application took it.
+    virtual void openDocument(const std::string& path, platform::OpenOutcome opened) = 0;
 };
 
 // Each command does nothing without an open protocol (protocolPath empty), except the report,
 // which then holds only its table's header and the captions of its lines. A cancelled dialog
-// writes nothing; a failure shows its reason and leaves any file that was there as it was.
+// writes nothing; a failure names the file, gives the system's reason and leaves any file that
+// was there as it was. A document no application opens is named as saved, once the desktop has
+// said so.
 class ReportCommands {
 public:
     explicit ReportCommands(ReportView& view) : view_(view) {}
@@ -50,6 +55,9 @@ private:
     // The file the fitter chose for a document of this extension, proposed beside the protocol
     // under its name; empty when cancelled or not to be replaced.
     QString chooseFile(const QString& protocolPath, const QString& extension, const QString& filter);
+    // Saves the document at path and hands it to the desktop, telling the fitter what failed;
+    // false when it was not saved.
+    bool saveAndOpen(const QString& path, const platform::FileFiller& fill);
 
     ReportView& view_;
 };

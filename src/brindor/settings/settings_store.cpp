@@ -2,16 +2,18 @@
 
 #include "platform/ini_file.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace brindor {
 
 SettingsStore::SettingsStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Norvik"),
-                                            QStringLiteral("Brindor")))
+    : SettingsStore(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                        .filePath(QStringLiteral("Norvik/Brindor.ini")))
 {
 }
 
-SettingsStore::SettingsStore(const QString& fileName)
-    : settings_(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+SettingsStore::SettingsStore(const QString& fileName) : settings_(std::make_unique<platform::CheckedSettings>(fileName))
 {
 }
 
@@ -20,16 +22,21 @@ QVariant SettingsStore::value(const char* section, const QString& key, const QVa
     return settings_->value(QString::fromLatin1(section) + QLatin1Char('/') + key, def);
 }
 
-void SettingsStore::setValue(const char* section, const QString& key, const QVariant& value)
+void SettingsStore::set(const char* section, const QString& key, const QVariant& value)
 {
     settings_->setValue(QString::fromLatin1(section) + QLatin1Char('/') + key, value);
-    settings_->sync();
+}
+
+void SettingsStore::setValue(const char* section, const QString& key, const QVariant& value)
+{
+    set(section, key, value);
+    settings_->save();
 }
 
 void SettingsStore::remove(const char* section, const QString& key)
 {
     settings_->remove(QString::fromLatin1(section) + QLatin1Char('/') + key);
-    settings_->sync();
+    settings_->save();
 }
 
 MainFormSettings SettingsStore::readMainForm() const
@@ -46,19 +53,13 @@ MainFormSettings SettingsStore::readMainForm() const
 
 void SettingsStore::writeMainForm(const MainFormSettings& s)
 {
-    settings_->beginGroup(QString::fromLatin1(settings::WindowsPosition));
-    settings_->setValue(QStringLiteral("Form1_Top"), s.Form1_Top);
-    settings_->setValue(QStringLiteral("Form1_Left"), s.Form1_Left);
-    settings_->setValue(QStringLiteral("View"), s.View);
-    settings_->endGroup();
-    settings_->beginGroup(QString::fromLatin1(settings::Terminal_Option));
-    settings_->setValue(QStringLiteral("RTS"), s.RTS);
-    settings_->setValue(QStringLiteral("DTR"), s.DTR);
-    settings_->endGroup();
-    settings_->beginGroup(QString::fromLatin1(settings::LengRef));
-    settings_->setValue(QStringLiteral("vallatguage"), s.vallatguage);
-    settings_->endGroup();
-    settings_->sync();
+    set(settings::WindowsPosition, QStringLiteral("Form1_Top"), s.Form1_Top);
+    set(settings::WindowsPosition, QStringLiteral("Form1_Left"), s.Form1_Left);
+    set(settings::WindowsPosition, QStringLiteral("View"), s.View);
+    set(settings::Terminal_Option, QStringLiteral("RTS"), s.RTS);
+    set(settings::Terminal_Option, QStringLiteral("DTR"), s.DTR);
+    set(settings::LengRef, QStringLiteral("vallatguage"), s.vallatguage);
+    settings_->save();
 }
 
 QStringList readFmsCalcParamItems(const std::string& path)

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QSettings>
+#include "platform/settings/checked_settings.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <string>
@@ -31,6 +33,8 @@ struct MainFormSettings {
     int vallatguage = 0;  // LanguageIndex
 };
 
+// A file that is no regular settings file (a FIFO, a folder, one past the settings limit) is
+// refused: the settings start at their defaults and the file is never written over.
 class SettingsStore {
 public:
     // The user's store (~/.config/Norvik/Brindor.ini), or the given file (tests).
@@ -46,7 +50,9 @@ public:
     void remove(const char* section, const QString& key);
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    void set(const char* section, const QString& key, const QVariant& value);
+
+    std::unique_ptr<platform::CheckedSettings> settings_;
 };
 
 inline constexpr const char* kFmsParameterFile = "FMSParameter.ini";

@@ -84,6 +84,5 @@ inline constexpr int Width16 = 590;            // "16 бит"
 inline constexpr int ExportAutoSave = 246;     // "Экспортировать точки автосохранения?"
 inline constexpr int ExportAutoSaveHint = 248; // "Если да - нажмите "Yes"."
 inline constexpr int PrintCurrentData = 446;   // "Печатать текущие данные"
-inline constexpr int ExcelConnectError = 576;  // "Oшибка подключения к Excel"
 
 }  // namespace brindor::texts

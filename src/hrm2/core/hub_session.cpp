@@ -117,8 +117,8 @@ void HubSession::ExportHubFile()
         return;
     }
     // Written beside the target and renamed into place: a failed write leaves no partial file.
-    if (!platform::writeFileAtomically(path, HbdFileBytes(blocks_)))
-        view_.ShowErrorBox(texts_.msg_file_write_error);
+    if (std::string reason; !platform::writeFileAtomically(path, HbdFileBytes(blocks_), &reason))
+        view_.ShowErrorBox(texts_.msg_file_write_error + ": " + path + "\n" + reason);
 }
 
 void HubSession::ImportHubFile()

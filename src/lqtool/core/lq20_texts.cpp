@@ -21,6 +21,8 @@ std::vector<LngText> Lq20Texts::fields()
         {"msg_scale_less_than_offset", &msg_scale_less_than_offset},
         {"msg_export_excel_proposition", &msg_export_excel_proposition},
         {"msg_file_saved_not_opened", &msg_file_saved_not_opened},
+        {"msg_excel_save_error", &msg_excel_save_error},
+        {"msg_protocol_write_error", &msg_protocol_write_error},
         {"msg_protocol_not_loaded", &msg_protocol_not_loaded},
         {"msg_offset_not_zero", &msg_offset_not_zero},
         {"str_disable", &str_disable},

@@ -29,6 +29,9 @@ struct Lq20Texts {
     std::string msg_export_excel_proposition = "Экспортировать протокол в Excel?";
     std::string msg_file_saved_not_opened =
         "Файл сохранён: %s%cНе назначено приложение для открытия файлов этого типа.";
+    // %s: the file; the system's reason follows on a line of its own.
+    std::string msg_excel_save_error = "Ошибка сохранения файла Excel: %s";
+    std::string msg_protocol_write_error = "Ошибка записи файла протокола: %s";
     std::string msg_protocol_not_loaded = "Данные протокола не загружены";
     std::string msg_offset_not_zero =
         "Для корректной установки смещения текущее значение смещения должно равняться нулю";

@@ -2,6 +2,8 @@
 
 #include "platform/ini_file.h"
 
+#include <vector>
+
 namespace lqtool {
 
 namespace {
@@ -38,16 +40,13 @@ WorkSheet ReadWorkSheet(const std::string& path)
     return sheet;
 }
 
-bool WriteWorkSheet(const std::string& path, const WorkSheet& sheet)
+bool WriteWorkSheet(const std::string& path, const WorkSheet& sheet, std::string* error)
 {
+    std::vector<platform::IniEdit> edits;
+    for (const Key& k : kKeys)
+        edits.push_back({kSection, k.key, k.text ? sheet.*k.text : std::to_string(sheet.*k.number)});
     platform::IniFile ini(path, platform::IniFile::kProtocolFileLimit);
-    for (const Key& k : kKeys) {
-        const bool written = k.text ? ini.writeString(kSection, k.key, sheet.*k.text)
-                                    : ini.writeInteger(kSection, k.key, sheet.*k.number);
-        if (!written)
-            return false;
-    }
-    return true;
+    return ini.writeBatch(edits, error);
 }
 
 }  // namespace lqtool

@@ -24,8 +24,8 @@ struct WorkSheet {
 
 // The eleven keys with their defaults; a file without the section gives them all.
 WorkSheet ReadWorkSheet(const std::string& path);
-// Writes the eleven keys into the section, keeping the rest of the file; false when the file
-// cannot be written.
-bool WriteWorkSheet(const std::string& path, const WorkSheet& sheet);
+// Writes the eleven keys into the section in one replace of the file, keeping the rest of it;
+// false with the system's reason in error when the file cannot be written.
+bool WriteWorkSheet(const std::string& path, const WorkSheet& sheet, std::string* error = nullptr);
 
 }  // namespace lqtool

@@ -99,12 +99,12 @@ bool XlsProtocol::XlsWriteProtocolData(int row, double litres, unsigned code)
 }
 
 bool XlsProtocol::XlsCloseProtocol(const std::string& folder, const platform::DocumentOpen& open,
-                                   platform::SaveAndOpenResult* result)
+                                   const platform::NotOpened& notOpened, platform::SaveAndOpenResult* result)
 {
     if (!book_)
         return false;
     const platform::SaveAndOpenResult done =
-        platform::saveAndOpenNew(folder, "Protocol-", ".xlsx", platform::asXlsx(*book_), open);
+        platform::saveAndOpenNew(folder, "Protocol-", ".xlsx", platform::asXlsx(*book_), open, notOpened);
     book_.reset();
     sheet_ = nullptr;
     if (result)
@@ -114,7 +114,8 @@ bool XlsProtocol::XlsCloseProtocol(const std::string& folder, const platform::Do
 
 platform::SaveAndOpenResult ExportProtocolToExcel(const ProtocolCaptions& captions, const ProtocolInfo& info,
                                                   std::span<const TarePoint> points, const std::string& folder,
-                                                  const platform::DocumentOpen& open)
+                                                  const platform::DocumentOpen& open,
+                                                  const platform::NotOpened& notOpened)
 {
     XlsProtocol protocol;
     protocol.XlsCreateProtocol(captions);
@@ -123,7 +124,7 @@ platform::SaveAndOpenResult ExportProtocolToExcel(const ProtocolCaptions& captio
         if (points[i].code != 0 || points[i].litres != 0)
             protocol.XlsWriteProtocolData(static_cast<int>(i) + 2, typedLitres(points[i].litres), points[i].code);
     platform::SaveAndOpenResult done;
-    protocol.XlsCloseProtocol(folder, open, &done);
+    protocol.XlsCloseProtocol(folder, open, notOpened, &done);
     return done;
 }
 

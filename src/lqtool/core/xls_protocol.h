@@ -70,10 +70,10 @@ public:
     bool XlsWriteProtocolInfo(const ProtocolInfo& info);
     // Litres in column A and the code in column B of the row.
     bool XlsWriteProtocolData(int row, double litres, unsigned code);
-    // Writes the workbook as "Protocol-XXXXXX.xlsx" in folder and opens it with open; false when
-    // it was not saved or not opened, which result tells apart.
+    // Writes the workbook as "Protocol-XXXXXX.xlsx" in folder and opens it with open; false with
+    // the reason in result when it was not saved. notOpened hears later if no application took it.
     bool XlsCloseProtocol(const std::string& folder, const platform::DocumentOpen& open,
-                          platform::SaveAndOpenResult* result = nullptr);
+                          const platform::NotOpened& notOpened, platform::SaveAndOpenResult* result = nullptr);
 
     const platform::Workbook* workbook() const { return book_ ? &*book_ : nullptr; }
 
@@ -86,6 +86,7 @@ private:
 // written and opened as XlsCloseProtocol does.
 platform::SaveAndOpenResult ExportProtocolToExcel(const ProtocolCaptions& captions, const ProtocolInfo& info,
                                                   std::span<const TarePoint> points, const std::string& folder,
-                                                  const platform::DocumentOpen& open);
+                                                  const platform::DocumentOpen& open,
+                                                  const platform::NotOpened& notOpened);
 
 }  // namespace lqtool

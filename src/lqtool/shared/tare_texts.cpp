@@ -10,6 +10,7 @@ std::vector<LngText> TareTexts::fields()
         {"msg_wrong_code_value", &msg_wrong_code_value},
         {"msg_wrong_code_value_row", &msg_wrong_code_value_row},
         {"msg_fill_tank_proposition", &msg_fill_tank_proposition},
+        {"msg_excel_save_error", &msg_excel_save_error},
         {"msg_accuracy_value_wrong", &msg_accuracy_value_wrong},
         {"msg_fuel_portion_wrong", &msg_fuel_portion_wrong},
         {"msg_fuel_portion_too_small", &msg_fuel_portion_too_small},

@@ -14,6 +14,7 @@ struct TareTexts {
     std::string msg_wrong_code_value = "Неверное значение кода";
     std::string msg_wrong_code_value_row = "Неверное значение кода, строка %d";  // OK: a code out of range
     std::string msg_fill_tank_proposition = "Заполнить объем бака автоматически?";
+    std::string msg_excel_save_error = "Ошибка сохранения файла Excel: %s";  // the reason follows
     std::string msg_accuracy_value_wrong = "Неверное значение чувствительности";
     std::string msg_fuel_portion_wrong = "Неверное значение порции топлива";
     std::string msg_fuel_portion_too_small = "Порция топлива менее допустимой";

@@ -12,9 +12,6 @@
 // told and written in the user's format (the C run time's locale, set by the windows at start).
 namespace lqtool {
 
-// The beginning of the save's failure message; the reason follows.
-inline constexpr const char* kXlsSaveError = "Error save Excel file: ";
-
 // The cell name: the column's letters (1 = A, 26 = Z, 27 = AA) followed by the row in decimal.
 std::string XlsCellName(int row, int column);
 
@@ -36,7 +33,7 @@ std::string WorkbookFileName(const std::string& chosen, bool addMissingExtension
 // Writes the grid's data (every row but row 0, every column but column 0) into the first worksheet
 // of a new workbook named sheetName, grid row 1 and column 1 in sheet row 1 and column A; numbers
 // as numbers, empty cells left out. The file is replaced whole, never half-written. False with the
-// reason in error.
+// system's reason in error.
 bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const std::string& fileName,
                      std::string* error = nullptr);
 

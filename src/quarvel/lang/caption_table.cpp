@@ -65,4 +65,9 @@ namespace quarvel {
 
 QString localText(const lang::BuiltinCaption& text) { return lang::inLanguage(text, lang::captionTable().language()); }
 
+QString fileNotWrittenText(const QString& path, const std::string& reason)
+{
+    return localText(lang::kFileNotWritten).arg(path) + QLatin1Char('\n') + QString::fromStdString(reason);
+}
+
 }  // namespace quarvel

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <mutex>
+#include <string>
 
 namespace quarvel::lang {
 
@@ -46,5 +47,9 @@ inline QString captionText(int entry) { return lang::captionTable().Caption(entr
 
 // A text the message table does not hold, in the language in effect.
 QString localText(const lang::BuiltinCaption& text);
+
+// A file that could not be written: the fitter's sentence naming it, in the language in effect,
+// then the system's reason on a line of its own.
+QString fileNotWrittenText(const QString& path, const std::string& reason);
 
 }  // namespace quarvel

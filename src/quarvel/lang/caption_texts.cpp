@@ -257,4 +257,11 @@ const BuiltinCaption kHeldReferenceBlock = {
 
 const BuiltinCaption kCodeCLabel = {"Code C:", "Код C:", "Код C:"};
 
+const BuiltinCaption kFileNotWritten = {"The file %1 could not be written.", "Не удалось записать файл %1.",
+                                        "Не вдалося записати файл %1."};
+
+const BuiltinCaption kSettingsNotWritten = {"The settings could not be written to %1.",
+                                            "Не удалось записать настройки в %1.",
+                                            "Не вдалося записати налаштування до %1."};
+
 }  // namespace quarvel::lang

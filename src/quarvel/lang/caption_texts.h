@@ -19,6 +19,11 @@ extern const std::array<BuiltinCaption, kCaptionCount> kBuiltinCaptions;
 // know; built in for each language.
 // A document written and kept, which no application opened; %1 is its path.
 extern const BuiltinCaption kDocumentSavedNotOpened;
+// A file that could not be written, whatever was there before kept; %1 is its path. The system's
+// reason follows on a line of its own.
+extern const BuiltinCaption kFileNotWritten;
+// The registry store that could not be written at close; %1 is its path, the reason follows.
+extern const BuiltinCaption kSettingsNotWritten;
 
 // A probe procedure interrupted (port closed, or the sensor silent): the first sentence, the
 // values the sensor may still hold (%1, a list of the names below), the last sentence.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/save_and_open.h"
+
 #include <QString>
 
 namespace quarvel {
@@ -18,8 +20,9 @@ public:
     virtual QString askProtocolToOpen() = 0;  // odOpenFileTar
     virtual QString askProtocolToSave() = 0;  // sdSaveTarFile
     virtual QString askTextToSave() = 0;      // sdSavetxt
-    // Opens a written file with the desktop's default application; false when nothing could.
-    virtual bool openDocument(const QString& path) = 0;
+    // Opens a written file with the desktop's default application, without waiting for it;
+    // opened is told later whether an application took it.
+    virtual void openDocument(const QString& path, platform::OpenOutcome opened) = 0;
 };
 
 }  // namespace quarvel

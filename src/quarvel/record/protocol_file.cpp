@@ -45,11 +45,13 @@ bool SaveProtocolFile(const CalibrationProtocol& record, const QString& name, co
 {
     const QString path = name.isEmpty() ? tempProtocolPath(startupFolder) : name;
     const std::vector<uint8_t> bytes = record.encode();
+    std::string reason;
     const bool written = platform::writeFileAtomically(
         QFile::encodeName(path).toStdString(),
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason);
     if (!written)
-        view.showMessageText(captionText(caption::kFileNotCreated));
+        view.showMessageText(captionText(caption::kFileNotCreated) + QLatin1Char('\n') +
+                             fileNotWrittenText(path, reason));
     return written;
 }
 

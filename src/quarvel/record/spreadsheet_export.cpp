@@ -64,12 +64,15 @@ void exportProtocolToSpreadsheet(const CalibrationProtocol& record, const QStrin
     const platform::Workbook book = protocolWorkbook(record);
     const platform::SaveAndOpenResult done = platform::saveAndOpenNew(
         QFile::encodeName(folder).toStdString(), "Protocol-", ".xlsx", platform::asXlsx(book),
-        [&view](const std::string& saved) { return view.openDocument(QFile::decodeName(saved.c_str())); });
-    // A workbook that is kept but was not opened is no failure: the fitter is told where it is.
-    if (done.failure == platform::SaveAndOpenResult::Failure::NotOpened)
-        view.showMessageText(localText(lang::kDocumentSavedNotOpened).arg(QFile::decodeName(done.path.c_str())));
-    else if (!done)
-        view.showMessageText(QString::fromStdString(done.reason));
+        [&view](const std::string& saved, platform::OpenOutcome opened) {
+            view.openDocument(QFile::decodeName(saved.c_str()), std::move(opened));
+        },
+        // A workbook that is kept but was not opened is no failure: the fitter is told where it is.
+        [&view](const std::string& saved) {
+            view.showMessageText(localText(lang::kDocumentSavedNotOpened).arg(QFile::decodeName(saved.c_str())));
+        });
+    if (!done)
+        view.showMessageText(fileNotWrittenText(QFile::decodeName(done.path.c_str()), done.reason));
 }
 
 }  // namespace quarvel

@@ -38,9 +38,11 @@ void writeTextTable(const CalibrationProtocol& record, size_t rows, const QStrin
     if (QFileInfo::exists(path) && !view.confirmYesNo(captionText(caption::kReplaceFile)))
         return;
     const QByteArray bytes = calibrationTextTable(record, rows, header, locale.decimalPoint());
+    std::string reason;
     if (!platform::writeFileAtomically(QFile::encodeName(path).toStdString(),
-                                       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
-        view.showMessageText(captionText(caption::kFileNotCreated));
+                                       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &reason))
+        view.showMessageText(captionText(caption::kFileNotCreated) + QLatin1Char('\n') +
+                             fileNotWrittenText(path, reason));
 }
 
 }  // namespace

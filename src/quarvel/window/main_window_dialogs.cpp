@@ -43,6 +43,9 @@ QString MainWindowDialogs::askTextToSave()
                                      kTextFilter);
 }
 
-bool MainWindowDialogs::openDocument(const QString& path) { return platform::openDocument(path); }
+void MainWindowDialogs::openDocument(const QString& path, platform::OpenOutcome opened)
+{
+    platform::openDocument(path, parent_, std::move(opened));
+}
 
 }  // namespace quarvel

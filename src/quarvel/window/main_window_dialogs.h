@@ -18,7 +18,7 @@ public:
     QString askProtocolToOpen() override;
     QString askProtocolToSave() override;
     QString askTextToSave() override;
-    bool openDocument(const QString& path) override;
+    void openDocument(const QString& path, platform::OpenOutcome opened) override;
 
 private:
     QWidget* parent_;

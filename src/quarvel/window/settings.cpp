@@ -3,11 +3,12 @@
 #include "src/quarvel/window/main_window.h"
 
 #include "platform/gui/window_placement.h"
+#include "platform/settings/checked_settings.h"
+#include "src/quarvel/lang/caption_table.h"
 
 #include <QAction>
 #include <QByteArray>
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ constexpr std::array<const char*, 3> kLanguageKeys {"FormMainMenu/Language1", "F
 
 enum StoredWindowState { kNormal = 0, kMinimised = 1, kMaximised = 2 };
 
-int readInteger(const QSettings& store, const QString& key, int current)
+int readInteger(const platform::CheckedSettings& store, const QString& key, int current)
 {
     bool ok = false;
     const int value = store.value(key).toInt(&ok);
@@ -42,7 +43,7 @@ int readInteger(const QSettings& store, const QString& key, int current)
 }
 
 // Booleans are kept as "0" and "1"; any other number counts as true.
-std::optional<bool> readBoolean(const QSettings& store, const char* key)
+std::optional<bool> readBoolean(const platform::CheckedSettings& store, const char* key)
 {
     bool ok = false;
     const int value = store.value(QString::fromLatin1(key)).toInt(&ok);
@@ -52,7 +53,7 @@ std::optional<bool> readBoolean(const QSettings& store, const char* key)
 }
 
 template <size_t N>
-void loadMarks(const QSettings& store, const std::array<QAction*, N>& items, const std::array<const char*, N>& keys,
+void loadMarks(const platform::CheckedSettings& store, const std::array<QAction*, N>& items, const std::array<const char*, N>& keys,
                size_t fallback)
 {
     std::array<bool, N> marks {};
@@ -71,7 +72,7 @@ void loadMarks(const QSettings& store, const std::array<QAction*, N>& items, con
 
 void TForm1::SaveSettings()
 {
-    QSettings store(settingsFilePath(), QSettings::IniFormat);
+    platform::CheckedSettings store(settingsFilePath());
     store.setValue(kTop, y());
     store.setValue(kLeft, x());
     const bool maximised = isMaximized();
@@ -93,14 +94,14 @@ void TForm1::SaveSettings()
     store.setValue(kProfiles, table);
     for (size_t i = 0; i < ProfileTable::kSlots; ++i)
         store.setValue(kProfiles + QString::number(i), profiles.Names[i]);
-    store.sync();
-    if (store.status() != QSettings::NoError)
-        dialogs_.showMessageText(QStringLiteral("The settings could not be written to %1.").arg(store.fileName()));
+    if (std::string reason; !store.save(&reason))
+        dialogs_.showMessageText(localText(lang::kSettingsNotWritten).arg(store.fileName()) + QLatin1Char('\n') +
+                                 QString::fromStdString(reason));
 }
 
 void TForm1::LoadSettings()
 {
-    QSettings store(settingsFilePath(), QSettings::IniFormat);
+    const platform::CheckedSettings store(settingsFilePath());
     platform::placeWindow(*this, readInteger(store, kLeft, x()), readInteger(store, kTop, y()),
                           readInteger(store, kWidth, width()), readInteger(store, kHeight, height()));
     const int current = isMaximized() ? kMaximised : kNormal;

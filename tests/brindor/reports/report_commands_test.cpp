@@ -5,12 +5,15 @@
 
 #include "platform/spreadsheet/spreadsheet_reader.h"
 #include "tests/support/document_text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -27,10 +30,10 @@ public:
     Answer answer = Answer::Yes;
     std::optional<QString> fileName;  // nothing: the save dialog is cancelled
     bool replace = true;
-    bool opens = true;  // whether an application opens the documents
 
     QStringList questions, proposed, replaceAsked, messages;
     std::vector<std::string> opened;
+    std::vector<platform::OpenOutcome> outcomes;  // the desktop answers when the test says
     bool progressShown = false;
     bool progressVisible = false;
 
@@ -53,10 +56,10 @@ public:
     void showReportProgress(int, int) override { progressShown = progressVisible = true; }
     void hideReportProgress() override { progressVisible = false; }
     void showMessage(const QString& text) override { messages << text; }
-    bool openDocument(const std::string& path) override
+    void openDocument(const std::string& path, platform::OpenOutcome outcome) override
     {
         opened.push_back(path);
-        return opens;
+        outcomes.push_back(std::move(outcome));
     }
 };
 
@@ -135,7 +138,8 @@ TEST_F(ReportCommandsTest, TheReportGoesWhereTheFitterChoseWithItsExtension)
     EXPECT_FALSE(view.progressVisible);
 }
 
-TEST_F(ReportCommandsTest, ADocumentNoApplicationOpensIsNamedAsSaved)
+// The desktop tells only later whether an application took the document (xdg-open's exit).
+TEST_F(ReportCommandsTest, ADocumentNoApplicationOpensIsNamedAsSavedOnceTheDesktopSaysSo)
 {
     struct Case {
         const char* file;
@@ -148,10 +152,12 @@ TEST_F(ReportCommandsTest, ADocumentNoApplicationOpensIsNamedAsSaved)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         view = RecordingView {};
-        view.opens = false;
         view.fileName = path(c.file);
         c.run();
         EXPECT_TRUE(std::filesystem::exists(dir.file(c.file)));
+        ASSERT_EQ(view.outcomes.size(), 1u);
+        EXPECT_TRUE(view.messages.isEmpty());
+        view.outcomes[0](false);
         EXPECT_EQ(view.messages, QStringList {QString::fromUtf8("Файл сохранён: ") + path(c.file) +
                                               QString::fromUtf8("\nНе назначено приложение для открытия файлов этого типа.")});
     }
@@ -218,26 +224,56 @@ TEST_F(ReportCommandsTest, AFolderThatCannotBeWrittenGivesTheReasonAndNoFile)
     struct Case {
         const char* name;
         std::function<void()> run;
-        const char* message;
+        const char* file;
     };
     const Case cases[] = {
-        {"workbook", [&] { commands.exportWorkbook(protocol(), false, {}); }, "Oшибка подключения к Excel"},
-        {"report", [&] { commands.writeReport(protocol()); }, "Ошибка создания отчета"},
-        {"VIGIL", [&] { commands.exportVigil(protocol(), {}); }, "Ошибка записи файла"},
+        {"workbook", [&] { commands.exportWorkbook(protocol(), false, {}); }, "folder/out.xlsx"},
+        {"report", [&] { commands.writeReport(protocol()); }, "folder/out.odt"},
+        {"VIGIL", [&] { commands.exportVigil(protocol(), {}); }, "folder/out.wlp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view = RecordingView {};
         view.fileName = path("folder/out");
         c.run();
-        ASSERT_EQ(view.messages.size(), 1);
-        EXPECT_TRUE(view.messages[0].startsWith(QString::fromUtf8(c.message))) << view.messages[0].toStdString();
-        EXPECT_GT(view.messages[0].indexOf(QLatin1Char('\n')), 0);  // and the reason
+        EXPECT_EQ(view.messages, QStringList {QString::fromUtf8("Файл не записан: ") + path(c.file) + "\n" +
+                                              std::strerror(ENOTDIR)});
         EXPECT_TRUE(view.opened.empty());
         EXPECT_TRUE(view.progressShown);
         EXPECT_FALSE(view.progressVisible);
     }
     EXPECT_FALSE(std::filesystem::is_directory(dir.file("folder")));
+}
+
+// On a full disk (here a file-size limit) Qt's .odt writer went on past the failed write and the
+// report replaced the old one with an empty file: every document keeps the old file byte for byte.
+TEST_F(ReportCommandsTest, ADocumentThatCannotBeWrittenOnAFullDiskKeepsTheOldFile)
+{
+    struct Case {
+        const char* file;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"truck.xlsx", [&] { commands.exportWorkbook(protocol(), false, {}); }},
+        {"truck.odt", [&] { commands.writeReport(protocol()); }},
+        {"truck.wlp", [&] { commands.exportVigil(protocol(), {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string old(5000, 'o');
+        testsupport::writeFile(dir.file(c.file), old);
+        view = RecordingView {};
+        view.fileName = path(c.file);
+        {
+            const testsupport::FileSizeLimit full(64);
+            c.run();
+        }
+        EXPECT_TRUE(testsupport::readFile(dir.file(c.file)) == old) << "the old file was replaced";
+        EXPECT_EQ(view.messages, QStringList {QString::fromUtf8("Файл не записан: ") + path(c.file) + "\n" +
+                                              std::strerror(EFBIG)});
+        EXPECT_TRUE(view.opened.empty());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4) << "no temporary file left";
 }
 
 TEST_F(ReportCommandsTest, APrefixTheCodePageCannotHoldIsRefusedBeforeAnyDialog)

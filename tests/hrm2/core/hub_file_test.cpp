@@ -2,9 +2,12 @@
 
 #include "platform/byte_order.h"
 #include "src/hrm2/core/hub_file.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -56,6 +59,24 @@ TEST(HubFile, ExportWritesTheImageUnderItsName)
     bench.session.ExportHubFile();
     EXPECT_EQ(bench.view.errors(), std::vector<std::string> {"Ошибка открытия файла"});
     EXPECT_FALSE(std::filesystem::exists(bench.file("missing")));
+}
+
+// On a full disk (here a file-size limit) the file saved before stays byte for byte, and the
+// fitter learns which file and why.
+TEST(HubFile, AnExportThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    FileBench bench;
+    const std::string path = bench.file("hub.hbd");
+    const std::string old(5000, 'o');
+    writeFile(path, old);
+    bench.view.fileToSave = path;
+    {
+        const testsupport::FileSizeLimit full(1024);
+        bench.session.ExportHubFile();
+    }
+    EXPECT_TRUE(readFile(path) == old) << "the old file was replaced";
+    EXPECT_EQ(bench.view.errors(),
+              std::vector<std::string> {"Ошибка записи в файл: " + path + "\n" + std::strerror(EFBIG)});
 }
 
 TEST(HubFile, ImportRefusesBrokenFilesAndChangesNothing)

@@ -1,9 +1,12 @@
 #include "src/lqtool/core/work_sheet.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 TEST(WorkSheet, AFileWithoutTheSectionGivesTheDefaults)
@@ -29,5 +32,16 @@ TEST(WorkSheet, WritesTheElevenKeysAndKeepsTheRestOfTheFile)
     for (const char* key : {"Company=", "AgentFIO=", "VehBrand=", "VehType=", "VehModel=", "GosNum=", "VehYear=2015",
                             "TankVolume=400", "TankHeight=650", "PerfSealNum=", "PerFIO="})
         EXPECT_NE(text.find(key), std::string::npos) << key;
-    EXPECT_FALSE(lqtool::WriteWorkSheet(dir.file("missing/p.bd2"), sheet));
+    std::string reason;
+    EXPECT_FALSE(lqtool::WriteWorkSheet(dir.file("missing/p.bd2"), sheet, &reason));
+    EXPECT_EQ(reason, std::strerror(ENOENT));
+
+    // On a full disk (here a file-size limit) the file keeps what it held, all keys or none.
+    const std::string old = testsupport::readFile(path);
+    {
+        const testsupport::FileSizeLimit full(64);
+        EXPECT_FALSE(lqtool::WriteWorkSheet(path, lqtool::WorkSheet {}, &reason));
+    }
+    EXPECT_EQ(reason, std::strerror(EFBIG));
+    EXPECT_EQ(testsupport::readFile(path), old);
 }

@@ -1,10 +1,13 @@
 #include "src/lqtool/core/xls_protocol.h"
 
 #include "platform/spreadsheet/spreadsheet_reader.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -32,12 +35,9 @@ TEST(XlsProtocol, TheSheetListsTheTableBesideTheProtocol)
     points[1] = {2000, 20.3f};
     points[2] = {3000, 30.5f};
     std::vector<std::string> opened;
-    const platform::SaveAndOpenResult done =
-        lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, someInfo(), points, dir.path().string(),
-                                      [&](const std::string& path) {
-                                          opened.push_back(path);
-                                          return true;
-                                      });
+    const platform::SaveAndOpenResult done = lqtool::ExportProtocolToExcel(
+        lqtool::ProtocolCaptions {}, someInfo(), points, dir.path().string(),
+        [&](const std::string& path, platform::OpenOutcome) { opened.push_back(path); }, [](const std::string&) {});
     ASSERT_TRUE(done) << done.reason;
     ASSERT_EQ(opened.size(), 1u);
     const auto sheet = platform::readFirstSheet(opened[0]);
@@ -79,20 +79,40 @@ TEST(XlsProtocol, FailuresSayWhatFailed)
 {
     testsupport::TempDir dir;
     std::array<lqtool::TarePoint, 120> points {};
+    points[0] = {1000, 10.0f};
     int opens = 0;
-    const auto open = [&](const std::string&) { return ++opens, false; };
-    using Failure = platform::SaveAndOpenResult::Failure;
-    const platform::SaveAndOpenResult notOpened =
-        lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, {}, points, dir.path().string(), open);
-    EXPECT_EQ(notOpened.failure, Failure::NotOpened);
-    EXPECT_TRUE(std::filesystem::exists(notOpened.path)) << notOpened.path;  // kept, for the fitter to open
+    std::vector<platform::OpenOutcome> outcomes;
+    const auto open = [&](const std::string&, platform::OpenOutcome outcome) {
+        ++opens;
+        outcomes.push_back(std::move(outcome));
+    };
+    std::vector<std::string> notOpened;
+    const auto told = [&](const std::string& path) { notOpened.push_back(path); };
+
+    const platform::SaveAndOpenResult saved =
+        lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, {}, points, dir.path().string(), open, told);
+    ASSERT_TRUE(saved) << saved.reason;
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(notOpened.empty());
+    outcomes[0](false);
+    EXPECT_EQ(notOpened, std::vector<std::string> {saved.path});
+    EXPECT_TRUE(std::filesystem::exists(saved.path)) << saved.path;  // kept, for the fitter to open
+
     const platform::SaveAndOpenResult notSaved =
-        lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, {}, points, dir.file("missing"), open);
-    EXPECT_EQ(notSaved.failure, Failure::NotSaved);
-    EXPECT_FALSE(notSaved.reason.empty());
+        lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, {}, points, dir.file("missing"), open, told);
+    EXPECT_FALSE(notSaved);
+    EXPECT_EQ(notSaved.reason, std::strerror(ENOENT));
+    {
+        const testsupport::FileSizeLimit full(1024);
+        const platform::SaveAndOpenResult onFullDisk =
+            lqtool::ExportProtocolToExcel(lqtool::ProtocolCaptions {}, {}, points, dir.path().string(), open, told);
+        EXPECT_FALSE(onFullDisk);
+        EXPECT_EQ(onFullDisk.reason, std::strerror(EFBIG));
+    }
     EXPECT_EQ(opens, 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no file of a failed save";
 
     lqtool::XlsProtocol nothing;
     EXPECT_FALSE(nothing.XlsWriteProtocolData(2, 1, 1));
-    EXPECT_FALSE(nothing.XlsCloseProtocol(dir.path().string(), open));
+    EXPECT_FALSE(nothing.XlsCloseProtocol(dir.path().string(), open, told));
 }

@@ -1,6 +1,7 @@
 #include "platform/report/report_files.h"
 
 #include "tests/support/document_text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -60,4 +65,35 @@ TEST(ReportFiles, APrintedDocumentKeepsItsTextInThePdf)
     const QString text = pdfText(q(path));
     EXPECT_TRUE(text.contains(QString::fromUtf8("Протокол калибровки"))) << text.toStdString();
     EXPECT_TRUE(text.contains("1234"));
+}
+
+// On a full disk Qt's writers go on past the failed write and say they are done: the old file must
+// survive byte for byte, and the reason come back.
+TEST(ReportFiles, AWriteThatFailsLeavesTheOldFileAndSaysWhy)
+{
+    QTextDocument document;
+    buildReport(document);
+    struct Case {
+        const char* name;
+        platform::FileFiller fill;
+    };
+    const Case cases[] = {
+        {"odt", platform::asOdt(document)},
+        {"pdf", platform::asPdf([&](QPagedPaintDevice& page) { document.print(&page); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string path = dir.file("report");
+        const std::string old(3000, 'o');
+        testsupport::writeFile(path, old);
+        std::string error;
+        {
+            const testsupport::FileSizeLimit full(1024);
+            EXPECT_FALSE(platform::replaceFile(path, c.fill, &error));
+        }
+        EXPECT_EQ(error, std::strerror(EFBIG));
+        EXPECT_TRUE(testsupport::readFile(path) == old) << "the old file was replaced";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+    }
 }

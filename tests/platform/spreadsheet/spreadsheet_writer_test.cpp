@@ -4,12 +4,15 @@
 
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/document_text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +87,28 @@ TEST(SpreadsheetWriter, AFailedSaveLeavesWhatWasThere)
 
     EXPECT_FALSE(platform::Workbook {}.save(dir.file("missing/b.xlsx"), &error));
     EXPECT_FALSE(error.empty());
+}
+
+// The library names a failed write in its own terms ("Zip generic error ZIP_ERRNO"); the reason a
+// fitter can act on is the system's.
+TEST(SpreadsheetWriter, AWriteThatFailsOnAFullDiskGivesTheSystemsReason)
+{
+    testsupport::TempDir dir;
+    platform::Workbook book;
+    platform::Worksheet& sheet = book.addSheet();
+    for (int row = 1; row <= 500; ++row)
+        sheet.setNumber(row, 1, row * 1.5);
+    const std::string path = dir.file("old.xlsx");
+    const std::string old(20000, 'o');
+    testsupport::writeFile(path, old);
+    std::string error;
+    {
+        const testsupport::FileSizeLimit full(4096);
+        EXPECT_FALSE(book.save(path, &error));
+    }
+    EXPECT_EQ(error, std::strerror(EFBIG));
+    EXPECT_TRUE(testsupport::readFile(path) == old) << "the old file was replaced";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 
 // .xlsx writes what XML cannot hold as _xHHHH_: such a text reads back as it was written, and one

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 using namespace quarvel;
@@ -106,7 +108,9 @@ TEST_F(ProtocolFile, AFailedSaveSaysSoAndKeepsTheOldFile)
 {
     auto record = fixture::threePoints();
     EXPECT_FALSE(SaveProtocolFile(*record, q(dir.file("no/such/folder/p.qvrn")), {}, dialogs));
-    EXPECT_EQ(dialogs.messages(), QStringList {"It is not possible to create a calibration file"});
+    EXPECT_EQ(dialogs.messages(), QStringList {"It is not possible to create a calibration file\nThe file " +
+                                               q(dir.file("no/such/folder/p.qvrn")) + " could not be written.\n" +
+                                               std::strerror(ENOENT)});
 
     const std::vector<uint8_t> old(CalibrationProtocol::kSize, 0x55);
     fixture::writeBytes(dir.file("Temp.qvrn"), old);

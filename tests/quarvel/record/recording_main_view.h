@@ -37,7 +37,11 @@ public:
     }
     void clear() { requests_.clear(); }
 
-    std::function<bool(const QString& path)> opener = [](const QString&) { return true; };
+    // The desktop: takes each document and says later, through its outcome, whether it opened it.
+    std::function<void(const QString& path, platform::OpenOutcome opened)> opener = [](const QString&,
+                                                                                     platform::OpenOutcome opened) {
+        opened(true);
+    };
 
     void showMessageText(const QString& text) override { requests_.push_back({Kind::Message, text}); }
     bool confirmYesNo(const QString& text) override
@@ -48,7 +52,7 @@ public:
     QString askProtocolToOpen() override { return askFile(Kind::OpenFile, QStringLiteral("*.qvrn")); }
     QString askProtocolToSave() override { return askFile(Kind::SaveFile, QStringLiteral("*.qvrn")); }
     QString askTextToSave() override { return askFile(Kind::SaveFile, QStringLiteral("*.txt")); }
-    bool openDocument(const QString& path) override { return opener(path); }
+    void openDocument(const QString& path, platform::OpenOutcome opened) override { opener(path, std::move(opened)); }
 
 private:
     template <typename T>

@@ -3,6 +3,7 @@
 #include "src/quarvel/record/spreadsheet_export.h"
 #include "tests/quarvel/record/recording_main_view.h"
 #include "tests/support/document_text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 using namespace quarvel;
 
@@ -22,9 +28,9 @@ protected:
     void SetUp() override
     {
         fixture::useEnglishCaptions();
-        dialogs.opener = [this](const QString& path) {
+        dialogs.opener = [this](const QString& path, platform::OpenOutcome outcome) {
             opened << path;
-            return openerAnswer;
+            outcomes.push_back(std::move(outcome));
         };
     }
 
@@ -61,7 +67,7 @@ protected:
     testsupport::TempDir dir;
     testsupport::RecordingMainView dialogs;
     QStringList opened;
-    bool openerAnswer = true;
+    std::vector<platform::OpenOutcome> outcomes;  // the desktop answers when the test says
     QString styles;
     QString strings;
 };
@@ -132,20 +138,40 @@ TEST_F(SpreadsheetExport, EveryExportIsANewFile)
     EXPECT_EQ(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files).size(), 2);
 }
 
-TEST_F(SpreadsheetExport, AWorkbookNoApplicationOpensIsNamedAsSavedAndAFailedSaveIsShown)
+// The desktop tells only later whether an application took the workbook (xdg-open's exit): the
+// fitter hears then where it was saved.
+TEST_F(SpreadsheetExport, AWorkbookNoApplicationOpensIsNamedAsSavedOnceTheDesktopSaysSo)
 {
-    openerAnswer = false;
     exportSheet(*fixture::points(1));
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(QFile::exists(opened[0]));
-    EXPECT_EQ(dialogs.messages(), QStringList {"The file was saved: " + opened[0] +
+    exportSheet(*fixture::points(1));
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    outcomes[0](true);
+    outcomes[1](false);
+    EXPECT_TRUE(QFile::exists(opened[1]));
+    EXPECT_EQ(dialogs.messages(), QStringList {"The file was saved: " + opened[1] +
                                                "\nNo application is set to open files of this type."});
+}
+
+// A full disk (here a file-size limit) or a missing folder: no file is left, nothing is opened, and
+// the fitter learns which file and why.
+TEST_F(SpreadsheetExport, AWorkbookThatCannotBeWrittenIsNamedWithTheReason)
+{
+    exportProtocolToSpreadsheet(*fixture::points(1), QString::fromStdString(dir.file("missing")), dialogs);
+    const QString meant = QString::fromStdString(dir.file("missing/Protocol-XXXXXX.xlsx"));
+    EXPECT_EQ(dialogs.messages(), QStringList {"The file " + meant + " could not be written.\n" + std::strerror(ENOENT)});
 
     dialogs.clear();
-    opened.clear();
-    exportProtocolToSpreadsheet(*fixture::points(1), QString::fromStdString(dir.file("missing")), dialogs);
+    {
+        const testsupport::FileSizeLimit full(1024);
+        exportProtocolToSpreadsheet(*fixture::points(300), QString::fromStdString(dir.path().string()), dialogs);
+    }
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("The file " + QString::fromStdString(dir.file("Protocol-"))));
+    EXPECT_TRUE(dialogs.messages()[0].endsWith(QString(" could not be written.\n") + std::strerror(EFBIG)))
+        << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include "src/quarvel/record/protocol_file.h"
 #include "src/quarvel/record/text_export.h"
 #include "tests/quarvel/record/recording_main_view.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 using namespace quarvel;
@@ -136,12 +139,29 @@ TEST_F(TextExport, FromAForeignFileExportsNothing)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(TextExport, AnOutputThatCannotBeCreatedSaysSo)
+// A full disk (here a file-size limit) or a missing folder: the earlier export stays byte for byte
+// and the fitter learns which file and why.
+TEST_F(TextExport, AnOutputThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
 {
     auto record = fixture::threePoints();
     dialogs.pushText(q(dir.file("missing/out")));
     exportProtocolText(*record, dialogs);
-    EXPECT_EQ(dialogs.messages(), QStringList {"It is not possible to create a calibration file"});
+    EXPECT_EQ(dialogs.messages(), QStringList {"It is not possible to create a calibration file\nThe file " +
+                                               q(dir.file("missing/out.txt")) + " could not be written.\n" +
+                                               std::strerror(ENOENT)});
+
+    dialogs.clear();
+    fixture::writeBytes(dir.file("out.txt"), {'o', 'l', 'd'});
+    dialogs.pushText(q(dir.file("out")));
+    dialogs.pushAnswer(true);
+    {
+        const testsupport::FileSizeLimit full(16);
+        exportProtocolText(*record, dialogs);
+    }
+    EXPECT_EQ(fileBytes(dir.file("out.txt")), QByteArray("old"));
+    EXPECT_EQ(dialogs.messages().last(), "It is not possible to create a calibration file\nThe file " +
+                                             q(dir.file("out.txt")) + " could not be written.\n" + std::strerror(EFBIG));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "src/quarvel/lang/caption_table.h"
 #include "src/quarvel/lang/ini_file_work.h"
 #include "src/quarvel/window/category_panel.h"
+
+#include "platform/gui/open_document.h"
 #include "tests/support/modal_steps.h"
 
 #include <QAccessible>
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -131,6 +134,34 @@ TEST_F(MainWindowStartTest, QtsOwnDialogsTheDevicePanelsDateAndTheTextsBeyondThe
         EXPECT_EQ(w.lbCodeCLoad->text(), QString::fromUtf8(c.codeC));
         EXPECT_EQ(localText(lang::kProcedureInterrupted), QString::fromUtf8(c.interrupted));
     }
+}
+
+// "Экспортировать в Exel", which the end of a calibration runs too: the desktop answers only once
+// xdg-open has ended, and a workbook no application took is named as saved then.
+TEST_F(MainWindowStartTest, AnExportedWorkbookNoApplicationOpensIsNamedOnceTheDesktopSaysSo)
+{
+    struct Desktop {
+        QStringList offered;
+        Desktop()
+        {
+            platform::setDocumentOpener([this](const QString& path, platform::OpenOutcome opened) {
+                offered << path;
+                QTimer::singleShot(0, [opened] { opened(false); });
+            });
+        }
+        ~Desktop() { platform::setDocumentOpener({}); }
+    } desktop;
+    setenv("TMPDIR", temp.path().c_str(), 1);
+    TForm1& w = makeWindow();
+    w.bbExportToExel->click();
+    unsetenv("TMPDIR");
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "told before the desktop answered";
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().isEmpty(); }));
+    ASSERT_EQ(desktop.offered.size(), 1);
+    EXPECT_TRUE(desktop.offered[0].startsWith(QString::fromStdString(temp.file("Protocol-"))));
+    EXPECT_EQ(dialogs.messages(), QStringList {QString::fromUtf8("Файл сохранён: ") + desktop.offered[0] +
+                                               QString::fromUtf8("\nНе назначено приложение для открытия файлов "
+                                                                 "этого типа.")});
 }
 
 TEST_F(MainWindowStartTest, TheTranslationEditorHoldsTheMainWindowAndItsSavedTextsApplyWhenItCloses)

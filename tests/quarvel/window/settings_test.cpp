@@ -2,10 +2,14 @@
 
 #include "src/quarvel/window/settings.h"
 
+#include "tests/support/hostile_file.h"
+
 #include <QAction>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+
+#include <filesystem>
 
 using namespace quarvel;
 
@@ -102,6 +106,31 @@ TEST_F(SettingsTest, AStoredGeometryBeyondTheScreensIsFittedToThem)
     EXPECT_GT(w.height(), 0);
     EXPECT_TRUE(screen.contains(w.pos())) << w.x() << "," << w.y();
     EXPECT_FALSE(w.grab().isNull());  // the first paint allocates for the window's size
+}
+
+// QSettings would block the start in open() on a FIFO for ever and end it on a huge file: such a
+// store gives the first run's defaults and is never written over at close; the fitter is told.
+TEST_F(SettingsTest, AStoreThatIsNoSettingsFileGivesTheDefaultsAndIsNeverWrittenOver)
+{
+    const std::string path = settingsFilePath().toStdString();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    for (const testsupport::Hostile kind : {testsupport::Hostile::Fifo, testsupport::Hostile::HugeSparseFile}) {
+        SCOPED_TRACE(testsupport::nameOf(kind));
+        testsupport::makeHostile(kind, path);
+        const struct stat before = testsupport::identityOf(path);
+        TForm1& w = makeWindow();
+        EXPECT_EQ(w.pos(), QPoint(329, 148));
+        EXPECT_TRUE(w.N6->isChecked());
+        EXPECT_TRUE(w.bbLanguage1->isChecked());
+        dialogs.clear();
+        w.close();
+        destroyWindow();
+        EXPECT_TRUE(testsupport::sameFile(testsupport::identityOf(path), before));
+        const char* reason = kind == testsupport::Hostile::Fifo ? "Not a regular file" : "File too large";
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList {QString::fromUtf8("Не удалось записать настройки в ") + settingsFilePath() + ".\n" + reason});
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(RadioMarksAfterLoad, StoredMarksActAsRadioItemsInTheirOrder)

@@ -111,7 +111,8 @@ bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints,
     return true;
 }
 
-void ExportTareWorkbook(QWidget* parent, const TareGrid& grid, bool addMissingExtension)
+void ExportTareWorkbook(QWidget* parent, const TareGrid& grid, const std::string& saveErrorText,
+                        bool addMissingExtension)
 {
     const QString chosen = platform::askSaveFileName(parent, {}, {}, kWorkbookFilter);
     if (chosen.isEmpty())
@@ -122,7 +123,7 @@ void ExportTareWorkbook(QWidget* parent, const TareGrid& grid, bool addMissingEx
     std::string error;
     if (!SaveAsExcelFile(grid.Cells(), kSheetName, path, &error))
         platform::showMessage(parent, QMessageBox::Critical, parent->windowTitle(),
-                              QString::fromStdString(kXlsSaveError + error));
+                              QString::fromStdString(FormatText(saveErrorText, {path}) + '\n' + error));
 }
 
 }  // namespace lqtool

@@ -58,7 +58,8 @@ bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints,
 // Asks for a file name and saves the grid's litres and codes as the sheet "Tare table"; a name
 // ending in ".xls" is saved with an "x" added, a name without extension gets ".xlsx" when
 // addMissingExtension is set. An existing file is replaced only when the fitter agrees; a failed
-// save says why.
-void ExportTareWorkbook(QWidget* parent, const TareGrid& grid, bool addMissingExtension = false);
+// save shows saveErrorText (its %s: the file) and the system's reason, and keeps what was there.
+void ExportTareWorkbook(QWidget* parent, const TareGrid& grid, const std::string& saveErrorText,
+                        bool addMissingExtension = false);
 
 }  // namespace lqtool

@@ -1,0 +1,67 @@
+#include "platform/settings/checked_settings.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+struct stat statOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0);
+    return st;
+}
+
+}  // namespace
+
+TEST(CheckedSettings, ValuesGoToTheFileInQSettingsFormAndComeBack)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("Norvik/Quarvel.ini");  // the folder is made on the first save
+    {
+        platform::CheckedSettings store(q(path));
+        EXPECT_EQ(store.value("FormPosition/Top", 148).toInt(), 148);
+        store.setValue("FormPosition/Top", 40);
+        store.setValue("ProffileUser/ProffileReferens", QByteArray("\x90\x00\x07", 3));
+        store.setValue("Gone/Key", 1);
+        store.remove("Gone/Key");
+        EXPECT_EQ(store.value("FormPosition/Top").toInt(), 40);
+        std::string reason;
+        ASSERT_TRUE(store.save(&reason)) << reason;
+    }
+    QSettings written(q(path), QSettings::IniFormat);
+    EXPECT_EQ(written.value("FormPosition/Top").toInt(), 40);
+    EXPECT_EQ(written.value("ProffileUser/ProffileReferens").toByteArray(), QByteArray("\x90\x00\x07", 3));
+    EXPECT_FALSE(written.contains("Gone/Key"));
+
+    const platform::CheckedSettings again(q(path));
+    EXPECT_EQ(again.value("ProffileUser/ProffileReferens").toByteArray(), QByteArray("\x90\x00\x07", 3));
+}
+
+TEST(CheckedSettings, ASaveKeepsWhatAnotherProgramStoredMeanwhileAndWritesNothingUnchanged)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("Brindor.ini");
+    testsupport::writeFile(path, "[AvtoSave]\nSave=1\n");
+    platform::CheckedSettings store(q(path));
+    {
+        QSettings other(q(path), QSettings::IniFormat);
+        other.setValue("UserOption/NameUser0", "Ivanov");
+    }
+    store.setValue("AvtoSave/Save", 0);
+    ASSERT_TRUE(store.save());
+    QSettings written(q(path), QSettings::IniFormat);
+    EXPECT_EQ(written.value("AvtoSave/Save").toInt(), 0);
+    EXPECT_EQ(written.value("UserOption/NameUser0").toString(), "Ivanov");
+
+    const struct stat before = statOf(path);
+    ASSERT_TRUE(store.save());
+    EXPECT_EQ(statOf(path).st_ino, before.st_ino) << "a save without changes replaced the file";
+}

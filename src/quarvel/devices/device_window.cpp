@@ -115,7 +115,7 @@ DevicePage* DeviceWindow::makePage(PageKind kind)
         if (kt)
             return new ScaleStretchingPage(*this, PageControl1);
         if (row_.model == sensor::SensorModel::KW)
-            return new KwScaleStretchingPage(*this, PageControl1);
+            return kwScale_ = new KwScaleStretchingPage(*this, PageControl1);
         break;
     case PageKind::TankCalibration:
         if (row_.finish)
@@ -380,7 +380,23 @@ void DeviceWindow::pollTimerTimer()
 
 void DeviceWindow::setProfileList(const QStringList& names) { settings_->setProfileList(names); }
 
+void DeviceWindow::startPolling() { PollTimer->start(); }
+
 void DeviceWindow::stopPolling() { PollTimer->stop(); }
+
+const DevicePage* DeviceWindow::currentPage() const
+{
+    return static_cast<const DevicePage*>(PageControl1->currentWidget());
+}
+
+bool DeviceWindow::readScaleStretching() { return model_.readScaleStretching(*this); }
+
+void DeviceWindow::holdForDialog(bool held)
+{
+    setEnabled(!held);
+    if (!held)
+        setFocus();
+}
 
 void DeviceWindow::releaseSensor()
 {
@@ -423,7 +439,7 @@ void DeviceWindow::startProbeProcedure(ScanMode mode, DevicePage& page)
     runningMode_ = mode;
     procedurePage_ = &page;
     setProcedureRunning(true);
-    auto view = std::make_shared<SynchronisedProbeView>(this);
+    auto view = std::make_shared<SynchronisedProbeView>(this, *this);
     DeviceWindowHost& host = host_;
     host_.StartScanDevThread(mode, [&host, view, mode](TScanDevThread& thread) {
         runProbeProcedure(mode, host, *view, host.waits(), [&thread] { return thread.terminated(); });

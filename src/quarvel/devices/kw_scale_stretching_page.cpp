@@ -1,7 +1,8 @@
 #include "src/quarvel/devices/kw_scale_stretching_page.h"
 
 #include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"
@@ -36,13 +37,13 @@ constexpr double kPermittivityStep = 0.1;
 
 }  // namespace
 
-KwScaleStretchingPage::KwScaleStretchingPage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::ScaleStretching, parent), window_(window)
+KwScaleStretchingPage::KwScaleStretchingPage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::ScaleStretching, parent), frame_(frame)
 {
     buildLayout();
     OnButtonClick(bbReloadFMS, [this] { bbReloadFMSClick(); });
     OnButtonClick(Button5, [this] { Button5Click(); });
-    OnButtonClick(bbNextPage2, [this] { window_.nextTab(); });
+    OnButtonClick(bbNextPage2, [this] { frame_.nextTab(); });
     OnCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
     OnCheckBoxClick(cbHUBMode, [this] { cbHUBModeClick(); });
     OnRadioGroupClick(rgModeRefFMSScale, [this] { rgModeRefFMSScaleClick(); });
@@ -150,15 +151,15 @@ void KwScaleStretchingPage::buildLayout()
 
 void KwScaleStretchingPage::bbReloadFMSClick()
 {
-    if (!window_.model().readScaleStretching(window_))
-        window_.showMessage(captionText(caption::kReadWriteError));
+    if (!frame_.readScaleStretching())
+        frame_.showMessage(captionText(caption::kReadWriteError));
 }
 
 void KwScaleStretchingPage::Button5Click()
 {
-    const KwScaleOutcome outcome = writeKwScale(window_.host(), window_.model(), values());
+    const KwScaleOutcome outcome = writeKwScale(frame_.host(), frame_.model(), values());
     if (outcome.message != 0)
-        window_.showMessage(writeMessageText(outcome.message, outcome.unwritten));
+        frame_.showMessage(writeMessageText(outcome.message, outcome.unwritten));
     if (!outcome.uncheckModeBoxes)
         return;
     // A box that was checked runs its handler, and with it this write, again.
@@ -201,12 +202,12 @@ void KwScaleStretchingPage::cbTypeProbeSelect()
     const int type = cbTypeProbe->currentIndex();
     if (type >= 0 && type < kProbeTypes)
         MaskEdit1->setText(
-            ShowZeroCapacitance(window_.host().state().ProbeReferenceBlock.ZeroCapacitance[static_cast<size_t>(type)]));
+            ShowZeroCapacitance(frame_.host().state().ProbeReferenceBlock.ZeroCapacitance[static_cast<size_t>(type)]));
 }
 
-void KwScaleStretchingPage::Button3Click() { SpinEdit2->setValue(window_.host().state().codeC()); }
+void KwScaleStretchingPage::Button3Click() { SpinEdit2->setValue(frame_.host().state().codeC()); }
 
-void KwScaleStretchingPage::Button4Click() { SpinEdit1->setValue(window_.host().state().codeC()); }
+void KwScaleStretchingPage::Button4Click() { SpinEdit1->setValue(frame_.host().state().codeC()); }
 
 void KwScaleStretchingPage::SpinButton1UpClick()
 {

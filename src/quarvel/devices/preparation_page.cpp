@@ -2,7 +2,7 @@
 
 #include "src/quarvel/devices/calibration_page_parts.h"
 #include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_frame.h"
 
 #include "platform/gui/named.h"
 
@@ -10,13 +10,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quarvel {
 
-PreparationPage::PreparationPage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::Preparation, parent), window_(window)
+PreparationPage::PreparationPage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::Preparation, parent), frame_(frame)
 {
     using platform::named;
     auto* page = new QVBoxLayout(this);
@@ -42,7 +41,7 @@ void PreparationPage::reset()
     bbNextPage2->setEnabled(false);
 }
 
-void PreparationPage::bbNextPage2Click() { window_.EnterCalibrationPage(); }
+void PreparationPage::bbNextPage2Click() { frame_.EnterCalibrationPage(); }
 
 void PreparationPage::addStatusLine(const QString& text) { mmStatus->appendPlainText(text); }
 
@@ -55,7 +54,7 @@ void PreparationPage::EnableNextPage() { bbNextPage2->setEnabled(true); }
 void PreparationPage::EndKmPreparation()
 {
     FillProgressBar();
-    window_.PollTimer->start();
+    frame_.startPolling();
     EnableNextPage();
 }
 

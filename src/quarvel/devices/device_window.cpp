@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/device_window.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/inclinometer_page.h"
 #include "src/quarvel/devices/km_probe_page.h"
 #include "src/quarvel/devices/km_scale_page.h"
@@ -152,19 +152,19 @@ DevicePage* DeviceWindow::pageOf(PageKind kind) const
 
 void DeviceWindow::connectHandlers()
 {
-    OnButtonClick(settings_->bbReLoad, [this] { bbReLoadClick(); });
-    OnButtonClick(settings_->ApplyButton, [this] { Button1Click(); });
-    OnComboSelect(settings_->cbProffile, [this](int index) { cbProffileSelect(index); });
-    OnButtonClick(settings_->SaveProfileButton, [this] { saveProfileClick(); });
-    OnButtonClick(settings_->DeleteProfileButton, [this] { deleteProfileClick(); });
-    OnButtonClick(settings_->bbNextPage, [this] { bbNextPageClick(); });
+    onButtonClick(settings_->bbReLoad, [this] { bbReLoadClick(); });
+    onButtonClick(settings_->ApplyButton, [this] { Button1Click(); });
+    onComboSelect(settings_->cbProffile, [this](int index) { cbProffileSelect(index); });
+    onButtonClick(settings_->SaveProfileButton, [this] { saveProfileClick(); });
+    onButtonClick(settings_->DeleteProfileButton, [this] { deleteProfileClick(); });
+    onButtonClick(settings_->bbNextPage, [this] { bbNextPageClick(); });
     connect(PollTimer, &QTimer::timeout, this, [this] { pollTimerTimer(); });
     if (row_.kwSettings) {
-        OnComboSelect(settings_->cbInclAddr, [this](int) {
+        onComboSelect(settings_->cbInclAddr, [this](int) {
             model_.markKnown(SensorValue::InclinometerAddress);
             settings_->cbInclAddrSelect();
         });
-        OnComboSelect(settings_->cbNetAddrDev, [this](int) { settings_->cbNetAddrDevSelect(); });
+        onComboSelect(settings_->cbNetAddrDev, [this](int) { settings_->cbNetAddrDevSelect(); });
     }
     if (row_.guided) {
         // A normal view moves on only to a preparation page that is there.

@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/inclinometer_page.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_frame.h"
 #include "src/quarvel/devices/device_window_host.h"
 #include "src/quarvel/devices/kw_scale_stretching_page.h"
@@ -67,15 +67,15 @@ InclinometerPage::InclinometerPage(DeviceFrame& frame, QWidget* parent)
         buttons->addWidget(b);
     page->addLayout(buttons);
 
-    OnButtonClick(Button9, [this] { Button9Click(); });
-    OnButtonClick(SpinButton3->Up, [this] { SpinButton3UpClick(); });
-    OnButtonClick(SpinButton3->Down, [this] { SpinButton3DownClick(); });
-    OnButtonClick(Button6, [this] { frame_.EnterCalibrationPage(); });
-    OnButtonClick(Button7, [this] {
+    onButtonClick(Button9, [this] { Button9Click(); });
+    onButtonClick(SpinButton3->Up, [this] { SpinButton3UpClick(); });
+    onButtonClick(SpinButton3->Down, [this] { SpinButton3DownClick(); });
+    onButtonClick(Button6, [this] { frame_.EnterCalibrationPage(); });
+    onButtonClick(Button7, [this] {
         if (KwScaleStretchingPage* scale = frame_.kwScalePage())
             scale->bbReloadFMSClick();
     });
-    OnButtonClick(Button8, [this] {
+    onButtonClick(Button8, [this] {
         if (KwScaleStretchingPage* scale = frame_.kwScalePage())
             scale->Button5Click();
     });
@@ -83,18 +83,18 @@ InclinometerPage::InclinometerPage(DeviceFrame& frame, QWidget* parent)
 
 void InclinometerPage::Button9Click()
 {
-    const std::optional<float> azimuth = ParseAzimuth(MaskEdit3->MaskedText());
+    const std::optional<float> azimuth = ParseAzimuth(MaskEdit3->maskedText());
     frame_.showMessage(captionText(azimuth ? writeAzimuth(frame_.host(), *azimuth) : caption::kReadWriteError));
 }
 
 void InclinometerPage::SpinButton3UpClick()
 {
-    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), kAzimuthStep));
+    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->maskedText(), kAzimuthStep));
 }
 
 void InclinometerPage::SpinButton3DownClick()
 {
-    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), -kAzimuthStep));
+    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->maskedText(), -kAzimuthStep));
 }
 
 void InclinometerPage::ShowAzimuth()
@@ -116,7 +116,7 @@ void InclinometerPage::entered() { ShowAzimuth(); }
 
 void InclinometerPage::captionsApplied()
 {
-    SpinButton3->SetAccessibleNames(Label8->text().trimmed());
+    SpinButton3->nameArrowsAfter(Label8->text().trimmed());
     lbAngleX->setAccessibleName(Label9->text().trimmed());
     lbAngleY->setAccessibleName(Label10->text().trimmed());
 }

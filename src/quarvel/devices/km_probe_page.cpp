@@ -1,7 +1,7 @@
 #include "src/quarvel/devices/km_probe_page.h"
 
 #include "src/quarvel/devices/calibration_page_parts.h"
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_frame.h"
 #include "src/quarvel/devices/device_window_host.h"
 
@@ -47,9 +47,9 @@ KmProbePage::KmProbePage(DeviceFrame& frame, QWidget* parent)
     progressRow = new ProgressRow(this);
     page->addLayout(progressRow);
 
-    OnComboSelect(GroupBox1->cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
-    OnButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
-    OnButtonClick(progressRow->bbNextPage2, [this] { frame_.nextTab(); });
+    onComboSelect(GroupBox1->cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
+    onButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
+    onButtonClick(progressRow->bbNextPage2, [this] { frame_.nextTab(); });
 }
 
 void KmProbePage::cbTypeProbeSelect(int item)

@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/km_scale_page.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_frame.h"
 #include "src/quarvel/devices/device_window_host.h"
 #include "src/quarvel/devices/km_window_host.h"
@@ -32,7 +32,7 @@ KmScaleStretchingPage::KmScaleStretchingPage(DeviceFrame& frame, KmWindowHost& k
     bottomRow_->insertWidget(1, bbResetSettings);
     setTabOrder(cbFMSMode, bbResetSettings);
     setTabOrder(bbResetSettings, NextButton);
-    OnButtonClick(bbResetSettings, [this] { bbResetSettingsClick(); });
+    onButtonClick(bbResetSettings, [this] { bbResetSettingsClick(); });
 }
 
 void KmScaleStretchingPage::showModeFrame(const sensor::ModeFrame& mode)

@@ -1,7 +1,7 @@
 #include "src/quarvel/devices/km_tank_page.h"
 
 #include "src/quarvel/devices/calibration_chart.h"
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_frame.h"
 #include "src/quarvel/devices/device_window_host.h"
 #include "src/quarvel/devices/km_window_host.h"
@@ -68,7 +68,7 @@ KmTankPage::KmTankPage(DeviceFrame& frame, KmWindowHost& km, QWidget* parent)
             [this](const QPoint& at) { PMenuRedactTarTabl->popup(sgTarTabl->viewport()->mapToGlobal(at)); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
-    OnButtonClick(bbClearDate, [this] { bbClearDateClick(); });
+    onButtonClick(bbClearDate, [this] { bbClearDateClick(); });
     ClearTableGrid();
 }
 

@@ -1,7 +1,7 @@
 #include "src/quarvel/devices/preparation_page.h"
 
 #include "src/quarvel/devices/calibration_page_parts.h"
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_frame.h"
 
 #include "platform/gui/named.h"
@@ -31,7 +31,7 @@ PreparationPage::PreparationPage(DeviceFrame& frame, QWidget* parent)
     bottom->addWidget(ProgressBar1, 1);
     bottom->addWidget(bbNextPage2);
     page->addLayout(bottom);
-    OnButtonClick(bbNextPage2, [this] { bbNextPage2Click(); });
+    onButtonClick(bbNextPage2, [this] { bbNextPage2Click(); });
 }
 
 void PreparationPage::reset()

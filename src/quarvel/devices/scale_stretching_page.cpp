@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/scale_stretching_page.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_frame.h"
 #include "src/quarvel/devices/device_window_host.h"
 
@@ -53,20 +53,20 @@ ScaleStretchingPage::ScaleStretchingPage(DeviceFrame& frame, QWidget* parent)
     start_ = {spCodeC0, spCodeN0, spCodeFreq0, spCodeProc0, TrackBar2};
     end_ = {spCodeCEnd, spCodeNEnd, spCodeFreqEnd, spCodeProcEnd, TrackBar1};
 
-    OnSpinChange(spCodeC0, [this] { spCodeC0Change(); });
-    OnSpinChange(spCodeCEnd, [this] { spCodeCEndChange(); });
-    OnSpinChange(spCodeN0, [this] { spCodeN0Change(); });
-    OnSpinChange(spCodeNEnd, [this] { spCodeNEndChange(); });
-    OnSpinChange(spCodeFreq0, [this] { spCodeFreq0Change(); });
-    OnSpinChange(spCodeFreqEnd, [this] { spCodeFreqEndChange(); });
-    OnSpinChange(spCodeProc0, [this] { spCodeProc0Change(); });
-    OnSpinChange(spCodeProcEnd, [this] { spCodeProcEndChange(); });
+    onSpinChange(spCodeC0, [this] { spCodeC0Change(); });
+    onSpinChange(spCodeCEnd, [this] { spCodeCEndChange(); });
+    onSpinChange(spCodeN0, [this] { spCodeN0Change(); });
+    onSpinChange(spCodeNEnd, [this] { spCodeNEndChange(); });
+    onSpinChange(spCodeFreq0, [this] { spCodeFreq0Change(); });
+    onSpinChange(spCodeFreqEnd, [this] { spCodeFreqEndChange(); });
+    onSpinChange(spCodeProc0, [this] { spCodeProc0Change(); });
+    onSpinChange(spCodeProcEnd, [this] { spCodeProcEndChange(); });
     connect(TrackBar2, &QSlider::valueChanged, this, [this] { TrackBar2Change(); });
     connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
-    OnButtonClick(bbEnterFMSOffSet, [this] { bbEnterFMSOffSetClick(); });
-    OnButtonClick(bbEnterFMSScale, [this] { bbEnterFMSScaleClick(); });
-    OnCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
-    OnButtonClick(NextButton, [this] { frame_.EnterCalibrationPage(); });
+    onButtonClick(bbEnterFMSOffSet, [this] { bbEnterFMSOffSetClick(); });
+    onButtonClick(bbEnterFMSScale, [this] { bbEnterFMSScaleClick(); });
+    onCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
+    onButtonClick(NextButton, [this] { frame_.EnterCalibrationPage(); });
     GroupBox4->installEventFilter(this);
     GroupBox5->installEventFilter(this);
 }

@@ -1,7 +1,7 @@
 #include "src/quarvel/devices/sensor_calibration_page.h"
 
 #include "src/quarvel/devices/calibration_page_parts.h"
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_frame.h"
 #include "src/quarvel/devices/device_window_host.h"
 
@@ -87,12 +87,12 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceFrame& frame, QWidget* parent
     progressRow = new ProgressRow(this);
     page->addLayout(progressRow);
 
-    OnComboSelect(GroupBox1->cbTypeProbe, [this](int row) { cbTypeProbeSelect(row); });
-    OnSpinChange(seCapDac, [this] { seCapDacChange(); });
-    OnSpinChange(seCapOff, [this] { seCapOffChange(); });
-    OnButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
-    OnButtonClick(bbAutoFindZero, [this] { bbAutoFindZeroClick(); });
-    OnButtonClick(progressRow->bbNextPage2, [this] { frame_.nextTab(); });
+    onComboSelect(GroupBox1->cbTypeProbe, [this](int row) { cbTypeProbeSelect(row); });
+    onSpinChange(seCapDac, [this] { seCapDacChange(); });
+    onSpinChange(seCapOff, [this] { seCapOffChange(); });
+    onButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
+    onButtonClick(bbAutoFindZero, [this] { bbAutoFindZeroClick(); });
+    onButtonClick(progressRow->bbNextPage2, [this] { frame_.nextTab(); });
 }
 
 void SensorCalibrationPage::cbTypeProbeSelect(int row)

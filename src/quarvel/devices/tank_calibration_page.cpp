@@ -1,7 +1,7 @@
 #include "src/quarvel/devices/tank_calibration_page.h"
 
 #include "src/quarvel/devices/calibration_chart.h"
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_frame.h"
 #include "src/quarvel/devices/device_window_host.h"
 
@@ -66,8 +66,8 @@ TankCalibrationPage::TankCalibrationPage(DeviceFrame& frame, QWidget* parent)
     side_->addWidget(bbEndTarirovka);
     page->addLayout(side_);
 
-    OnButtonClick(Button2, [this] { Button2Click(); });
-    OnButtonClick(bbEndTarirovka, [this] { bbEndTarirovkaClick(); });
+    onButtonClick(Button2, [this] { Button2Click(); });
+    onButtonClick(bbEndTarirovka, [this] { bbEndTarirovkaClick(); });
 }
 
 void TankCalibrationPage::SetChartAxisTitles()

@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/calibration_page_parts.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"

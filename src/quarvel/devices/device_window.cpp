@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/device_window.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/inclinometer_page.h"
 #include "src/quarvel/devices/km_probe_page.h"
 #include "src/quarvel/devices/km_scale_page.h"
@@ -115,7 +115,7 @@ DevicePage* DeviceWindow::makePage(PageKind kind)
         if (kt)
             return new ScaleStretchingPage(*this, PageControl1);
         if (row_.model == sensor::SensorModel::KW)
-            return new KwScaleStretchingPage(*this, PageControl1);
+            return kwScale_ = new KwScaleStretchingPage(*this, PageControl1);
         break;
     case PageKind::TankCalibration:
         if (row_.finish)
@@ -152,19 +152,19 @@ DevicePage* DeviceWindow::pageOf(PageKind kind) const
 
 void DeviceWindow::connectHandlers()
 {
-    OnButtonClick(settings_->bbReLoad, [this] { bbReLoadClick(); });
-    OnButtonClick(settings_->ApplyButton, [this] { Button1Click(); });
-    OnComboSelect(settings_->cbProffile, [this](int index) { cbProffileSelect(index); });
-    OnButtonClick(settings_->SaveProfileButton, [this] { saveProfileClick(); });
-    OnButtonClick(settings_->DeleteProfileButton, [this] { deleteProfileClick(); });
-    OnButtonClick(settings_->bbNextPage, [this] { bbNextPageClick(); });
+    onButtonClick(settings_->bbReLoad, [this] { bbReLoadClick(); });
+    onButtonClick(settings_->ApplyButton, [this] { Button1Click(); });
+    onComboSelect(settings_->cbProffile, [this](int index) { cbProffileSelect(index); });
+    onButtonClick(settings_->SaveProfileButton, [this] { saveProfileClick(); });
+    onButtonClick(settings_->DeleteProfileButton, [this] { deleteProfileClick(); });
+    onButtonClick(settings_->bbNextPage, [this] { bbNextPageClick(); });
     connect(PollTimer, &QTimer::timeout, this, [this] { pollTimerTimer(); });
     if (row_.kwSettings) {
-        OnComboSelect(settings_->cbInclAddr, [this](int) {
+        onComboSelect(settings_->cbInclAddr, [this](int) {
             model_.markKnown(SensorValue::InclinometerAddress);
             settings_->cbInclAddrSelect();
         });
-        OnComboSelect(settings_->cbNetAddrDev, [this](int) { settings_->cbNetAddrDevSelect(); });
+        onComboSelect(settings_->cbNetAddrDev, [this](int) { settings_->cbNetAddrDevSelect(); });
     }
     if (row_.guided) {
         // A normal view moves on only to a preparation page that is there.
@@ -380,7 +380,23 @@ void DeviceWindow::pollTimerTimer()
 
 void DeviceWindow::setProfileList(const QStringList& names) { settings_->setProfileList(names); }
 
+void DeviceWindow::startPolling() { PollTimer->start(); }
+
 void DeviceWindow::stopPolling() { PollTimer->stop(); }
+
+const DevicePage* DeviceWindow::currentPage() const
+{
+    return static_cast<const DevicePage*>(PageControl1->currentWidget());
+}
+
+bool DeviceWindow::readScaleStretching() { return model_.readScaleStretching(*this); }
+
+void DeviceWindow::holdForDialog(bool held)
+{
+    setEnabled(!held);
+    if (!held)
+        setFocus();
+}
 
 void DeviceWindow::releaseSensor()
 {
@@ -423,7 +439,7 @@ void DeviceWindow::startProbeProcedure(ScanMode mode, DevicePage& page)
     runningMode_ = mode;
     procedurePage_ = &page;
     setProcedureRunning(true);
-    auto view = std::make_shared<SynchronisedProbeView>(this);
+    auto view = std::make_shared<SynchronisedProbeView>(this, *this);
     DeviceWindowHost& host = host_;
     host_.StartScanDevThread(mode, [&host, view, mode](TScanDevThread& thread) {
         runProbeProcedure(mode, host, *view, host.waits(), [&thread] { return thread.terminated(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "src/quarvel/devices/device_frame.h"
 #include "src/quarvel/devices/device_page.h"
 #include "src/quarvel/devices/device_window_host.h"
 
@@ -21,6 +22,7 @@ class QTimer;
 namespace quarvel {
 
 class KmWindow;
+class KwScaleStretchingPage;
 class PreparationPage;
 class SensorCalibrationPage;
 class SettingsPage;
@@ -33,19 +35,19 @@ class TankCalibrationPage;
 // procedures it starts. Creating it runs the creation sequence: the main window's device panel
 // filled, the lists filled, the profiles and the settings read from the sensor, an unfinished
 // calibration offered.
-class DeviceWindow : public QWidget, public SettingsView, public ProbeView {
+class DeviceWindow : public QWidget, public DeviceFrame, public SettingsView, public ProbeView {
     Q_OBJECT
 public:
     DeviceWindow(DeviceWindowKind kind, DeviceWindowHost& host, QWidget* parent = nullptr);
     ~DeviceWindow() override;
 
-    const DeviceWindowRow& row() const { return row_; }
-    DeviceWindowHost& host() { return host_; }
+    const DeviceWindowRow& row() const override { return row_; }
+    DeviceWindowHost& host() override { return host_; }
 
     QTabWidget* PageControl1;
     QTimer* PollTimer;  // TimerScanLevel, or TimerSetPointTar in TForm2, TForm4 and TForm6
     SettingsPage* settings() const { return settings_; }
-    SettingsModel& model() { return model_; }
+    SettingsModel& model() override { return model_; }
     // The pages of a kind, or null where the class has none built.
     DevicePage* pageOf(PageKind kind) const;
 
@@ -61,16 +63,18 @@ public:
     // its probe procedure.
     void bbNextPageClick();
     // The next tab of the engineering views, re-reading the settings.
-    void nextTab();
+    void nextTab() override;
     void PageControl1Change();
-    void RefreshPage();
+    void RefreshPage() override;
     // true: every page but the tank-calibration page visible; false: that page alone.
-    void ShowSettingsPages(bool show);
+    void ShowSettingsPages(bool show) override;
     void pollTimerTimer();
     // After a profile was deleted: the shared list, item 0 selected.
     void setProfileList(const QStringList& names);
-    // Stops the poll before the main window frees the window.
-    void stopPolling();
+    void startPolling() override;
+    // The main window also stops the poll before it frees the window.
+    void stopPolling() override;
+    const DevicePage* currentPage() const override;
     // Before the port closes: what the window took from the sensor for a calibration it never
     // finished goes back (TForm12's scale-stretch state).
     void releaseSensor();
@@ -79,10 +83,13 @@ public:
 
     // Entering the tank-calibration page (bbNextPage2Click of the normal views, the scale page's
     // next button of the engineering views).
-    void EnterCalibrationPage();
-    // Starts a probe procedure of the window's class for one of its pages; the tabs, the next buttons
-    // and the main window's panels are held until the procedure's end.
-    void startProbeProcedure(ScanMode mode, DevicePage& page);
+    void EnterCalibrationPage() override;
+    // The tabs, the next buttons and the main window's panels are held until the procedure's end.
+    void startProbeProcedure(ScanMode mode, DevicePage& page) override;
+    bool readScaleStretching() override;
+    KwScaleStretchingPage* kwScalePage() const override { return kwScale_; }
+    QWidget* dialogOwner() override { return this; }
+    void holdForDialog(bool held) override;
     // The sensor-calibration page's controls and the poll timer, for the main window's cbFMSScale.
     void EnableCalibrationControls(bool on);
 
@@ -90,7 +97,7 @@ public:
     void applyCaptions();
     // The calibration page the main window's protocol load redraws; null while the window has none.
     CalibrationView* calibration();
-    void showMessage(const QString& text);
+    void showMessage(const QString& text) override;
 
     // SettingsView: each step of read all goes to every page.
     void showDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t address) override;
@@ -141,6 +148,7 @@ private:
     std::vector<DevicePage*> pages_;
     SettingsPage* settings_ = nullptr;
     TankCalibrationPage* tank_ = nullptr;
+    KwScaleStretchingPage* kwScale_ = nullptr;
     bool pageFromCode_ = false;
     // The procedure running and the page that started it.
     ScanMode runningMode_ = ScanMode::None;

@@ -1,7 +1,8 @@
 #include "src/quarvel/devices/inclinometer_page.h"
 
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 #include "src/quarvel/devices/kw_scale_stretching_page.h"
 
 #include "platform/gui/controls.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace quarvel {
@@ -30,8 +30,8 @@ constexpr double kAzimuthStep = 1;
 
 }  // namespace
 
-InclinometerPage::InclinometerPage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::Inclinometer, parent), window_(window)
+InclinometerPage::InclinometerPage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::Inclinometer, parent), frame_(frame)
 {
     auto* page = new QVBoxLayout(this);
     GroupBox5 = named<QGroupBox>("GroupBox5", this);
@@ -67,47 +67,46 @@ InclinometerPage::InclinometerPage(DeviceWindow& window, QWidget* parent)
         buttons->addWidget(b);
     page->addLayout(buttons);
 
-    OnButtonClick(Button9, [this] { Button9Click(); });
-    OnButtonClick(SpinButton3->Up, [this] { SpinButton3UpClick(); });
-    OnButtonClick(SpinButton3->Down, [this] { SpinButton3DownClick(); });
-    OnButtonClick(Button6, [this] { window_.EnterCalibrationPage(); });
-    const auto scalePage = [this] { return static_cast<KwScaleStretchingPage*>(window_.pageOf(PageKind::ScaleStretching)); };
-    OnButtonClick(Button7, [scalePage] {
-        if (KwScaleStretchingPage* scale = scalePage())
+    onButtonClick(Button9, [this] { Button9Click(); });
+    onButtonClick(SpinButton3->Up, [this] { SpinButton3UpClick(); });
+    onButtonClick(SpinButton3->Down, [this] { SpinButton3DownClick(); });
+    onButtonClick(Button6, [this] { frame_.EnterCalibrationPage(); });
+    onButtonClick(Button7, [this] {
+        if (KwScaleStretchingPage* scale = frame_.kwScalePage())
             scale->bbReloadFMSClick();
     });
-    OnButtonClick(Button8, [scalePage] {
-        if (KwScaleStretchingPage* scale = scalePage())
+    onButtonClick(Button8, [this] {
+        if (KwScaleStretchingPage* scale = frame_.kwScalePage())
             scale->Button5Click();
     });
 }
 
 void InclinometerPage::Button9Click()
 {
-    const std::optional<float> azimuth = ParseAzimuth(MaskEdit3->MaskedText());
-    window_.showMessage(captionText(azimuth ? writeAzimuth(window_.host(), *azimuth) : caption::kReadWriteError));
+    const std::optional<float> azimuth = ParseAzimuth(MaskEdit3->maskedText());
+    frame_.showMessage(captionText(azimuth ? writeAzimuth(frame_.host(), *azimuth) : caption::kReadWriteError));
 }
 
 void InclinometerPage::SpinButton3UpClick()
 {
-    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), kAzimuthStep));
+    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->maskedText(), kAzimuthStep));
 }
 
 void InclinometerPage::SpinButton3DownClick()
 {
-    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->MaskedText(), -kAzimuthStep));
+    MaskEdit3->setText(stepMaskedNumber(kAzimuthFormat, MaskEdit3->maskedText(), -kAzimuthStep));
 }
 
 void InclinometerPage::ShowAzimuth()
 {
-    if (const std::optional<float> azimuth = readAzimuth(window_.host()))
+    if (const std::optional<float> azimuth = readAzimuth(frame_.host()))
         MaskEdit3->setText(quarvel::ShowAzimuth(*azimuth));
 }
 
 void InclinometerPage::showLevel(const DeviceState& state, bool /*answered*/)
 {
     // The angles are read only while the fitter looks at them.
-    if (window_.PageControl1->currentWidget() != this || !readInclinometerAngles(window_.host()))
+    if (frame_.currentPage() != this || !readInclinometerAngles(frame_.host()))
         return;
     lbAngleX->setText(angleText(state.AngleX));
     lbAngleY->setText(angleText(state.AngleY));
@@ -117,7 +116,7 @@ void InclinometerPage::entered() { ShowAzimuth(); }
 
 void InclinometerPage::captionsApplied()
 {
-    SpinButton3->SetAccessibleNames(Label8->text().trimmed());
+    SpinButton3->nameArrowsAfter(Label8->text().trimmed());
     lbAngleX->setAccessibleName(Label9->text().trimmed());
     lbAngleY->setAccessibleName(Label10->text().trimmed());
 }

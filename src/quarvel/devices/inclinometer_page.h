@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace quarvel {
 
-class DeviceWindow;
+class DeviceFrame;
 class MaskedNumberEdit;
 class SpinButton;
 
@@ -18,7 +18,7 @@ class SpinButton;
 class InclinometerPage : public DevicePage {
     Q_OBJECT
 public:
-    InclinometerPage(DeviceWindow& window, QWidget* parent = nullptr);
+    InclinometerPage(DeviceFrame& frame, QWidget* parent = nullptr);
 
     bool built() const override { return true; }
 
@@ -46,7 +46,7 @@ public:
     QPushButton* Button6;  // Button6: on to the tank calibration
 
 private:
-    DeviceWindow& window_;
+    DeviceFrame& frame_;
 };
 
 }  // namespace quarvel

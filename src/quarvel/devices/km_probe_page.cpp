@@ -1,8 +1,9 @@
 #include "src/quarvel/devices/km_probe_page.h"
 
 #include "src/quarvel/devices/calibration_page_parts.h"
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/probe_presets.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,8 +31,8 @@ QStringList presetItemTexts()
 
 }  // namespace
 
-KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::SensorCalibration, parent), window_(window)
+KmProbePage::KmProbePage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::SensorCalibration, parent), frame_(frame)
 {
     auto* page = new QVBoxLayout(this);
 
@@ -47,29 +47,29 @@ KmProbePage::KmProbePage(DeviceWindow& window, QWidget* parent)
     progressRow = new ProgressRow(this);
     page->addLayout(progressRow);
 
-    OnComboSelect(GroupBox1->cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
-    OnButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
-    OnButtonClick(progressRow->bbNextPage2, [this] { window_.nextTab(); });
+    onComboSelect(GroupBox1->cbTypeProbe, [this](int item) { cbTypeProbeSelect(item); });
+    onButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
+    onButtonClick(progressRow->bbNextPage2, [this] { frame_.nextTab(); });
 }
 
 void KmProbePage::cbTypeProbeSelect(int item)
 {
     if (item >= 0)
-        ApplyProbePreset(window_.host().handlerCommand1(), static_cast<uint8_t>(item));
+        ApplyProbePreset(frame_.host().handlerCommand1(), static_cast<uint8_t>(item));
 }
 
 void KmProbePage::bbFindProbeClick()
 {
     EnableProbeControls(false);
-    window_.startProbeProcedure(ScanMode::FindProbeLength, *this);
+    frame_.startProbeProcedure(ScanMode::FindProbeLength, *this);
 }
 
 void KmProbePage::EnableProbeControls(bool on)
 {
     if (on)
-        window_.PollTimer->start();
+        frame_.startPolling();
     else
-        window_.PollTimer->stop();
+        frame_.stopPolling();
     enablePresetControls(on);
     progressRow->ProgressBar1->setValue(0);
 }
@@ -83,7 +83,7 @@ void KmProbePage::enablePresetControls(bool on)
 void KmProbePage::showPresetHeld()
 {
     // 255 matches no item: the list shows no choice.
-    const uint8_t row = FindProbePreset(window_.host().handlerCommand1());
+    const uint8_t row = FindProbePreset(frame_.host().handlerCommand1());
     QComboBox* list = GroupBox1->cbTypeProbe;
     list->setCurrentIndex(row < list->count() ? row : -1);
 }

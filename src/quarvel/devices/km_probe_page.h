@@ -4,7 +4,7 @@
 
 namespace quarvel {
 
-class DeviceWindow;
+class DeviceFrame;
 class LiveCodesGroup;
 class ProbeChoiceGroup;
 class ProgressRow;
@@ -14,7 +14,7 @@ class ProgressRow;
 class KmProbePage : public DevicePage {
     Q_OBJECT
 public:
-    KmProbePage(DeviceWindow& window, QWidget* parent = nullptr);
+    KmProbePage(DeviceFrame& frame, QWidget* parent = nullptr);
 
     bool built() const override { return true; }
 
@@ -38,7 +38,7 @@ public:
     ProgressRow* progressRow;     // ProgressBar1 and bbNextPage2
 
 private:
-    DeviceWindow& window_;
+    DeviceFrame& frame_;
 };
 
 }  // namespace quarvel

@@ -1,7 +1,8 @@
 #include "src/quarvel/devices/km_scale_page.h"
 
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 #include "src/quarvel/devices/km_window_host.h"
 
 #include "platform/gui/named.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 
 namespace quarvel {
 
@@ -25,20 +25,20 @@ constexpr uint16_t kFullScale = 65535;
 
 }  // namespace
 
-KmScaleStretchingPage::KmScaleStretchingPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent)
-    : ScaleStretchingPage(window, parent), km_(km)
+KmScaleStretchingPage::KmScaleStretchingPage(DeviceFrame& frame, KmWindowHost& km, QWidget* parent)
+    : ScaleStretchingPage(frame, parent), km_(km)
 {
     bbResetSettings = platform::named<QPushButton>("bbResetSettings", this);
     bottomRow_->insertWidget(1, bbResetSettings);
     setTabOrder(cbFMSMode, bbResetSettings);
     setTabOrder(bbResetSettings, NextButton);
-    OnButtonClick(bbResetSettings, [this] { bbResetSettingsClick(); });
+    onButtonClick(bbResetSettings, [this] { bbResetSettingsClick(); });
 }
 
 void KmScaleStretchingPage::showModeFrame(const sensor::ModeFrame& mode)
 {
     ScaleStretchingPage::showModeFrame(mode);
-    DeviceState& state = window_.host().state();
+    DeviceState& state = frame_.host().state();
     state.FMSOffSet = static_cast<uint16_t>(spCodeC0->value());
     state.FMSScale = static_cast<uint16_t>(spCodeCEnd->value());
     km_.showStartCode(spCodeC0->text());
@@ -48,13 +48,13 @@ void KmScaleStretchingPage::modeSwitched()
 {
     km_.setFullScaleBox(cbFMSMode->isChecked());
     km_.showStartCode(spCodeC0->text());
-    const uint8_t b = window_.host().state().ModeB;
+    const uint8_t b = frame_.host().state().ModeB;
     EnableScaleStretchControls((b & (report_mode::kKmLitresOutput | report_mode::kScaleStretch)) == 0);
 }
 
 void KmScaleStretchingPage::bbResetSettingsClick()
 {
-    DeviceWindowHost& host = window_.host();
+    DeviceWindowHost& host = frame_.host();
     THandlerCommand1& link = host.handlerCommand1();
     host.state().ModeB &= static_cast<uint8_t>(~report_mode::kScaleStretch);
     if (!host.ApplyReportMode2()) {
@@ -62,17 +62,17 @@ void KmScaleStretchingPage::bbResetSettingsClick()
         return;
     }
     WriteTally codes;
-    if (window_.PageControl1->currentWidget() == this) {
+    if (frame_.currentPage() == this) {
         link.SetFMSOffSet(0);
         codes.note(link.ErrorWrite, {caption::kScaleStart});
         link.SetFMSScale(kFullScale);
         codes.note(link.ErrorWrite, {caption::kScaleEnd});
     }
     if (!codes.allWritten()) {
-        window_.showMessage(writeMessageText(caption::kReadWriteError, codes.unwritten()));
+        frame_.showMessage(writeMessageText(caption::kReadWriteError, codes.unwritten()));
         return;
     }
-    window_.showMessage(captionText(caption::kParametersSaved));
+    frame_.showMessage(captionText(caption::kParametersSaved));
     cbFMSMode->setChecked(false);
     spCodeC0->setValue(0);
     spCodeCEnd->setValue(kFullScale);

@@ -12,7 +12,7 @@ class KmWindowHost;
 class KmScaleStretchingPage : public ScaleStretchingPage {
     Q_OBJECT
 public:
-    KmScaleStretchingPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent = nullptr);
+    KmScaleStretchingPage(DeviceFrame& frame, KmWindowHost& km, QWidget* parent = nullptr);
 
     void bbResetSettingsClick();
 

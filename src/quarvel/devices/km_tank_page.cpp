@@ -1,8 +1,9 @@
 #include "src/quarvel/devices/km_tank_page.h"
 
 #include "src/quarvel/devices/calibration_chart.h"
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 #include "src/quarvel/devices/km_window_host.h"
 
 #include "platform/gui/named.h"
@@ -19,15 +20,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quarvel {
 
 using platform::named;
 
-KmTankPage::KmTankPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent)
-    : TankCalibrationPage(window, parent), km_(km)
+KmTankPage::KmTankPage(DeviceFrame& frame, KmWindowHost& km, QWidget* parent)
+    : TankCalibrationPage(frame, parent), km_(km)
 {
     auto* column = new QVBoxLayout;
     sgTarTabl = named<QTableWidget>("sgTarTabl", 1, 2, this);
@@ -68,7 +68,7 @@ KmTankPage::KmTankPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent)
             [this](const QPoint& at) { PMenuRedactTarTabl->popup(sgTarTabl->viewport()->mapToGlobal(at)); });
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
-    OnButtonClick(bbClearDate, [this] { bbClearDateClick(); });
+    onButtonClick(bbClearDate, [this] { bbClearDateClick(); });
     ClearTableGrid();
 }
 
@@ -98,7 +98,7 @@ std::pair<int, int> KmTankPage::selectedRows() const
     return {ranges.front().topRow() + 1, ranges.front().bottomRow() + 1};
 }
 
-void KmTankPage::tableChanged() { keepsUnfinished_ = window_.host().Protocol().Unfinished != 0; }
+void KmTankPage::tableChanged() { keepsUnfinished_ = frame_.host().Protocol().Unfinished != 0; }
 
 void KmTankPage::pointTaken(const CalibrationRow& row)
 {
@@ -109,18 +109,18 @@ void KmTankPage::pointTaken(const CalibrationRow& row)
 void KmTankPage::N1Click()
 {
     const auto [top, bottom] = selectedRows();
-    DeviceWindowHost& host = window_.host();
+    DeviceWindowHost& host = frame_.host();
     if (deleteGridRows(host, host.view(), *this, top, bottom))
         tableChanged();
 }
 
 void KmTankPage::N3Click()
 {
-    DeviceWindowHost& host = window_.host();
+    DeviceWindowHost& host = frame_.host();
     // The editor works on the point this row shows, whatever else the selection covers.
     const std::optional<size_t> point = pointOfGridRow(selectedRows().first, host.Protocol().rows());
     if (!point) {
-        window_.showMessage(captionText(caption::kNotCorrectable));
+        frame_.showMessage(captionText(caption::kNotCorrectable));
         return;
     }
     const int row = static_cast<int>(*point);
@@ -130,57 +130,53 @@ void KmTankPage::N3Click()
 
 void KmTankPage::applyPointVolume(size_t point, const QString& text)
 {
-    DeviceWindowHost& host = window_.host();
+    DeviceWindowHost& host = frame_.host();
     editPointVolume(host, host.view(), *this, point, text);
     tableChanged();
 }
 
 void KmTankPage::bbClearDateClick()
 {
-    DeviceWindowHost& host = window_.host();
+    DeviceWindowHost& host = frame_.host();
     if (clearAllPoints(host, host.view(), *this))
         tableChanged();
 }
 
 void KmTankPage::bbEndTarirovkaClick()
 {
-    DeviceWindowHost& host = window_.host();
+    DeviceWindowHost& host = frame_.host();
     km_.preselectLitresPerBit(host.hubData().MlPerBit());
-    window_.PollTimer->stop();
+    frame_.stopPolling();
     const TableBuild build = buildSensorTable(host);
     if (build.refusal != 0) {
-        window_.PollTimer->start();
-        window_.showMessage(captionText(build.refusal));
+        frame_.startPolling();
+        frame_.showMessage(captionText(build.refusal));
         return;
     }
     litresWasOn_ = build.litresWasOn;
-    window_.setEnabled(false);
-    km_.showLitresDialog(&window_, *this);
+    frame_.holdForDialog(true);
+    km_.showLitresDialog(frame_.dialogOwner(), *this);
 }
 
-void KmTankPage::takeBackFromDialog()
-{
-    window_.setEnabled(true);
-    window_.setFocus();
-}
+void KmTankPage::takeBackFromDialog() { frame_.holdForDialog(false); }
 
 void KmTankPage::litresAnswered(std::optional<int> item)
 {
-    DeviceWindowHost& host = window_.host();
+    DeviceWindowHost& host = frame_.host();
     if (item)
         finishWithLitres(host, *item);
     else
         finishWithCodes(host);
     finished_ = true;
-    window_.PollTimer->start();
+    frame_.startPolling();
     // The window goes with the port, once this handler has returned.
     host.closePortClick();
 }
 
 void KmTankPage::litresDialogClosed()
 {
-    closeWithoutAnswer(window_.host(), litresWasOn_);
-    window_.PollTimer->start();
+    closeWithoutAnswer(frame_.host(), litresWasOn_);
+    frame_.startPolling();
 }
 
 }  // namespace quarvel

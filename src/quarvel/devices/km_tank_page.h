@@ -21,7 +21,7 @@ class KmWindowHost;
 class KmTankPage : public TankCalibrationPage, public PointEditorTarget, public LitresDialogTarget {
     Q_OBJECT
 public:
-    KmTankPage(DeviceWindow& window, KmWindowHost& km, QWidget* parent = nullptr);
+    KmTankPage(DeviceFrame& frame, KmWindowHost& km, QWidget* parent = nullptr);
 
     void bbEndTarirovkaClick() override;
     void N1Click();

@@ -1,7 +1,8 @@
 #include "src/quarvel/devices/km_window.h"
 
 #include "src/quarvel/devices/calibration_page_parts.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 #include "src/quarvel/devices/km_probe_page.h"
 #include "src/quarvel/devices/km_scale_page.h"
 #include "src/quarvel/devices/km_tank_page.h"
@@ -14,12 +15,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
-#include <QTabWidget>
-#include <QTimer>
 
 namespace quarvel {
 
-KmWindow::KmWindow(DeviceWindow& window, KmWindowHost& host) : window_(window), host_(host) {}
+KmWindow::KmWindow(DeviceFrame& frame, KmWindowHost& host) : frame_(frame), host_(host) {}
 
 void KmWindow::setPages(KmProbePage* probe, KmScaleStretchingPage* scale, KmTankPage* tank)
 {
@@ -32,7 +31,7 @@ void KmWindow::created()
 {
     if (probe_ != nullptr)
         probe_->showPresetHeld();
-    window_.host().hubData() = {};
+    frame_.host().hubData() = {};
 }
 
 void KmWindow::showModeFrame(const sensor::ModeFrame& mode)
@@ -41,42 +40,42 @@ void KmWindow::showModeFrame(const sensor::ModeFrame& mode)
                           (mode.reportMode2 & report_mode::kScaleStretch) != 0);
 }
 
-void KmWindow::beforeRefresh() { window_.PollTimer->stop(); }
+void KmWindow::beforeRefresh() { frame_.stopPolling(); }
 
 void KmWindow::afterRefresh()
 {
     if (probe_ != nullptr) {
         probe_->showPresetHeld();
-        const DeviceState& state = window_.host().state();
-        const QWidget* page = window_.PageControl1->currentWidget();
+        const DeviceState& state = frame_.host().state();
+        const DevicePage* page = frame_.currentPage();
         const bool switched = (state.ModeB & (report_mode::kKmLitresOutput | report_mode::kScaleStretch)) != 0;
         const bool show = ((page == probe_ || page == scale_) && switched) || (page == probe_ && state.FMSOffSet != 0);
         host_.showKmPanel(show);
     }
-    window_.PollTimer->start();
+    frame_.startPolling();
 }
 
 void KmWindow::beforePreparation()
 {
-    window_.RefreshPage();
-    window_.PollTimer->stop();
+    frame_.RefreshPage();
+    frame_.stopPolling();
 }
 
 void KmWindow::showTablePage()
 {
-    window_.host().showProtocolPanel();
-    window_.ShowSettingsPages(false);
-    window_.RefreshPage();
+    frame_.host().showProtocolPanel();
+    frame_.ShowSettingsPages(false);
+    frame_.RefreshPage();
 }
 
 void KmWindow::enterWithSensorTable()
 {
     if (tank_ == nullptr)
         return;
-    if (window_.row().guided)
+    if (frame_.row().guided)
         saveScaleStretchState();
     showTablePage();
-    loadSensorTable(window_.host(), *tank_);
+    loadSensorTable(frame_.host(), *tank_);
     host_.showKmPanel(false);
 }
 
@@ -86,16 +85,16 @@ void KmWindow::enterWithoutTable()
         return;
     showTablePage();
     host_.showKmPanel(false);
-    tank_->SetChartRange(kmDataClass(window_.host().Protocol().Device));
+    tank_->SetChartRange(kmDataClass(frame_.host().Protocol().Device));
 }
 
-void KmWindow::saveScaleStretchState() { saved_ = quietKmOutput(window_.host()); }
+void KmWindow::saveScaleStretchState() { saved_ = quietKmOutput(frame_.host()); }
 
 void KmWindow::releaseSensor()
 {
     if (!saved_ || tank_ == nullptr || tank_->finished() || tank_->keepsUnfinished())
         return;
-    restoreKmOutput(window_.host(), *saved_);
+    restoreKmOutput(frame_.host(), *saved_);
     saved_.reset();
 }
 
@@ -131,7 +130,7 @@ void KmWindow::showStartCodeZero()
     host_.showStartCode(scale_->spCodeC0->text());
 }
 
-void KmWindow::startPoll() { window_.PollTimer->start(); }
+void KmWindow::startPoll() { frame_.startPolling(); }
 
 bool KmWindow::fullScaleChecked() const { return host_.fullScaleChecked(); }
 

@@ -9,7 +9,7 @@
 
 namespace quarvel {
 
-class DeviceWindow;
+class DeviceFrame;
 class KmProbePage;
 class KmScaleStretchingPage;
 class KmTankPage;
@@ -21,7 +21,7 @@ class KmWindowHost;
 // sensor the window releases, and what the KM panel acts on.
 class KmWindow : public KmPanelView {
 public:
-    KmWindow(DeviceWindow& window, KmWindowHost& host);
+    KmWindow(DeviceFrame& frame, KmWindowHost& host);
 
     KmWindowHost& host() { return host_; }
     // The pages the window made; those a class has not stay null.
@@ -63,12 +63,12 @@ private:
     void saveScaleStretchState();
     void showTablePage();
 
-    // What TForm12 took from the sensor for its calibration.
-    DeviceWindow& window_;
+    DeviceFrame& frame_;
     KmWindowHost& host_;
     KmProbePage* probe_ = nullptr;
     KmScaleStretchingPage* scale_ = nullptr;
     KmTankPage* tank_ = nullptr;
+    // What TForm12 took from the sensor for its calibration.
     std::optional<KmOutputSave> saved_;
 };
 

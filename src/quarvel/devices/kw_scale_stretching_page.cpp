@@ -1,7 +1,8 @@
 #include "src/quarvel/devices/kw_scale_stretching_page.h"
 
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"
@@ -36,23 +37,23 @@ constexpr double kPermittivityStep = 0.1;
 
 }  // namespace
 
-KwScaleStretchingPage::KwScaleStretchingPage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::ScaleStretching, parent), window_(window)
+KwScaleStretchingPage::KwScaleStretchingPage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::ScaleStretching, parent), frame_(frame)
 {
     buildLayout();
-    OnButtonClick(bbReloadFMS, [this] { bbReloadFMSClick(); });
-    OnButtonClick(Button5, [this] { Button5Click(); });
-    OnButtonClick(bbNextPage2, [this] { window_.nextTab(); });
-    OnCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
-    OnCheckBoxClick(cbHUBMode, [this] { cbHUBModeClick(); });
-    OnRadioGroupClick(rgModeRefFMSScale, [this] { rgModeRefFMSScaleClick(); });
-    OnComboSelect(cbTypeProbe, [this](int) { cbTypeProbeSelect(); });
-    OnButtonClick(Button3, [this] { Button3Click(); });
-    OnButtonClick(Button4, [this] { Button4Click(); });
-    OnButtonClick(SpinButton1->Up, [this] { SpinButton1UpClick(); });
-    OnButtonClick(SpinButton1->Down, [this] { SpinButton1DownClick(); });
-    OnButtonClick(SpinButton2->Up, [this] { SpinButton2UpClick(); });
-    OnButtonClick(SpinButton2->Down, [this] { SpinButton2DownClick(); });
+    onButtonClick(bbReloadFMS, [this] { bbReloadFMSClick(); });
+    onButtonClick(Button5, [this] { Button5Click(); });
+    onButtonClick(bbNextPage2, [this] { frame_.nextTab(); });
+    onCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
+    onCheckBoxClick(cbHUBMode, [this] { cbHUBModeClick(); });
+    onRadioGroupClick(rgModeRefFMSScale, [this] { rgModeRefFMSScaleClick(); });
+    onComboSelect(cbTypeProbe, [this](int) { cbTypeProbeSelect(); });
+    onButtonClick(Button3, [this] { Button3Click(); });
+    onButtonClick(Button4, [this] { Button4Click(); });
+    onButtonClick(SpinButton1->Up, [this] { SpinButton1UpClick(); });
+    onButtonClick(SpinButton1->Down, [this] { SpinButton1DownClick(); });
+    onButtonClick(SpinButton2->Up, [this] { SpinButton2UpClick(); });
+    onButtonClick(SpinButton2->Down, [this] { SpinButton2DownClick(); });
 }
 
 void KwScaleStretchingPage::buildLayout()
@@ -72,9 +73,9 @@ void KwScaleStretchingPage::buildLayout()
 
     rgModeRefFMSScale = named<RadioGroup>("rgModeRefFMSScale", this);
     // FillUpperLimitModes: manual and automatic, in two columns, none chosen until a read.
-    rgModeRefFMSScale->SetItems({captionText(caption::kManualUpperLimit), captionText(caption::kManualUpperLimit + 1)},
+    rgModeRefFMSScale->setItems({captionText(caption::kManualUpperLimit), captionText(caption::kManualUpperLimit + 1)},
                                 2);
-    rgModeRefFMSScale->SetItemIndex(-1);
+    rgModeRefFMSScale->setItemIndex(-1);
 
     GroupBox2 = named<QGroupBox>("GroupBox2", this);
     auto* manual = new QGridLayout(GroupBox2);
@@ -141,7 +142,7 @@ void KwScaleStretchingPage::buildLayout()
 
     // The radio items are made with the group: Tab reaches them after the lower limit.
     QWidget* previous = Button3;
-    for (QAbstractButton* item : rgModeRefFMSScale->Items()) {
+    for (QAbstractButton* item : rgModeRefFMSScale->items()) {
         setTabOrder(previous, item);
         previous = item;
     }
@@ -150,15 +151,15 @@ void KwScaleStretchingPage::buildLayout()
 
 void KwScaleStretchingPage::bbReloadFMSClick()
 {
-    if (!window_.model().readScaleStretching(window_))
-        window_.showMessage(captionText(caption::kReadWriteError));
+    if (!frame_.readScaleStretching())
+        frame_.showMessage(captionText(caption::kReadWriteError));
 }
 
 void KwScaleStretchingPage::Button5Click()
 {
-    const KwScaleOutcome outcome = writeKwScale(window_.host(), window_.model(), values());
+    const KwScaleOutcome outcome = writeKwScale(frame_.host(), frame_.model(), values());
     if (outcome.message != 0)
-        window_.showMessage(writeMessageText(outcome.message, outcome.unwritten));
+        frame_.showMessage(writeMessageText(outcome.message, outcome.unwritten));
     if (!outcome.uncheckModeBoxes)
         return;
     // A box that was checked runs its handler, and with it this write, again.
@@ -188,7 +189,7 @@ void KwScaleStretchingPage::cbHUBModeClick()
 
 void KwScaleStretchingPage::rgModeRefFMSScaleClick()
 {
-    const int mode = rgModeRefFMSScale->ItemIndex();
+    const int mode = rgModeRefFMSScale->itemIndex();
     if (mode < 0)
         return;
     EnableManualUpperLimit(mode == kManualMode);
@@ -201,31 +202,31 @@ void KwScaleStretchingPage::cbTypeProbeSelect()
     const int type = cbTypeProbe->currentIndex();
     if (type >= 0 && type < kProbeTypes)
         MaskEdit1->setText(
-            ShowZeroCapacitance(window_.host().state().ProbeReferenceBlock.ZeroCapacitance[static_cast<size_t>(type)]));
+            ShowZeroCapacitance(frame_.host().state().ProbeReferenceBlock.ZeroCapacitance[static_cast<size_t>(type)]));
 }
 
-void KwScaleStretchingPage::Button3Click() { SpinEdit2->setValue(window_.host().state().codeC()); }
+void KwScaleStretchingPage::Button3Click() { SpinEdit2->setValue(frame_.host().state().codeC()); }
 
-void KwScaleStretchingPage::Button4Click() { SpinEdit1->setValue(window_.host().state().codeC()); }
+void KwScaleStretchingPage::Button4Click() { SpinEdit1->setValue(frame_.host().state().codeC()); }
 
 void KwScaleStretchingPage::SpinButton1UpClick()
 {
-    MaskEdit1->setText(stepMaskedNumber(kZeroCapacitanceFormat, MaskEdit1->MaskedText(), kZeroCapacitanceStep));
+    MaskEdit1->setText(stepMaskedNumber(kZeroCapacitanceFormat, MaskEdit1->maskedText(), kZeroCapacitanceStep));
 }
 
 void KwScaleStretchingPage::SpinButton1DownClick()
 {
-    MaskEdit1->setText(stepMaskedNumber(kZeroCapacitanceFormat, MaskEdit1->MaskedText(), -kZeroCapacitanceStep));
+    MaskEdit1->setText(stepMaskedNumber(kZeroCapacitanceFormat, MaskEdit1->maskedText(), -kZeroCapacitanceStep));
 }
 
 void KwScaleStretchingPage::SpinButton2UpClick()
 {
-    MaskEdit2->setText(stepMaskedNumber(kPermittivityFormat, MaskEdit2->MaskedText(), kPermittivityStep));
+    MaskEdit2->setText(stepMaskedNumber(kPermittivityFormat, MaskEdit2->maskedText(), kPermittivityStep));
 }
 
 void KwScaleStretchingPage::SpinButton2DownClick()
 {
-    MaskEdit2->setText(stepMaskedNumber(kPermittivityFormat, MaskEdit2->MaskedText(), -kPermittivityStep));
+    MaskEdit2->setText(stepMaskedNumber(kPermittivityFormat, MaskEdit2->maskedText(), -kPermittivityStep));
 }
 
 bool KwScaleStretchingPage::modeBoxesClear() const { return !cbHUBMode->isChecked() && !cbFMSMode->isChecked(); }
@@ -238,14 +239,14 @@ void KwScaleStretchingPage::EnableLowerLimit(bool on)
 
 void KwScaleStretchingPage::EnableManualUpperLimit(bool on)
 {
-    on = on && modeBoxesClear() && rgModeRefFMSScale->ItemIndex() == kManualMode;
+    on = on && modeBoxesClear() && rgModeRefFMSScale->itemIndex() == kManualMode;
     for (QWidget* w : std::initializer_list<QWidget*> {Button4, Label2, SpinEdit1})
         w->setEnabled(on);
 }
 
 void KwScaleStretchingPage::EnableAutomaticUpperLimit(bool on)
 {
-    on = on && modeBoxesClear() && rgModeRefFMSScale->ItemIndex() == kAutomaticMode;
+    on = on && modeBoxesClear() && rgModeRefFMSScale->itemIndex() == kAutomaticMode;
     for (QWidget* w : std::initializer_list<QWidget*> {Label4, Label5, Label6, cbTypeProbe, MaskEdit1, MaskEdit2,
                                                         SpinButton1, SpinButton2})
         w->setEnabled(on);
@@ -256,12 +257,12 @@ KwScaleValues KwScaleStretchingPage::values() const
     KwScaleValues v;
     v.lower = static_cast<uint16_t>(SpinEdit2->value());
     v.upper = static_cast<uint16_t>(SpinEdit1->value());
-    v.mode = rgModeRefFMSScale->ItemIndex();
+    v.mode = rgModeRefFMSScale->itemIndex();
     v.fmsMode = cbFMSMode->isChecked();
     v.hubMode = cbHUBMode->isChecked();
     v.probeType = cbTypeProbe->currentIndex();
-    v.zeroCapacitance = ParseZeroCapacitance(MaskEdit1->MaskedText());
-    v.permittivity = ParsePermittivity(MaskEdit2->MaskedText());
+    v.zeroCapacitance = ParseZeroCapacitance(MaskEdit1->maskedText());
+    v.permittivity = ParsePermittivity(MaskEdit2->maskedText());
     return v;
 }
 
@@ -270,7 +271,7 @@ void KwScaleStretchingPage::showModeFrame(const sensor::ModeFrame& mode)
     SpinEdit2->setValue(mode.fmsOffset);
     SpinEdit1->setValue(mode.fmsScale);
     cbFMSMode->setChecked((mode.reportMode2 & report_mode::kScaleStretch) != 0);
-    rgModeRefFMSScale->SetItemIndex((mode.reportMode2 & report_mode::kFmsReference) != 0 ? kAutomaticMode : kManualMode);
+    rgModeRefFMSScale->setItemIndex((mode.reportMode2 & report_mode::kFmsReference) != 0 ? kAutomaticMode : kManualMode);
     cbHUBMode->setChecked((mode.reportMode2 & report_mode::kHubMode) != 0);
 }
 
@@ -290,8 +291,8 @@ void KwScaleStretchingPage::entered() { bbReloadFMSClick(); }
 
 void KwScaleStretchingPage::captionsApplied()
 {
-    SpinButton1->SetAccessibleNames(Label5->text().trimmed());
-    SpinButton2->SetAccessibleNames(Label6->text().trimmed());
+    SpinButton1->nameArrowsAfter(Label5->text().trimmed());
+    SpinButton2->nameArrowsAfter(Label6->text().trimmed());
 }
 
 }  // namespace quarvel

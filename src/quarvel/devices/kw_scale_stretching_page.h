@@ -13,7 +13,7 @@ class QSpinBox;
 
 namespace quarvel {
 
-class DeviceWindow;
+class DeviceFrame;
 class MaskedNumberEdit;
 class RadioGroup;
 class SpinButton;
@@ -25,7 +25,7 @@ class SpinButton;
 class KwScaleStretchingPage : public DevicePage {
     Q_OBJECT
 public:
-    KwScaleStretchingPage(DeviceWindow& window, QWidget* parent = nullptr);
+    KwScaleStretchingPage(DeviceFrame& frame, QWidget* parent = nullptr);
 
     bool built() const override { return true; }
 
@@ -84,7 +84,7 @@ private:
     void buildLayout();
     bool modeBoxesClear() const;
 
-    DeviceWindow& window_;
+    DeviceFrame& frame_;
 };
 
 }  // namespace quarvel

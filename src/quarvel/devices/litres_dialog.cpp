@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/litres_dialog.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/default_button.h"
@@ -50,8 +50,8 @@ TDialSelLitToDit::TDialSelLitToDit(KmDialogHost& host)
     setTabOrder(cbLitrToBit, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
     platform::pressOnEnter(this, OKBtn);
-    OnButtonClick(OKBtn, [this] { OKBtnClick(); });
-    OnButtonClick(CancelBtn, [this] { CancelBtnClick(); });
+    onButtonClick(OKBtn, [this] { OKBtnClick(); });
+    onButtonClick(CancelBtn, [this] { CancelBtnClick(); });
     connect(cbLitrToBit, &QComboBox::currentIndexChanged, this, [this](int index) {
         chosen_ = index;
         enableYes();
@@ -69,7 +69,7 @@ void TDialSelLitToDit::showFor(QWidget* window, LitresDialogTarget& target)
     window_ = window;
     target_ = &target;
     answered_ = false;
-    ShowCentred(this);
+    showCentred(this);
     cbLitrToBit->setFocus();
 }
 

@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/point_editor.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/default_button.h"
@@ -54,8 +54,8 @@ TForm11::TForm11(KmDialogHost& host)
     setTabOrder(edFuelVolume, bbOk);
     setTabOrder(bbOk, bbClose);
     platform::pressOnEnter(this, bbOk);
-    OnButtonClick(bbOk, [this] { bbOkClick(); });
-    OnButtonClick(bbClose, [this] { bbCloseClick(); });
+    onButtonClick(bbOk, [this] { bbOkClick(); });
+    onButtonClick(bbClose, [this] { bbCloseClick(); });
 }
 
 void TForm11::showFor(QWidget* page, PointEditorTarget& target, size_t point, const QString& codeN,
@@ -66,7 +66,7 @@ void TForm11::showFor(QWidget* page, PointEditorTarget& target, size_t point, co
     point_ = point;
     edCodeN->setText(codeN);
     edFuelVolume->setText(volume);
-    ShowCentred(this);
+    showCentred(this);
     edFuelVolume->setFocus();
     edFuelVolume->selectAll();
 }

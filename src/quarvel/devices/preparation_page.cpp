@@ -1,8 +1,8 @@
 #include "src/quarvel/devices/preparation_page.h"
 
 #include "src/quarvel/devices/calibration_page_parts.h"
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
 
 #include "platform/gui/named.h"
 
@@ -10,13 +10,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quarvel {
 
-PreparationPage::PreparationPage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::Preparation, parent), window_(window)
+PreparationPage::PreparationPage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::Preparation, parent), frame_(frame)
 {
     using platform::named;
     auto* page = new QVBoxLayout(this);
@@ -32,7 +31,7 @@ PreparationPage::PreparationPage(DeviceWindow& window, QWidget* parent)
     bottom->addWidget(ProgressBar1, 1);
     bottom->addWidget(bbNextPage2);
     page->addLayout(bottom);
-    OnButtonClick(bbNextPage2, [this] { bbNextPage2Click(); });
+    onButtonClick(bbNextPage2, [this] { bbNextPage2Click(); });
 }
 
 void PreparationPage::reset()
@@ -42,7 +41,7 @@ void PreparationPage::reset()
     bbNextPage2->setEnabled(false);
 }
 
-void PreparationPage::bbNextPage2Click() { window_.EnterCalibrationPage(); }
+void PreparationPage::bbNextPage2Click() { frame_.EnterCalibrationPage(); }
 
 void PreparationPage::addStatusLine(const QString& text) { mmStatus->appendPlainText(text); }
 
@@ -55,7 +54,7 @@ void PreparationPage::EnableNextPage() { bbNextPage2->setEnabled(true); }
 void PreparationPage::EndKmPreparation()
 {
     FillProgressBar();
-    window_.PollTimer->start();
+    frame_.startPolling();
     EnableNextPage();
 }
 

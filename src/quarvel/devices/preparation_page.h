@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace quarvel {
 
-class DeviceWindow;
+class DeviceFrame;
 
 // The preparation page of the normal views (TabSheet2, "Preparing for any calibration"): the status
 // memo and the progress of the probe procedure the settings page's next button starts, and the
@@ -16,7 +16,7 @@ class DeviceWindow;
 class PreparationPage : public DevicePage {
     Q_OBJECT
 public:
-    PreparationPage(DeviceWindow& window, QWidget* parent = nullptr);
+    PreparationPage(DeviceFrame& frame, QWidget* parent = nullptr);
 
     bool built() const override { return true; }
 
@@ -37,7 +37,7 @@ public:
     QPushButton* bbNextPage2;
 
 private:
-    DeviceWindow& window_;
+    DeviceFrame& frame_;
 };
 
 }  // namespace quarvel

@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/profile_delete_dialog.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
@@ -42,8 +42,8 @@ TForm8::TForm8(ProfileDialogHost& host)
     layout->addLayout(buttons);
     setTabOrder(cbNameProff, Button1);
     setTabOrder(Button1, Button2);
-    OnButtonClick(Button1, [this] { Button1Click(); });
-    OnButtonClick(Button2, [this] { Button2Click(); });
+    onButtonClick(Button1, [this] { Button1Click(); });
+    onButtonClick(Button2, [this] { Button2Click(); });
 }
 
 void TForm8::showFor(const QStringList& names, int chosen)
@@ -51,7 +51,7 @@ void TForm8::showFor(const QStringList& names, int chosen)
     cbNameProff->clear();
     cbNameProff->addItems(names);
     cbNameProff->setCurrentIndex(chosen);
-    ShowCentred(this);
+    showCentred(this);
     cbNameProff->setFocus();
 }
 

@@ -1,7 +1,8 @@
 #include "src/quarvel/devices/scale_stretching_page.h"
 
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace quarvel {
@@ -46,27 +46,27 @@ QSlider* codeTrackBar(const char* name, QWidget* parent)
 
 }  // namespace
 
-ScaleStretchingPage::ScaleStretchingPage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::ScaleStretching, parent), window_(window)
+ScaleStretchingPage::ScaleStretchingPage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::ScaleStretching, parent), frame_(frame)
 {
-    buildLayout(window.row().kind == DeviceWindowKind::TForm5 ? "Button3" : "bbNext");
+    buildLayout(frame.row().kind == DeviceWindowKind::TForm5 ? "Button3" : "bbNext");
     start_ = {spCodeC0, spCodeN0, spCodeFreq0, spCodeProc0, TrackBar2};
     end_ = {spCodeCEnd, spCodeNEnd, spCodeFreqEnd, spCodeProcEnd, TrackBar1};
 
-    OnSpinChange(spCodeC0, [this] { spCodeC0Change(); });
-    OnSpinChange(spCodeCEnd, [this] { spCodeCEndChange(); });
-    OnSpinChange(spCodeN0, [this] { spCodeN0Change(); });
-    OnSpinChange(spCodeNEnd, [this] { spCodeNEndChange(); });
-    OnSpinChange(spCodeFreq0, [this] { spCodeFreq0Change(); });
-    OnSpinChange(spCodeFreqEnd, [this] { spCodeFreqEndChange(); });
-    OnSpinChange(spCodeProc0, [this] { spCodeProc0Change(); });
-    OnSpinChange(spCodeProcEnd, [this] { spCodeProcEndChange(); });
+    onSpinChange(spCodeC0, [this] { spCodeC0Change(); });
+    onSpinChange(spCodeCEnd, [this] { spCodeCEndChange(); });
+    onSpinChange(spCodeN0, [this] { spCodeN0Change(); });
+    onSpinChange(spCodeNEnd, [this] { spCodeNEndChange(); });
+    onSpinChange(spCodeFreq0, [this] { spCodeFreq0Change(); });
+    onSpinChange(spCodeFreqEnd, [this] { spCodeFreqEndChange(); });
+    onSpinChange(spCodeProc0, [this] { spCodeProc0Change(); });
+    onSpinChange(spCodeProcEnd, [this] { spCodeProcEndChange(); });
     connect(TrackBar2, &QSlider::valueChanged, this, [this] { TrackBar2Change(); });
     connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
-    OnButtonClick(bbEnterFMSOffSet, [this] { bbEnterFMSOffSetClick(); });
-    OnButtonClick(bbEnterFMSScale, [this] { bbEnterFMSScaleClick(); });
-    OnCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
-    OnButtonClick(NextButton, [this] { window_.EnterCalibrationPage(); });
+    onButtonClick(bbEnterFMSOffSet, [this] { bbEnterFMSOffSetClick(); });
+    onButtonClick(bbEnterFMSScale, [this] { bbEnterFMSScaleClick(); });
+    onCheckBoxClick(cbFMSMode, [this] { cbFMSModeClick(); });
+    onButtonClick(NextButton, [this] { frame_.EnterCalibrationPage(); });
     GroupBox4->installEventFilter(this);
     GroupBox5->installEventFilter(this);
 }
@@ -84,17 +84,17 @@ bool ScaleStretchingPage::eventFilter(QObject* watched, QEvent* event)
 // TForm5 leaves the panel's expanded state as it is.
 void ScaleStretchingPage::GroupBox4MouseMove()
 {
-    window_.host().showProbeHint(ProbeHint::Start, window_.row().kind != DeviceWindowKind::TForm5);
+    frame_.host().showProbeHint(ProbeHint::Start, frame_.row().kind != DeviceWindowKind::TForm5);
 }
 
 void ScaleStretchingPage::GroupBox5MouseMove()
 {
-    window_.host().showProbeHint(ProbeHint::End, window_.row().kind != DeviceWindowKind::TForm5);
+    frame_.host().showProbeHint(ProbeHint::End, frame_.row().kind != DeviceWindowKind::TForm5);
 }
 
 void ScaleStretchingPage::GroupBox5MouseLeave()
 {
-    window_.host().showProbeHint(ProbeHint::None, window_.row().kind != DeviceWindowKind::TForm5);
+    frame_.host().showProbeHint(ProbeHint::None, frame_.row().kind != DeviceWindowKind::TForm5);
 }
 
 void ScaleStretchingPage::buildLayout(const char* nextButton)
@@ -165,7 +165,7 @@ void ScaleStretchingPage::buildLayout(const char* nextButton)
     setTabOrder(TrackBar1, spCodeCEnd);
 }
 
-int ScaleStretchingPage::DataClass() const { return window_.host().state().DataClass(); }
+int ScaleStretchingPage::DataClass() const { return frame_.host().state().DataClass(); }
 
 void ScaleStretchingPage::setLevel(End& end, int level)
 {
@@ -233,17 +233,17 @@ void ScaleStretchingPage::spCodeProc0Change() { percentChanged(start_); }
 void ScaleStretchingPage::spCodeProcEndChange() { percentChanged(end_); }
 void ScaleStretchingPage::TrackBar2Change() { spCodeC0->setValue(kLargestCode - TrackBar2->value()); }
 void ScaleStretchingPage::TrackBar1Change() { spCodeCEnd->setValue(kLargestCode - TrackBar1->value()); }
-void ScaleStretchingPage::bbEnterFMSOffSetClick() { spCodeC0->setValue(window_.host().state().codeC()); }
-void ScaleStretchingPage::bbEnterFMSScaleClick() { spCodeCEnd->setValue(window_.host().state().codeC()); }
+void ScaleStretchingPage::bbEnterFMSOffSetClick() { spCodeC0->setValue(frame_.host().state().codeC()); }
+void ScaleStretchingPage::bbEnterFMSScaleClick() { spCodeCEnd->setValue(frame_.host().state().codeC()); }
 
 void ScaleStretchingPage::cbFMSModeClick()
 {
     const bool on = cbFMSMode->isChecked();
-    const bool shown = window_.PageControl1->currentWidget() == this;
-    const StretchSwitch result = switchScaleStretch(window_.host(), on, shown, static_cast<uint16_t>(spCodeC0->value()),
+    const bool shown = frame_.currentPage() == this;
+    const StretchSwitch result = switchScaleStretch(frame_.host(), on, shown, static_cast<uint16_t>(spCodeC0->value()),
                                                     static_cast<uint16_t>(spCodeCEnd->value()));
     if (result.message != 0)
-        window_.showMessage(writeMessageText(result.message, result.unwritten));
+        frame_.showMessage(writeMessageText(result.message, result.unwritten));
     // The box goes back once; the run for the state it went back to sets nothing back, so a silent
     // sensor costs two writes of byte B and no more.
     if (result.setBack && !settingBack_) {

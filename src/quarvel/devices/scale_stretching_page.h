@@ -13,7 +13,7 @@ class QSpinBox;
 
 namespace quarvel {
 
-class DeviceWindow;
+class DeviceFrame;
 
 // The scale-stretching page of the KT engineering views: the start and the end of the stretched
 // scale in four units (capacitance code C, level code N, frequency, percent), by a vertical track
@@ -22,7 +22,7 @@ class DeviceWindow;
 class ScaleStretchingPage : public DevicePage {
     Q_OBJECT
 public:
-    ScaleStretchingPage(DeviceWindow& window, QWidget* parent = nullptr);
+    ScaleStretchingPage(DeviceFrame& frame, QWidget* parent = nullptr);
 
     bool built() const override { return true; }
 
@@ -82,7 +82,7 @@ protected:
     // The end of cbFMSModeClick, after its writes: the inputs usable exactly while the mode is off.
     virtual void modeSwitched();
 
-    DeviceWindow& window_;
+    DeviceFrame& frame_;
     QHBoxLayout* bottomRow_ = nullptr;  // the next button's row
 
 private:

@@ -1,8 +1,9 @@
 #include "src/quarvel/devices/sensor_calibration_page.h"
 
 #include "src/quarvel/devices/calibration_page_parts.h"
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"
@@ -18,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,8 +54,8 @@ QSpinBox* arrowsOnly(const char* name, int maximum, int step, QWidget* parent)
 
 }  // namespace
 
-SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::SensorCalibration, parent), window_(window)
+SensorCalibrationPage::SensorCalibrationPage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::SensorCalibration, parent), frame_(frame)
 {
     auto* page = new QVBoxLayout(this);
 
@@ -87,17 +87,17 @@ SensorCalibrationPage::SensorCalibrationPage(DeviceWindow& window, QWidget* pare
     progressRow = new ProgressRow(this);
     page->addLayout(progressRow);
 
-    OnComboSelect(GroupBox1->cbTypeProbe, [this](int row) { cbTypeProbeSelect(row); });
-    OnSpinChange(seCapDac, [this] { seCapDacChange(); });
-    OnSpinChange(seCapOff, [this] { seCapOffChange(); });
-    OnButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
-    OnButtonClick(bbAutoFindZero, [this] { bbAutoFindZeroClick(); });
-    OnButtonClick(progressRow->bbNextPage2, [this] { window_.nextTab(); });
+    onComboSelect(GroupBox1->cbTypeProbe, [this](int row) { cbTypeProbeSelect(row); });
+    onSpinChange(seCapDac, [this] { seCapDacChange(); });
+    onSpinChange(seCapOff, [this] { seCapOffChange(); });
+    onButtonClick(GroupBox1->bbFindProbe, [this] { bbFindProbeClick(); });
+    onButtonClick(bbAutoFindZero, [this] { bbAutoFindZeroClick(); });
+    onButtonClick(progressRow->bbNextPage2, [this] { frame_.nextTab(); });
 }
 
 void SensorCalibrationPage::cbTypeProbeSelect(int row)
 {
-    window_.host().handlerCommand1().SetSondLen(sondLenOfRow(row));
+    frame_.host().handlerCommand1().SetSondLen(sondLenOfRow(row));
     EnableZeroSettings(isCustomLengthRow(row));
 }
 
@@ -109,7 +109,7 @@ void SensorCalibrationPage::EnableZeroSettings(bool show)
         w->setEnabled(enabled);
     // A value that came back runs its edit's change handler where it differs, which writes it back
     // (a CapDacA above 62 as 62); one without a reply leaves the edit and writes nothing.
-    const ZeroValues values = readZeroValues(window_.host().handlerCommand1());
+    const ZeroValues values = readZeroValues(frame_.host().handlerCommand1());
     if (values.capDacA)
         seCapDac->setValue(*values.capDacA);
     if (values.capOff)
@@ -119,9 +119,9 @@ void SensorCalibrationPage::EnableZeroSettings(bool show)
 void SensorCalibrationPage::EnableCalibrationControls(bool on)
 {
     if (on)
-        window_.PollTimer->start();
+        frame_.startPolling();
     else
-        window_.PollTimer->stop();
+        frame_.stopPolling();
     for (QWidget* w : std::initializer_list<QWidget*> {GroupBox1->cbTypeProbe, GroupBox1->bbFindProbe, seCapDac,
                                                         seCapOff, bbAutoFindZero, Label1, Label2})
         w->setEnabled(on);
@@ -129,24 +129,24 @@ void SensorCalibrationPage::EnableCalibrationControls(bool on)
 
 void SensorCalibrationPage::seCapDacChange()
 {
-    window_.host().handlerCommand1().SetCapDacA(static_cast<uint8_t>(seCapDac->value()));
+    frame_.host().handlerCommand1().SetCapDacA(static_cast<uint8_t>(seCapDac->value()));
 }
 
 void SensorCalibrationPage::seCapOffChange()
 {
-    window_.host().handlerCommand1().SetCapOff(static_cast<uint16_t>(seCapOff->value()));
+    frame_.host().handlerCommand1().SetCapOff(static_cast<uint16_t>(seCapOff->value()));
 }
 
 void SensorCalibrationPage::bbFindProbeClick()
 {
     EnableCalibrationControls(false);
-    window_.startProbeProcedure(ScanMode::FindProbeType, *this);
+    frame_.startProbeProcedure(ScanMode::FindProbeType, *this);
 }
 
 void SensorCalibrationPage::bbAutoFindZeroClick()
 {
     EnableCalibrationControls(false);
-    window_.startProbeProcedure(ScanMode::FindZero, *this);
+    frame_.startProbeProcedure(ScanMode::FindZero, *this);
 }
 
 void SensorCalibrationPage::showProbeRow(uint8_t sondLen)
@@ -163,7 +163,7 @@ void SensorCalibrationPage::showProbeLength(uint8_t sondLen) { showProbeRow(sond
 
 void SensorCalibrationPage::showModeFrame(const sensor::ModeFrame& mode)
 {
-    window_.host().setFMSScaleBox((mode.reportMode2 & report_mode::kScaleStretch) != 0);
+    frame_.host().setFMSScaleBox((mode.reportMode2 & report_mode::kScaleStretch) != 0);
 }
 
 void SensorCalibrationPage::showLevel(const DeviceState& state, bool)
@@ -173,7 +173,7 @@ void SensorCalibrationPage::showLevel(const DeviceState& state, bool)
 
 void SensorCalibrationPage::afterRefresh(bool current)
 {
-    window_.host().showScaleStretchHelp(current && window_.host().state().scaleStretched());
+    frame_.host().showScaleStretchHelp(current && frame_.host().state().scaleStretched());
 }
 
 void SensorCalibrationPage::procedureRunning(bool running) { progressRow->bbNextPage2->setEnabled(!running); }
@@ -186,7 +186,7 @@ void SensorCalibrationPage::StepScanProgress()
 
 void SensorCalibrationPage::ShowProbeTypeInWindow()
 {
-    THandlerCommand1& link = window_.host().handlerCommand1();
+    THandlerCommand1& link = frame_.host().handlerCommand1();
     const uint8_t sondLen = link.GetSondLen();
     // Without a reply the list keeps the row it showed.
     if (link.Conected() && link.ErrorRead)

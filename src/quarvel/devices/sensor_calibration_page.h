@@ -9,7 +9,7 @@ class QSpinBox;
 
 namespace quarvel {
 
-class DeviceWindow;
+class DeviceFrame;
 class LiveCodesGroup;
 class ProbeChoiceGroup;
 class ProgressRow;
@@ -20,7 +20,7 @@ class ProgressRow;
 class SensorCalibrationPage : public DevicePage {
     Q_OBJECT
 public:
-    SensorCalibrationPage(DeviceWindow& window, QWidget* parent = nullptr);
+    SensorCalibrationPage(DeviceFrame& frame, QWidget* parent = nullptr);
 
     bool built() const override { return true; }
 
@@ -56,7 +56,7 @@ public:
 private:
     void showProbeRow(uint8_t sondLen);
 
-    DeviceWindow& window_;
+    DeviceFrame& frame_;
 };
 
 }  // namespace quarvel

@@ -1,6 +1,6 @@
 #include "src/quarvel/devices/settings_page.h"
 
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
@@ -57,14 +57,14 @@ SettingsPage::SettingsPage(const DeviceWindowRow& row, QWidget* parent)
     : DevicePage(PageKind::Settings, parent), row_(row)
 {
     buildLayout();
-    OnCheckBoxClick(cbAutoData, [this] { cbAutoDataClick(); });
-    OnCheckBoxClick(cbFilter, [this] { cbFilterClick(); });
+    onCheckBoxClick(cbAutoData, [this] { cbAutoDataClick(); });
+    onCheckBoxClick(cbFilter, [this] { cbFilterClick(); });
     if (row_.kwSettings) {
-        OnCheckBoxClick(cbOutDataIncl, [this] { cbOutDataInclClick(); });
+        onCheckBoxClick(cbOutDataIncl, [this] { cbOutDataInclClick(); });
         cbOutDataInclClick();
     }
-    OnButtonClick(ShowMoreButton, [this] { toggleMoreSettings(); });
-    OnButtonClick(HideMoreButton, [this] { toggleMoreSettings(); });
+    onButtonClick(ShowMoreButton, [this] { toggleMoreSettings(); });
+    onButtonClick(HideMoreButton, [this] { toggleMoreSettings(); });
     cbAutoDataClick();
     cbFilterClick();
 }
@@ -185,11 +185,11 @@ void SettingsPage::FillDataClassList(bool fourClasses)
     QStringList items;
     for (int i = 0; i < count; ++i)
         items << captionText(caption::kDataClass10Bit + i);
-    rgDataClass->SetItems(items, fourClasses ? 2 : 1);
-    rgDataClass->SetItemIndex(0);
+    rgDataClass->setItems(items, fourClasses ? 2 : 1);
+    rgDataClass->setItemIndex(0);
     // The items are made after the page: Tab reaches them where the layout has them.
     QWidget* previous = cbTimeFilter;
-    for (QAbstractButton* item : rgDataClass->Items()) {
+    for (QAbstractButton* item : rgDataClass->items()) {
         setTabOrder(previous, item);
         previous = item;
     }
@@ -220,7 +220,7 @@ SettingsControls SettingsPage::controls() const
     c.NetMode = cbNetMode->isChecked();
     c.ThermoComp = cbOnOffTermoComp->isChecked();
     c.SpeedIndex = cbSpeedUart->currentIndex();
-    c.DataClass = rgDataClass->ItemIndex();
+    c.DataClass = rgDataClass->itemIndex();
     c.IntervalIndex = cbInterAutoData->currentIndex();
     c.AveragingIndex = cbTimeFilter->currentIndex();
     c.AddressIndex = cbNetAddrDev->currentIndex();
@@ -244,7 +244,7 @@ void SettingsPage::setControls(const SettingsControls& c)
     cbNetMode->setChecked(c.NetMode);
     cbTimeFilter->setCurrentIndex(c.AveragingIndex);
     cbNetAddrDev->setCurrentIndex(c.AddressIndex);
-    rgDataClass->SetItemIndex(c.DataClass);
+    rgDataClass->setItemIndex(c.DataClass);
     // Set also for a sensor that is not of the thermo variant: the controls stay disabled there
     // and apply leaves them out.
     seTempComp->setValue(c.BaseTemperature);
@@ -260,7 +260,7 @@ void SettingsPage::ShowTermoCoeff(int value) { meKoeffTermoComp->setText(quarvel
 
 std::optional<int16_t> SettingsPage::ReadTermoCoeff()
 {
-    const std::optional<int16_t> value = quarvel::ReadTermoCoeff(meKoeffTermoComp->MaskedText());
+    const std::optional<int16_t> value = quarvel::ReadTermoCoeff(meKoeffTermoComp->maskedText());
     if (value)
         ShowTermoCoeff(*value);
     return value;
@@ -325,7 +325,7 @@ void SettingsPage::showDeviceInfo(uint8_t byteA, uint8_t interval, uint8_t addre
     cbAutoData->setChecked(c.AutoData);
     cbTextFormat->setChecked(c.TextFormat);
     cbSpeedUart->setCurrentIndex(c.SpeedIndex);
-    rgDataClass->SetItemIndex(c.DataClass);
+    rgDataClass->setItemIndex(c.DataClass);
     cbInterAutoData->setCurrentIndex(interval);
     cbNetAddrDev->setCurrentIndex(address);
     cbFilter->setChecked(c.Filter);
@@ -354,7 +354,7 @@ void SettingsPage::enableThermoControls(bool on)
     enableKnownControls();
 }
 
-void SettingsPage::showDataClass(int dataClass) { rgDataClass->SetItemIndex(dataClass); }
+void SettingsPage::showDataClass(int dataClass) { rgDataClass->setItemIndex(dataClass); }
 
 void SettingsPage::showThermoComp(bool on) { cbOnOffTermoComp->setChecked(on); }
 
@@ -386,7 +386,7 @@ void SettingsPage::showKnownValues(const ReadMarks& marks, bool dataClassKnown)
     if (!known(SensorValue::Averaging))
         cbTimeFilter->setCurrentIndex(-1);
     if (!dataClassKnown)
-        rgDataClass->SetItemIndex(-1);
+        rgDataClass->setItemIndex(-1);
     if (!known(SensorValue::ByteB)) {
         cbFreqOut->setChecked(false);
         cbNetMode->setChecked(false);

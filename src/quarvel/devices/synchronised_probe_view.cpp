@@ -1,7 +1,5 @@
 #include "src/quarvel/devices/synchronised_probe_view.h"
 
-#include "src/quarvel/devices/device_window.h"
-
 #include "platform/sync_call.h"
 
 #include <QCoreApplication>
@@ -13,8 +11,8 @@ void SynchronisedProbeView::synchronised(F&& f)
 {
     // The application object, not the window, carries the call: the window may go meanwhile.
     platform::callOnThreadOf(QCoreApplication::instance(), [this, &f] {
-        if (DeviceWindow* window = window_.data())
-            f(static_cast<ProbeView&>(*window));
+        if (window_)
+            f(view_);
     });
 }
 

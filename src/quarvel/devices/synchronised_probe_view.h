@@ -7,14 +7,13 @@
 
 namespace quarvel {
 
-class DeviceWindow;
-
 // The window's side of a probe procedure, called from the scan thread: each call runs on the GUI
 // thread while the scan thread waits for it (a synchronised call), and does nothing once the window
-// is gone (the port closed under the running procedure).
+// is gone (the port closed under the running procedure). `window` and `view` are the one window,
+// the first the object whose going the calls watch.
 class SynchronisedProbeView : public ProbeView {
 public:
-    explicit SynchronisedProbeView(DeviceWindow* window) : window_(window) {}
+    SynchronisedProbeView(QObject* window, ProbeView& view) : window_(window), view_(view) {}
 
     void ShowStatusInWindow(int status) override;
     void StepScanProgress() override;
@@ -33,7 +32,8 @@ private:
     template <typename F>
     void synchronised(F&& f);
 
-    QPointer<DeviceWindow> window_;  // read on the GUI thread only
+    QPointer<QObject> window_;  // read on the GUI thread only
+    ProbeView& view_;
 };
 
 }  // namespace quarvel

@@ -1,8 +1,9 @@
 #include "src/quarvel/devices/tank_calibration_page.h"
 
 #include "src/quarvel/devices/calibration_chart.h"
-#include "src/quarvel/devices/controls.h"
-#include "src/quarvel/devices/device_window.h"
+#include "src/quarvel/devices/device_controls.h"
+#include "src/quarvel/devices/device_frame.h"
+#include "src/quarvel/devices/device_window_host.h"
 
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quarvel {
@@ -31,8 +31,8 @@ constexpr int kLiveFontPixels = 48;
 
 }  // namespace
 
-TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
-    : DevicePage(PageKind::TankCalibration, parent), window_(window)
+TankCalibrationPage::TankCalibrationPage(DeviceFrame& frame, QWidget* parent)
+    : DevicePage(PageKind::TankCalibration, parent), frame_(frame)
 {
     auto* page = new QHBoxLayout(this);
 
@@ -66,8 +66,8 @@ TankCalibrationPage::TankCalibrationPage(DeviceWindow& window, QWidget* parent)
     side_->addWidget(bbEndTarirovka);
     page->addLayout(side_);
 
-    OnButtonClick(Button2, [this] { Button2Click(); });
-    OnButtonClick(bbEndTarirovka, [this] { bbEndTarirovkaClick(); });
+    onButtonClick(Button2, [this] { Button2Click(); });
+    onButtonClick(bbEndTarirovka, [this] { bbEndTarirovkaClick(); });
 }
 
 void TankCalibrationPage::SetChartAxisTitles()
@@ -77,11 +77,11 @@ void TankCalibrationPage::SetChartAxisTitles()
 
 void TankCalibrationPage::Button2Click()
 {
-    DeviceWindowHost& host = window_.host();
+    DeviceWindowHost& host = frame_.host();
     const PointOutcome outcome = addCalibrationPoint(host, host.view(), csDrinkFuel->value(), csOllFuel->value(),
                                                      pollAnswered_, pointLimit());
     if (outcome.refusal != 0) {
-        window_.showMessage(captionText(outcome.refusal));
+        frame_.showMessage(captionText(outcome.refusal));
         return;
     }
     addChartPoint(outcome.row.Litres, outcome.row.LevelCode);
@@ -93,11 +93,11 @@ void TankCalibrationPage::Button2Click()
 
 void TankCalibrationPage::bbEndTarirovkaClick()
 {
-    DeviceWindowHost& host = window_.host();
-    window_.PollTimer->stop();
+    DeviceWindowHost& host = frame_.host();
+    frame_.stopPolling();
     if (host.Protocol().RowCount > 0)
-        runFinish(*window_.row().finish, host);
-    window_.PollTimer->start();
+        runFinish(*frame_.row().finish, host);
+    frame_.startPolling();
     // The window goes with the port, once this handler has returned.
     host.closePortClick();
 }
@@ -110,7 +110,7 @@ void TankCalibrationPage::showLevel(const DeviceState& state, bool answered)
 
 CalibrationView::Family TankCalibrationPage::viewFamily() const
 {
-    return window_.row().model == sensor::SensorModel::KW ? Family::KW : Family::KT;
+    return frame_.row().model == sensor::SensorModel::KW ? Family::KW : Family::KT;
 }
 
 void TankCalibrationPage::clearChartSeries() { Chart1->clearPoints(); }

@@ -13,14 +13,14 @@ class QSpinBox;
 namespace quarvel {
 
 class CalibrationChart;
-class DeviceWindow;
+class DeviceFrame;
 
 // The tank-calibration page of the KT and KW windows: points taken after each portion poured, the
 // chart of litres against the level code N, and the end of the calibration.
 class TankCalibrationPage : public DevicePage, public CalibrationView {
     Q_OBJECT
 public:
-    TankCalibrationPage(DeviceWindow& window, QWidget* parent = nullptr);
+    TankCalibrationPage(DeviceFrame& frame, QWidget* parent = nullptr);
 
     bool built() const override { return true; }
 
@@ -56,7 +56,7 @@ protected:
     // A point Button2Click took, once it is on the chart.
     virtual void pointTaken(const CalibrationRow&) {}
 
-    DeviceWindow& window_;
+    DeviceFrame& frame_;
     // The column right of the chart: the fields and the buttons.
     QBoxLayout* side_;
     bool pollAnswered_ = false;

@@ -1,7 +1,7 @@
 #include "tests/quarvel/devices/device_window_fixture.h"
 
 #include "src/protocols/sensor/command_family.h"
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/device_window_classes.h"
 #include "src/quarvel/devices/settings_page.h"
 #include "src/quarvel/lang/caption_table.h"
@@ -33,16 +33,16 @@ using testsupport::DeviceWindowTest;
 TEST(Controls, QtBehavesAsTheWindowsExpect)
 {
     RadioGroup group;
-    group.SetItems({"10 bit", "12 bit"}, 1);
+    group.setItems({"10 bit", "12 bit"}, 1);
     const std::pair<int, int> indexes[] = {{1, 1}, {-1, -1}, {3, 1}, {0, 0}};
     for (const auto& [set, shown] : indexes) {
-        group.SetItemIndex(set);
-        EXPECT_EQ(group.ItemIndex(), shown) << set;
+        group.setItemIndex(set);
+        EXPECT_EQ(group.itemIndex(), shown) << set;
     }
 
     QCheckBox box;
     int clicks = 0;
-    OnCheckBoxClick(&box, [&] { ++clicks; });
+    onCheckBoxClick(&box, [&] { ++clicks; });
     box.setChecked(true);
     box.setChecked(true);
     EXPECT_EQ(clicks, 1) << "a state set from code that changes runs the handler once";
@@ -50,7 +50,7 @@ TEST(Controls, QtBehavesAsTheWindowsExpect)
     QComboBox list;
     list.addItems({"a", "b", "c"});
     int picks = 0;
-    OnComboSelect(&list, [&](int) { ++picks; });
+    onComboSelect(&list, [&](int) { ++picks; });
     list.setCurrentIndex(2);
     EXPECT_EQ(picks, 0) << "an index set from code runs nothing";
     QTest::keyClick(&list, Qt::Key_Up);
@@ -59,20 +59,20 @@ TEST(Controls, QtBehavesAsTheWindowsExpect)
     QSpinBox spin;
     spin.setRange(-40, 80);
     int changes = 0;
-    OnSpinChange(&spin, [&] { ++changes; });
+    onSpinChange(&spin, [&] { ++changes; });
     spin.setValue(120);
     EXPECT_EQ(spin.value(), 80) << "a value set from code is clamped";
     EXPECT_EQ(changes, 1);
 
     RadioGroup modes;
-    modes.SetItems({"manual", "automatic"}, 2);
+    modes.setItems({"manual", "automatic"}, 2);
     int modeClicks = 0;
-    OnRadioGroupClick(&modes, [&] { ++modeClicks; });
-    modes.SetItemIndex(1);
-    modes.SetItemIndex(1);
-    modes.SetItemIndex(-1);
+    onRadioGroupClick(&modes, [&] { ++modeClicks; });
+    modes.setItemIndex(1);
+    modes.setItemIndex(1);
+    modes.setItemIndex(-1);
     EXPECT_EQ(modeClicks, 1) << "a change from code runs the handler; no index shows none";
-    EXPECT_EQ(modes.ItemIndex(), -1);
+    EXPECT_EQ(modes.itemIndex(), -1);
 }
 
 // A masked edit shows the number as written, right-aligned, whether it was set or typed, and hands
@@ -98,7 +98,7 @@ TEST(Controls, MaskedNumberEditsShowTheNumberAsWritten)
         MaskedNumberEdit edit(s.format);
         edit.setText(s.set);
         EXPECT_EQ(edit.displayText(), QString::fromLatin1(s.shown));
-        EXPECT_EQ(edit.MaskedText(), QString::fromLatin1(s.layout));
+        EXPECT_EQ(edit.maskedText(), QString::fromLatin1(s.layout));
         EXPECT_TRUE(edit.alignment() & Qt::AlignRight);
     }
 
@@ -122,11 +122,11 @@ TEST(Controls, MaskedNumberEditsShowTheNumberAsWritten)
         MaskedNumberEdit edit(t.format);
         QTest::keyClicks(&edit, QString::fromLatin1(t.keys));
         EXPECT_EQ(edit.displayText(), QString::fromLatin1(t.shown));
-        EXPECT_EQ(edit.MaskedText(), QString::fromLatin1(t.layout));
+        EXPECT_EQ(edit.maskedText(), QString::fromLatin1(t.layout));
     }
     MaskedNumberEdit azimuth(kAzimuthFormat);
     QTest::keyClicks(&azimuth, QStringLiteral("3595"));
-    EXPECT_EQ(ParseAzimuth(azimuth.MaskedText()), 359.5f);
+    EXPECT_EQ(ParseAzimuth(azimuth.maskedText()), 359.5f);
 }
 
 TEST_F(DeviceWindowTest, TheKt0800EngineeringWindowOpensOnItsSettingsPageFilledFromTheSensor)
@@ -162,11 +162,11 @@ TEST_F(DeviceWindowTest, TheKt0800EngineeringWindowOpensOnItsSettingsPageFilledF
     EXPECT_EQ(p.cbSpeedUart->currentText(), "19200");
     EXPECT_TRUE(p.cbFreqOut->isChecked());
     EXPECT_EQ(p.cbTimeFilter->currentIndex(), 6);
-    EXPECT_EQ(p.rgDataClass->Count(), 4);
-    EXPECT_EQ(p.rgDataClass->ItemIndex(), 3);
+    EXPECT_EQ(p.rgDataClass->count(), 4);
+    EXPECT_EQ(p.rgDataClass->itemIndex(), 3);
     EXPECT_TRUE(p.cbOnOffTermoComp->isChecked());
     EXPECT_EQ(p.seTempComp->value(), -25);
-    EXPECT_EQ(p.meKoeffTermoComp->MaskedText(), "-0.274");
+    EXPECT_EQ(p.meKoeffTermoComp->maskedText(), "-0.274");
     EXPECT_EQ(p.cbProffile->count(), 5);
 
     // Tab leads through the fields in the layout's order, and every field's label names it.
@@ -203,7 +203,7 @@ TEST_F(DeviceWindowTest, EachClassTakesItsOwnControlNamesListsAndPoll)
         DeviceWindow& w = open(c.kind);
         EXPECT_EQ(page().ApplyButton->objectName(), c.apply);
         EXPECT_EQ(page().SaveProfileButton->objectName(), c.save);
-        EXPECT_EQ(page().rgDataClass->Count(), c.dataClasses);
+        EXPECT_EQ(page().rgDataClass->count(), c.dataClasses);
         EXPECT_EQ(page().cbInterAutoData->count(), c.intervals);
         EXPECT_EQ(w.PollTimer->isActive(), c.polls);
         EXPECT_EQ(!page().seTempComp->isHidden() && page().seTempComp->isEnabled(), c.thermoUsable);
@@ -226,11 +226,11 @@ bool showsNoValue(QWidget* control)
     if (auto* box = qobject_cast<QCheckBox*>(control))
         return !box->isChecked();
     if (auto* group = qobject_cast<RadioGroup*>(control))
-        return group->ItemIndex() == -1;
+        return group->itemIndex() == -1;
     if (auto* spin = qobject_cast<QSpinBox*>(control))
         return spin->text().isEmpty();
     if (auto* edit = qobject_cast<MaskedNumberEdit*>(control))
-        return !edit->MaskedText().contains(QRegularExpression(QStringLiteral("[0-9]")));
+        return !edit->maskedText().contains(QRegularExpression(QStringLiteral("[0-9]")));
     return false;
 }
 

@@ -3,7 +3,7 @@
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/devices/calibration_chart.h"
 #include "src/quarvel/devices/calibration_page_parts.h"
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/core/probe_presets.h"
 #include "src/quarvel/devices/device_window.h"
 #include "src/quarvel/devices/km_probe_page.h"
@@ -353,7 +353,7 @@ TEST_F(KmWindowsTest, TheEngineeringViewApplies14BitWithoutByteC)
     main.preset([](auto& s) { s.reportMode2 = 0x00; });
     open(DeviceWindowKind::TForm10);
     sentCodes();
-    page().rgDataClass->SetItemIndex(2);
+    page().rgDataClass->setItemIndex(2);
     page().ApplyButton->click();
     const Codes codes = sentCodes();
     EXPECT_FALSE(sent(codes, sensor::SET_REP_MODE_3));

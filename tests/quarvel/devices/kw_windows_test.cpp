@@ -1,7 +1,7 @@
 #include "tests/quarvel/devices/device_window_fixture.h"
 
 #include "src/protocols/sensor/command_family.h"
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 #include "src/quarvel/devices/inclinometer_page.h"
 #include "src/quarvel/devices/kw_scale_stretching_page.h"
 #include "src/quarvel/devices/preparation_page.h"
@@ -59,7 +59,7 @@ TEST_F(KwWindowsTest, TheSettingsPageOffersWhatTheTypeAndFirmwareHave)
             s.inclinometerAddress = 9;
         });
         open(DeviceWindowKind::TForm6);
-        EXPECT_EQ(page().rgDataClass->Count(), c.dataClasses);
+        EXPECT_EQ(page().rgDataClass->count(), c.dataClasses);
         EXPECT_EQ(page().cbConfigPort->isEnabled(), c.ports);
         EXPECT_EQ(page().cbConfigPort->currentIndex(), 1);
         EXPECT_FALSE(page().cbNetMode->isChecked());
@@ -126,7 +126,7 @@ TEST_F(KwWindowsTest, ReadingTheScalePageChangesBoxesAndEnabledStatesButWritesNo
     DeviceWindow& w = open(DeviceWindowKind::TForm7);
     auto& scale = pageOf<KwScaleStretchingPage>(PageKind::ScaleStretching);
     EXPECT_TRUE(scale.cbFMSMode->isChecked());
-    EXPECT_EQ(scale.rgModeRefFMSScale->ItemIndex(), 1);
+    EXPECT_EQ(scale.rgModeRefFMSScale->itemIndex(), 1);
     EXPECT_FALSE(scale.SpinEdit2->isEnabled());
     EXPECT_FALSE(scale.cbTypeProbe->isEnabled());
     EXPECT_EQ(scale.cbTypeProbe->currentIndex(), -1) << "the block is read with the page";
@@ -136,8 +136,8 @@ TEST_F(KwWindowsTest, ReadingTheScalePageChangesBoxesAndEnabledStatesButWritesNo
     EXPECT_EQ(w.PageControl1->currentWidget(), &scale);
     EXPECT_EQ(sentCodes(), (Codes {sensor::GET_EXT_PARAM, sensor::GET_FSM_CALC_PARAM}));
     EXPECT_EQ(scale.cbTypeProbe->currentIndex(), 1);
-    EXPECT_EQ(scale.MaskEdit1->MaskedText(), "11.0000");
-    EXPECT_EQ(scale.MaskEdit2->MaskedText(), " 2.10");
+    EXPECT_EQ(scale.MaskEdit1->maskedText(), "11.0000");
+    EXPECT_EQ(scale.MaskEdit2->maskedText(), " 2.10");
 
     main.preset([](auto& s) { s.reportMode2 = 0x08; });  // HUB mode on, manual limit
     scale.bbReloadFMS->click();
@@ -185,14 +185,14 @@ TEST_F(KwWindowsTest, TheModeBoxesWriteThePageOrRefuseLimitsBelowEachOther)
     scale.cbFMSMode->setChecked(false);
 
     // Automatic: a capacitance typed for type 2, then type 5 chosen and written: type 5's entry only.
-    scale.rgModeRefFMSScale->SetItemIndex(1);
+    scale.rgModeRefFMSScale->setItemIndex(1);
     EXPECT_TRUE(scale.MaskEdit1->isEnabled());
     EXPECT_FALSE(scale.SpinEdit1->isEnabled());
     pick(scale.cbTypeProbe, 2);
-    EXPECT_EQ(scale.MaskEdit1->MaskedText(), "12.0000");
+    EXPECT_EQ(scale.MaskEdit1->maskedText(), "12.0000");
     scale.MaskEdit1->setText("04.2500");
     pick(scale.cbTypeProbe, 5);
-    EXPECT_EQ(scale.MaskEdit1->MaskedText(), "15.0000") << "the held value, not the one typed for type 2";
+    EXPECT_EQ(scale.MaskEdit1->maskedText(), "15.0000") << "the held value, not the one typed for type 2";
     scale.SpinButton1->Up->click();
     scale.SpinButton2->Down->click();
     sentCodes();
@@ -222,14 +222,14 @@ TEST_F(KwWindowsTest, TheInclinometerPageReadsAnglesOnlyWhileItIsShownAndWritesT
 
     w.PageControl1->setCurrentWidget(&inclinometer);
     EXPECT_EQ(sentCodes(), Codes {sensor::GET_AZIMUTH});
-    EXPECT_EQ(inclinometer.MaskEdit3->MaskedText(), "359.5");
+    EXPECT_EQ(inclinometer.MaskEdit3->maskedText(), "359.5");
     w.pollTimerTimer();
     EXPECT_EQ(sentCodes(), (Codes {sensor::DATA_READ, sensor::GET_INCLINOMETER_DATA}));
     EXPECT_EQ(inclinometer.lbAngleX->text(), "-1.5");
     EXPECT_EQ(inclinometer.lbAngleY->text(), "2.0");
 
     inclinometer.SpinButton3->Up->click();
-    EXPECT_EQ(inclinometer.MaskEdit3->MaskedText(), "360.0");
+    EXPECT_EQ(inclinometer.MaskEdit3->maskedText(), "360.0");
     inclinometer.Button9->click();
     EXPECT_EQ(main.sensorState().azimuth, 360.0f);
     EXPECT_EQ(dialogs.messages().last(), caption(138));
@@ -238,7 +238,7 @@ TEST_F(KwWindowsTest, TheInclinometerPageReadsAnglesOnlyWhileItIsShownAndWritesT
     main.fault(sim::FaultKind::Silence, sensor::GET_AZIMUTH);
     w.PageControl1->setCurrentIndex(0);
     w.PageControl1->setCurrentWidget(&inclinometer);
-    EXPECT_EQ(inclinometer.MaskEdit3->MaskedText(), "360.0");
+    EXPECT_EQ(inclinometer.MaskEdit3->maskedText(), "360.0");
 
     inclinometer.Button6->click();
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {false, false, false, true}));

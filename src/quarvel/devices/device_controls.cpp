@@ -1,4 +1,4 @@
-#include "src/quarvel/devices/controls.h"
+#include "src/quarvel/devices/device_controls.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -44,29 +44,29 @@ private:
 
 }  // namespace
 
-void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler)
+void onCheckBoxClick(QCheckBox* box, std::function<void()> handler)
 {
     QObject::connect(box, &QCheckBox::toggled, box, [handler = std::move(handler)](bool) { handler(); });
 }
 
-void OnComboSelect(QComboBox* box, std::function<void(int)> handler)
+void onComboSelect(QComboBox* box, std::function<void(int)> handler)
 {
     QObject::connect(box, &QComboBox::activated, box, std::move(handler));
 }
 
-void OnSpinChange(QSpinBox* box, std::function<void()> handler)
+void onSpinChange(QSpinBox* box, std::function<void()> handler)
 {
     QObject::connect(box, &QSpinBox::valueChanged, box, [handler = std::move(handler)](int) { handler(); });
 }
 
-void OnButtonClick(QAbstractButton* button, std::function<void()> handler)
+void onButtonClick(QAbstractButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)](bool) { handler(); });
 }
 
-void OnRadioGroupClick(RadioGroup* group, std::function<void()> handler)
+void onRadioGroupClick(RadioGroup* group, std::function<void()> handler)
 {
-    QObject::connect(group->Group(), &QButtonGroup::idToggled, group,
+    QObject::connect(group->buttonGroup(), &QButtonGroup::idToggled, group,
                      [handler = std::move(handler)](int, bool checked) {
                          if (checked)
                              handler();
@@ -78,29 +78,29 @@ RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonG
     group_->setExclusive(true);
 }
 
-void RadioGroup::SetItems(const QStringList& items, int columns)
+void RadioGroup::setItems(const QStringList& captions, int columns)
 {
     for (QAbstractButton* button : group_->buttons()) {
         group_->removeButton(button);
         delete button;
     }
-    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], this);
+    const int rows = (static_cast<int>(captions.size()) + columns - 1) / columns;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* button = new QRadioButton(captions[i], this);
         group_->addButton(button, i);
         grid_->addWidget(button, i % rows, i / rows);
     }
 }
 
-QList<QAbstractButton*> RadioGroup::Items() const { return group_->buttons(); }
+QList<QAbstractButton*> RadioGroup::items() const { return group_->buttons(); }
 
-int RadioGroup::Count() const { return static_cast<int>(group_->buttons().size()); }
+int RadioGroup::count() const { return static_cast<int>(group_->buttons().size()); }
 
-int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+int RadioGroup::itemIndex() const { return group_->checkedId(); }
 
-void RadioGroup::SetItemIndex(int index)
+void RadioGroup::setItemIndex(int index)
 {
-    if (index < 0 || Count() == 0) {
+    if (index < 0 || count() == 0) {
         // An exclusive group keeps one item checked; letting go of exclusivity clears it.
         group_->setExclusive(false);
         for (QAbstractButton* button : group_->buttons())
@@ -108,7 +108,7 @@ void RadioGroup::SetItemIndex(int index)
         group_->setExclusive(true);
         return;
     }
-    group_->button(std::min(index, Count() - 1))->setChecked(true);
+    group_->button(std::min(index, count() - 1))->setChecked(true);
 }
 
 MaskedNumberEdit::MaskedNumberEdit(const MaskedNumberFormat& format, QWidget* parent)
@@ -136,13 +136,13 @@ SpinButton::SpinButton(QWidget* parent) : QWidget(parent)
     }
 }
 
-void SpinButton::SetAccessibleNames(const QString& editName)
+void SpinButton::nameArrowsAfter(const QString& editName)
 {
     Up->setAccessibleName(editName + QStringLiteral(" +"));
     Down->setAccessibleName(editName + QStringLiteral(" -"));
 }
 
-void ShowCentred(QWidget* dialog)
+void showCentred(QWidget* dialog)
 {
     dialog->show();
     dialog->adjustSize();

@@ -23,19 +23,19 @@ namespace quarvel {
 // - a combo box runs its select handler only on the fitter's pick, never when code sets it;
 // - a spin edit clamps a value set from code to its range and runs its change handler;
 // - clicking a button runs its click handler.
-void OnCheckBoxClick(QCheckBox* box, std::function<void()> handler);
-void OnComboSelect(QComboBox* box, std::function<void(int index)> handler);
-void OnSpinChange(QSpinBox* box, std::function<void()> handler);
-void OnButtonClick(QAbstractButton* button, std::function<void()> handler);
+void onCheckBoxClick(QCheckBox* box, std::function<void()> handler);
+void onComboSelect(QComboBox* box, std::function<void(int index)> handler);
+void onSpinChange(QSpinBox* box, std::function<void()> handler);
+void onButtonClick(QAbstractButton* button, std::function<void()> handler);
 // A radio group runs its click handler when its checked item changes, by the fitter or from code.
 class RadioGroup;
-void OnRadioGroupClick(RadioGroup* group, std::function<void()> handler);
+void onRadioGroupClick(RadioGroup* group, std::function<void()> handler);
 
 // The small dialogs' windows: a title with a close box, no parent (a disabled main window would
 // disable them too), shown centred on the screen, raised and active.
 inline constexpr Qt::WindowFlags kDialogWindowFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-void ShowCentred(QWidget* dialog);
+void showCentred(QWidget* dialog);
 
 // A radio group (rgDataClass): a titled box of radio items in one or more columns. Its index is
 // -1 while no item is checked; an index set below 0 unchecks every item, one past the last checks
@@ -45,12 +45,12 @@ class RadioGroup : public QGroupBox {
 public:
     explicit RadioGroup(QWidget* parent = nullptr);
 
-    void SetItems(const QStringList& items, int columns);
-    QList<QAbstractButton*> Items() const;
-    int Count() const;
-    int ItemIndex() const;
-    void SetItemIndex(int index);
-    QButtonGroup* Group() const { return group_; }
+    void setItems(const QStringList& captions, int columns);
+    QList<QAbstractButton*> items() const;
+    int count() const;
+    int itemIndex() const;
+    void setItemIndex(int index);
+    QButtonGroup* buttonGroup() const { return group_; }
 
 private:
     QButtonGroup* group_;
@@ -65,9 +65,8 @@ class MaskedNumberEdit : public QLineEdit {
     Q_OBJECT
 public:
     MaskedNumberEdit(const MaskedNumberFormat& format, QWidget* parent = nullptr);
-    const MaskedNumberFormat& Format() const { return format_; }
     // The text in the format's fixed layout, blanks where no digit was written (" 2.10", "  0.0").
-    QString MaskedText() const { return maskedLayout(format_, text()); }
+    QString maskedText() const { return maskedLayout(format_, text()); }
 
 private:
     MaskedNumberFormat format_;
@@ -80,7 +79,7 @@ class SpinButton : public QWidget {
 public:
     explicit SpinButton(QWidget* parent = nullptr);
     // Names the arrows for a screen reader after the edit they step.
-    void SetAccessibleNames(const QString& editName);
+    void nameArrowsAfter(const QString& editName);
 
     QToolButton* Up;
     QToolButton* Down;

@@ -19,8 +19,6 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kSupportedBauds[] = {1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
-
 OpenResult classifyErrno(int err)
 {
     switch (err) {
@@ -87,11 +85,6 @@ std::string describeOpenResult(OpenResult result, const std::string& path)
         break;
     }
     return "The port " + path + " cannot be opened.";
-}
-
-bool isSupportedBaud(uint32_t baud)
-{
-    return std::find(std::begin(kSupportedBauds), std::end(kSupportedBauds), baud) != std::end(kSupportedBauds);
 }
 
 SerialPort::SerialPort() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}

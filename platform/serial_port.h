@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,8 +14,10 @@ enum class OpenResult { Ok, NotFound, Busy, NoPermission, Failed };
 // A sentence for the user; a port refused for lack of rights names the fix.
 std::string describeOpenResult(OpenResult result, const std::string& path);
 
-// The speeds every program may ask for (2400 to 115200, 14400, 56000 and 57600 among them).
-bool isSupportedBaud(uint32_t baud);
+// The speeds a port offers: the standard rates from 110 to 115200 baud. termios2 sets each of
+// them, 14400 and 56000 as well as the POSIX ones.
+inline constexpr std::array<uint32_t, 13> kSupportedBauds {
+    110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
 
 // A serial device on termios: raw 8N1, no flow control, opened exclusively (flock, since root
 // ignores TIOCEXCL). Reads and writes never block longer than their time-out.

@@ -5,7 +5,6 @@
 #include "src/protocols/sensor/command_family.h"
 
 #include <algorithm>
-#include <array>
 
 namespace sim {
 
@@ -95,25 +94,6 @@ void FamilyDevice::reseal(std::vector<uint8_t>& frame)
 }
 
 bool FamilyDevice::acknowledges(uint8_t code) const { return sensor::isAcknowledgedWrite(code); }
-
-namespace {
-
-constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
-
-}  // namespace
-
-std::optional<uint32_t> FamilyDevice::baudOfIndex(uint8_t index)
-{
-    if (index < 1 || index > kIndexBauds.size())
-        return std::nullopt;
-    return kIndexBauds[index - 1u];
-}
-
-uint8_t FamilyDevice::indexOfBaud(uint32_t baud)
-{
-    const auto at = std::find(kIndexBauds.begin(), kIndexBauds.end(), baud);
-    return at == kIndexBauds.end() ? 0 : static_cast<uint8_t>(at - kIndexBauds.begin() + 1);
-}
 
 std::vector<uint8_t> FamilyDevice::identityData(uint8_t year, uint8_t month, uint8_t day, uint32_t serial,
                                                 uint8_t typeByte, uint8_t firmware)

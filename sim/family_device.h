@@ -50,11 +50,6 @@ protected:
     void changeBaudAfterAck(uint8_t code, uint32_t baud) { pendingBaud_ = {code, baud}; }
     sensor::FrameForm frameForm() const { return form_; }
 
-    // The speed of a settings byte's baud index 1..7 (bits 2..4), nothing for another index.
-    static std::optional<uint32_t> baudOfIndex(uint8_t index);
-    // The index of a speed, 0 for one that has none.
-    static uint8_t indexOfBaud(uint32_t baud);
-
     // The identity every read of the date and serial number starts with.
     static std::vector<uint8_t> identityData(uint8_t year, uint8_t month, uint8_t day, uint32_t serial,
                                              uint8_t typeByte, uint8_t firmware);

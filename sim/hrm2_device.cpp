@@ -3,6 +3,7 @@
 #include "platform/byte_order.h"
 #include "src/protocols/sensor/command_family.h"
 #include "src/protocols/sensor/sensor_frame.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -153,7 +154,7 @@ Hrm2Hub::Hrm2Hub(Config config)
 {
     state_.address = config_.address;
     state_.tableVersion = config_.tableVersion;
-    state_.flags = static_cast<uint8_t>(indexOfBaud(config_.baud) << kFlagsBaudShift);
+    state_.flags = sensor::withSpeedIndex(0, sensor::uartSpeedIndex(config_.baud));
     buildBlocks(config_.sensors, state_);
 }
 
@@ -232,7 +233,7 @@ uint8_t Hrm2Hub::write(uint8_t code, std::span<const uint8_t> p)
         break;
     case sensor::SET_AUTO_MODE:
         s.flags = p[0];
-        if (const auto next = baudOfIndex(static_cast<uint8_t>((p[0] & kFlagsBaudMask) >> kFlagsBaudShift)))
+        if (const auto next = sensor::speedIn(p[0]))
             changeBaudAfterAck(code, *next);
         break;
     case sensor::SET_REP_MODE:

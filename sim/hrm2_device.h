@@ -62,8 +62,6 @@ public:
     static constexpr size_t kDataSize = kChunkSize * kChunkCount;
     static constexpr uint8_t kStateFlagsActive = 0x08;  // 0x60 byte 4
     static constexpr uint8_t kStatusHubActive = 229;
-    static constexpr uint8_t kFlagsBaudShift = 2;  // 0x41 byte 20, written with 0x55
-    static constexpr uint8_t kFlagsBaudMask = 0x1C;
 
     struct Config {
         std::string identity = "HRM2";
@@ -77,7 +75,7 @@ public:
 
     struct State {
         uint8_t address = 1;
-        uint8_t flags = 0;       // 0x41 byte 20 (bits 2..4: the speed's index)
+        uint8_t flags = 0;       // 0x41 byte 20 (bits 2..4: the speed's code)
         uint8_t interval = 0;    // 0x41 byte 19
         uint8_t revision = 2;    // 0x60 byte 3
         uint8_t stateFlags = 0;  // 0x60 byte 4

@@ -3,6 +3,7 @@
 #include "platform/byte_order.h"
 #include "src/protocols/sensor/command_family.h"
 #include "src/protocols/sensor/sensor_frame.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +25,7 @@ Lq20Device::Lq20Device(Config config)
 {
     state_.address = config_.address;
     state_.tableVersion = config_.tableVersion;
-    state_.flags |= static_cast<uint8_t>(indexOfBaud(config_.baud) << kFlagsBaudShift);
+    state_.flags = sensor::withSpeedIndex(state_.flags, sensor::uartSpeedIndex(config_.baud));
     state_.hubData.setLength(sensor::HubDataV2::kSize);
     state_.hubData.seal();
 }
@@ -111,7 +112,7 @@ uint8_t Lq20Device::write(uint8_t code, std::span<const uint8_t> payload)
         break;
     case sensor::SET_AUTO_MODE:
         s.flags = p[0];
-        if (const auto next = baudOfIndex(static_cast<uint8_t>((p[0] & kFlagsBaudMask) >> kFlagsBaudShift)))
+        if (const auto next = sensor::speedIn(p[0]))
             changeBaudAfterAck(code, *next);
         break;
     case sensor::SET_KU:

@@ -26,8 +26,6 @@ public:
     };
 
     // Settings byte A (0x41 byte 20, written with 0x55) and B (0x60 byte 4, written with 0x62).
-    static constexpr uint8_t kFlagsBaudShift = 2;
-    static constexpr uint8_t kFlagsBaudMask = 0x1C;
     static constexpr uint8_t kFlagsBroadcastOwnAddress = 0x20;
     static constexpr uint8_t kFlags2HubActive = 0x08;
     static constexpr uint8_t kFlags2BroadcastDisabled = 0x80;

@@ -37,6 +37,12 @@ QComboBox* editableCombo(const char* name, QWidget* parent)
     return box;
 }
 
+void addSpeedItems(QComboBox* list, std::span<const uint32_t> speeds)
+{
+    for (const uint32_t speed : speeds)
+        list->addItem(QString::number(speed));
+}
+
 QSpinBox* spinBox(const char* name, int minimum, int maximum, QWidget* parent)
 {
     auto* box = named<QSpinBox>(name, parent);

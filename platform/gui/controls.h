@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStyle>
 
+#include <cstdint>
+#include <span>
+
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -28,6 +31,9 @@ QLineEdit* readOnlyEdit(const char* name, QWidget* parent = nullptr);
 
 // A combo box whose text can be typed as well as picked.
 QComboBox* editableCombo(const char* name, QWidget* parent = nullptr);
+
+// Appends the speeds to a speed list, each as its number, in their order.
+void addSpeedItems(QComboBox* list, std::span<const uint32_t> speeds);
 
 // A spin box that takes minimum to maximum.
 QSpinBox* spinBox(const char* name, int minimum, int maximum, QWidget* parent = nullptr);

@@ -26,6 +26,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/window_placement.h"
 #include "platform/serial_port.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -47,6 +48,8 @@
 #include <QTime>
 #include <QUrl>
 
+#include <array>
+
 namespace brindor {
 
 namespace {
@@ -54,7 +57,14 @@ namespace {
 const QColor kIndicatorOn(Qt::green);
 const QColor kIndicatorOff(128, 0, 0);
 
-constexpr TBaudRate kSpeeds[] = {br2400, br4800, br9600, br19200, br38400, br57600, br115200};
+// cbSpeedCom lists the sensor's speeds: each item selects the port component's value of its rate (a
+// rate the component does not name stops the build).
+constexpr auto kSpeeds = [] {
+    std::array<TBaudRate, sensor::kUartSpeeds.size()> rates {};
+    for (size_t i = 0; i < rates.size(); ++i)
+        rates[i] = baudRateOf(sensor::kUartSpeeds[i]).value();
+    return rates;
+}();
 
 }  // namespace
 

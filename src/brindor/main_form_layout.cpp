@@ -10,6 +10,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,6 +32,7 @@ namespace brindor {
 
 namespace {
 
+using platform::addSpeedItems;
 using platform::menuItem;
 using platform::named;
 using platform::radioItem;
@@ -108,7 +110,7 @@ QWidget* TForm1::buildPortGroup()
     Button1 = named(new QPushButton, "Button1");
     Label34 = named(new QLabel, "Label34");
     cbSpeedCom = named(new QComboBox, "cbSpeedCom");
-    cbSpeedCom->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+    addSpeedItems(cbSpeedCom, sensor::kUartSpeeds);
     cbSpeedCom->setCurrentIndex(3);
     bbDublComOpen = named(new QPushButton, "bbDublComOpen");
     bbDublComClose = named(new QPushButton, "bbDublComClose");

@@ -3,6 +3,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/default_button.h"
 #include "platform/gui/named.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@ namespace hrm2::Form_Main {
 
 namespace {
 
+using platform::addSpeedItems;
 using platform::named;
 using platform::progressGauge;
 using platform::readOnlyEdit;
@@ -90,8 +92,7 @@ QWidget* TForm1::buildProgramPage()
     cmb_COM = named<QComboBox>("cmb_COM");
     cmb_COM->setMinimumContentsLength(14);
     cmb_BAUD = named<QComboBox>("cmb_BAUD");
-    for (const uint32_t baud : lqtool::kIndexBauds)
-        cmb_BAUD->addItem(QString::number(baud));
+    addSpeedItems(cmb_BAUD, sensor::kUartSpeeds);
     cmb_BAUD->setCurrentIndex(-1);
     edit_addr = named<QLineEdit>("edit_addr");
     sb_addr = named<QWidget>("sb_addr");
@@ -243,8 +244,7 @@ QWidget* TForm1::buildDeviceParamsPage()
     cmb_bits = named<QComboBox>("cmb_bits");
     spin_addr2 = spinBox("spin_addr2", 0, 255);
     cmb_baud2 = named<QComboBox>("cmb_baud2");
-    for (const uint32_t baud : lqtool::kIndexBauds)
-        cmb_baud2->addItem(QString::number(baud));
+    addSpeedItems(cmb_baud2, sensor::kUartSpeeds);
     cmb_PassiveMode = named<QComboBox>("cmb_PassiveMode");
     auto* params = new QFormLayout(gb_params);
     params->addRow(named<QLabel>("lbl_bits", utf8("Разрядность")), cmb_bits);

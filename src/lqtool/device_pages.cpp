@@ -6,6 +6,7 @@
 
 #include "src/lqtool/shared/device_texts.h"
 #include "src/lqtool/shared/gui/level_bar.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +72,7 @@ void TForm1::ShowParams(const DeviceRecord& r)
 {
     ChkLQ20_v100_Periodic2->setChecked(r.flags & flags_bits::Periodic);
     ChkLQ20_v100_TextFormat2->setChecked(r.flags & flags_bits::TextFormat);
-    CmbLQ20_v100_Baud2->setCurrentIndex(((r.flags & flags_bits::BaudMask) >> flags_bits::BaudShift) - 1);
+    CmbLQ20_v100_Baud2->setCurrentIndex(sensor::speedIndexIn(r.flags));
     CmbLQ20_v100_255Ans2->setCurrentIndex((r.flags & flags_bits::AnswerOwnAddress) ? 1 : 0);
     ChkLQ20_v100_Avrg2->setChecked(!(r.flags & flags_bits::AveragingOff));
     CmbLQ20_v100_Bits2->setCurrentIndex(lqtool::ResolutionCode(r.flags, r.flags2));
@@ -88,7 +89,6 @@ void TForm1::ShowParams(const DeviceRecord& r)
 void TForm1::CollectParams(DeviceRecord& r)
 {
     const int bits = std::max(CmbLQ20_v100_Bits2->currentIndex(), 0);
-    const int baudIndex = CmbLQ20_v100_Baud2->currentIndex() + 1;
     r.address = static_cast<uint32_t>(SpinLQ20_v100_Addr2->value());
     r.interval = static_cast<uint32_t>(SpinLQ20_v100_Interval2->value());
     r.averaging = static_cast<uint32_t>(SpinLQ20_v100_Avrg2->value());
@@ -97,7 +97,7 @@ void TForm1::CollectParams(DeviceRecord& r)
         flags |= flags_bits::Periodic;
     if (ChkLQ20_v100_TextFormat2->isChecked())
         flags |= flags_bits::TextFormat;
-    flags |= static_cast<uint8_t>((baudIndex << flags_bits::BaudShift) & flags_bits::BaudMask);
+    flags = sensor::withSpeedIndex(flags, CmbLQ20_v100_Baud2->currentIndex());
     if (CmbLQ20_v100_255Ans2->currentIndex() == 1)
         flags |= flags_bits::AnswerOwnAddress;
     if (!ChkLQ20_v100_Avrg2->isChecked())

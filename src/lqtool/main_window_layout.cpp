@@ -5,6 +5,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"
 #include "src/lqtool/shared/gui/level_bar.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@ namespace {
 
 constexpr int kTrackHeight = 330;  // as tall as a level bar's box
 
+using platform::addSpeedItems;
 using platform::named;
 using platform::readOnlyEdit;
 using platform::spinBox;
@@ -79,8 +81,7 @@ QWidget* TForm1::buildProgramPage()
     CmbCom = named<QComboBox>("CmbCom");
     CmbCom->setMinimumContentsLength(14);
     CmbBaud = named<QComboBox>("CmbBaud");
-    for (const uint32_t baud : lqtool::kIndexBauds)
-        CmbBaud->addItem(QString::number(baud));
+    addSpeedItems(CmbBaud, sensor::kUartSpeeds);
     CmbBaud->setCurrentIndex(-1);
     EditAddr = named<QLineEdit>("EditAddr");
     SbAddr = named<QWidget>("SbAddr");
@@ -179,8 +180,7 @@ QWidget* TForm1::buildParamsPage()
     ChkLQ20_v100_BroadcastDisable2 =
         named<QCheckBox>("ChkLQ20_v100_BroadcastDisable2", QString::fromUtf8("Не отвечать на адрес 255"));
     CmbLQ20_v100_Baud2 = named<QComboBox>("CmbLQ20_v100_Baud2");
-    for (const uint32_t baud : lqtool::kIndexBauds)
-        CmbLQ20_v100_Baud2->addItem(QString::number(baud));
+    addSpeedItems(CmbLQ20_v100_Baud2, sensor::kUartSpeeds);
     CmbLQ20_v100_255Ans2 = named<QComboBox>("CmbLQ20_v100_255Ans2");
     CmbLQ20_v100_Bits2 = named<QComboBox>("CmbLQ20_v100_Bits2");
     SpinLQ20_v100_Addr2 = spinBox("SpinLQ20_v100_Addr2", 0, 255);

@@ -1,6 +1,7 @@
 #include "src/brindor/core/identification.h"
 
 #include "src/brindor/texts/ui_texts.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <algorithm>
 
@@ -126,8 +127,8 @@ ModeSettings decodeModeByte(uint8_t mode)
     s.averaging = (mode & 0x40) == 0;
     s.textFormat = (mode & 0x02) != 0;
     s.periodic = (mode & 0x01) != 0;
-    const int speed = (mode >> 2) & 0x07;
-    s.speedIndex = speed == 0 ? 3 : speed - 1;
+    const int speed = sensor::speedIndexIn(mode);
+    s.speedIndex = speed < 0 ? sensor::uartSpeedIndex(19200) : speed;
     s.widthIndex = (mode & 0x80) != 0 ? 1 : 0;
     return s;
 }
@@ -142,7 +143,7 @@ uint8_t encodeModeByte(const ModeSettings& s, Firmware firmware)
     const bool averagingFixed = generationOneOrFour(firmware) && firmware.minor < 10;
     if (!s.averaging && !averagingFixed)
         mode |= 0x40;
-    mode |= static_cast<uint8_t>(((s.speedIndex + 1) & 0x07) << 2);
+    mode = sensor::withSpeedIndex(mode, s.speedIndex);
     if (s.widthIndex == 1 || s.widthIndex == 3)
         mode |= 0x80;
     return mode;

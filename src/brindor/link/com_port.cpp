@@ -7,19 +7,13 @@
 
 #include <sys/ioctl.h>
 
-#include <array>
-
 namespace brindor {
 
 namespace {
 
-constexpr std::array<uint32_t, 13> kBaudRates = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200};
-
 constexpr int kWriteDeadlineMs = 2000;
 
 }  // namespace
-
-uint32_t baudRateValue(TBaudRate rate) { return kBaudRates.at(static_cast<size_t>(rate)); }
 
 TComPort::TComPort(QObject* owner) : QObject(owner) {}
 

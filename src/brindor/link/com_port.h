@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,12 +16,24 @@
 // nothing of frames.
 namespace brindor {
 
+// One value per speed the port offers, in the order of platform::kSupportedBauds.
 enum TBaudRate { br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400, br56000, br57600, br115200 };
 enum TByteSize { bs5, bs6, bs7, bs8 };
 enum TParity { ptNONE, ptODD, ptEVEN, ptMARK, ptSPACE };
 enum TStopbits { sb1BITS, sb1HALFBITS, sb2BITS };
 
-uint32_t baudRateValue(TBaudRate rate);
+static_assert(platform::kSupportedBauds.size() == br115200 + 1, "a TBaudRate for each speed the port offers");
+
+constexpr uint32_t baudRateValue(TBaudRate rate) { return platform::kSupportedBauds[static_cast<size_t>(rate)]; }
+
+// The value that names a rate, or nothing for a rate the port does not offer.
+constexpr std::optional<TBaudRate> baudRateOf(uint32_t baud)
+{
+    const auto at = std::ranges::find(platform::kSupportedBauds, baud);
+    if (at == platform::kSupportedBauds.end())
+        return std::nullopt;
+    return static_cast<TBaudRate>(at - platform::kSupportedBauds.begin());
+}
 
 struct TComProp {
     TBaudRate BaudRate = br110;

@@ -10,6 +10,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 
 namespace brindor {
 
+using platform::addSpeedItems;
 using platform::named;
 using platform::readOnlyEdit;
 using platform::spinBox;
@@ -175,7 +177,7 @@ void GeneralPage::buildExchange()
     cbtextbinformat = named<QCheckBox>("cbtextbinformat");
     Label35 = named<QLabel>("Label35");
     cbSpeedUart = named<QComboBox>("cbSpeedUart");
-    cbSpeedUart->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+    addSpeedItems(cbSpeedUart, sensor::kUartSpeeds);
     cbSpeedUart->setCurrentIndex(3);
     cbCenter = named<QCheckBox>("cbCenter");
     Label72 = named<QLabel>("Label72");

@@ -1,6 +1,7 @@
 #include "src/hrm2/core/device_params.h"
 
 #include "src/lqtool/shared/device_texts.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <algorithm>
 #include <array>
@@ -13,13 +14,12 @@ constexpr std::array<uint16_t, 5> kMlPerBit = {1, 10, 100, 1000, 10000};
 constexpr uint8_t kWidthLowBit = 0x80;   // in the 0x41 flags
 constexpr uint8_t kWidthHighBit = 0x01;  // in the mode byte
 constexpr uint8_t kPassive = 0x80;       // in the mode byte
-constexpr int kBaudShift = 2;
 
+// A speed the list does not hold (14400) gives the item past its end, which selects none.
 int baudItem(uint32_t baud)
 {
-    const auto& bauds = lqtool::kIndexBauds;
-    const auto at = std::find(bauds.begin(), bauds.end(), lqtool::UartEffectiveBaud(baud));
-    return static_cast<int>(at - bauds.begin());
+    const int index = sensor::uartSpeedIndex(lqtool::UartEffectiveBaud(baud));
+    return index < 0 ? static_cast<int>(sensor::kUartSpeeds.size()) : index;
 }
 
 }  // namespace
@@ -45,15 +45,16 @@ DeviceParamsPage DeviceParamsShown(const lqtool::UartInfo& info, uint8_t revisio
 
 DeviceParamsWrite DeviceParamsToWrite(const DeviceParamsBytes& bytes, const DeviceParamsPage& page)
 {
-    const int baud = std::clamp(page.baudItem, 0, static_cast<int>(lqtool::kIndexBauds.size()) - 1);
+    const int baud = std::clamp(page.baudItem, 0, static_cast<int>(sensor::kUartSpeeds.size()) - 1);
     const bool lowBit = page.bitsItem % 2 == 1;
     const bool highBit = page.bitsItem == 2 || page.bitsItem == 3;
     DeviceParamsWrite w;
     w.address = static_cast<uint8_t>(page.address);
-    w.flags = static_cast<uint8_t>((bytes.paramFlags & 0x60) | ((baud + 1) << kBaudShift) | (lowBit ? kWidthLowBit : 0));
+    const uint8_t kept = static_cast<uint8_t>(bytes.paramFlags & 0x60);
+    w.flags = static_cast<uint8_t>(sensor::withSpeedIndex(kept, baud) | (lowBit ? kWidthLowBit : 0));
     w.reportMode = static_cast<uint8_t>(bytes.stateFlags & 0xEA);
     w.mode = static_cast<uint8_t>((bytes.mode & 0x7E) | (highBit ? kWidthHighBit : 0) | (page.modeItem == 1 ? kPassive : 0));
-    w.baud = lqtool::kIndexBauds[static_cast<size_t>(baud)];
+    w.baud = sensor::kUartSpeeds[static_cast<size_t>(baud)];
     return w;
 }
 

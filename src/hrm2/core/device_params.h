@@ -15,7 +15,7 @@ namespace hrm2 {
 struct DeviceParamsPage {
     std::string date, serial, model, version, revision;  // edit_date, edit_sn, edit_model, edit_ver, edit_rev
     int address = 0;        // spin_addr2
-    int baudItem = 0;       // cmb_baud2: an item of lqtool::kIndexBauds
+    int baudItem = 0;       // cmb_baud2: an item of sensor::kUartSpeeds
     int bitsItem = 0;       // cmb_bits: 10, 12, 14, 16 bit
     int modeItem = 0;       // cmb_PassiveMode: active, passive
     bool absolute = false;  // rb_Absolut (else rb_Percent)

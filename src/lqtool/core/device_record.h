@@ -13,8 +13,7 @@ namespace lqtool {
 namespace flags_bits {
 constexpr uint8_t Periodic = 0x01;
 constexpr uint8_t TextFormat = 0x02;
-constexpr uint8_t BaudShift = 2;  // bits 2..4: baud index + 1
-constexpr uint8_t BaudMask = 0x1C;
+// Bits 2..4 hold the speed: sensor::speedIndexIn and sensor::withSpeedIndex read and write them.
 constexpr uint8_t AnswerOwnAddress = 0x20;
 constexpr uint8_t AveragingOff = 0x40;
 constexpr uint8_t ResolutionLow = 0x80;

@@ -2,6 +2,7 @@
 
 #include "src/lqtool/shared/text_format.h"
 #include "src/protocols/sensor/command_family.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <chrono>
 #include <thread>
@@ -169,10 +170,10 @@ void Lq20Commands::ApplyNewAddress(const DeviceRecord& r)
 
 void Lq20Commands::ApplyNewBaud(const DeviceRecord& r)
 {
-    const unsigned index = (r.flags & flags_bits::BaudMask) >> flags_bits::BaudShift;
-    if (index < 1 || index > kIndexBauds.size())
+    const auto baud = sensor::speedIn(r.flags);
+    if (!baud)
         return;
-    links_.mailbox.changeSettings([&](UartSettings& s) { s.BAUD = kIndexBauds[index - 1]; });
+    links_.mailbox.changeSettings([&](UartSettings& s) { s.BAUD = *baud; });
     const UartSettings settings = links_.mailbox.settings();
     sync([&] { links_.view.ShowLinkSettings(settings); });
     links_.uart.UartOpen(settings.NUM, settings.BAUD);

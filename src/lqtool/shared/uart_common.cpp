@@ -3,8 +3,8 @@
 #include "src/lqtool/shared/text_format.h"
 #include "src/protocols/sensor/command_family.h"
 #include "src/protocols/sensor/sensor_frame.h"
+#include "src/protocols/sensor/uart_speed.h"
 
-#include <algorithm>
 #include <system_error>
 
 namespace lqtool {
@@ -12,14 +12,14 @@ namespace lqtool {
 namespace {
 
 constexpr uint32_t kDefaultBaud = 19200;
-constexpr uint32_t kKnownBauds[] = {2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
+// Besides the device's own speeds the layer knows 14400, which has a read time-out of its own.
+constexpr uint32_t kOtherKnownBaud = 14400;
 
 }  // namespace
 
 uint32_t UartEffectiveBaud(uint32_t baud)
 {
-    return std::find(std::begin(kKnownBauds), std::end(kKnownBauds), baud) != std::end(kKnownBauds) ? baud
-                                                                                                    : kDefaultBaud;
+    return sensor::uartSpeedIndex(baud) >= 0 || baud == kOtherKnownBaud ? baud : kDefaultBaud;
 }
 
 int UartFrameTimeMs(uint32_t baud)

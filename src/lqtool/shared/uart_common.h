@@ -2,10 +2,13 @@
 
 #include "src/lqtool/shared/uart_protocol.h"
 
+#include "src/protocols/sensor/uart_speed.h"
+
 #include "platform/event.h"
 #include "platform/port_reader.h"
 #include "platform/serial_port.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -13,11 +16,12 @@
 
 namespace lqtool {
 
-// The speeds of a device's settings byte, baud index 1..7 (bits 2..4 of the byte the 0x41 reply
-// carries at offset 20 and 0x55 writes), which are also the items of the tools' speed lists.
-inline constexpr std::array<uint32_t, 7> kIndexBauds = {2400, 4800, 9600, 19200, 38400, 57600, 115200};
-// The order in which a search tries them: fastest first.
-inline constexpr std::array<uint32_t, 7> kSearchBauds = {115200, 57600, 38400, 19200, 9600, 4800, 2400};
+// The order in which a search tries the device's speeds: fastest first.
+inline constexpr auto kSearchBauds = [] {
+    auto order = sensor::kUartSpeeds;
+    std::ranges::reverse(order);
+    return order;
+}();
 
 // The speeds the layer knows; any other (0 from a damaged settings file) opens at 19200.
 uint32_t UartEffectiveBaud(uint32_t baud);

@@ -5,6 +5,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
+#include "src/protocols/sensor/uart_speed.h"
 #include "src/quarvel/devices/core/masked_number.h"
 #include "src/quarvel/lang/caption_numbers.h"
 #include "src/quarvel/lang/caption_table.h"
@@ -34,7 +35,6 @@ constexpr int kAveragingItems = 129;  // 0 to 128 s
 constexpr int kAddressItems = 256;
 constexpr int kBaseTemperatureMin = -40;
 constexpr int kBaseTemperatureMax = 80;
-const QStringList kUartSpeeds {"2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 
 QStringList numberedItems(int first, int count, const QString& suffix)
 {
@@ -114,7 +114,7 @@ void SettingsPage::buildLayout()
     cbFreqOut = named<QCheckBox>("cbFreqOut", gbSecondRef);
     cbNetMode = named<QCheckBox>("cbNetMode", gbSecondRef);
     cbSpeedUart = named<QComboBox>("cbSpeedUart", gbSecondRef);
-    cbSpeedUart->addItems(kUartSpeeds);
+    platform::addSpeedItems(cbSpeedUart, sensor::kUartSpeeds);
     lbSpeedUart = labelFor("lbSpeedUart", cbSpeedUart, gbSecondRef);
     cbOnOffTermoComp = named<QCheckBox>("cbOnOffTermoComp", gbSecondRef);
     seTempComp = spinBox("seTempComp", kBaseTemperatureMin, kBaseTemperatureMax, gbSecondRef);

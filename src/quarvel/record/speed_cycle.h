@@ -1,17 +1,22 @@
 #pragma once
 
+#include "src/protocols/sensor/uart_speed.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 namespace quarvel {
 
-// The speed list of the port panel: items 0 to 6 are fixed speeds, item 7 the automatic entry.
-inline constexpr std::array<uint32_t, 7> kSpeedListBauds {2400, 4800, 9600, 19200, 38400, 57600, 115200};
-inline constexpr int kDefaultSpeedIndex = 3;
-inline constexpr int kAutoSpeedIndex = 7;
+// The speed list of the port panel: the sensor's speeds, then the automatic entry.
+inline constexpr int kDefaultSpeedIndex = sensor::uartSpeedIndex(19200);
+inline constexpr int kAutoSpeedIndex = static_cast<int>(sensor::kUartSpeeds.size());
 
 // The automatic speed cycle: the most common speeds first.
-inline constexpr std::array<uint32_t, 7> kAutoSpeedCycle {19200, 115200, 9600, 4800, 2400, 38400, 57600};
+inline constexpr std::array<uint32_t, sensor::kUartSpeeds.size()> kAutoSpeedCycle {
+    19200, 115200, 9600, 4800, 2400, 38400, 57600};
+static_assert(std::ranges::is_permutation(kAutoSpeedCycle, sensor::kUartSpeeds),
+              "the cycle tries each of the sensor's speeds once");
 
 // Where the automatic cycle stands: the next position and whether the next pick starts a new cycle.
 struct AutoSpeedState {

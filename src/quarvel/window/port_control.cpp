@@ -2,7 +2,9 @@
 
 #include "src/quarvel/window/category_panel.h"
 
+#include "platform/gui/controls.h"
 #include "platform/serial_port.h"
+#include "src/protocols/sensor/uart_speed.h"
 #include "src/quarvel/lang/caption_numbers.h"
 #include "src/quarvel/lang/caption_table.h"
 
@@ -41,8 +43,7 @@ void TForm1::FillComPortList()
 void TForm1::FillSpeedList()
 {
     cbSpeedCOMPort->clear();
-    for (uint32_t baud : kSpeedListBauds)
-        cbSpeedCOMPort->addItem(QString::number(baud));
+    platform::addSpeedItems(cbSpeedCOMPort, sensor::kUartSpeeds);
     cbSpeedCOMPort->addItem(captionText(caption::kAutoSpeedItem));
     cbSpeedCOMPort->setCurrentIndex(kDefaultSpeedIndex);
 }
@@ -54,7 +55,7 @@ bool TForm1::OpenComPort()
     endScanDevThread();
     const int index = cbSpeedCOMPort->currentIndex();
     if (index >= 0 && index < kAutoSpeedIndex)
-        handlerCommand1().SpeedPort = kSpeedListBauds[static_cast<size_t>(index)];
+        handlerCommand1().SpeedPort = sensor::kUartSpeeds[static_cast<size_t>(index)];
     else if (index == kAutoSpeedIndex)
         NextAutoSpeed();
     handlerCommand1().SetComEnabled(true);

@@ -3,6 +3,7 @@
 
 #include "src/lqtool/core/lq20_commands.h"
 #include "src/lqtool/core/probe_table.h"
+#include "src/protocols/sensor/uart_speed.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +201,8 @@ TEST(Lq20Commands, WriteParamsMovesAddressThenSpeed)
         r.address = 7;
         r.interval = 5;
         r.averaging = 20;
-        r.flags = flags_bits::Periodic | (6 << flags_bits::BaudShift) | flags_bits::AnswerOwnAddress |
-                  flags_bits::ResolutionLow;
+        r.flags = sensor::withSpeedIndex(flags_bits::Periodic | flags_bits::AnswerOwnAddress | flags_bits::ResolutionLow,
+                                         sensor::uartSpeedIndex(57600));
         r.flags2 = (r.flags2Read & flags2_bits::KeptBySettingsPage) | flags2_bits::FrequencyOutput |
                    flags2_bits::ResolutionHigh;
     };
@@ -243,7 +244,7 @@ TEST(Lq20Commands, ARefusedWriteStopsTheChainWithItsText)
     ASSERT_FALSE(bench.commands.CmdReadParams());
     bench.clear();
     bench.lq.sim.faults().add({sim::FaultKind::Refuse, 0x55, 1, 225});
-    bench.view.params = [](DeviceRecord& r) { r.flags = 7 << flags_bits::BaudShift; };
+    bench.view.params = [](DeviceRecord& r) { r.flags = sensor::withSpeedIndex(0, sensor::uartSpeedIndex(115200)); };
     EXPECT_FALSE(bench.commands.CmdWriteParams());
     const std::string cold = "Статус устройства: Низкая температура для записи в Flash";
     EXPECT_EQ(bench.wire(), (std::vector<uint8_t> {0x56, 0x55}));

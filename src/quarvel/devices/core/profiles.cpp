@@ -105,8 +105,7 @@ SaveOutcome saveProfile(ProfileTable& table, const QString& name, const Settings
     uint8_t a = s[kByteA];
     a = withBit(a, kAutoData, controls.AutoData);
     a = withBit(a, kTextFormat, controls.TextFormat);
-    const int speedBits = controls.SpeedIndex >= 0 ? controls.SpeedIndex + 1 : kDefaultSpeedBits;
-    a = static_cast<uint8_t>((a & ~kSpeedMask) | ((speedBits << kSpeedShift) & kSpeedMask));
+    a = sensor::withSpeedIndex(a, controls.SpeedIndex >= 0 ? controls.SpeedIndex : kProfileSpeedIndex);
     a = withBit(a, kAveragingOff, !controls.Filter);
     // A class not chosen (-1) keeps its low bit set, as the list index's own bits say.
     a = withBit(a, kDataClassLow, (controls.DataClass & 1) != 0);

@@ -8,7 +8,7 @@ void showByteA(uint8_t a, SettingsControls& controls)
 {
     controls.AutoData = (a & kAutoData) != 0;
     controls.TextFormat = (a & kTextFormat) != 0;
-    controls.SpeedIndex = ((a & kSpeedMask) >> kSpeedShift) - 1;
+    controls.SpeedIndex = sensor::speedIndexIn(a);
     controls.DataClass = (a & kDataClassLow) != 0 ? 1 : 0;
     controls.Filter = (a & kAveragingOff) == 0;
 }
@@ -32,7 +32,7 @@ uint8_t buildByteA(uint8_t a, const SettingsControls& controls)
     a = withBit(a, kAutoData, controls.AutoData);
     a = withBit(a, kTextFormat, controls.TextFormat);
     if (controls.SpeedIndex >= 0)
-        a = static_cast<uint8_t>((a & ~kSpeedMask) | (((controls.SpeedIndex + 1) << kSpeedShift) & kSpeedMask));
+        a = sensor::withSpeedIndex(a, controls.SpeedIndex);
     a = withBit(a, kAveragingOff, !controls.Filter);
     if (controls.DataClass >= 0)
         a = withBit(a, kDataClassLow, (controls.DataClass & 1) != 0);

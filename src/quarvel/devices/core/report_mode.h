@@ -2,18 +2,19 @@
 
 #include "src/quarvel/devices/core/window_table.h"
 
+#include "src/protocols/sensor/uart_speed.h"
+
 #include <cstdint>
 #include <optional>
 
 namespace quarvel {
 
 // The report-mode bytes A (PReportMode), B (ReportMode2) and C (ReportMode3) as the settings
-// page shows them. Bits no control shows are written back as they were read.
+// page shows them. Bits no control shows are written back as they were read. Byte A's speed
+// (bits 2-4) is coded as the sensor's speed table says.
 namespace report_mode {
 inline constexpr uint8_t kAutoData = 0x01;       // A: periodic data output on
 inline constexpr uint8_t kTextFormat = 0x02;     // A: text format on
-inline constexpr uint8_t kSpeedMask = 0x1C;      // A: UART speed, list index + 1 (0: none)
-inline constexpr int kSpeedShift = 2;
 inline constexpr uint8_t kAveragingOff = 0x40;   // A: set when averaging is not wanted
 inline constexpr uint8_t kDataClassLow = 0x80;   // A: DataClass low bit
 inline constexpr uint8_t kFreqOut = 0x01;        // B: frequency output on
@@ -28,7 +29,7 @@ inline constexpr uint8_t kDataClassHigh = 0x01;  // C: DataClass high bit of the
 inline constexpr uint8_t kThermoMask = 0x30;     // C: thermo compensation, read as on when either is set
 inline constexpr uint8_t kThermoOn = 0x10;       // C: thermo compensation as it is written
 inline constexpr uint8_t kInclinometerOff = 0x40;  // C: set when the KW inclinometer output is not wanted
-inline constexpr uint8_t kDefaultSpeedBits = 4;  // 19200, where a profile is saved without a speed
+inline constexpr int kProfileSpeedIndex = sensor::uartSpeedIndex(19200);  // where a profile is saved without a speed
 
 // The byte with `bit` set or cleared.
 constexpr uint8_t withBit(uint8_t byte, uint8_t bit, bool on)

@@ -25,30 +25,20 @@
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/window_placement.h"
-#include "platform/serial_port.h"
-#include "src/protocols/sensor/uart_speed.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStatusBar>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QUrl>
-
-#include <array>
 
 namespace brindor {
 
@@ -56,15 +46,6 @@ namespace {
 
 const QColor kIndicatorOn(Qt::green);
 const QColor kIndicatorOff(128, 0, 0);
-
-// cbSpeedCom lists the sensor's speeds: each item selects the port component's value of its rate (a
-// rate the component does not name stops the build).
-constexpr auto kSpeeds = [] {
-    std::array<TBaudRate, sensor::kUartSpeeds.size()> rates {};
-    for (size_t i = 0; i < rates.size(); ++i)
-        rates[i] = baudRateOf(sensor::kUartSpeeds[i]).value();
-    return rates;
-}();
 
 }  // namespace
 
@@ -205,113 +186,6 @@ void TForm1::creationSteps()
     Form6->placeBy(*this);
     setWindowTitle(mainCaption(session.ProtocolPath));
 }
-
-void TForm1::CreateComPort()
-{
-    for (const std::string& path : platform::listSerialPorts())
-        cbComNum->addItem(QString::fromStdString(path));
-}
-
-void TForm1::Button1Click()
-{
-    cbComNum->clear();
-    CreateComPort();
-    cbComNum->setCurrentIndex(0);
-    cbComNum->setFocus();
-}
-
-bool TForm1::PortStart()
-{
-    FPort.Close();
-    const QString port = cbComNum->currentText().trimmed();
-    if (!port.isEmpty())
-        FPort.setComNumber(port.toStdString());
-    const int speed = cbSpeedCom->currentIndex();
-    if (speed >= 0 && speed < static_cast<int>(std::size(kSpeeds))) {
-        FPort.ComProp.BaudRate = kSpeeds[speed];
-    } else {
-        FPort.ComProp.BaudRate = br19200;
-        cbSpeedCom->setCurrentIndex(3);
-    }
-    FPort.Open();
-    const QString name = QString::fromStdString(FPort.ComNumber());
-    if (FPort.Connected()) {
-        // The port is a device path, which names itself: no "COM port #" before it.
-        showPortState(name + uiText(texts::PortOpenedTail));
-    } else {
-        // Closing writes "Port closed" to the same panel, so the failure is shown after it.
-        COM2Click();
-        showPortState(uiTextBeforePath(texts::PortOpenFailed, name));
-        if (FPort.lastOpenResult() == platform::OpenResult::NoPermission)
-            showMessage(QString::fromStdString(platform::describeOpenResult(FPort.lastOpenResult(), FPort.ComNumber())));
-    }
-    FPort.setReadActive(true);
-    return FPort.Connected();
-}
-
-void TForm1::PortStop()
-{
-    FPort.Close();
-    showPortState(uiText(texts::PortClosed));
-}
-
-void TForm1::showPortState(const QString& text)
-{
-    StatusPanels[0]->setText(text);
-    // The form keeps to its status bar's set minimum width, not to what the panels need: that
-    // minimum follows the bar's layout, brought up to date with the text first.
-    statusBar()->layout()->activate();
-    statusBar()->setMinimumWidth(statusBar()->minimumSizeHint().width());
-}
-
-void TForm1::COM1Click()
-{
-    machine->TimerStart.setInterval(200);
-    sInd->show();
-    if (cbComNum->currentText().trimmed().isEmpty()) {
-        showMessage(uiText(texts::NoPortChosen));
-        activateWindow();
-        return;
-    }
-    if (!PortStart())
-        return;
-    COM1->setEnabled(false);
-    COM2->setEnabled(true);
-    machine->TimerStart.start();
-    cbComNum->setEnabled(false);
-    TabSheet1->bbNewAdres->setEnabled(true);
-    TabSheet1->bbConnect->setEnabled(true);
-    showPageControl(true);
-    N6->setEnabled(true);
-    bbDublComOpen->setEnabled(false);
-    bbDublComClose->setEnabled(true);
-    machine->TimerWriteDataParam.start();
-    monitor->portOpened();
-}
-
-void TForm1::COM2Click()
-{
-    machine->extended.Button10Click();
-    PortStop();
-    sInd->hide();
-    selectPosition(0);
-    COM1->setEnabled(true);
-    COM2->setEnabled(false);
-    cbComNum->setEnabled(true);
-    TabSheet1->bbNewAdres->setEnabled(false);
-    TabSheet1->bbConnect->setEnabled(false);
-    machine->portClosed();
-    Animate->hide();
-    showPageControl(false);
-    machine->TimerStartWindows.start();
-    bbDublComOpen->setEnabled(true);
-    bbDublComClose->setEnabled(false);
-    monitor->portClosed();
-}
-
-void TForm1::cbRTSClick() { FPort.ComProp.EnableRTS = cbRTS->isChecked(); }
-
-void TForm1::cbDTRClick() { FPort.ComProp.EnableDTR = cbDTR->isChecked(); }
 
 void TForm1::Timer1Timer()
 {
@@ -479,21 +353,6 @@ void TForm1::closeEvent(QCloseEvent* event)
     emit closed();
 }
 
-void TForm1::showPageControl(bool on)
-{
-    // What leaves goes first: laid out together for a moment, the port group, the picture and the
-    // pages would make the form grow to hold them all, and it would keep that height.
-    if (on) {
-        GroupBox5->hide();
-        Image->hide();
-        PageControl->show();
-    } else {
-        PageControl->hide();
-        GroupBox5->show();
-        Image->show();
-    }
-}
-
 void TForm1::traceLine(const QString& line)
 {
     if (terminal_)
@@ -518,103 +377,6 @@ void TForm1::showSearching()
 void TForm1::showMessage(const QString& text)
 {
     platform::showMessage(this, QMessageBox::Information, kProgramTitle, text);
-}
-
-int TForm1::pagePosition() const
-{
-    int position = 0;
-    for (int i = 0; i < PageControl->currentIndex(); ++i)
-        if (PageControl->isTabVisible(i))
-            ++position;
-    return position;
-}
-
-QWidget* TForm1::pageWidget(Page page) const
-{
-    switch (page) {
-    case Page::TabSheet3:
-        return TabSheet3;
-    case Page::TabSheet1:
-        return TabSheet1;
-    case Page::TabSheet2:
-        return TabSheet2;
-    case Page::TabSheet5:
-        return TabSheet5;
-    case Page::TabSheet6:
-        return TabSheet6;
-    case Page::TabSheet7:
-        return TabSheet7;
-    case Page::TabSheet4:
-        return TabSheet4;
-    }
-    return TabSheet3;
-}
-
-Page TForm1::shownPage() const
-{
-    for (const Page page : {Page::TabSheet3, Page::TabSheet1, Page::TabSheet2, Page::TabSheet5, Page::TabSheet6,
-                            Page::TabSheet7, Page::TabSheet4})
-        if (pageWidget(page) == PageControl->currentWidget())
-            return page;
-    return Page::TabSheet3;
-}
-
-void TForm1::selectPage(Page page)
-{
-    const QSignalBlocker quiet(PageControl);
-    const int index = PageControl->indexOf(pageWidget(page));
-    PageControl->setTabVisible(index, true);
-    PageControl->setCurrentIndex(index);
-}
-
-void TForm1::setPageVisible(Page page, bool visible)
-{
-    const QSignalBlocker quiet(PageControl);
-    PageControl->setTabVisible(PageControl->indexOf(pageWidget(page)), visible);
-}
-
-void TForm1::applyPageOrder(const std::vector<Page>& order)
-{
-    // Moving tabs may move the current one: no page-change handler runs for it.
-    const QSignalBlocker quiet(PageControl);
-    for (int position = 0; position < static_cast<int>(order.size()); ++position) {
-        const int from = PageControl->indexOf(pageWidget(order[static_cast<size_t>(position)]));
-        if (from != position)
-            PageControl->tabBar()->moveTab(from, position);
-    }
-}
-
-void TForm1::applyControlStates(const ControlStates& states)
-{
-    for (const ControlState& state : states) {
-        const QString name = QLatin1String(state.name);
-        if (auto* page = PageControl->findChild<QWidget*>(name); page && PageControl->indexOf(page) >= 0) {
-            const QSignalBlocker quiet(PageControl);
-            if (state.visible)
-                PageControl->setTabVisible(PageControl->indexOf(page), *state.visible);
-            if (state.enabled)
-                PageControl->setTabEnabled(PageControl->indexOf(page), *state.enabled);
-            continue;
-        }
-        if (auto* action = formControl<QAction>(this, name)) {
-            if (state.enabled)
-                action->setEnabled(*state.enabled);
-            if (state.visible)
-                action->setVisible(*state.visible);
-            continue;
-        }
-        QWidget* control = formControl<QWidget>(this, name);
-        if (!control)
-            continue;
-        if (state.enabled)
-            control->setEnabled(*state.enabled);
-        if (state.visible)
-            control->setVisible(*state.visible);
-        if (auto* box = qobject_cast<QAbstractButton*>(control); box && state.checked) {
-            const QSignalBlocker quiet(box);
-            box->setChecked(*state.checked);
-        }
-    }
 }
 
 bool TForm1::askOkCancel(const QString& text)
@@ -656,8 +418,6 @@ void TForm1::showMainForm()
     activateWindow();
 }
 
-void TForm1::showFirstPage() { selectPosition(0); }
-
 void TForm1::exportProtocol() { N6Click(); }
 
 void TForm1::reopenProtocol() { selection->openGivenPath(session.ProtocolPath); }
@@ -695,19 +455,5 @@ SensorHeader TForm1::sensorHeader() const
 QString TForm1::serialText() const { return TabSheet1->meSN->text(); }
 
 int TForm1::widthItem() const { return TabSheet1->modeSettings().widthIndex; }
-
-void TForm1::selectPosition(int position)
-{
-    int seen = 0;
-    for (int i = 0; i < PageControl->count(); ++i) {
-        if (!PageControl->isTabVisible(i))
-            continue;
-        if (seen++ == position) {
-            const QSignalBlocker quiet(PageControl);
-            PageControl->setCurrentIndex(i);
-            return;
-        }
-    }
-}
 
 }  // namespace brindor

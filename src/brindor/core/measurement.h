@@ -16,8 +16,6 @@ struct Reading {
     int temperature = 0;  // degrees Celsius, signed
     int N = 0;            // level code
     int C = 0;            // capacitance code
-    // A reply to the poll; otherwise the zeros a lost reply left.
-    bool fromReply = false;
 };
 
 // Decodes the entries as they stand; a level code that is not hexadecimal keeps `previousN`.

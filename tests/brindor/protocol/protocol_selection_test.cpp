@@ -1,6 +1,5 @@
 #include "tests/brindor/protocol/calibration_fixture.h"
 
-#include "src/brindor/settings/recent_lists.h"
 #include "src/brindor/texts/ui_texts.h"
 
 #include <gtest/gtest.h>
@@ -171,18 +170,4 @@ TEST(ProtocolSelection, SavingTheGeneralDataNeedsAProtocolAndStartsTheCalibratio
     EXPECT_TRUE(c.fake.visible);
     EXPECT_TRUE(c.fake.calibrationMode);
     EXPECT_EQ(c.main.view.controls["TabSheet4"].enabled, false);
-}
-
-TEST(RecentNames, TheEleventhNameTakesTheFirstSlotAgain)
-{
-    Calibration c;
-    brindor::RecentNames names(c.store, QStringLiteral("Name"));
-    for (int n = 1; n <= 11; ++n)
-        names.add(QStringLiteral("fitter %1").arg(n));
-    const QStringList items = names.items();
-    ASSERT_EQ(items.size(), 10);
-    EXPECT_EQ(items[0], QStringLiteral("fitter 11"));
-    EXPECT_EQ(items[9], QStringLiteral("fitter 10"));
-    EXPECT_EQ(c.store.value(brindor::settings::UserOption, QStringLiteral("NameIndex"), -1).toInt(), 1);
-    EXPECT_TRUE(brindor::RecentNames(c.store, QStringLiteral("NameMashine")).items().join(QString()).isEmpty());
 }

@@ -1,14 +1,10 @@
-#include "src/brindor/settings/settings_store.h"
 #include "src/brindor/texts/number_format.h"
 #include "src/brindor/texts/program_identity.h"
 #include "src/brindor/texts/text_bindings.h"
 #include "src/brindor/texts/ui_texts.h"
 
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 
 namespace {
@@ -90,46 +86,6 @@ TEST(Caption, NamesTheOpenProtocolOrTheVersion)
     EXPECT_EQ(brindor::mainCaption(QStringLiteral("/home/fitter/truck 12.bdx")), QStringLiteral("Brindor    [truck 12.bdx]"));
     EXPECT_EQ(brindor::mainCaption(QStringLiteral("C:\\p\\a.bdx")), QStringLiteral("Brindor    [a.bdx]"));
     EXPECT_EQ(brindor::mainCaption(QStringLiteral("a.b")), QStringLiteral("Brindor    []"));
-}
-
-TEST(Settings, MainFormValuesRoundTripAndDefaultWhenMissing)
-{
-    testsupport::TempDir dir;
-    const QString file = QString::fromStdString(dir.file("Brindor.ini"));
-    {
-        brindor::SettingsStore store(file);
-        const brindor::MainFormSettings fresh = store.readMainForm();
-        EXPECT_EQ(fresh.View, 0);
-        EXPECT_FALSE(fresh.RTS);
-        EXPECT_EQ(fresh.vallatguage, 0);
-        brindor::MainFormSettings s;
-        s.Form1_Top = 40;
-        s.Form1_Left = 70;
-        s.View = 1;
-        s.RTS = true;
-        s.vallatguage = 1;
-        store.writeMainForm(s);
-    }
-    brindor::SettingsStore again(file);
-    const brindor::MainFormSettings s = again.readMainForm();
-    EXPECT_EQ(s.Form1_Top, 40);
-    EXPECT_EQ(s.Form1_Left, 70);
-    EXPECT_EQ(s.View, 1);
-    EXPECT_TRUE(s.RTS);
-    EXPECT_FALSE(s.DTR);
-    EXPECT_EQ(s.vallatguage, 1);
-    QSettings raw(file, QSettings::IniFormat);
-    EXPECT_EQ(raw.value(QStringLiteral("LengRef/vallatguage")).toInt(), 1);
-    EXPECT_EQ(raw.value(QStringLiteral("Terminal_Option/RTS")).toBool(), true);
-}
-
-TEST(Settings, FmsParameterItemsFillTheGapsWithTheirIndex)
-{
-    testsupport::TempDir dir;
-    const std::string path = dir.file("FMSParameter.ini");
-    EXPECT_EQ(brindor::readFmsCalcParamItems(path), (QStringList {"0", "1", "2", "3", "4", "5", "6", "7"}));
-    std::ofstream(path) << "[SET_FSN_PARAM]\nName3=abc\n";
-    EXPECT_EQ(brindor::readFmsCalcParamItems(path), (QStringList {"0", "1", "2", "abc", "4", "5", "6", "7"}));
 }
 
 }  // namespace

@@ -31,50 +31,6 @@ int64_t countOf(std::string_view text, int64_t limit)
     return std::min(n, limit);
 }
 
-// Digits from the front of s into n; false when there are none.
-bool takeNumber(std::string_view& s, double& n)
-{
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n, std::chars_format::fixed);
-    if (ec != std::errc() || end == s.data())
-        return false;
-    s.remove_prefix(static_cast<size_t>(end - s.data()));
-    return true;
-}
-
-bool take(std::string_view& s, char c)
-{
-    if (s.empty() || s.front() != c)
-        return false;
-    s.remove_prefix(1);
-    return true;
-}
-
-// office:time-value, a duration such as "PT12H30M00S" or "-P1DT2H0M0S", as a fraction of days.
-double timeValue(std::string_view s)
-{
-    const bool negative = take(s, '-');
-    bool ok = take(s, 'P');
-    double days = 0;
-    // Each part is a number and its unit, in this order, each one optional.
-    const auto part = [&s, &days](char unit, double perDay) {
-        std::string_view rest = s;
-        double n = 0;
-        if (takeNumber(rest, n) && take(rest, unit)) {
-            days += n / perDay;
-            s = rest;
-        }
-    };
-    part('D', 1);
-    if (ok && take(s, 'T')) {
-        part('H', 24);
-        part('M', 1440);
-        part('S', 86400);
-    }
-    if (!ok || !s.empty())
-        refuseDamaged("A cell holds a time that cannot be read.");
-    return negative ? -days : days;
-}
-
 // What a cell says of itself before its text arrives.
 struct CellAttributes {
     int64_t repeat = 1;
@@ -270,7 +226,7 @@ private:
             constexpr std::chrono::sys_days kDayZero = std::chrono::year(1899) / 12 / 30;
             cell.number = isoDateValue(cell_.dateValue, kDayZero);
         } else if (type == "time") {
-            cell.number = timeValue(cell_.timeValue);
+            cell.number = durationValue(cell_.timeValue);
         } else if (type == "boolean") {
             cell.number = cell_.booleanValue == "true" ? 1 : 0;
         } else if (type == "string") {

@@ -90,6 +90,31 @@ double isoDateValue(std::string_view s, std::chrono::sys_days dayZero)
     return static_cast<double>((std::chrono::sys_days(date) - dayZero).count()) + (h * 3600.0 + mi * 60.0 + sec) / 86400.0;
 }
 
+double durationValue(std::string_view s)
+{
+    const bool negative = take(s, '-');
+    bool ok = take(s, 'P');
+    double days = 0;
+    // Each part is a number and its unit, in this order, each one optional.
+    const auto part = [&s, &days](char unit, double perDay) {
+        std::string_view rest = s;
+        double n = 0;
+        if (takeNumber(rest, n) && take(rest, unit)) {
+            days += n / perDay;
+            s = rest;
+        }
+    };
+    part('D', 1);
+    if (ok && take(s, 'T')) {
+        part('H', 24);
+        part('M', 1440);
+        part('S', 86400);
+    }
+    if (!ok || !s.empty())
+        refuseDamaged("A cell holds a time that cannot be read.");
+    return negative ? -days : days;
+}
+
 double numberValue(std::string_view text)
 {
     const std::string_view s = trimmed(text);

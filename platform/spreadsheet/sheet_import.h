@@ -48,6 +48,9 @@ double dayCount(std::chrono::sys_days date, double secondsIntoDay);
 // An ISO 8601 date, or date and time ("2024-01-31", "2024-01-31T06:00:00.5", an optional "Z"),
 // as days since dayZero; throws for anything else.
 double isoDateValue(std::string_view text, std::chrono::sys_days dayZero);
+// An ISO 8601 duration as .ods writes a time ("PT12H30M00S", "-P1DT2H0M0S"), as a fraction of
+// days; throws for anything else.
+double durationValue(std::string_view text);
 // A number in the C form as a file writes it (spaces around it aside): a value too small for a
 // double reads as 0, as a spreadsheet shows it; anything else, infinities and NaN among them,
 // throws.

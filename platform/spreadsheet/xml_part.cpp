@@ -6,11 +6,27 @@ namespace {
 
 constexpr const char* kCutShort = "The workbook's XML ends inside an element.";
 
-// &#N; or &#xN; naming a character up to U+10FFFF; a named reference is the parsers' to judge.
+constexpr const char* kNoCharacter = "The workbook's XML holds a character reference that names no character.";
+
+bool isNameByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == ':' ||
+           u == '.' || u == '-' || u >= 0x80;
+}
+
+// &#N; or &#xN; naming a character up to U+10FFFF, or &name; (which name is the parsers' to judge).
+// A '&' that starts neither is refused: the parsers look for its ';' across quotes and tag ends.
 void checkReference(std::string_view s, size_t at)
 {
-    if (at + 1 >= s.size() || s[at + 1] != '#')
+    if (at + 1 < s.size() && s[at + 1] != '#') {
+        size_t i = at + 1;
+        while (i < s.size() && isNameByte(s[i]))
+            ++i;
+        if (i == at + 1 || i >= s.size() || s[i] != ';')
+            refuseDamaged(kNoCharacter);
         return;
+    }
     size_t i = at + 2;
     const bool hex = i < s.size() && s[i] == 'x';
     i += hex;
@@ -27,7 +43,7 @@ void checkReference(std::string_view s, size_t at)
         value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
     }
     if (i == first || value > 0x10FFFF || i >= s.size() || s[i] != ';')
-        refuseDamaged("The workbook's XML holds a character reference that names no character.");
+        refuseDamaged(kNoCharacter);
 }
 
 // Where the markup starting at lt ends: a comment at its "-->", a CDATA section at its "]]>", any

@@ -18,7 +18,8 @@ namespace platform::sheet_import {
 // The parsers read on past the end of a text that ends inside markup or a character reference
 // (their end test is an equality the reading steps over), and abort on a character reference
 // past U+10FFFF: a part is refused for either before it is parsed. So a part must end with '>'
-// (spaces aside) outside any markup, and each character reference must name a character.
+// (spaces aside) outside any markup, each '&' must start a whole reference ("&name;" or a numeric
+// one) and each numeric reference must name a character.
 void checkXmlText(std::string_view xml);
 
 inline bool isIn(orcus::xmlns_id_t ns, std::string_view uri) { return ns != orcus::XMLNS_UNKNOWN_ID && uri == ns; }

@@ -1,6 +1,7 @@
 #include "src/brindor/pages/coordination_page.h"
 
 #include "src/brindor/core/request_machine.h"
+#include "src/brindor/pages/page_controls.h"
 #include "src/brindor/texts/number_format.h"
 #include "src/brindor/texts/ui_texts.h"
 
@@ -17,8 +18,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace brindor {
 
@@ -87,8 +86,7 @@ int CoordinationPage::azimuthPosition() const { return udAzz->value(); }
 void CoordinationPage::showAzimuth(float degrees)
 {
     meAzz->setText(formatNumber(degrees, 1, 5));
-    const QSignalBlocker quiet(udAzz);
-    udAzz->setValue(static_cast<int>(std::floor(degrees * 10.0)));
+    setFloorQuietly(udAzz, degrees * 10.0);
 }
 
 void CoordinationPage::showAngles(const QString& x, const QString& y)
@@ -110,8 +108,7 @@ void CoordinationPage::meAzzKeyUp()
     QString text = meAzz->text();
     text.replace(QLatin1Char(' '), QLatin1Char('0'));
     if (const auto v = parseNumber(text)) {
-        const QSignalBlocker quiet(udAzz);
-        udAzz->setValue(static_cast<int>(std::floor(*v * 10.0)));
+        setFloorQuietly(udAzz, *v * 10.0);
         return;
     }
     platform::showMessage(this, QMessageBox::Warning, QStringLiteral("Brindor"),

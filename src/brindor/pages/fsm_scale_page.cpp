@@ -1,6 +1,7 @@
 #include "src/brindor/pages/fsm_scale_page.h"
 
 #include "src/brindor/core/request_machine.h"
+#include "src/brindor/pages/page_controls.h"
 #include "src/brindor/texts/number_format.h"
 #include "src/brindor/texts/ui_text_ids.h"
 #include "src/brindor/texts/ui_texts.h"
@@ -19,8 +20,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace brindor {
 
@@ -172,14 +171,12 @@ int FsmScalePage::permittivityPosition() const { return udOrsana->value(); }
 void FsmScalePage::showFsmCalc(const TFsmCalcParams& params)
 {
     const QSignalBlocker quietType(cbFMSCALCPARAM);
-    const QSignalBlocker quietOrsana(udOrsana);
-    const QSignalBlocker quietZero(udZeroLen);
     cbFMSCALCPARAM->setCurrentIndex(params.CalcIndex);
-    udOrsana->setValue(static_cast<int>(std::floor(params.Permittivity * 100.0)));
+    setFloorQuietly(udOrsana, params.Permittivity * 100.0);
     meOrsana->setText(formatNumber(params.Permittivity, 2, 5));
     const int selected = std::clamp(cbFMSCALCPARAM->currentIndex(), 0, 7);
     const float zeroLen = params.ZeroLen[static_cast<size_t>(selected)];
-    udZeroLen->setValue(static_cast<int>(std::floor(zeroLen * 100.0)));
+    setFloorQuietly(udZeroLen, zeroLen * 100.0);
     meZeroLen->setText(formatNumber(zeroLen, 4, 7));
 }
 

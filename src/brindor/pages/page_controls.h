@@ -3,8 +3,12 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <cmath>
 
 // Small setters the pages share.
 namespace brindor {
@@ -25,6 +29,16 @@ inline void setQuietly(QAbstractButton* button, bool on)
 {
     const QSignalBlocker quiet(button);
     button->setChecked(on);
+}
+
+// The box set, without running its handler, to the whole steps below `steps`, held within its range:
+// a number the sensor sends may lie beyond any the box (or an int) can hold.
+inline void setFloorQuietly(QSpinBox* box, double steps)
+{
+    const QSignalBlocker quiet(box);
+    const double low = box->minimum();
+    const double high = box->maximum();
+    box->setValue(static_cast<int>(std::isnan(steps) ? low : std::clamp(std::floor(steps), low, high)));
 }
 
 }  // namespace brindor

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -309,7 +310,9 @@ struct FakeView : brindor::MachineView,
     {
         fsmCalcShown = params;
         probeTypeIndex = params.CalcIndex;
-        permittivity = static_cast<int>(params.Permittivity * 100.0f);
+        // Held within the page box's range, as the box holds any number the sensor sends.
+        const float hundredths = params.Permittivity * 100.0f;
+        permittivity = std::isnan(hundredths) ? 0 : static_cast<int>(std::clamp(hundredths, 0.0f, 9999.0f));
     }
 
     // CoordinationView

@@ -189,6 +189,10 @@ TEST(XlsxImport, RefusesWhatNoSheetHoldsWithAReason)
          SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
         {"a character reference without its end", "<row r=\"1\"><c r=\"A1\"><v>&#49</v></c></row>",
          SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
+        {"a bare ampersand closing an attribute", "<row r=\"1\"><c r=\"A1\" t=\"&\";><v>1</v></c></row>",
+         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
+        {"a bare ampersand in a text", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>A & B</t></is></c></row>",
+         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

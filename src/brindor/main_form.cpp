@@ -52,6 +52,10 @@ const QColor kIndicatorOff(128, 0, 0);
 TForm1::TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* parent)
     : QMainWindow(parent), store_(store)
 {
+    store_.onSaveFailed([this](const QString& fileName, const QString& reason) {
+        showMessage(localText("Настройки не записаны в %1.", "The settings could not be written to %1.").arg(fileName) +
+                    QLatin1Char('\n') + reason);
+    });
     FPort.ComProp.BaudRate = br19200;
     FPort.ComProp.ByteSize = bs8;
     FPort.ComProp.Parity = ptNONE;
@@ -72,7 +76,11 @@ TForm1::TForm1(SettingsStore& store, const QString& fmsParameterPath, QWidget* p
     machine->TimerSystemTime.start();
 }
 
-TForm1::~TForm1() { FPort.Close(); }
+TForm1::~TForm1()
+{
+    store_.onSaveFailed({});
+    FPort.Close();
+}
 
 void TForm1::buildCalibrationForms()
 {

@@ -110,10 +110,12 @@ TEST(MainForm, StartsFromItsSettingsAndStoresThemOnClosing)
 
 // QSettings would block the start in open() on a FIFO for ever and end it on a huge file: the
 // store refuses such a file, the form starts with the defaults, and its close writes nothing over it.
+// The fitter is told, once, that the settings are not being kept.
 TEST(MainForm, ASettingsFileThatIsNoFileGivesTheDefaultsAndIsNeverWrittenOver)
 {
     for (const testsupport::Hostile kind : {testsupport::Hostile::Fifo, testsupport::Hostile::HugeSparseFile}) {
         SCOPED_TRACE(testsupport::nameOf(kind));
+        testsupport::ScriptedDialogs dialogs;
         testsupport::TempDir dir;
         const std::string path = dir.file("Brindor.ini");
         testsupport::makeHostile(kind, path);
@@ -133,6 +135,11 @@ TEST(MainForm, ASettingsFileThatIsNoFileGivesTheDefaultsAndIsNeverWrittenOver)
         }
         EXPECT_TRUE(testsupport::sameFile(testsupport::identityOf(path), before));
         brindor::LanguageIndex = 0;
+        const QStringList shown = dialogs.messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.front().startsWith(
+            QStringLiteral("The settings could not be written to %1.\n").arg(QString::fromStdString(path))))
+            << shown.front().toStdString();
     }
 }
 

@@ -30,13 +30,13 @@ void SettingsStore::set(const char* section, const QString& key, const QVariant&
 void SettingsStore::setValue(const char* section, const QString& key, const QVariant& value)
 {
     set(section, key, value);
-    settings_->save();
+    save();
 }
 
 void SettingsStore::remove(const char* section, const QString& key)
 {
     settings_->remove(QString::fromLatin1(section) + QLatin1Char('/') + key);
-    settings_->save();
+    save();
 }
 
 MainFormSettings SettingsStore::readMainForm() const
@@ -59,7 +59,19 @@ void SettingsStore::writeMainForm(const MainFormSettings& s)
     set(settings::Terminal_Option, QStringLiteral("RTS"), s.RTS);
     set(settings::Terminal_Option, QStringLiteral("DTR"), s.DTR);
     set(settings::LengRef, QStringLiteral("vallatguage"), s.vallatguage);
-    settings_->save();
+    save();
+}
+
+void SettingsStore::save()
+{
+    std::string reason;
+    if (settings_->save(&reason)) {
+        failureReported_ = false;
+        return;
+    }
+    if (!failureReported_ && saveFailed_)
+        saveFailed_(settings_->fileName(), QString::fromStdString(reason));
+    failureReported_ = true;
 }
 
 QStringList readFmsCalcParamItems(const std::string& path)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,8 @@ struct MainFormSettings {
 };
 
 // A file that is no regular settings file (a FIFO, a folder, one past the settings limit) is
-// refused: the settings start at their defaults and the file is never written over.
+// refused: the settings start at their defaults and the file is never written over. Each change is
+// saved at once; a save that fails is reported to the owner, once until a save succeeds again.
 class SettingsStore {
 public:
     // The user's store (~/.config/Norvik/Brindor.ini), or the given file (tests).
@@ -49,10 +51,17 @@ public:
     void setValue(const char* section, const QString& key, const QVariant& value);
     void remove(const char* section, const QString& key);
 
+    // Told the file and the system's reason (in English) when the settings could not be saved.
+    using SaveFailed = std::function<void(const QString& fileName, const QString& reason)>;
+    void onSaveFailed(SaveFailed report) { saveFailed_ = std::move(report); }
+
 private:
     void set(const char* section, const QString& key, const QVariant& value);
+    void save();
 
     std::unique_ptr<platform::CheckedSettings> settings_;
+    SaveFailed saveFailed_;
+    bool failureReported_ = false;
 };
 
 inline constexpr const char* kFmsParameterFile = "FMSParameter.ini";

@@ -594,8 +594,7 @@ void DeviceWindow::EndKmPreparation()
 
 void DeviceWindow::showLinkLost(const HeldValues& held)
 {
-    forgetModesHeld(held);
-    showMessage(captionText(caption::kReadWriteError) + QLatin1Char('\n') + procedureInterruptedText(held));
+    showProcedureInterrupted(held, true);
     if (row_.guided)
         ShowFirstPageOnly();
     else if (procedurePage_ != nullptr)

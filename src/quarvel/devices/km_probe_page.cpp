@@ -7,6 +7,8 @@
 
 #include "platform/gui/named.h"
 #include "src/quarvel/devices/core/probe_presets.h"
+#include "src/quarvel/lang/caption_numbers.h"
+#include "src/quarvel/lang/caption_table.h"
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -54,8 +56,10 @@ KmProbePage::KmProbePage(DeviceFrame& frame, QWidget* parent)
 
 void KmProbePage::cbTypeProbeSelect(int item)
 {
-    if (item >= 0)
-        ApplyProbePreset(frame_.host().handlerCommand1(), static_cast<uint8_t>(item));
+    if (item < 0 || ApplyProbePreset(frame_.host().handlerCommand1(), static_cast<uint8_t>(item)))
+        return;
+    frame_.showMessage(captionText(caption::kReadWriteError));
+    showPresetHeld();
 }
 
 void KmProbePage::bbFindProbeClick()

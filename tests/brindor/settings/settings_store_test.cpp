@@ -1,5 +1,6 @@
 #include "src/brindor/settings/settings_store.h"
 
+#include "tests/support/hostile_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,29 @@ TEST(Settings, MainFormValuesRoundTripAndDefaultWhenMissing)
     QSettings raw(file, QSettings::IniFormat);
     EXPECT_EQ(raw.value(QStringLiteral("LengRef/vallatguage")).toInt(), 1);
     EXPECT_EQ(raw.value(QStringLiteral("Terminal_Option/RTS")).toBool(), true);
+}
+
+// A change that cannot be saved is reported with the file and the reason, once while saves keep
+// failing; a store that saves reports nothing.
+TEST(Settings, AFailedSaveIsReportedOnce)
+{
+    testsupport::TempDir dir;
+    const std::string fifo = dir.file("Brindor.ini");
+    testsupport::makeHostile(testsupport::Hostile::Fifo, fifo);
+    const QString good = QString::fromStdString(dir.file("good.ini"));
+    for (const QString& file : {QString::fromStdString(fifo), good}) {
+        SCOPED_TRACE(file.toStdString());
+        brindor::SettingsStore store(file);
+        QStringList reports;
+        store.onSaveFailed([&reports](const QString& fileName, const QString& reason) {
+            EXPECT_FALSE(reason.isEmpty());
+            reports << fileName;
+        });
+        store.setValue(brindor::settings::AvtoSave, QStringLiteral("ConstSave"), 5);
+        store.remove(brindor::settings::AvtoSave, QStringLiteral("ConstSave"));
+        store.writeMainForm({});
+        EXPECT_EQ(reports, file == good ? QStringList {} : QStringList {file});
+    }
 }
 
 TEST(Settings, FmsParameterItemsFillTheGapsWithTheirIndex)

@@ -299,6 +299,12 @@ TEST_F(KmWindowsTest, TheEngineeringViewFindsThePresetAndTheKmPanelLocksItsPages
     EXPECT_EQ(sentCodes(), (Codes {sensor::SET_SOND_LEN, sensor::SET_KU, sensor::SET_FF_PER_BIT}));
     EXPECT_EQ(main.sensorState().sondLenKM, 1201);
 
+    // A pick the sensor refuses in part is told.
+    main.fault(sim::FaultKind::Refuse, sensor::SET_KU, 1, 1);
+    dialogs.clear();
+    QTest::keyClick(probe.GroupBox1->cbTypeProbe, Qt::Key_Down);
+    EXPECT_EQ(dialogs.messages(), QStringList {caption(139)});
+
     // Litres output switched on by the sensor: the panel locks the probe and the scale controls
     // and shows itself on the calibration pages only.
     main.preset([](auto& s) { s.reportMode2 = 0x28; });

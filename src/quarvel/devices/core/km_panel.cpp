@@ -1,5 +1,6 @@
 #include "src/quarvel/devices/core/km_panel.h"
 
+#include "src/quarvel/devices/core/km_table.h"
 #include "src/quarvel/devices/core/report_mode.h"
 
 #include "src/quarvel/lang/caption_numbers.h"
@@ -24,22 +25,19 @@ void switchedOff(SensorSession& session, KmPanelView& panel, bool otherChecked)
 
 void literToBitClick(SensorSession& session, KmPanelView& panel, MainView& view, bool checked)
 {
-    THandlerCommand1& link = session.handlerCommand1();
     DeviceState& state = session.state();
-    link.SetHubOnOff(checked);
     // An acknowledgement lost on the way still leaves the switch made.
-    const bool held = link.ErrorWrite ? checked : link.GetHubOnOff().value_or(!checked);
+    const bool held =
+        switchLitresOutput(session, checked) ? checked : session.handlerCommand1().GetHubOnOff().value_or(!checked);
+    state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, held);
     if (held != checked) {
-        state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, held);
         panel.showLitresOutput(held);
         view.showMessageText(captionText(caption::kReadWriteError));
     } else if (checked) {
         panel.EnableScaleStretchControls(false);
         panel.enablePresetControls(false);
-        state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, true);
     } else {
         panel.EnableScaleStretchControls((state.ModeB & report_mode::kScaleStretch) == 0);
-        state.ModeB = report_mode::withBit(state.ModeB, report_mode::kKmLitresOutput, false);
         switchedOff(session, panel, panel.fullScaleChecked());
     }
     panel.startPoll();

@@ -147,7 +147,7 @@ HeldValues ProbeRun::held() const
 
 void ProbeRun::endRun()
 {
-    if (lineLost()) {
+    if (lineLost() || (!cutShort_ && link().unansweredInRow() > 0)) {
         view_.showLinkLost(held());
         return;
     }

@@ -123,10 +123,12 @@ public:
     // The sensor left three requests in a row unanswered, or its port hung up.
     bool lineLost() const;
     DeviceState& state() { return session_.state(); }
-    // After the procedure. A lost sensor is reported with what it may hold. A run stopped before its
-    // own end gives back, one attempt each, what it changed and knows the old value of: the class
-    // it found (which loads that class's zero again), the KM preset it found, the reference block,
-    // bytes A and B and the start code; what the sensor may still hold after that is reported.
+    // After the procedure. A lost sensor is reported with what it may hold, as is one that left a
+    // procedure's last requests unanswered (its last settings may not have been taken). A run
+    // stopped before its own end gives back, one attempt each, what it changed and knows the old
+    // value of: the class it found (which loads that class's zero again), the KM preset it found,
+    // the reference block, bytes A and B and the start code; what the sensor may still hold after
+    // that is reported.
     void endRun();
     // What the sensor may hold now that the run set.
     HeldValues held() const;

@@ -148,6 +148,24 @@ TEST_F(ProbeStopTest, ALineThatDiesStopsTheProcedureAtItsThirdUnansweredRequest)
         }
     }
 
+    // A sensor that leaves only the procedure's last request or two unanswered may not have taken
+    // its last settings: the procedure ends, and the fitter is told.
+    for (const ModeCase& c : kEveryMode) {
+        connectFor(c);
+        run(c.mode);
+        const size_t healthy = requestCount();
+        for (const size_t unanswered : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", last " << unanswered);
+            connectFor(c);
+            session.sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, static_cast<int>(healthy - unanswered)});
+            run(c.mode);
+            EXPECT_EQ(requestCount(), healthy);
+            ASSERT_GE(view.calls.size(), 2u);
+            EXPECT_EQ(view.calls[view.calls.size() - 2], "showLinkLost");
+            EXPECT_FALSE(view.held.empty());
+        }
+    }
+
     // A port that hung up (the simulator gone) sends nothing at all, and nothing can be held.
     connectFor(kPreparation);
     session.sensor.reset();

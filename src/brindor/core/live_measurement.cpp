@@ -46,6 +46,12 @@ void LiveMeasurement::pollSent()
     pollPending_ = true;
 }
 
+void LiveMeasurement::portClosed()
+{
+    pollPending_ = false;
+    readingLost_ = true;
+}
+
 bool LiveMeasurement::readingAtHand(const QString& notDone) const
 {
     if (!readingLost_)

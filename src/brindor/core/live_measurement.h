@@ -34,7 +34,11 @@ public:
     void replyLost();
     // A poll is going out; the one before it, still unanswered, is lost.
     void pollSent();
-    // Since the last reading a poll was lost: what the readouts would show is no current value.
+    // The port closed: what was read belongs to a sensor that may no longer be the one polled, so
+    // the reading counts as lost until the next one.
+    void portClosed();
+    // Since the last reading a poll was lost or the port closed: what the readouts would show is no
+    // current value.
     bool readingLost() const { return readingLost_; }
     // A handler about to take the live N or C asks first: while the reading is lost the records
     // hold no level of the sensor, so it says the sensor does not answer, with what was not done.

@@ -228,6 +228,7 @@ void RequestMachine::portClosed()
     SensorAddress.reset();
     reads = {};
     general.forgetSensor();
+    measurement.portClosed();
 }
 
 void RequestMachine::enableProbeSetupControls(bool withBitBtn1)

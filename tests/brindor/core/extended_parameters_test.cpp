@@ -187,7 +187,14 @@ TEST(ExtendedParameters, CurrentValueButtonsTakeOnlyAReadingThatIsNotLost)
     EXPECT_EQ(m.view.fsmOffsetValue, 21000);
     EXPECT_EQ(m.view.fsmScaleValue, 21000);
     EXPECT_TRUE(m.view.messages.isEmpty());
+
+    // The port closed: the reading belonged to a sensor that may not be the next one polled.
     m.machine.portClosed();
+    EXPECT_TRUE(m.machine.measurement.readingLost());
+    m.view.messages.clear();
+    pressAll();
+    EXPECT_TRUE(sameBound(m.view.up, untouched));
+    EXPECT_EQ(m.view.messages.size(), 4);
 }
 
 TEST(ExtendedParameters, InclinometerPollRunsFromStartToStop)

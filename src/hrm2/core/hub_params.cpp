@@ -1,5 +1,6 @@
 #include "src/hrm2/core/hub_session.h"
 
+#include "src/lqtool/shared/uart_status.h"
 #include "src/protocols/sensor/command_family.h"
 
 namespace hrm2 {
@@ -81,7 +82,7 @@ bool HubSession::writeDeviceParams(const DeviceParamsBytes& bytes, const DeviceP
     // with part of the new parameters: the fitter is told so, and to write again.
     const std::string& cut = texts_.msg_params_write_interrupted;
     const UartStatus off = uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0);
-    if (!stepDone(off, afterActiveOff(off, cut)))
+    if (!stepDone(off, lqtool::uart_status::unlessRefused(off, cut)))
         return false;
     view_.ProcessMessages();
     if (!stepDone(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes), cut))

@@ -56,11 +56,6 @@ bool HubSession::stepDone(UartStatus status, const std::string& consequence)
     return false;
 }
 
-std::string HubSession::afterActiveOff(UartStatus status, const std::string& cut)
-{
-    return lqtool::uart_status::RefusedByDevice(status) ? std::string {} : cut;
-}
-
 void HubSession::refuseDevice(const std::string& reason) { view_.ShowErrorBox(reason + "\n" + texts_.msg_update_program); }
 
 bool HubSession::acceptBlocks(HubBlocks& candidate)

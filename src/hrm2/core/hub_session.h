@@ -99,9 +99,6 @@ private:
     bool stepDone(UartStatus status, const std::string& consequence = {});
     // The same for one exchange of the hub read or write, which moves the progress one step.
     bool transferStep(UartStatus status, Progress& progress, const std::string& consequence = {});
-    // What a failed switch of the hub's active mode to off leaves: `cut`, unless the hub itself
-    // refused it and so changed nothing.
-    static std::string afterActiveOff(UartStatus status, const std::string& cut);
     // Refuses with the reason and the request to update the program.
     void refuseDevice(const std::string& reason);
     // The device-type request every block exchange starts with (its result does not count),

@@ -1,5 +1,6 @@
 #include "src/hrm2/core/hub_session.h"
 
+#include "src/lqtool/shared/uart_status.h"
 #include "src/protocols/sensor/command_family.h"
 
 namespace hrm2 {
@@ -80,7 +81,7 @@ bool HubSession::writeBlocks(Progress& progress)
     // off, a write cut short leaves it inactive over part of the new blocks: the fitter is told.
     const std::string& cut = texts_.msg_hub_write_interrupted;
     const UartStatus off = uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0);
-    if (!transferStep(off, progress, afterActiveOff(off, cut)))
+    if (!transferStep(off, progress, lqtool::uart_status::unlessRefused(off, cut)))
         return false;
     view_.ProcessMessages();
     if (!transferStep(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes), progress, cut))

@@ -377,7 +377,7 @@ bool Lq20Commands::CmdWriteTankTable()
             // over a partly written table: the fitter is told so, and to write again.
             const std::string& cut = links_.texts.msg_tank_table_write_interrupted;
             const UartStatus off = write(sensor::SET_HUB_ON, 0);
-            bool done = step(r, off, uart_status::RefusedByDevice(off) ? std::string {} : cut);
+            bool done = step(r, off, uart_status::unlessRefused(off, cut));
             for (uint8_t block = 0; done && block < sensor::HubDataV2::kChunkCount; ++block)
                 done = step(r, UartWriteBlock(links_.uart, address(), block, r.hubData.bytes), cut);
             if (done && step(r, write(sensor::SET_HUB_ON, r.hubActive), cut))

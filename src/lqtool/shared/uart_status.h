@@ -37,6 +37,13 @@ constexpr bool RefusedByDevice(UartStatus status)
 {
     return status != Done && (status < CrcError || status > PortNotOpen);
 }
+
+// What a failed step adds to its message about the state the device may be left in: nothing
+// when the device refused the step itself.
+inline std::string unlessRefused(UartStatus status, const std::string& consequence)
+{
+    return RefusedByDevice(status) ? std::string {} : consequence;
+}
 }  // namespace uart_status
 
 // The texts of the statuses (entries 0..255, indexed by the status; the unnamed ones are empty)

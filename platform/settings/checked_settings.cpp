@@ -63,7 +63,7 @@ void CheckedSettings::remove(const QString& key)
 
 bool CheckedSettings::stage(const std::string& bytes, std::string& reason)
 {
-    store_.reset();
+    // Until the new copy holds everything, the store keeps the one it has.
     if (!folder_.isValid()) {
         reason = folder_.errorString().toStdString();
         return false;
@@ -76,13 +76,14 @@ bool CheckedSettings::stage(const std::string& bytes, std::string& reason)
         return false;
     }
     file.close();
-    store_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    auto staged = std::make_unique<QSettings>(copy, QSettings::IniFormat);
     for (const auto& [key, value] : changes_) {
         if (value)
-            store_->setValue(key, *value);
+            staged->setValue(key, *value);
         else
-            store_->remove(key);
+            staged->remove(key);
     }
+    store_ = std::move(staged);
     return true;
 }
 

@@ -213,6 +213,11 @@ bool sendJob(int socket, ContainedRead read, std::string_view bytes, const std::
         ::_exit(1);
     ::close_range(3, static_cast<unsigned>(jobs) - 1, 0);
     ::close_range(static_cast<unsigned>(jobs) + 1, ~0U, 0);
+    // Should memory run out before the parent's watch ends this child, the system ends it first.
+    if (const int score = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); score >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(score, "1000", 4);
+        ::close(score);
+    }
     for (;;) {
         pollfd p {jobs, POLLIN, 0};
         uint8_t header[24];

@@ -66,12 +66,6 @@ bool isUnderflow(std::string_view s)
 
 void refuse(SheetRefusal refusal, const std::string& reason) { throw SheetError(refusal, reason); }
 
-double dayCount(std::chrono::sys_days date, double secondsIntoDay)
-{
-    constexpr std::chrono::sys_days kDayZero = std::chrono::year(1899) / 12 / 30;
-    return static_cast<double>((date - kDayZero).count()) + secondsIntoDay / 86400.0;
-}
-
 double isoDateValue(std::string_view s, std::chrono::sys_days dayZero)
 {
     int y = 0, h = 0, mi = 0;

@@ -42,9 +42,6 @@ private:
 [[noreturn]] void refuse(SheetRefusal refusal, const std::string& reason);
 [[noreturn]] inline void refuseDamaged(const std::string& reason) { refuse(SheetRefusal::NotAWorkbook, reason); }
 
-// The spreadsheet's day count of a date and time (days since 1899-12-30, LibreOffice's and the
-// 1900 system's day zero from 1 March 1900 on).
-double dayCount(std::chrono::sys_days date, double secondsIntoDay);
 // An ISO 8601 date, or date and time ("2024-01-31", "2024-01-31T06:00:00.5", an optional "Z"),
 // as days since dayZero; throws for anything else.
 double isoDateValue(std::string_view text, std::chrono::sys_days dayZero);

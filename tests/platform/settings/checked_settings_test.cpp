@@ -1,5 +1,6 @@
 #include "platform/settings/checked_settings.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,27 @@ TEST(CheckedSettings, ASaveKeepsWhatAnotherProgramStoredMeanwhileAndWritesNothin
     const struct stat before = statOf(path);
     ASSERT_TRUE(store.save());
     EXPECT_EQ(statOf(path).st_ino, before.st_ino) << "a save without changes replaced the file";
+}
+
+// A save that fails while taking in what another program stored (its private copy cannot be
+// written, as on a full disk) keeps this run's values, and the next save stores them.
+TEST(CheckedSettings, AFailedSaveKeepsTheRunsValues)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("Brindor.ini");
+    testsupport::writeFile(path, "[AvtoSave]\nSave=1\n");
+    platform::CheckedSettings store(q(path));
+    store.setValue("AvtoSave/ConstSave", 5);
+    testsupport::writeFile(path, "[AvtoSave]\nSave=1\n[UserOption]\nNameUser0=" + std::string(200, 'I') + "\n");
+    {
+        const testsupport::FileSizeLimit full(64);
+        std::string reason;
+        EXPECT_FALSE(store.save(&reason));
+        EXPECT_FALSE(reason.empty());
+    }
+    EXPECT_EQ(store.value("AvtoSave/ConstSave").toInt(), 5);
+    ASSERT_TRUE(store.save());
+    QSettings written(q(path), QSettings::IniFormat);
+    EXPECT_EQ(written.value("AvtoSave/ConstSave").toInt(), 5);
+    EXPECT_EQ(written.value("UserOption/NameUser0").toString().size(), 200);
 }

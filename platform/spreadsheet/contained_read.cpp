@@ -132,10 +132,11 @@ std::string runRead(ContainedRead read, std::string_view bytes, const std::strin
     }
 }
 
-bool writeAll(int fd, std::string_view bytes)
+// Without SIGPIPE: a peer that has ended makes the send fail, not the process end.
+bool sendAll(int socket, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -184,17 +185,7 @@ bool sendJob(int socket, ContainedRead read, std::string_view bytes, const std::
     putBytes(header, reinterpret_cast<uintptr_t>(read), 8);
     putBytes(header, path.size(), 8);
     putBytes(header, bytes.size(), 8);
-    for (const std::string_view part : {std::string_view(header), std::string_view(path), bytes}) {
-        for (std::string_view rest = part; !rest.empty();) {
-            const ssize_t n = ::send(socket, rest.data(), rest.size(), MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            rest.remove_prefix(static_cast<size_t>(n));
-        }
-    }
-    return true;
+    return sendAll(socket, header) && sendAll(socket, path) && sendAll(socket, bytes);
 }
 
 // The child's life: it runs jobs as they come and sends each answer (its length as 64 bits, then
@@ -231,7 +222,7 @@ bool sendJob(int socket, ContainedRead read, std::string_view bytes, const std::
         const std::string answer = runRead(read, bytes, path);
         std::string length;
         putBytes(length, answer.size(), 8);
-        if (!writeAll(jobs, length) || !writeAll(jobs, answer))
+        if (!sendAll(jobs, length) || !sendAll(jobs, answer))
             ::_exit(1);
         if (answer.front() == 'E')
             ::_exit(0);

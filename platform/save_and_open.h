@@ -23,9 +23,8 @@ using DocumentOpen = std::function<void(const std::string& path, OpenOutcome out
 // Told, later, that no application opened the document saved at path.
 using NotOpened = std::function<void(const std::string& path)>;
 
-// The one way a program hands over a document it made (a workbook, a report), in place of leaving
-// it open in an office program: written beside the target and renamed into place (replaceFile),
-// then opened with the desktop's default application through open; if none opens it, notOpened
+// The one way a program hands over a document it made (a workbook, a report): written beside the
+// target and renamed into place (replaceFile), then opened with the desktop's default application through open; if none opens it, notOpened
 // hears of it later. A file that could not be saved is never opened, and the target keeps what it
 // held.
 SaveAndOpenResult saveAndOpen(const std::string& target, const FileFiller& fill, const DocumentOpen& open,

@@ -10,9 +10,9 @@ class QObject;
 
 namespace platform {
 
-// Opens a file the program wrote (a workbook, a report) with the desktop's default application,
-// in place of leaving it open in the office program: `xdg-open PATH` runs as a process of its own,
-// which the window never waits for. Whether an application took the file (xdg-open started and
+// Opens a file the program wrote (a workbook, a report) with the desktop's default application:
+// `xdg-open PATH` runs as a process of its own, which the window never waits for, since it may
+// last as long as the application it starts. Whether an application took the file (xdg-open started and
 // ended with status 0) is told later through opened, on the GUI thread, unless context has been
 // destroyed by then.
 void openDocument(const QString& path, QObject* context, OpenOutcome opened);

@@ -64,18 +64,9 @@ void CheckedSettings::remove(const QString& key)
 bool CheckedSettings::stage(const std::string& bytes, std::string& reason)
 {
     // Until the new copy holds everything, the store keeps the one it has.
-    if (!folder_.isValid()) {
-        reason = folder_.errorString().toStdString();
-        return false;
-    }
-    const QString copy = folder_.filePath(QStringLiteral("settings-%1.ini").arg(++copies_));
-    const auto size = static_cast<qint64>(bytes.size());
-    QFile file(copy);
-    if (!bytes.empty() && (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size || !file.flush())) {
-        reason = file.errorString().toStdString();
-        return false;
-    }
-    file.close();
+    QString copy;
+    if (!writeCopy(bytes, copy, reason))
+        return !besideFile_ && stageBesideFile(bytes, reason);
     auto staged = std::make_unique<QSettings>(copy, QSettings::IniFormat);
     for (const auto& [key, value] : changes_) {
         if (value)
@@ -84,6 +75,43 @@ bool CheckedSettings::stage(const std::string& bytes, std::string& reason)
             staged->remove(key);
     }
     store_ = std::move(staged);
+    return true;
+}
+
+bool CheckedSettings::stageBesideFile(const std::string& bytes, std::string& reason)
+{
+    std::unique_ptr<QTemporaryDir> previous = std::move(folder_);  // holds the store's copy meanwhile
+    besideFile_ = true;
+    if (stage(bytes, reason))
+        return true;
+    folder_ = std::move(previous);
+    besideFile_ = false;
+    return false;
+}
+
+bool CheckedSettings::writeCopy(const std::string& bytes, QString& copy, std::string& reason)
+{
+    if (!folder_) {
+        if (besideFile_) {
+            const QFileInfo file(path_);
+            QDir().mkpath(file.absolutePath());
+            folder_ = std::make_unique<QTemporaryDir>(file.absoluteDir().filePath("." + file.fileName() + "-XXXXXX"));
+        } else {
+            folder_ = std::make_unique<QTemporaryDir>();
+        }
+    }
+    if (!folder_->isValid()) {
+        reason = folder_->errorString().toStdString();
+        return false;
+    }
+    copy = folder_->filePath(QStringLiteral("settings-%1.ini").arg(++copies_));
+    const auto size = static_cast<qint64>(bytes.size());
+    QFile file(copy);
+    if (!bytes.empty() && (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size || !file.flush())) {
+        reason = file.errorString().toStdString();
+        file.remove();
+        return false;
+    }
     return true;
 }
 
@@ -108,6 +136,9 @@ bool CheckedSettings::save(std::string* reason)
         return fail();
     }
     store_->sync();
+    // The temporary folder may have filled since the copy was made.
+    if (store_->status() == QSettings::AccessError && !besideFile_ && stageBesideFile(current, why))
+        store_->sync();
     std::string bytes;
     if (store_->status() == QSettings::AccessError) {
         why = "The settings could not be prepared in " + localPath(store_->fileName());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSettings>
 
 #include <sys/stat.h>
@@ -88,4 +89,34 @@ TEST(CheckedSettings, AFailedSaveKeepsTheRunsValues)
     QSettings written(q(path), QSettings::IniFormat);
     EXPECT_EQ(written.value("AvtoSave/ConstSave").toInt(), 5);
     EXPECT_EQ(written.value("UserOption/NameUser0").toString().size(), 200);
+}
+
+// Where the temporary folder takes no private copy (full, or TMPDIR naming no folder), the copy is
+// made beside the file: the file's values are read and a save stores the run's, leaving nothing
+// behind.
+TEST(CheckedSettings, AHealthyFileIsReadAndSavedWithoutATemporaryFolder)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("Norvik/Brindor.ini");
+    testsupport::writeFile(dir.file("not-a-folder"), "");
+    ASSERT_EQ(::mkdir(dir.file("Norvik").c_str(), 0700), 0);
+    testsupport::writeFile(path, "[AvtoSave]\nSave=1\n");
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(dir.file("not-a-folder")));
+    {
+        platform::CheckedSettings store(q(path));
+        EXPECT_EQ(store.value("AvtoSave/Save").toInt(), 1);
+        store.setValue("AvtoSave/ConstSave", 5);
+        std::string reason;
+        EXPECT_TRUE(store.save(&reason)) << reason;
+    }
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+    QSettings written(q(path), QSettings::IniFormat);
+    EXPECT_EQ(written.value("AvtoSave/Save").toInt(), 1);
+    EXPECT_EQ(written.value("AvtoSave/ConstSave").toInt(), 5);
+    EXPECT_EQ(QDir(q(dir.file("Norvik"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList {"Brindor.ini"});
 }

@@ -42,23 +42,34 @@ int BootGetInfo(BootLink& link, LoaderView& view, uint8_t address, BootInfoTexts
 }
 
 int BootWriteModule(BootLink& link, LoaderView& view, std::span<const uint8_t> records, uint8_t address,
-                    BootInfoTexts* shown, bool* partial)
+                    BootInfoTexts* shown, int* note)
 {
+    const long count = static_cast<long>(records.size() / kModuleRecordSize);
+    const auto notCompleted = [&](long acknowledged, int noteId) {
+        // At the share of the module the device acknowledged.
+        LoaderShowProgress(view, "Data Write Not Completed", count, acknowledged);
+        if (note)
+            *note = noteId;
+    };
+    if (note)
+        *note = 0;
     showPercent(view, "Data Write", 0);
     std::this_thread::sleep_for(kPauseBeforeWrite);
-    const size_t count = records.size() / kModuleRecordSize;
-    for (size_t index = 0; index < count; ++index) {
-        const int result = link.request(address, kBootWriteRecord, records.subspan(index * kModuleRecordSize, kModuleRecordSize));
+    for (long index = 0; index < count; ++index) {
+        const size_t at = static_cast<size_t>(index) * kModuleRecordSize;
+        const int result = link.request(address, kBootWriteRecord, records.subspan(at, kModuleRecordSize));
         if (result < 0) {
-            // At the share of the module the device acknowledged.
-            LoaderShowProgress(view, "Data Write Not Completed", static_cast<long>(count), static_cast<long>(index));
-            if (partial)
-                *partial = index > 0 || !isDeviceError(result);
+            notCompleted(index, index > 0 || !isDeviceError(result) ? kPartialModuleNote : 0);
             return result;
         }
-        LoaderShowProgress(view, "Data Write", static_cast<long>(count), static_cast<long>(index));
+        LoaderShowProgress(view, "Data Write", count, index);
     }
-    return BootGetInfo(link, view, address, shown);
+    const int result = BootGetInfo(link, view, address, shown);
+    if (result == 0)
+        return 0;
+    // The device took every record, so a silence now is a failed exchange, not an absent device.
+    notCompleted(count, kUnconfirmedModuleNote);
+    return result == kDeviceNotFound ? kExchangeError : result;
 }
 
 int BootActivate(BootLink& link, uint8_t address)

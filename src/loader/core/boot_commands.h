@@ -24,11 +24,12 @@ enum BootCommand : uint8_t {
 
 // Checks the device is there, reads its information and shows it; `shown` receives the texts.
 int BootGetInfo(BootLink& link, LoaderView& view, uint8_t address, BootInfoTexts* shown = nullptr);
-// Sends the records (whole 1,030-byte records) in order, then reads the information again. When a
-// record fails the status says the write did not finish; `partial` tells whether the device may
-// now hold part of the module (anything but a refusal of the first record).
+// Sends the records (whole 1,030-byte records) in order, then reads the information again to confirm
+// the load. When a record or the confirming read fails the status says the write did not finish,
+// and `note` receives the text the error box adds (kPartialModuleNote, kUnconfirmedModuleNote), or 0
+// when the device refused the first record and so holds nothing of the module.
 int BootWriteModule(BootLink& link, LoaderView& view, std::span<const uint8_t> records, uint8_t address,
-                    BootInfoTexts* shown = nullptr, bool* partial = nullptr);
+                    BootInfoTexts* shown = nullptr, int* note = nullptr);
 int BootActivate(BootLink& link, uint8_t address);
 // Reads the backup's blocks, one record each, into `records`.
 int BootReadBlocks(BootLink& link, LoaderView& view, std::vector<uint8_t>& records, uint8_t address,

@@ -20,6 +20,8 @@ constexpr std::pair<int, std::string_view> kStringTable[] = {
     {2026, "File Write Error."},
     {2030, "The module was not loaded completely: the device may now hold only part of it. Load the module "
            "into the device again."},
+    {2031, "The device did not confirm the module after its last record: the module may not be completely "
+           "loaded. Load the module into the device again."},
     {2101, "Device Error. Incorrect data block."},
     {2102, "Device Error. Incorrect command."},
     {2103, "Device Error. Failed to write data into device."},

@@ -28,8 +28,10 @@ enum BootErrors : int {
     kCanceled = -2111,
 };
 
-// The string-table text the error box adds when a module load was cut short.
+// The string-table texts the error box adds after a module load that failed once records went out:
+// cut short among the records, or every record acknowledged but the load not confirmed.
 inline constexpr int kPartialModuleNote = 2030;
+inline constexpr int kUnconfirmedModuleNote = 2031;
 
 // The device's error byte of a refused request, as a result code.
 int bootErrorFromDevice(uint8_t deviceError);

@@ -84,7 +84,7 @@ int LoaderActions::LoaderBrowseModule()
 
 int LoaderActions::LoaderLoadModule()
 {
-    partialModule_ = false;
+    moduleNote_ = 0;
     const LoaderInputs inputs = view_.readInputs();
     // The file is checked before the port is opened, so a file that fails never reaches the device.
     std::vector<uint8_t> records;
@@ -95,7 +95,7 @@ int LoaderActions::LoaderLoadModule()
         return port.openResult();
     int result = BootGetInfo(link_, view_, port.address());
     if (result == 0)
-        result = BootWriteModule(link_, view_, records, port.address(), nullptr, &partialModule_);
+        result = BootWriteModule(link_, view_, records, port.address(), nullptr, &moduleNote_);
     if (result == 0)
         showPercent(view_, "Data Write Completed", 100);
     return result;
@@ -149,9 +149,9 @@ int LoaderActions::LoaderShowError(int code)
     std::string text(LoaderString(std::abs(code)));
     if (code == kPortBusy && link_.lastOpenResult() == platform::OpenResult::NoPermission)
         text += '\n' + platform::describeOpenResult(platform::OpenResult::NoPermission, lastPort_);
-    if (std::exchange(partialModule_, false)) {
+    if (const int note = std::exchange(moduleNote_, 0)) {
         text += '\n';
-        text += LoaderString(kPartialModuleNote);
+        text += LoaderString(note);
     }
     view_.showError(text);
     return code;

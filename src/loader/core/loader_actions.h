@@ -37,8 +37,8 @@ public:
     int LoaderLoadModule();
     int LoaderSaveBackup(BackupKind kind);
     int LoaderActivate();
-    // Shows the error box for a code and returns the code; after a module load cut short the box
-    // also says that the device may hold part of the module and that it must be loaded again.
+    // Shows the error box for a code and returns the code; after a module load that failed once
+    // records went out the box also says what the device may hold and asks for the load again.
     int LoaderShowError(int code);
 
     // The action of a control; any other control (Stop among them) does nothing and gives 0.
@@ -55,8 +55,8 @@ private:
     LoaderView& view_;
     std::string dialogFolder_;
     std::string lastPort_;
-    // The last module load ended with part of the module possibly in the device.
-    bool partialModule_ = false;
+    // The text the next error box adds about the last module load, 0 for none.
+    int moduleNote_ = 0;
 };
 
 }  // namespace loader

@@ -5,8 +5,10 @@
 #include "src/loader/core/loader_actions.h"
 
 #include "sim/boot_device.h"
+#include "tests/support/due_mark.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,9 @@ namespace {
 using sim::BootDevice;
 using sim::Fault;
 using sim::FaultKind;
+using testsupport::DueMark;
+using testsupport::waitUntil;
+using namespace std::chrono_literals;
 
 constexpr uint8_t kDeviceAddress = 1;
 
@@ -143,12 +148,14 @@ TEST_F(BootLinkTest, PressDuringAWaitEndsTheExchangeAtTheNextSerialStep)
     auto exchange = std::async(std::launch::async, [this] { return link.request(kDeviceAddress, loader::kBootPresence); });
     // Once the simulator has the request, the exchange waits for the reply.
     ASSERT_TRUE(testsupport::pollUntil([&] { return requestsWritten() >= 1; }));
-    const auto pressed = std::chrono::steady_clock::now();
     handOver.post(loader::kStopButton);
-    ASSERT_EQ(exchange.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    // The wait under way runs out (250 ms) and the next step sees the press: the exchange has ended
+    // by a mark as long again later, well before the three attempts left would have run.
+    const DueMark late(500ms, [&] { return exchange.wait_for(0ms) == std::future_status::ready; });
+    ASSERT_TRUE(waitUntil([&] { return late.passed(); }, 5000));
+    EXPECT_TRUE(late.metInTime());
+    ASSERT_EQ(exchange.wait_for(2s), std::future_status::ready);
     EXPECT_EQ(exchange.get(), loader::kCanceled);
-    // The wait under way runs out (250 ms), the next step sees the press.
-    EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(600));
     EXPECT_EQ(requestsWritten(), 1u);
 }
 

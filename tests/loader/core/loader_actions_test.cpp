@@ -85,22 +85,30 @@ TEST_F(LoaderActionsTest, LoadWritesTheModuleAndReportsItDone)
     EXPECT_EQ(view.info().back().appVersion, "02.01 (01.02.2024)");
 }
 
-// A load cut short ends its progress as not completed, at the share the device acknowledged, and
-// its box says the device may hold part of the module, unless the device refused the first record.
-TEST_F(LoaderActionsTest, ALoadCutShortSaysTheDeviceMayHoldPartOfTheModule)
+// A load that fails once records went out ends its progress as not completed, at the share the
+// device acknowledged, and its box says what the device may hold and asks for the load again,
+// unless the device refused the first record. After the last record the device's silence is a
+// failed exchange, not a device that is not there.
+TEST_F(LoaderActionsTest, ALoadCutShortSaysWhatTheDeviceMayHold)
 {
     struct Case {
         const char* what;
         sim::Fault fault;
         int result;
         const char* percent;
-        bool partial;
+        int note;
     };
     // The information read takes two replies before the records.
     const Case cases[] = {
-        {"dead after 3 of 48 records", {sim::FaultKind::Silence, -1, -1, 0, 5}, loader::kExchangeError, "06%", true},
-        {"third record refused", {sim::FaultKind::Refuse, 0x13, 1, 253, 2}, loader::kDeviceWriteFailed, "04%", true},
-        {"first record refused", {sim::FaultKind::Refuse, 0x13, 1, 253, 0}, loader::kDeviceWriteFailed, "00%", false},
+        {"dead after 3 of 48 records", {sim::FaultKind::Silence, -1, -1, 0, 5}, loader::kExchangeError, "06%",
+         loader::kPartialModuleNote},
+        {"third record refused", {sim::FaultKind::Refuse, 0x13, 1, 253, 2}, loader::kDeviceWriteFailed, "04%",
+         loader::kPartialModuleNote},
+        {"first record refused", {sim::FaultKind::Refuse, 0x13, 1, 253, 0}, loader::kDeviceWriteFailed, "00%", 0},
+        {"all 48 acknowledged, the confirming read unanswered", {sim::FaultKind::Silence, 0x10, -1, 0, 1},
+         loader::kExchangeError, "100%", loader::kUnconfirmedModuleNote},
+        {"all 48 acknowledged, the confirming read refused", {sim::FaultKind::Refuse, 0x12, 1, 254, 1},
+         loader::kDeviceBadCommand, "100%", loader::kUnconfirmedModuleNote},
     };
     view.inputs.moduleFile = moduleFile(48);
     for (const Case& c : cases) {
@@ -111,8 +119,8 @@ TEST_F(LoaderActionsTest, ALoadCutShortSaysTheDeviceMayHoldPartOfTheModule)
         EXPECT_EQ(view.statuses().back(), (Status {"Data Write Not Completed", c.percent}));
         actions.LoaderShowError(c.result);
         std::string box(loader::LoaderString(-c.result));
-        if (c.partial)
-            box += "\n" + std::string(loader::LoaderString(loader::kPartialModuleNote));
+        if (c.note)
+            box += "\n" + std::string(loader::LoaderString(c.note));
         EXPECT_EQ(view.errors().back(), box);
         // The note belongs to that load only.
         actions.LoaderShowError(c.result);

@@ -5,8 +5,10 @@
 #include "src/loader/core/loader_worker.h"
 
 #include "sim/boot_device.h"
+#include "tests/support/due_mark.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,9 @@ using loadertest::RecordingView;
 using sim::BootDevice;
 using namespace std::chrono_literals;
 
+using testsupport::DueMark;
 using testsupport::pollUntil;
+using testsupport::waitUntil;
 
 TEST(ActionHandOver, LaterPressReplacesOneNotYetTaken)
 {
@@ -85,10 +89,12 @@ TEST_F(LoaderWorkerTest, StopEndsTheActionWithinOneSerialWait)
     startEndlessFind();
     // Once the simulator has the request, the action waits for the reply.
     ASSERT_TRUE(pollUntil([&] { return !device.traffic().requests().empty(); }));
-    const auto pressed = std::chrono::steady_clock::now();
     handOver.post(loader::kStopButton);
-    ASSERT_TRUE(pollUntil([&] { return !view.errors().empty(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 600ms);
+    // The wait under way runs out (250 ms) and the next step sees the press: the box is up by a mark
+    // as long again later, well before the exchange's three attempts left would have run.
+    const DueMark late(500ms, [&] { return !view.errors().empty(); });
+    ASSERT_TRUE(waitUntil([&] { return late.passed(); }, 5000));
+    EXPECT_TRUE(late.metInTime());
     EXPECT_EQ(view.errors(), std::vector<std::string> {"Canceled."});
     // Disabled for the action, enabled after it; the Stop press is then taken and does nothing more.
     ASSERT_TRUE(pollUntil([&] { return view.enabledChanges().size() == 4; }));

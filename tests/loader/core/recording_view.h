@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
         std::string text;
         std::string percent;
         bool operator==(const Status&) const = default;
+        friend void PrintTo(const Status& s, std::ostream* os) { *os << '"' << s.text << "\" " << s.percent; }
     };
 
     loader::LoaderInputs inputs;

@@ -82,20 +82,27 @@ TEST(TForm1, LanguageFileNamesTheLanguagesAndCaptionsControlsByName)
     EXPECT_EQ(f.BtnOpen->text(), "Открыть порт");  // takes effect at the next start
 }
 
-TEST(TForm1, QtsOwnDialogsSpeakTheChosenSectionsLanguageWhereItNamesOne)
+// Qt's texts follow the tool's: the built-in Russian ones where the file has no section for the
+// chosen language, the section's language where Qt knows its name, else the desktop's.
+TEST(TForm1, QtsOwnDialogsSpeakTheLanguageOfTheToolsTexts)
 {
     struct Case {
         const char* name;
         const char* lng;  // none: no language file
         QStringList yesNo;
+        QStringList openDialog;  // the title and the file-name label
     };
-    const QStringList desktop = {"&Yes", "&No"};  // the tests' desktop speaks English
+    const QStringList russian = {"&Да", "&Нет"};
+    const QStringList russianOpen = {"Открыть", "&Имя файла:"};
     const Case cases[] = {
-        {"English name", "[LANG]\nSELECTED=Russian\n[Russian]\nBtnOpen=Открыть\n", {"&Да", "&Нет"}},
-        {"no section of its texts", "[LANG]\nSELECTED=Russian\n", desktop},
-        {"own name", "[LANG]\nSELECTED=Українська\n[Українська]\nBtnOpen=Відкрити\n", {"Т&ак", "&Ні"}},
-        {"no file", nullptr, desktop},
-        {"no language Qt knows", "[LANG]\nSELECTED=Elvish\n[Elvish]\nBtnOpen=Edro\n", desktop},
+        {"English name", "[LANG]\nSELECTED=Russian\n[Russian]\nBtnOpen=Открыть\n", russian, russianOpen},
+        {"no section of its texts", "[LANG]\nSELECTED=English\n", russian, russianOpen},
+        {"own name", "[LANG]\nSELECTED=Українська\n[Українська]\nBtnOpen=Відкрити\n", {"Т&ак", "&Ні"},
+         {"Відкрити", "&Ім'я файлу:"}},
+        {"no file", nullptr, russian, russianOpen},
+        // The tests' desktop speaks English.
+        {"no language Qt knows", "[LANG]\nSELECTED=Elvish\n[Elvish]\nBtnOpen=Edro\n", {"&Yes", "&No"},
+         {"Open", "File &name:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +111,7 @@ TEST(TForm1, QtsOwnDialogsSpeakTheChosenSectionsLanguageWhereItNamesOne)
             writeFile(bench.lng(), c.lng);
         bench.show();
         EXPECT_EQ(testsupport::yesNoTexts(), c.yesNo);
+        EXPECT_EQ(testsupport::openDialogTexts(), c.openDialog);
     }
 }
 

@@ -187,7 +187,8 @@ TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)
     bench.dialogs.pushButton(QMessageBox::No);
     f.SelectWorkSheetFile();
     EXPECT_EQ(f.protocolPath().toStdString(), chosen);
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"bare.bd2 already exists.\nDo you want to replace it?"});
+    // In Qt's words, in the language of the tool's built-in texts.
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"bare.bd2 уже существует.\nЗаменить его?"});
 
     f.ClearWorkSheet();
     EXPECT_TRUE(f.protocolPath().isEmpty());

@@ -26,6 +26,8 @@ std::vector<lqtool::LngText> Hrm2Texts::fields()
         {"msg_file_version_wrong", &msg_file_version_wrong},
         {"msg_settings_changed", &msg_settings_changed},
         {"msg_hub_write_interrupted", &msg_hub_write_interrupted},
+        {"msg_hub_write_unanswered", &msg_hub_write_unanswered},
+        {"msg_tare_tables_empty_hub_active", &msg_tare_tables_empty_hub_active},
         {"msg_params_write_interrupted", &msg_params_write_interrupted},
         {"msg_change_language", &msg_change_language},
         {"msg_save_proposition", &msg_save_proposition},

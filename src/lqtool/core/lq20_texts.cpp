@@ -18,6 +18,8 @@ std::vector<LngText> Lq20Texts::fields()
         {"msg_liters_bigger_than_tank", &msg_liters_bigger_than_tank},
         {"msg_liters_negative", &msg_liters_negative},
         {"msg_tank_table_write_interrupted", &msg_tank_table_write_interrupted},
+        {"msg_tank_table_write_unanswered", &msg_tank_table_write_unanswered},
+        {"msg_tank_table_empty_hub_active", &msg_tank_table_empty_hub_active},
         {"msg_scale_less_than_offset", &msg_scale_less_than_offset},
         {"msg_export_excel_proposition", &msg_export_excel_proposition},
         {"msg_file_saved_not_opened", &msg_file_saved_not_opened},

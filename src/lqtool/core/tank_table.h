@@ -38,10 +38,10 @@ struct TankPageInput {
 struct TankBuildResult {
     enum Error {
         None,
-        VolumeWrong,      // not a finite number of 0 or more
-        VolumeUndefined,  // 0 while the table has points
-        LitresNegative,   // a point's litres below 0; `row` counts from 1
-        LitresWrong,      // a point's litres above the volume (or no number); `row` counts from 1
+        VolumeWrong,       // not a finite number of 0 or more
+        VolumeUndefined,   // 0 while the table has points
+        LitresNegative,    // a point's litres below 0; `row` counts from 1
+        LitresWrong,       // a point's litres above the volume (or no number); `row` counts from 1
         EmptyWhileActive,  // no point, while the page turns the device's table output on
     };
     Error error = None;

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     lqtool::DeviceRecord record;
     record.hubData = hub;
-    lqtool::DecodeTarePoints(hub, record.tarePoints);
+    lqtool::TarePoints points;
+    lqtool::DecodeTarePoints(hub, points);
     const int mlPerBit = lqtool::MlPerBitIndex(hub.MlPerBit());
     if (mlPerBit < -1 || mlPerBit > 4)
         fuzzinput::fail("the millilitres-per-bit index names an item of the list or none");
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page.volumeText = lqtool::VolumeText(hub.TankVolume());
     page.absoluteOutput = (hub.Flags() & sensor::HubDataV2::kFlagLitresOutput) != 0;
     page.mlPerBitIndex = mlPerBit;
-    const lqtool::TankBuildResult built = lqtool::BuildHubData(page, record);
+    const lqtool::TankBuildResult built = lqtool::BuildHubData(page, points, record);
     if (built.error == lqtool::TankBuildResult::None &&
         (!record.hubDataValid || lqtool::CheckHubData(record.hubData) != lqtool::HubDataCheck::Ok))
         fuzzinput::fail("a table built from the page passes the check");

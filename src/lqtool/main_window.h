@@ -81,7 +81,7 @@ public:
     void SelectWorkSheetFile();
     void SaveWorkSheet();
     void ClearWorkSheet();
-    void ExportProtocolToExcel(const lqtool::DeviceRecord& record);
+    void ExportProtocolToExcel();
     const QString& protocolPath() const { return protocolPath_; }
 
     void LoadLngTexts();

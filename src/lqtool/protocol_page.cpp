@@ -179,12 +179,10 @@ void TForm1::BtnLQ20_v100_HubTareTableClick()
         ShowErrorBox(texts_.msg_protocol_not_loaded);
         return;
     }
-    // The editor keeps the record it edits, also when the pages are hidden meanwhile.
-    const std::shared_ptr<lqtool::DeviceRecord> record = commands_.Record();
-    if (!record)
-        return;
     {
-        lqtool::Unit_Tare::TForm_Tare1 editor({record->tarePoints, [this](int code) { post(code); },
+        // The table stays the tank page's also when the line drops and the pages are made anew
+        // while the editor is open.
+        lqtool::Unit_Tare::TForm_Tare1 editor({commands_.tarePoints(), [this](int code) { post(code); },
                                                lqtool::CmdCodePollTareEditor, lqtool::CmdCodePollTankPage,
                                                EditLQ20_v100_HubTableLen, EditLQ20_v100_HubVolume,
                                                lngPath().toStdString()},
@@ -198,11 +196,11 @@ void TForm1::BtnLQ20_v100_HubTareTableClick()
                                               qs(texts_.msg_export_excel_proposition),
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
-        ExportProtocolToExcel(*record);
+        ExportProtocolToExcel();
     ClearWorkSheet();
 }
 
-void TForm1::ExportProtocolToExcel(const lqtool::DeviceRecord& record)
+void TForm1::ExportProtocolToExcel()
 {
     const lqtool::WorkSheet sheet = collectWorkSheet();
     lqtool::ProtocolInfo info;
@@ -220,7 +218,7 @@ void TForm1::ExportProtocolToExcel(const lqtool::DeviceRecord& record)
     info.SN = EditLQ20_v100_SN->text().toStdString();
     info.PerfSealNum = sheet.PerfSealNum;
     const platform::SaveAndOpenResult done = lqtool::ExportProtocolToExcel(
-        texts_.xls, info, record.tarePoints, localPath(QDir::tempPath()), platform::documentOpener(this),
+        texts_.xls, info, commands_.tarePoints(), localPath(QDir::tempPath()), platform::documentOpener(this),
         // A workbook that is kept but was not opened is no failure: the fitter is told where it is.
         [this](const std::string& saved) {
             platform::showMessage(this, QMessageBox::Information, windowTitle(),

@@ -48,12 +48,20 @@ size_t requestsOf(sim::TrafficLog& traffic, uint8_t code)
 
 }  // namespace
 
-TEST(Hrm2MainWindow, QtsOwnDialogsSpeakTheLanguageFilesChoice)
+// Qt's texts follow the tool's: the chosen section's language, or the built-in Russian texts'
+// where there is no language file.
+TEST(Hrm2MainWindow, QtsOwnDialogsSpeakTheLanguageOfTheToolsTexts)
 {
-    WindowBench bench;
-    testsupport::writeFile(bench.dir.file("HRM2_Install.lng"), "[LANG]\nSELECTED=Russian\n[Russian]\nbtn_COM_open=Открыть\n");
-    bench.show();
-    EXPECT_EQ(testsupport::yesNoTexts(), (QStringList {"&Да", "&Нет"}));
+    const char* const files[] = {"[LANG]\nSELECTED=Russian\n[Russian]\nbtn_COM_open=Открыть\n", nullptr};
+    for (const char* lng : files) {
+        SCOPED_TRACE(lng ? "language file" : "none");
+        WindowBench bench;
+        if (lng)
+            testsupport::writeFile(bench.dir.file("HRM2_Install.lng"), lng);
+        bench.show();
+        EXPECT_EQ(testsupport::yesNoTexts(), (QStringList {"&Да", "&Нет"}));
+        EXPECT_EQ(testsupport::openDialogTexts(), (QStringList {"Открыть", "&Имя файла:"}));
+    }
 }
 
 TEST(Hrm2MainWindow, SlotControlsFollowTheType)

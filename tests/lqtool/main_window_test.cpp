@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using lqtool::Unit_Main::TForm1;
 
 namespace {
@@ -82,20 +84,27 @@ TEST(TForm1, LanguageFileNamesTheLanguagesAndCaptionsControlsByName)
     EXPECT_EQ(f.BtnOpen->text(), "Открыть порт");  // takes effect at the next start
 }
 
-TEST(TForm1, QtsOwnDialogsSpeakTheChosenSectionsLanguageWhereItNamesOne)
+// Qt's texts follow the tool's: the built-in Russian ones where the file has no section for the
+// chosen language, the section's language where Qt knows its name, else the desktop's.
+TEST(TForm1, QtsOwnDialogsSpeakTheLanguageOfTheToolsTexts)
 {
     struct Case {
         const char* name;
         const char* lng;  // none: no language file
         QStringList yesNo;
+        QStringList openDialog;  // the title and the file-name label
     };
-    const QStringList desktop = {"&Yes", "&No"};  // the tests' desktop speaks English
+    const QStringList russian = {"&Да", "&Нет"};
+    const QStringList russianOpen = {"Открыть", "&Имя файла:"};
     const Case cases[] = {
-        {"English name", "[LANG]\nSELECTED=Russian\n[Russian]\nBtnOpen=Открыть\n", {"&Да", "&Нет"}},
-        {"no section of its texts", "[LANG]\nSELECTED=Russian\n", desktop},
-        {"own name", "[LANG]\nSELECTED=Українська\n[Українська]\nBtnOpen=Відкрити\n", {"Т&ак", "&Ні"}},
-        {"no file", nullptr, desktop},
-        {"no language Qt knows", "[LANG]\nSELECTED=Elvish\n[Elvish]\nBtnOpen=Edro\n", desktop},
+        {"English name", "[LANG]\nSELECTED=Russian\n[Russian]\nBtnOpen=Открыть\n", russian, russianOpen},
+        {"no section of its texts", "[LANG]\nSELECTED=English\n", russian, russianOpen},
+        {"own name", "[LANG]\nSELECTED=Українська\n[Українська]\nBtnOpen=Відкрити\n", {"Т&ак", "&Ні"},
+         {"Відкрити", "&Ім'я файлу:"}},
+        {"no file", nullptr, russian, russianOpen},
+        // The tests' desktop speaks English.
+        {"no language Qt knows", "[LANG]\nSELECTED=Elvish\n[Elvish]\nBtnOpen=Edro\n", {"&Yes", "&No"},
+         {"Open", "File &name:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +113,7 @@ TEST(TForm1, QtsOwnDialogsSpeakTheChosenSectionsLanguageWhereItNamesOne)
             writeFile(bench.lng(), c.lng);
         bench.show();
         EXPECT_EQ(testsupport::yesNoTexts(), c.yesNo);
+        EXPECT_EQ(testsupport::openDialogTexts(), c.openDialog);
     }
 }
 
@@ -243,6 +253,16 @@ TEST(TForm1, TankTableWriteLocksThePageAndClosingWhilePollingEndsCleanly)
     f.ChkLQ20_v100_HubActive->setChecked(true);
     f.CmbLQ20_v100_MlPerBit->setCurrentIndex(1);
     lq.sim.traffic().clear();
+    // The table holds no point: the output is not turned over to it.
+    f.BtnLQ20_v100_HubTareSet->click();
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+    EXPECT_EQ(bench.dialogs.messages(),
+              QStringList {QString::fromStdString(f.texts().msg_tank_table_empty_hub_active)});
+    for (const auto& request : lq.sim.traffic().requests())
+        EXPECT_EQ(request[2], 0x06);  // the page's poll alone
+
+    bench.dialogs.clear();
+    f.commands().tarePoints()[0] = {500, 100.0f};
     f.BtnLQ20_v100_HubTareSet->click();
     EXPECT_TRUE(f.pageLocked());
     ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
@@ -250,6 +270,7 @@ TEST(TForm1, TankTableWriteLocksThePageAndClosingWhilePollingEndsCleanly)
     const sensor::HubDataV2 table = lq.device().withState([](sim::Lq20Device::State& s) { return s.hubData; });
     EXPECT_FLOAT_EQ(table.TankVolume(), 250.0f);
     EXPECT_EQ(table.MlPerBit(), 10);
+    EXPECT_EQ(table.PointCount(), 1);
     EXPECT_TRUE(table.isValid());
     EXPECT_EQ(lq.device().withState([](sim::Lq20Device::State& s) { return s.flags2; }) & 0x08, 0x08);
 
@@ -263,4 +284,82 @@ TEST(TForm1, TankTableWriteLocksThePageAndClosingWhilePollingEndsCleanly)
     EXPECT_TRUE(testsupport::staysTrueFor([&] { return lq.sim.traffic().requests().size() == after; },
                                           std::chrono::milliseconds(300)));
     EXPECT_EQ(lq.sim.traffic().requests().size(), after);
+}
+
+// "Установить" is cut short by the line; the line comes back, the tool reconnects and the table it
+// reads back fails its check word. The page still shows the fitter's table, and the write the
+// message asks for stores it.
+TEST(TForm1, ARepeatedTableWriteAfterACutLineStoresTheFittersTable)
+{
+    Lq20Bench lq;
+    sensor::HubDataV2 hundred;
+    hundred.setLength(sensor::HubDataV2::kSize);
+    hundred.setTankVolume(100.0f);
+    hundred.setPointCount(100);
+    for (uint16_t i = 0; i < 100; ++i)
+        hundred.setPoint(i, static_cast<uint16_t>(100 * (i + 1)), static_cast<uint16_t>(i * 65535 / 100));
+    hundred.seal();
+    lq.device().withState([&](sim::Lq20Device::State& s) {
+        s.hubData = hundred;
+        s.flags2 = 0x08;
+    });
+    FormBench bench;
+    writeFile(bench.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=1\n");
+    TForm1& f = bench.show();
+    f.BtnOpen->click();
+    ASSERT_TRUE(waitUntil([&] { return f.EditLQ20_v100_SN->text() == "004321"; }));
+    f.PageControl1->setCurrentIndex(TForm1::PageTare);
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+    ASSERT_EQ(f.EditLQ20_v100_HubTableLen->text(), "100");
+    ASSERT_TRUE(f.ChkLQ20_v100_HubActive->isChecked());
+    const lqtool::TarePoints fitters = f.commands().tarePoints();
+
+    // The line dies after the output switch and eight blocks.
+    f.EditLQ20_v100_HubVolume->setText("200");
+    lq.sim.traffic().clear();
+    lq.sim.faults().add({sim::FaultKind::Silence, -1, -1, 0, 9});
+    f.BtnLQ20_v100_HubTareSet->click();
+    ASSERT_TRUE(waitUntil([&] { return !bench.dialogs.messages().isEmpty(); }, 10000));
+    EXPECT_EQ(bench.dialogs.messages(),
+              QStringList {QString::fromStdString("Статус устройства: Устройство не отвечает\n" +
+                                                  f.texts().msg_tank_table_write_interrupted)});
+    // The poll finds the line dead and hands over to the link check, which asks for the device's
+    // information until it answers.
+    const auto linkChecked = [&] {
+        const auto requests = lq.sim.traffic().requests();
+        return std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r[2] == 0x41; });
+    };
+    ASSERT_TRUE(waitUntil(linkChecked, 10000));
+    const std::shared_ptr<lqtool::DeviceRecord> before = f.commands().Record();
+    lq.sim.faults().clear();
+    // The pages made anew, with a record of their own.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto now = f.commands().Record();
+            return now && now != before && f.PageControl1->currentIndex() == TForm1::PageInfo;
+        },
+        10000));
+
+    bench.dialogs.clear();
+    f.PageControl1->setCurrentIndex(TForm1::PageTare);
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Неверная CRC структуры HUB_DATA"});
+    EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "100");
+    EXPECT_EQ(f.EditLQ20_v100_HubVolume->text(), "200");
+    EXPECT_TRUE(f.commands().tarePoints() == fitters);
+
+    bench.dialogs.clear();
+    f.BtnLQ20_v100_HubTareSet->click();
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+    EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+    const auto [flags2, table] =
+        lq.device().withState([](sim::Lq20Device::State& s) { return std::pair(s.flags2, s.hubData); });
+    EXPECT_EQ(flags2 & 0x08, 0x08);
+    ASSERT_TRUE(table.isValid());
+    EXPECT_FLOAT_EQ(table.TankVolume(), 200.0f);
+    ASSERT_EQ(table.PointCount(), 100);
+    for (size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(table.LevelCode(i), hundred.LevelCode(i)) << i;
+        EXPECT_NEAR(table.VolumeFraction(i), hundred.VolumeFraction(i) / 2.0, 1.0) << i;
+    }
 }

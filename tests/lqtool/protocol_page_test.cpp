@@ -101,12 +101,11 @@ TEST(ProtocolPage, TheTankTableFlowEditsWithTheLiveLevelSavesAndExportsTheProtoc
 
     EXPECT_EQ(bench.form.dialogs.messages(),
               (QStringList {"Заполнить объем бака автоматически?", "Экспортировать протокол в Excel?"}));
-    const auto record = f.commands().Record();
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->tarePoints[0].code, 700);
-    EXPECT_EQ(record->tarePoints[0].litres, 0.0f);
-    EXPECT_EQ(record->tarePoints[1].code, 800);
-    EXPECT_EQ(record->tarePoints[1].litres, 10.0f);
+    const lqtool::TarePoints& table = f.commands().tarePoints();
+    EXPECT_EQ(table[0].code, 700);
+    EXPECT_EQ(table[0].litres, 0.0f);
+    EXPECT_EQ(table[1].code, 800);
+    EXPECT_EQ(table[1].litres, 10.0f);
     EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "2");
     EXPECT_EQ(f.EditLQ20_v100_HubVolume->text(), "10.0");
     EXPECT_EQ(f.Form_Tare1, nullptr);
@@ -148,7 +147,7 @@ TEST(ProtocolPage, TheTankTableFlowEditsWithTheLiveLevelSavesAndExportsTheProtoc
         e.btn_Cancel->click();
     });
     f.BtnLQ20_v100_HubTareTable->click();
-    EXPECT_EQ(record->tarePoints[1].code, 800);
+    EXPECT_EQ(table[1].code, 800);
     EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "2");
     EXPECT_EQ(bench.opened.size(), 1u);
     EXPECT_TRUE(f.protocolPath().isEmpty());
@@ -187,7 +186,8 @@ TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)
     bench.dialogs.pushButton(QMessageBox::No);
     f.SelectWorkSheetFile();
     EXPECT_EQ(f.protocolPath().toStdString(), chosen);
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"bare.bd2 already exists.\nDo you want to replace it?"});
+    // In Qt's words, in the language of the tool's built-in texts.
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"bare.bd2 уже существует.\nЗаменить его?"});
 
     f.ClearWorkSheet();
     EXPECT_TRUE(f.protocolPath().isEmpty());
@@ -207,7 +207,7 @@ TEST(ProtocolPage, AProtocolWorkbookNoApplicationOpensIsNamedAsSavedOnceTheDeskt
         offered.push_back(path);
         QTimer::singleShot(0, [outcome] { outcome(false); });
     });
-    f.ExportProtocolToExcel(lqtool::DeviceRecord {});
+    f.ExportProtocolToExcel();
     unsetenv("TMPDIR");
     EXPECT_TRUE(bench.dialogs.messages().isEmpty());
     EXPECT_TRUE(waitUntil([&] { return !bench.dialogs.messages().isEmpty(); }));
@@ -230,7 +230,7 @@ TEST(ProtocolPage, AProtocolThatCannotBeWrittenIsNamedWithTheReason)
     // A file where the temporary folder should be stops even root.
     testsupport::writeFile(bench.dir.file("file"), "");
     setenv("TMPDIR", bench.dir.file("file").c_str(), 1);
-    f.ExportProtocolToExcel(lqtool::DeviceRecord {});
+    f.ExportProtocolToExcel();
     unsetenv("TMPDIR");
     EXPECT_EQ(bench.dialogs.messages(),
               QStringList {QString::fromUtf8("Ошибка сохранения файла Excel: ") +

@@ -181,7 +181,7 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     bench.dialogs.pushText(QString::fromStdString(chosen + "x"));
     bench.dialogs.pushButton(QMessageBox::No);
     e.gb_table->menuExp->trigger();
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"table.xlsx already exists.\nDo you want to replace it?"});
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"table.xlsx уже существует.\nЗаменить его?"});
     EXPECT_EQ(testsupport::readFile(chosen + "x"), before);
 
     bench.dialogs.clear();

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -44,6 +46,17 @@ inline QStringList yesNoTexts()
 {
     const QMessageBox box(QMessageBox::Question, {}, {}, QMessageBox::Yes | QMessageBox::No);
     return {box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text()};
+}
+
+// The title and the file-name label of an open dialog as the programs' dialogs make it (Qt's own,
+// with no title given), in the language Qt speaks now.
+inline QStringList openDialogTexts()
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    return {dialog.windowTitle(), label ? label->text() : QString()};
 }
 
 }  // namespace testsupport

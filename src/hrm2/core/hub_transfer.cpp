@@ -61,10 +61,17 @@ bool HubSession::HubWrite()
     if (busyCount_ != 0)
         return false;
     Busy busy(busyCount_);
-    if (const auto refusal = EncodeHubData(view_.CollectHubPage(), *tables_, HubAddress(), texts_, blocks_)) {
+    HubBlocks encoded = blocks_;
+    if (const auto refusal = EncodeHubData(view_.CollectHubPage(), *tables_, HubAddress(), texts_, encoded)) {
         view_.ShowErrorBox(*refusal);
         return false;
     }
+    // The hub would turn its active mode over to tables without a point.
+    if (encoded.active != 0 && encoded.data.Length() == HubData::kEntriesStart) {
+        view_.ShowErrorBox(texts_.msg_tare_tables_empty_hub_active);
+        return false;
+    }
+    blocks_ = encoded;
     Progress progress;
     view_.SetProgress(progress.position, progress.maximum);
     wakeHub();
@@ -79,9 +86,11 @@ bool HubSession::writeBlocks(Progress& progress)
 {
     // The hub refuses the blocks while its active mode is on. Once it may have turned that mode
     // off, a write cut short leaves it inactive over part of the new blocks: the fitter is told.
+    // Before its first acknowledgement the hub still holds its old blocks, perhaps inactive; at the
+    // closing switch it holds all the new ones, perhaps inactive.
     const std::string& cut = texts_.msg_hub_write_interrupted;
     const UartStatus off = uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), 0);
-    if (!transferStep(off, progress, lqtool::uart_status::unlessRefused(off, cut)))
+    if (!transferStep(off, progress, lqtool::uart_status::unlessRefused(off, texts_.msg_hub_write_unanswered)))
         return false;
     view_.ProcessMessages();
     if (!transferStep(UartWriteSettings(uart_, HubAddress(), blocks_.settings.bytes), progress, cut))
@@ -96,7 +105,8 @@ bool HubSession::writeBlocks(Progress& progress)
             return false;
     }
     view_.ProcessMessages();
-    return transferStep(uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), blocks_.active), progress, cut);
+    return transferStep(uart_.UartWriteValue(sensor::SET_HUB_ON, HubAddress(), blocks_.active), progress,
+                        texts_.msg_hub_switch_unconfirmed);
 }
 
 }  // namespace hrm2

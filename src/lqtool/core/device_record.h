@@ -1,10 +1,8 @@
 #pragma once
 
-#include "src/lqtool/shared/tare_table.h"
 #include "src/lqtool/shared/uart_status.h"
 #include "src/protocols/sensor/hub_data.h"
 
-#include <array>
 #include <cstdint>
 
 namespace lqtool {
@@ -33,10 +31,9 @@ constexpr uint8_t BroadcastDisabled = 0x80;
 constexpr uint8_t KeptBySettingsPage = ScaleStretch | TankTableActive | Reserved4 | ProbeClass;
 }  // namespace flags2_bits
 
-// The connected device as the pages see it.
+// The connected device as the pages see it. The tank table being edited is the tank page's, not
+// the device's (Lq20Commands::tarePoints).
 struct DeviceRecord {
-    static constexpr size_t kTarePoints = sensor::HubDataV2::kMaxPoints;
-
     uint32_t temperature = 0;
     uint32_t levelN = 0;
     uint32_t codeC = 0;
@@ -64,7 +61,6 @@ struct DeviceRecord {
     uint8_t flags2Read = 0;
     UartStatus status = uart_status::Done;
     sensor::HubDataV2 hubData {};
-    std::array<TarePoint, kTarePoints> tarePoints {};
 };
 
 // Resolution code 0..3 (10, 12, 14, 16 bits): bit 5 of flags2 high, bit 7 of flags low.

@@ -374,13 +374,15 @@ bool Lq20Commands::CmdWriteTankTable()
         sync([&] { valid = BuildHubData(r); });
         if (valid) {
             // Once the device may have turned its table output off, a chain cut short leaves it off
-            // over a partly written table: the fitter is told so, and to write again.
+            // over a partly written table: the fitter is told so, and to write again. Before its
+            // first acknowledgement the device still holds its old table, its output perhaps off; at
+            // the closing switch it holds the whole new one, its output perhaps off.
             const std::string& cut = links_.texts.msg_tank_table_write_interrupted;
             const UartStatus off = write(sensor::SET_HUB_ON, 0);
-            bool done = step(r, off, uart_status::unlessRefused(off, cut));
+            bool done = step(r, off, uart_status::unlessRefused(off, links_.texts.msg_tank_table_write_unanswered));
             for (uint8_t block = 0; done && block < sensor::HubDataV2::kChunkCount; ++block)
                 done = step(r, UartWriteBlock(links_.uart, address(), block, r.hubData.bytes), cut);
-            if (done && step(r, write(sensor::SET_HUB_ON, r.hubActive), cut))
+            if (done && step(r, write(sensor::SET_HUB_ON, r.hubActive), links_.texts.msg_tank_table_switch_unconfirmed))
                 ShowRecordStatus(r);
         }
     }
@@ -427,12 +429,12 @@ void Lq20Commands::ShowTankTable(DeviceRecord& r)
         break;
     }
     links_.view.ShowTankFields(r);
-    DecodeTarePoints(r.hubData, r.tarePoints);
+    DecodeTarePoints(r.hubData, tarePoints_);
 }
 
 bool Lq20Commands::BuildHubData(DeviceRecord& r)
 {
-    const TankBuildResult result = lqtool::BuildHubData(links_.view.CollectTankPage(), r);
+    const TankBuildResult result = lqtool::BuildHubData(links_.view.CollectTankPage(), tarePoints_, r);
     switch (result.error) {
     case TankBuildResult::None:
         return true;
@@ -447,6 +449,9 @@ bool Lq20Commands::BuildHubData(DeviceRecord& r)
         break;
     case TankBuildResult::LitresWrong:
         links_.view.ShowErrorBox(FormatText(links_.texts.msg_liters_bigger_than_tank, {result.row}));
+        break;
+    case TankBuildResult::EmptyWhileActive:
+        links_.view.ShowErrorBox(links_.texts.msg_tank_table_empty_hub_active);
         break;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "src/lqtool/core/cmd_thread.h"
 #include "src/lqtool/core/lq20_texts.h"
 #include "src/lqtool/core/lq20_view.h"
+#include "src/lqtool/core/tank_table.h"
 
 #include <memory>
 #include <mutex>
@@ -28,11 +29,17 @@ public:
     // The dispatch entries to hand to the command thread.
     std::vector<CmdRoutine> Routines();
 
-    // The record exists while the device pages are shown. Whoever holds it (a routine under way,
-    // an editor) keeps it valid after it has been freed here.
+    // The record exists while the device pages are shown. Whoever holds it (a routine under way)
+    // keeps it valid after it has been freed here.
     std::shared_ptr<DeviceRecord> CreateRecord();
     void FreeRecord();
     std::shared_ptr<DeviceRecord> Record() const;
+
+    // The tank page's table, which the tank-table editor edits, a table read fills and
+    // "Установить" writes. It goes with the page's controls rather than the record, so that a
+    // record made anew when the line comes back, and a read that fails its checks, leave the
+    // fitter's table behind what the page shows. Used on the user-interface thread only.
+    TarePoints& tarePoints() { return tarePoints_; }
 
     // The tank page's steps, run on the user-interface thread: shows the read structure and
     // decodes its points (error boxes for a structure that fails its checks), and builds the
@@ -94,6 +101,7 @@ private:
     Links links_;
     mutable std::mutex recordLock_;
     std::shared_ptr<DeviceRecord> record_;
+    TarePoints tarePoints_ {};
 };
 
 }  // namespace lqtool

@@ -32,7 +32,7 @@ int MlPerBitIndex(uint16_t mlPerBit)
     return static_cast<int>(std::floor(std::log10(static_cast<double>(mlPerBit))));
 }
 
-void DecodeTarePoints(const sensor::HubDataV2& hub, std::array<TarePoint, DeviceRecord::kTarePoints>& points)
+void DecodeTarePoints(const sensor::HubDataV2& hub, TarePoints& points)
 {
     points.fill({});
     const double volume = hub.TankVolume();
@@ -41,7 +41,7 @@ void DecodeTarePoints(const sensor::HubDataV2& hub, std::array<TarePoint, Device
         points[i] = {hub.LevelCode(i), static_cast<float>(hub.VolumeFraction(i) * volume / 65535.0)};
 }
 
-TankBuildResult BuildHubData(const TankPageInput& page, DeviceRecord& record)
+TankBuildResult BuildHubData(const TankPageInput& page, const TarePoints& points, DeviceRecord& record)
 {
     record.hubDataValid = 0;
     record.hubActive = page.hubActive ? 1 : 0;
@@ -57,9 +57,9 @@ TankBuildResult BuildHubData(const TankPageInput& page, DeviceRecord& record)
     const bool item = page.mlPerBitIndex >= 0 && page.mlPerBitIndex < static_cast<int>(std::size(kMlPerBitItems));
     hub.setMlPerBit(item ? kMlPerBitItems[page.mlPerBitIndex] : 0);
 
-    size_t count = DeviceRecord::kTarePoints;
-    for (size_t i = 0; i < DeviceRecord::kTarePoints; ++i) {
-        const TarePoint& p = record.tarePoints[i];
+    size_t count = kTarePoints;
+    for (size_t i = 0; i < kTarePoints; ++i) {
+        const TarePoint& p = points[i];
         if (p.code == 0 && p.litres == 0) {
             count = i;
             break;
@@ -73,6 +73,9 @@ TankBuildResult BuildHubData(const TankPageInput& page, DeviceRecord& record)
         const auto fraction = static_cast<uint16_t>(static_cast<double>(p.litres) * 65535.0 / *volume + 0.5);
         hub.setPoint(i, p.code, fraction);
     }
+    // The device would turn its output over to a table without points.
+    if (count == 0 && page.hubActive)
+        return {TankBuildResult::EmptyWhileActive};
     hub.setPointCount(static_cast<uint16_t>(count));
     hub.setLength(sensor::HubDataV2::kSize);
     hub.seal();

@@ -4,10 +4,15 @@
 
 #include "src/lqtool/shared/tare_table.h"
 
+#include <array>
 #include <string>
 
 // The device's tank table (HUB_DATA version 2) as the tank page reads and builds it.
 namespace lqtool {
+
+// The tank page's table of points: it ends at the first point whose code and litres are both 0.
+inline constexpr size_t kTarePoints = sensor::HubDataV2::kMaxPoints;
+using TarePoints = std::array<TarePoint, kTarePoints>;
 
 enum class HubDataCheck {
     Ok,
@@ -20,7 +25,7 @@ HubDataCheck CheckHubData(const sensor::HubDataV2& hub);
 // The item of the millilitres-per-bit list: the whole part of log10(value), -1 (none) for 0.
 int MlPerBitIndex(uint16_t mlPerBit);
 // All 120 points cleared, then the structure's points with litres = fraction x volume / 65535.
-void DecodeTarePoints(const sensor::HubDataV2& hub, std::array<TarePoint, DeviceRecord::kTarePoints>& points);
+void DecodeTarePoints(const sensor::HubDataV2& hub, TarePoints& points);
 
 // What the tank page holds when the table is written.
 struct TankPageInput {
@@ -33,17 +38,18 @@ struct TankPageInput {
 struct TankBuildResult {
     enum Error {
         None,
-        VolumeWrong,      // not a finite number of 0 or more
-        VolumeUndefined,  // 0 while the table has points
-        LitresNegative,   // a point's litres below 0; `row` counts from 1
-        LitresWrong,      // a point's litres above the volume (or no number); `row` counts from 1
+        VolumeWrong,       // not a finite number of 0 or more
+        VolumeUndefined,   // 0 while the table has points
+        LitresNegative,    // a point's litres below 0; `row` counts from 1
+        LitresWrong,       // a point's litres above the volume (or no number); `row` counts from 1
+        EmptyWhileActive,  // no point, while the page turns the device's table output on
     };
     Error error = None;
     int row = 0;
 };
 
-// Builds the record's HUB_DATA from the page and its tarePoints: length 512, version 0x0200,
-// sealed. A refusal leaves hubData as it was and clears hubDataValid.
-TankBuildResult BuildHubData(const TankPageInput& page, DeviceRecord& record);
+// Builds the record's HUB_DATA from the page and its points: length 512, version 0x0200, sealed.
+// A refusal leaves hubData as it was and clears hubDataValid.
+TankBuildResult BuildHubData(const TankPageInput& page, const TarePoints& points, DeviceRecord& record);
 
 }  // namespace lqtool

@@ -14,6 +14,8 @@ namespace lqtool {
 struct TarePoint {
     uint16_t code = 0;
     float litres = 0;
+
+    bool operator==(const TarePoint&) const = default;
 };
 
 // The 16-bit sum of the first `words` little-endian words of the bytes, never reaching past them.

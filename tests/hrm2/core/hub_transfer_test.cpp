@@ -153,14 +153,23 @@ TEST(HubTransfer, AWriteCutShortSaysTheHubIsLeftInactiveWithPartOfItsBlocks)
         sim::Fault fault;
         size_t requests;  // the wake-up first; the last one unanswered or refused
         std::string status;
-        bool cut;
+        std::string consequence;  // after the status, on a line of its own
+        bool activeAfter;
     };
     const std::string noAnswer = "Статус устройства: Устройство не отвечает";
+    const Hrm2Texts texts;
     const Case cases[] = {
-        {"dead after the settings block", {sim::FaultKind::Silence, -1, -1, 0, 3}, 4, noAnswer, true},
-        {"dead at the mode switch", {sim::FaultKind::Silence, -1, -1, 0, 1}, 2, noAnswer, true},
+        {"dead after the settings block", {sim::FaultKind::Silence, -1, -1, 0, 3}, 4, noAnswer,
+         texts.msg_hub_write_interrupted, false},
+        // Nothing acknowledged: the old blocks, the hub perhaps inactive.
+        {"dead at the mode switch", {sim::FaultKind::Silence, -1, -1, 0, 1}, 2, noAnswer,
+         texts.msg_hub_write_unanswered, false},
+        // The settings block and four chunks acknowledged; the hub took the closing switch, its answer was
+        // lost.
+        {"dead at the switch back", {sim::FaultKind::Silence, -1, -1, 0, 7}, 8, noAnswer,
+         texts.msg_hub_switch_unconfirmed, true},
         {"mode switch refused", {sim::FaultKind::Refuse, 0x6F, 1, 228, 0}, 2, "Статус устройства: Неверный параметр",
-         false},
+         "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,20 +187,108 @@ TEST(HubTransfer, AWriteCutShortSaysTheHubIsLeftInactiveWithPartOfItsBlocks)
 
         EXPECT_FALSE(bench.session.HubWrite());
         EXPECT_EQ(bench.requestCodes().size(), c.requests) << bench.trace();
+        const bool answered = c.consequence.empty();
         EXPECT_EQ(bench.view.errors(),
-                  std::vector<std::string> {c.cut ? c.status + '\n' + Hrm2Texts {}.msg_hub_write_interrupted : c.status});
+                  std::vector<std::string> {answered ? c.status : c.status + '\n' + c.consequence});
         EXPECT_EQ(bench.view.progress, 0);
         EXPECT_TRUE(bench.session.SettingsModified());
         bench.sim.faults().clear();
         bench.hub().withState([&](sim::Hrm2Hub::State& s) {
-            EXPECT_EQ(s.stateFlags & sim::Hrm2Hub::kStateFlagsActive, c.cut ? 0 : sim::Hrm2Hub::kStateFlagsActive);
+            EXPECT_EQ(s.stateFlags & sim::Hrm2Hub::kStateFlagsActive, c.activeAfter ? sim::Hrm2Hub::kStateFlagsActive : 0);
+            EXPECT_EQ(s.settings == before.settings.bytes, c.requests == 2);
             if (c.requests == 4) {
                 // The new settings block, the old data past the first chunk.
                 EXPECT_EQ(s.settings, bench.session.blocks().settings.bytes);
                 EXPECT_NE(s.settings, before.settings.bytes);
                 EXPECT_TRUE(std::equal(s.data.begin() + 64, s.data.begin() + 256, before.data.bytes.begin() + 64));
             }
+            if (c.activeAfter && !answered) {
+                EXPECT_EQ(s.settings, bench.session.blocks().settings.bytes);
+                EXPECT_TRUE(std::equal(s.data.begin(), s.data.begin() + bench.session.blocks().data.Length(),
+                                       bench.session.blocks().data.bytes.begin()));
+            }
         });
+    }
+}
+
+// The hub write cut short, the line back, the tool connected again and the hub's blocks failing
+// their check word: the tables stay the fitter's, and the write asked for stores them.
+TEST(HubTransfer, ARepeatedWriteAfterACutLineStoresTheFittersTables)
+{
+    SessionBench bench(threeSensors());
+    bench.hub().withState([](sim::Hrm2Hub::State& s) { s.stateFlags = sim::Hrm2Hub::kStateFlagsActive; });
+    bench.connect();
+    ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
+    bench.session.tables()[1][3] = {4000, 90.0f};
+    bench.session.MarkSettingsModified();
+    const HubTables fitters = bench.session.tables();
+    const HubPage page = bench.view.page;
+
+    // Dead after the wake-up, the mode switch, the settings block and the first chunk.
+    bench.sim.faults().add({sim::FaultKind::Silence, -1, -1, 0, 4});
+    EXPECT_FALSE(bench.session.HubWrite());
+    bench.sim.faults().clear();
+    bench.view.clear();
+    bench.session.Open();
+    ASSERT_EQ(bench.view.texts("hub page").size(), 1u) << bench.trace();
+    EXPECT_FALSE(bench.session.HubRead());
+    EXPECT_EQ(bench.view.errors(), std::vector<std::string> {"Неверная CRC структуры HUB_DATA"});
+    EXPECT_TRUE(bench.view.texts("show page").empty());
+    EXPECT_TRUE(bench.session.tables() == fitters);
+    EXPECT_TRUE(bench.session.SettingsModified());
+
+    ASSERT_TRUE(bench.session.HubWrite()) << bench.trace();
+    ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
+    EXPECT_EQ(bench.view.page.slots[1].tableLength, "4");
+    const HubTables& read = bench.session.tables();
+    for (size_t slot = 0; slot < 3; ++slot)
+        for (size_t r = 0; r < 5; ++r) {
+            EXPECT_EQ(read[slot][r].code, fitters[slot][r].code) << slot << ' ' << r;
+            EXPECT_NEAR(read[slot][r].litres, fitters[slot][r].litres, 0.01) << slot << ' ' << r;
+        }
+    EXPECT_EQ(bench.view.page.hubActive, page.hubActive);
+}
+
+// Active mode over tables that hold no point is refused before anything is sent; one point in any
+// slot, or the mode off, is written.
+TEST(HubTransfer, ActiveModeWithoutAPointIsRefused)
+{
+    struct Case {
+        const char* what;
+        bool active;
+        bool point;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"active, no point", true, false, true},
+        {"active, a point in slot 2", true, true, false},
+        {"inactive, no point", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionBench bench(threeSensors());
+        bench.connect();
+        ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
+        const HubBlocks before = bench.session.blocks();
+        for (HubTable& table : bench.session.tables())
+            table.fill({});
+        if (c.point)
+            bench.session.tables()[2][0] = {100, 1.0f};
+        bench.view.page.hubActive = c.active;
+        bench.view.clear();
+        bench.sim.traffic().clear();
+        EXPECT_EQ(bench.session.HubWrite(), !c.refused) << bench.trace();
+        if (c.refused) {
+            EXPECT_EQ(bench.view.errors(), std::vector<std::string> {Hrm2Texts {}.msg_tare_tables_empty_hub_active});
+            EXPECT_TRUE(bench.requestCodes().empty());
+            EXPECT_EQ(bench.session.blocks().settings.bytes, before.settings.bytes);
+            EXPECT_EQ(bench.session.blocks().data.bytes, before.data.bytes);
+        } else {
+            EXPECT_TRUE(bench.view.errors().empty());
+            bench.hub().withState([&](sim::Hrm2Hub::State& s) {
+                EXPECT_EQ((s.stateFlags & sim::Hrm2Hub::kStateFlagsActive) != 0, c.active);
+            });
+        }
     }
 }
 

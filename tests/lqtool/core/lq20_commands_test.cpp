@@ -73,6 +73,7 @@ struct CommandsBench {
     }
 
     DeviceRecord& record() { return *commands.Record(); }
+    TarePoints& table() { return commands.tarePoints(); }
     void clear()
     {
         lq.sim.traffic().clear();
@@ -332,11 +333,12 @@ TEST(Lq20Commands, TankTableRoundTripThroughTheDevice)
     });
     ASSERT_FALSE(bench.commands.CmdReadTankTable());
     DeviceRecord& r = bench.record();
+    TarePoints& table = bench.table();
     EXPECT_EQ(bench.view.texts("tank header"), std::vector<std::string> {"2.00"});
     EXPECT_EQ(r.hubActive, 1);
-    EXPECT_EQ(r.tarePoints[1].code, 2000);
-    EXPECT_NEAR(r.tarePoints[1].litres, 50.0f, 0.001f);
-    EXPECT_EQ(r.tarePoints[3].code, 0);
+    EXPECT_EQ(table[1].code, 2000);
+    EXPECT_NEAR(table[1].litres, 50.0f, 0.001f);
+    EXPECT_EQ(table[3].code, 0);
 
     bench.clear();
     bench.view.tankPage = {false, "200", false, 3};
@@ -351,35 +353,40 @@ TEST(Lq20Commands, TankTableRoundTripThroughTheDevice)
     EXPECT_EQ(written.bytes, r.hubData.bytes);
     EXPECT_EQ(bench.device([](sim::Lq20Device::State& s) { return s.flags2; }), 0x00);
 
-    const auto before = r.tarePoints;
-    r.tarePoints.fill({});
+    const auto before = table;
+    table.fill({});
     ASSERT_FALSE(bench.commands.CmdReadTankTable());
     EXPECT_FLOAT_EQ(r.hubData.TankVolume(), 200.0f);
     EXPECT_EQ(r.hubData.MlPerBit(), 1000);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(r.tarePoints[i].code, before[i].code);
-        EXPECT_NEAR(r.tarePoints[i].litres, before[i].litres, 200.0 / 65535);
+        EXPECT_EQ(table[i].code, before[i].code);
+        EXPECT_NEAR(table[i].litres, before[i].litres, 200.0 / 65535);
     }
 }
 
 // The line goes dead during "Установить" (or the device refuses the first switch): the box says
 // what the device may now hold and to write again, unless the device refused before anything.
-TEST(Lq20Commands, ATableWriteCutShortSaysTheDeviceHoldsAPartOfItWithItsOutputOff)
+TEST(Lq20Commands, ATableWriteCutShortSaysWhatTheDeviceMayHold)
 {
+    const Lq20Texts texts;
     struct Case {
         const char* what;
         sim::Fault fault;
         size_t requests;  // the last one unanswered or refused
         std::string status;
-        bool cut;
+        std::string consequence;  // after the status, on a line of its own
         bool outputOff;
     };
     const Case cases[] = {
-        {"dead after 4 of 16 blocks", {sim::FaultKind::Silence, -1, -1, 0, 5}, 6, kNoAnswer, true, true},
-        {"dead at the output switch", {sim::FaultKind::Silence, -1, -1, 0, 0}, 1, kNoAnswer, true, true},
+        {"dead after 4 of 16 blocks", {sim::FaultKind::Silence, -1, -1, 0, 5}, 6, kNoAnswer,
+         texts.msg_tank_table_write_interrupted, true},
+        // Nothing acknowledged: the old table, the output perhaps off.
+        {"dead at the output switch", {sim::FaultKind::Silence, -1, -1, 0, 0}, 1, kNoAnswer,
+         texts.msg_tank_table_write_unanswered, true},
         // The device took the last switch; its answer was lost.
-        {"dead at the switch back", {sim::FaultKind::Silence, -1, -1, 0, 17}, 18, kNoAnswer, true, false},
-        {"switch refused", {sim::FaultKind::Refuse, 0x6F, 1, 229, 0}, 1, "Статус устройства: Хаб активен", false, false},
+        {"dead at the switch back", {sim::FaultKind::Silence, -1, -1, 0, 17}, 18, kNoAnswer,
+         texts.msg_tank_table_switch_unconfirmed, false},
+        {"switch refused", {sim::FaultKind::Refuse, 0x6F, 1, 229, 0}, 1, "Статус устройства: Хаб активен", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -389,21 +396,22 @@ TEST(Lq20Commands, ATableWriteCutShortSaysTheDeviceHoldsAPartOfItWithItsOutputOf
             s.flags2 = 0x08;  // the table output on
         });
         // A full table, so that every block of it differs from the device's.
-        for (size_t i = 0; i < bench.record().tarePoints.size(); ++i)
-            bench.record().tarePoints[i] = {static_cast<uint16_t>(i + 1), static_cast<float>(i)};
+        for (size_t i = 0; i < bench.table().size(); ++i)
+            bench.table()[i] = {static_cast<uint16_t>(i + 1), static_cast<float>(i)};
         bench.view.tankPage = {true, "200", false, 3};
         bench.clear();
         bench.lq.sim.faults().add(c.fault);
         EXPECT_FALSE(bench.commands.CmdWriteTankTable());
         EXPECT_EQ(bench.wire().size(), c.requests);
         EXPECT_EQ(bench.view.texts("status"), std::vector<std::string> {c.status});
-        const std::string box = c.cut ? c.status + "\n" + bench.texts.msg_tank_table_write_interrupted : c.status;
+        const std::string box = c.consequence.empty() ? c.status : c.status + "\n" + c.consequence;
         EXPECT_EQ(bench.view.texts("error"), std::vector<std::string> {box});
         EXPECT_EQ(bench.view.whats().back(), "enable tank");
         EXPECT_EQ(bench.mailbox.slot(), CmdCodePollTankPage);
         const auto [flags2, table] =
             bench.device([](sim::Lq20Device::State& s) { return std::pair(s.flags2, s.hubData); });
         EXPECT_EQ((flags2 & 0x08) == 0, c.outputOff);
+        EXPECT_EQ(table.bytes == deviceTable().bytes, c.requests == 1);
         if (c.requests == 6) {
             // The new table up to the block cut off (which the device may have taken), the old one after it.
             const auto& written = bench.record().hubData.bytes;
@@ -419,21 +427,23 @@ TEST(Lq20Commands, ATableThePageCannotBuildSendsNothing)
 {
     struct Case {
         std::string volume;
-        float litres;
+        TarePoint first;
         std::string error;
     };
     const Case cases[] = {
-        {"abc", 1.0f, "Неверный объем бака"},
-        {"nan", 1.0f, "Неверный объем бака"},
-        {"0", 1.0f, "Не введен объем бака"},
-        {"100", 120.0f, "Значение в литрах превышает объем бака,cтрока 1"},
-        {"100", -0.5f, "Значение в литрах меньше нуля, строка 1"},
+        {"abc", {10, 1.0f}, "Неверный объем бака"},
+        {"nan", {10, 1.0f}, "Неверный объем бака"},
+        {"0", {10, 1.0f}, "Не введен объем бака"},
+        {"100", {10, 120.0f}, "Значение в литрах превышает объем бака,cтрока 1"},
+        {"100", {10, -0.5f}, "Значение в литрах меньше нуля, строка 1"},
+        // No point, "Хаб активен" ticked.
+        {"100", {0, 0.0f}, Lq20Texts {}.msg_tank_table_empty_hub_active},
     };
     CommandsBench bench;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         bench.clear();
-        bench.record().tarePoints[0] = {10, c.litres};
+        bench.table()[0] = c.first;
         bench.view.tankPage = {true, c.volume, false, 0};
         EXPECT_FALSE(bench.commands.CmdWriteTankTable());
         EXPECT_TRUE(bench.wire().empty());
@@ -465,12 +475,12 @@ TEST(Lq20Commands, ADeviceTableThatFailsItsChecksIsNotShown)
             c.spoil(s.hubData);
         });
         bench.clear();
-        bench.record().tarePoints.fill({9, 9.0f});
+        bench.table().fill({9, 9.0f});
         EXPECT_FALSE(bench.commands.CmdReadTankTable());
         EXPECT_EQ(bench.view.texts("tank header"), std::vector<std::string> {c.version});
         EXPECT_EQ(bench.view.texts("error"), std::vector<std::string> {c.error});
         EXPECT_TRUE(bench.view.texts("tank fields").empty());
-        EXPECT_EQ(bench.record().tarePoints[119].code, 9);
+        EXPECT_EQ(bench.table()[119].code, 9);
         EXPECT_EQ(bench.view.whats().back(), "enable tank");
         EXPECT_EQ(bench.mailbox.slot(), CmdCodePollTankPage);
     }
@@ -491,13 +501,13 @@ TEST(Lq20Commands, AReadFailureReleasesTheTankPage)
 TEST(Lq20Commands, FreedRecordStaysValidForItsHolder)
 {
     CommandsBench bench;
-    const std::shared_ptr<DeviceRecord> editor = bench.commands.Record();
-    editor->tarePoints[0] = {5, 1.0f};
+    const std::shared_ptr<DeviceRecord> routine = bench.commands.Record();
+    routine->probeLength = 5;
     bench.commands.FreeRecord();
     EXPECT_EQ(bench.commands.Record(), nullptr);
-    EXPECT_EQ(editor->tarePoints[0].code, 5);
+    EXPECT_EQ(routine->probeLength, 5u);
     bench.clear();
     EXPECT_FALSE(bench.commands.CmdPollInfo());  // no record: nothing is sent
     EXPECT_TRUE(bench.wire().empty());
-    EXPECT_NE(bench.commands.CreateRecord(), editor);
+    EXPECT_NE(bench.commands.CreateRecord(), routine);
 }

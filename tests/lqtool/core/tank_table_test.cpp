@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace lqtool;
@@ -16,24 +17,23 @@ uint16_t wordSum(const sensor::HubDataV2& hub)
     return sum;
 }
 
-DeviceRecord recordWithPoints(std::initializer_list<TarePoint> points)
+TarePoints tableOf(std::initializer_list<TarePoint> points)
 {
-    DeviceRecord r;
-    size_t i = 0;
-    for (const TarePoint& p : points)
-        r.tarePoints[i++] = p;
-    return r;
+    TarePoints table {};
+    std::copy(points.begin(), points.end(), table.begin());
+    return table;
 }
 
 }  // namespace
 
 TEST(BuildHubData, BuildsASealedStructure)
 {
-    DeviceRecord r = recordWithPoints({{100, 0}, {2000, 50.0f}, {4000, 100.0f}});
+    const TarePoints points = tableOf({{100, 0}, {2000, 50.0f}, {4000, 100.0f}});
+    DeviceRecord r;
     r.hubData.bytes[20] = 0x5A;                // behind the fields: kept
     r.hubData.setPoint(5, 0x1111, 0x2222);     // behind the count: kept
     r.hubData.setFlags(0x81);
-    const TankBuildResult result = BuildHubData({true, " 100.0 ", true, 2}, r);
+    const TankBuildResult result = BuildHubData({true, " 100.0 ", true, 2}, points, r);
     ASSERT_EQ(result.error, TankBuildResult::None);
     const sensor::HubDataV2& h = r.hubData;
     EXPECT_EQ(r.hubDataValid, 1);
@@ -53,7 +53,7 @@ TEST(BuildHubData, BuildsASealedStructure)
     EXPECT_EQ(h.bytes[20], 0x5A);
     EXPECT_EQ(h.LevelCode(5), 0x1111);
 
-    const TankBuildResult noItem = BuildHubData({false, "100", false, -1}, r);
+    const TankBuildResult noItem = BuildHubData({false, "100", false, -1}, points, r);
     ASSERT_EQ(noItem.error, TankBuildResult::None);
     EXPECT_EQ(r.hubData.MlPerBit(), 0);
     EXPECT_EQ(r.hubData.Flags(), 0x81);
@@ -63,17 +63,18 @@ TEST(BuildHubData, BuildsASealedStructure)
 TEST(BuildHubData, EmptyTablePassesWithVolumeZero)
 {
     DeviceRecord r;
-    ASSERT_EQ(BuildHubData({false, "0", false, 0}, r).error, TankBuildResult::None);
+    ASSERT_EQ(BuildHubData({false, "0", false, 0}, TarePoints {}, r).error, TankBuildResult::None);
     EXPECT_EQ(r.hubData.PointCount(), 0);
     EXPECT_EQ(r.hubDataValid, 1);
 }
 
 TEST(BuildHubData, FullTableCountsAll120)
 {
+    TarePoints points;
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {static_cast<uint16_t>(i + 1), static_cast<float>(i)};
     DeviceRecord r;
-    for (size_t i = 0; i < r.tarePoints.size(); ++i)
-        r.tarePoints[i] = {static_cast<uint16_t>(i + 1), static_cast<float>(i)};
-    ASSERT_EQ(BuildHubData({false, "200", false, 0}, r).error, TankBuildResult::None);
+    ASSERT_EQ(BuildHubData({false, "200", false, 0}, points, r).error, TankBuildResult::None);
     EXPECT_EQ(r.hubData.PointCount(), 120);
 }
 
@@ -84,6 +85,7 @@ TEST(BuildHubData, RefusesAndChangesNothing)
         std::vector<TarePoint> points;
         TankBuildResult::Error error;
         int row;
+        bool hubActive = false;
     };
     const Case cases[] = {
         {"", {}, TankBuildResult::VolumeWrong, 0},
@@ -98,16 +100,20 @@ TEST(BuildHubData, RefusesAndChangesNothing)
         {"100", {{10, 1.0f}, {20, -1.0f}}, TankBuildResult::LitresNegative, 2},
         {"100", {{10, 1.0f}, {20, 2.0f}, {30, NAN}}, TankBuildResult::LitresWrong, 3},
         {"100", {{0, 5.0f}, {20, INFINITY}}, TankBuildResult::LitresWrong, 2},
+        // The device's output would be turned over to a table without points.
+        {"100", {}, TankBuildResult::EmptyWhileActive, 0, true},
+        {"0", {{0, 0.0f}, {10, 1.0f}}, TankBuildResult::EmptyWhileActive, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("volume '" + c.volume + "'");
+        TarePoints points {};
+        std::copy(c.points.begin(), c.points.end(), points.begin());
         DeviceRecord r;
-        std::copy(c.points.begin(), c.points.end(), r.tarePoints.begin());
         r.hubData.setPointCount(7);
         r.hubData.setTankVolume(55.5f);
         r.hubDataValid = 1;
         const auto before = r.hubData.bytes;
-        const TankBuildResult result = BuildHubData({false, c.volume, true, 1}, r);
+        const TankBuildResult result = BuildHubData({c.hubActive, c.volume, true, 1}, points, r);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.row, c.row);
         EXPECT_EQ(r.hubDataValid, 0);
@@ -205,7 +211,7 @@ TEST(TankTable, VersionTextItemIndexAndDecode)
     h.setPoint(0, 10, 0);
     h.setPoint(1, 900, 65535);
     h.setPoint(2, 1000, 100);  // behind the count
-    std::array<TarePoint, DeviceRecord::kTarePoints> points;
+    TarePoints points;
     points.fill({7, 7.0f});
     DecodeTarePoints(h, points);
     EXPECT_EQ(points[0].code, 10);

@@ -2,13 +2,16 @@
 
 #include "sim/fault_plan.h"
 #include "src/protocols/sensor/sensor_frame.h"
+#include "tests/support/due_mark.h"
 #include "tests/support/poll_until.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 using namespace lqtool;
 using namespace std::chrono_literals;
@@ -167,9 +170,7 @@ TEST(UartCommon, ClosedPortAndRequestsThatCannotGoOut)
 {
     Lq20Bench bench;
     uint32_t value = 77;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(bench.uart.UartReadValue(0x80, 1, value), uart_status::PortNotOpen);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
     EXPECT_EQ(value, 77u);
     auto entry = bench.lastEntry();
     EXPECT_EQ(entry.length, 0u);
@@ -188,8 +189,24 @@ TEST(UartCommon, ClosedPortAndRequestsThatCannotGoOut)
     EXPECT_EQ(entry.status, uart_status::NotWritten);
     EXPECT_TRUE(bench.sim.traffic().requests().empty());
 
+    // Once closed, a request ends at once rather than after the wait for its writing, which the
+    // layer keeps from the port it had open: run on a thread of its own, it has ended before a
+    // mark due then (the clock cannot end that wait sooner).
     bench.uart.UartClose();
-    EXPECT_EQ(bench.uart.UartReadValue(0x80, 1, value), uart_status::PortNotOpen);
+    ASSERT_GT(bench.uart.waits().requestSentMs, 0);
+    std::atomic<UartStatus> status = uart_status::Done;
+    std::atomic<bool> ended = false;
+    const testsupport::DueMark mark(std::chrono::milliseconds(bench.uart.waits().requestSentMs),
+                                    [&] { return ended.load(); });
+    std::thread request([&] {
+        status = bench.uart.UartReadValue(0x80, 1, value);
+        ended = true;
+    });
+    const bool settled = testsupport::waitUntil([&] { return ended || mark.passed(); });
+    request.join();
+    ASSERT_TRUE(settled);
+    EXPECT_TRUE(!mark.passed() || mark.metInTime());
+    EXPECT_EQ(status, uart_status::PortNotOpen);
     EXPECT_EQ(bench.uart.UartClose(), 0);
 }
 

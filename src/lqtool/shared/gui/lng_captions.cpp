@@ -55,8 +55,9 @@ void ApplyLngCaptions(QWidget* form, const LngFile& lng)
 
 void UseLngLanguage(const LngFile& lng)
 {
+    // Without a section of its texts the tool speaks its built-in Russian ones.
     const std::optional<QLocale::Language> language =
-        lng.HasSelectedSection() ? platform::languageNamed(QString::fromStdString(lng.Selected())) : std::nullopt;
+        lng.HasSelectedSection() ? platform::languageNamed(QString::fromStdString(lng.Selected())) : QLocale::Russian;
     if (language)
         platform::useInterfaceLanguage(*language);
     else

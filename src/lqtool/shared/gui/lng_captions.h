@@ -15,8 +15,9 @@ class LngFile;
 // the form's texts.
 void ApplyLngCaptions(QWidget* form, const LngFile& lng);
 
-// Qt's own texts and dates in the language of the chosen section, when the file has that section
-// and its name is a language Qt knows; otherwise in the desktop's language.
+// Qt's own texts and dates in the language the tool's texts are in: Russian, that of the built-in
+// texts, when the file has no section for the chosen language; the section's language when Qt
+// knows its name; otherwise, for a section in a language Qt does not know, the desktop's.
 void UseLngLanguage(const LngFile& lng);
 
 // The languages the file offers, the chosen one selected (none when it is not offered), without

@@ -297,13 +297,15 @@ void ProbeRun::writeSondParam(uint8_t value)
 
 void ProbeRun::ApplyPReportMode()
 {
-    if (const std::optional<bool> acknowledged = write([this](THandlerCommand1&) { return session_.ApplyPReportMode(); }))
+    if (const std::optional<bool> acknowledged =
+            write([this](THandlerCommand1&) { return session_.ApplyPReportMode(); }))
         noteModeByte(changedA_, state().ModeA, saved_.modeA, *acknowledged);
 }
 
 void ProbeRun::ApplyReportMode2()
 {
-    if (const std::optional<bool> acknowledged = write([this](THandlerCommand1&) { return session_.ApplyReportMode2(); }))
+    if (const std::optional<bool> acknowledged =
+            write([this](THandlerCommand1&) { return session_.ApplyReportMode2(); }))
         noteModeByte(changedB_, state().ModeB, saved_.modeB, *acknowledged);
 }
 

@@ -40,7 +40,7 @@ public:
     void ShowProbeTypeInWindow() override {}
     void ShowProbeSetUp() override {}
     void endProcedure() override {}
-    void showLinkLost(const quarvel::HeldValues&) override {}
+    void showReadWriteError(const quarvel::HeldValues&) override {}
     void showProcedureInterrupted(const quarvel::HeldValues&, bool) override {}
 };
 

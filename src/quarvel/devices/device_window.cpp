@@ -592,7 +592,7 @@ void DeviceWindow::EndKmPreparation()
         procedurePage_->EndKmPreparation();
 }
 
-void DeviceWindow::showLinkLost(const HeldValues& held)
+void DeviceWindow::showReadWriteError(const HeldValues& held)
 {
     showProcedureInterrupted(held, true);
     if (row_.guided)

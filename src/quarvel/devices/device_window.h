@@ -123,7 +123,7 @@ public:
     void EndProbePresetSearch() override;
     void EndKmPreparation() override;
     void endProcedure() override;
-    void showLinkLost(const HeldValues& held) override;
+    void showReadWriteError(const HeldValues& held) override;
     void showProcedureInterrupted(const HeldValues& held, bool sensorSilent) override;
 
 private:

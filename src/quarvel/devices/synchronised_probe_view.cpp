@@ -66,9 +66,9 @@ void SynchronisedProbeView::endProcedure()
     synchronised([](ProbeView& v) { v.endProcedure(); });
 }
 
-void SynchronisedProbeView::showLinkLost(const HeldValues& held)
+void SynchronisedProbeView::showReadWriteError(const HeldValues& held)
 {
-    synchronised([&held](ProbeView& v) { v.showLinkLost(held); });
+    synchronised([&held](ProbeView& v) { v.showReadWriteError(held); });
 }
 
 void SynchronisedProbeView::showProcedureInterrupted(const HeldValues& held, bool sensorSilent)

@@ -179,7 +179,8 @@ TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
         sentCodes();
     };
     // Bytes A (averaging off) and B (stretching off, as it was) went out, then the compensation's
-    // two writes went unanswered.
+    // first write went unanswered, which ends the procedure, and so did the first request of the
+    // give-back, the class read.
     const QString told = caption(139) + QStringLiteral(
         "\nThe probe procedure was interrupted. The sensor may still hold what it set: averaging, the probe zero "
         "(CapDacA, CapOff). Run the procedure again.");
@@ -190,7 +191,7 @@ TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
     page().bbNextPage->click();
     ASSERT_TRUE(main.waitForProcedure());
     EXPECT_EQ(dialogs.messages(), QStringList {told});
-    EXPECT_EQ(sentCodes().size(), 5u);
+    EXPECT_EQ(sentCodes().size(), 4u);
     EXPECT_EQ(visibleTabs(), (std::vector<bool> {true, false, false})) << "back on the first page";
     EXPECT_TRUE(normal.PageControl1->tabBar()->isEnabled());
     EXPECT_TRUE(page().bbNextPage->isEnabled());
@@ -211,7 +212,7 @@ TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
     cal.GroupBox1->bbFindProbe->click();
     ASSERT_TRUE(main.waitForProcedure());
     EXPECT_EQ(dialogs.messages(), QStringList {told});
-    EXPECT_EQ(sentCodes().size(), 5u) << "the probe row is not read again";
+    EXPECT_EQ(sentCodes().size(), 4u) << "the probe row is not read again";
     EXPECT_EQ(visibleTabs(), tabs);
     EXPECT_TRUE(cal.GroupBox1->bbFindProbe->isEnabled());
     EXPECT_EQ(cal.progressRow->ProgressBar1->value(), 0);

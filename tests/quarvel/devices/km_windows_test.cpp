@@ -319,6 +319,37 @@ TEST_F(KmWindowsTest, TheEngineeringViewFindsThePresetAndTheKmPanelLocksItsPages
     EXPECT_EQ(main.startCode, QStringLiteral("500"));
 }
 
+// The search's closing restore of byte A goes unanswered, and so does the give-back's: the
+// read/write error naming what the sensor may hold, the preset given back, byte A shown unread until
+// a read succeeds.
+TEST_F(KmWindowsTest, AnEngineeringSearchWhoseRestoreGoesUnansweredEndsWithTheReadWriteError)
+{
+    main.preset([](auto& s) { s.reportMode2 = 0x20; });  // 16 bit, switches off
+    DeviceWindow& w = open(DeviceWindowKind::TForm10);
+    auto& probe = pageOf<KmProbePage>(PageKind::SensorCalibration);
+    w.PageControl1->setCurrentWidget(&probe);
+    EXPECT_TRUE(page().cbFilter->isEnabled() && page().cbFilter->isChecked());
+    main.sensor->faults().add({sim::FaultKind::Silence, sensor::SET_AUTO_MODE, 2, 0, 1});
+    sentCodes();
+    probe.GroupBox1->bbFindProbe->click();
+    ASSERT_TRUE(main.waitForProcedure());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList {caption(139) + QStringLiteral("\nThe probe procedure was interrupted. The sensor may still "
+                                                         "hold what it set: averaging. Run the procedure again.")});
+    const Codes sent = sentCodes();
+    EXPECT_EQ(Codes(sent.end() - 4, sent.end()),
+              (Codes {sensor::SET_SOND_LEN, sensor::SET_KU, sensor::SET_FF_PER_BIT, sensor::SET_AUTO_MODE}))
+        << "the preset given back, byte A once more, nothing after it went unanswered";
+    const auto s = main.sensorState();
+    EXPECT_EQ(presetOfValues(s.ku, s.fFPerBit), 3);
+    EXPECT_EQ(probe.GroupBox1->cbTypeProbe->currentIndex(), 3);
+    EXPECT_TRUE(probe.GroupBox1->cbTypeProbe->isEnabled());
+    EXPECT_TRUE(w.PollTimer->isActive());
+    EXPECT_FALSE(page().cbFilter->isEnabled() || page().cbFilter->isChecked()) << "byte A unread";
+    w.PageControl1->setCurrentIndex(0);
+    EXPECT_TRUE(page().cbFilter->isEnabled());
+}
+
 TEST_F(KmWindowsTest, AnUnfinishedCalibrationContinuesInTheGridWithoutReadingTheSensorsTable)
 {
     auto stored = fixture::points(3);

@@ -147,14 +147,20 @@ HeldValues ProbeRun::held() const
 
 void ProbeRun::endRun()
 {
-    if (lineLost() || (!cutShort_ && link().unansweredInRow() > 0)) {
-        view_.showLinkLost(held());
+    if (lineLost()) {
+        view_.showReadWriteError(held());
         return;
     }
-    if (!cutShort_)
+    // The sensor refused or left unanswered a write, or left the procedure's last requests
+    // unanswered: it may not hold what the run set, whatever the run did after.
+    const bool failed = writeFailed_ || (!cutShort_ && link().unansweredInRow() > 0);
+    if (!failed && !cutShort_)
         return;
-    const bool answered = giveBack();
-    if (const HeldValues left = held(); !left.empty())
+    const bool answered = (cutShort_ || writeFailed_) ? giveBack() : true;
+    const HeldValues left = held();
+    if (failed)
+        view_.showReadWriteError(left);
+    else if (!left.empty())
         view_.showProcedureInterrupted(left, !answered);
 }
 
@@ -231,13 +237,19 @@ uint16_t ProbeRun::readCodeC()
 
 void ProbeRun::writeCapDacA(uint8_t value)
 {
-    if (exchange([value](THandlerCommand1& link) { link.SetCapDacA(value); return true; }))
+    if (write([value](THandlerCommand1& link) {
+            link.SetCapDacA(value);
+            return link.ErrorWrite;
+        }))
         changed_.add(HeldValue::Zero);
 }
 
 void ProbeRun::writeCapOff(uint16_t value)
 {
-    if (exchange([value](THandlerCommand1& link) { link.SetCapOff(value); return true; }))
+    if (write([value](THandlerCommand1& link) {
+            link.SetCapOff(value);
+            return link.ErrorWrite;
+        }))
         changed_.add(HeldValue::Zero);
 }
 
@@ -256,7 +268,7 @@ std::optional<uint8_t> ProbeRun::readSondLen()
 
 void ProbeRun::writeSondLen(uint8_t value)
 {
-    const std::optional<bool> acknowledged = exchange([value](THandlerCommand1& link) -> std::optional<bool> {
+    const std::optional<bool> acknowledged = write([value](THandlerCommand1& link) {
         link.SetSondLen(value);
         return link.ErrorWrite;
     });
@@ -273,7 +285,10 @@ void ProbeRun::writeSondLen(uint8_t value)
 
 void ProbeRun::writeSondParam(uint8_t value)
 {
-    if (exchange([value](THandlerCommand1& link) { link.SetSondParam(value); return true; })) {
+    if (write([value](THandlerCommand1& link) {
+            link.SetSondParam(value);
+            return link.ErrorWrite;
+        })) {
         if (value <= 1)
             zerosSaved_ = static_cast<uint8_t>(zerosSaved_ | 1 << value);
         changed_.add(HeldValue::Zero);
@@ -283,20 +298,20 @@ void ProbeRun::writeSondParam(uint8_t value)
 void ProbeRun::ApplyPReportMode()
 {
     if (const std::optional<bool> acknowledged =
-            exchange([this](THandlerCommand1&) -> std::optional<bool> { return session_.ApplyPReportMode(); }))
+            write([this](THandlerCommand1&) { return session_.ApplyPReportMode(); }))
         noteModeByte(changedA_, state().ModeA, saved_.modeA, *acknowledged);
 }
 
 void ProbeRun::ApplyReportMode2()
 {
     if (const std::optional<bool> acknowledged =
-            exchange([this](THandlerCommand1&) -> std::optional<bool> { return session_.ApplyReportMode2(); }))
+            write([this](THandlerCommand1&) { return session_.ApplyReportMode2(); }))
         noteModeByte(changedB_, state().ModeB, saved_.modeB, *acknowledged);
 }
 
 void ProbeRun::writeFMSOffSet(uint16_t value)
 {
-    if (const std::optional<bool> acknowledged = exchange([value](THandlerCommand1& link) -> std::optional<bool> {
+    if (const std::optional<bool> acknowledged = write([value](THandlerCommand1& link) {
             link.SetFMSOffSet(value);
             return link.ErrorWrite;
         }))
@@ -305,21 +320,26 @@ void ProbeRun::writeFMSOffSet(uint16_t value)
 
 void ProbeRun::applyPreset(uint8_t row)
 {
-    // Three writes: a line that dies between them, or a stop, leaves the rest out.
+    // Three writes: a line that dies between them, one of them failing, or a stop leaves the rest out.
     bool sent = false;
-    const bool acknowledged = ApplyProbePreset(link(), row, [this, &sent] {
-        if (!mayExchange())
-            return true;
-        sent = true;
-        return false;
+    bool leftOut = false;
+    const bool acknowledged = ApplyProbePreset(link(), row, [this, &sent, &leftOut] {
+        if (sent && !link().ErrorWrite)
+            writeFailed_ = true;
+        leftOut = !mayExchange();
+        sent = sent || !leftOut;
+        return leftOut;
     });
-    if (sent)
-        noteWrite(HeldValue::Preset, acknowledged && saved_.preset == row);
+    if (!sent)
+        return;
+    if (!acknowledged && !leftOut)
+        writeFailed_ = true;
+    noteWrite(HeldValue::Preset, acknowledged && saved_.preset == row);
 }
 
 bool ProbeRun::writeReferenceBlock(const sensor::ProbeReferenceBlock& block)
 {
-    const std::optional<bool> acknowledged = exchange([&block](THandlerCommand1& link) -> std::optional<bool> {
+    const std::optional<bool> acknowledged = write([&block](THandlerCommand1& link) {
         link.SetFMSRefParam(block);
         return link.ErrorWrite;
     });

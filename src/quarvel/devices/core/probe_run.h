@@ -37,17 +37,17 @@ public:
     virtual void EndKmPreparation() {}
     // After the procedure's last exchange: the window and the main window's panels are usable again.
     virtual void endProcedure() = 0;
-    // The sensor stopped answering (or its port hung up) and the procedure stopped where it was:
-    // Caption139 with the interruption (what the sensor may hold of what the procedure set), and
-    // the window as after the procedure's other failures, without asking the sensor anything more.
-    virtual void showLinkLost(const HeldValues& held) = 0;
+    // The sensor stopped answering (or its port hung up), or refused or left unanswered a write of
+    // the procedure, which stopped there: Caption139 with the interruption (what the sensor may hold
+    // of what the procedure set), and the window as after the procedure's other failures, without
+    // asking the sensor anything more.
+    virtual void showReadWriteError(const HeldValues& held) = 0;
     // A procedure stopped under way (its port closing) could not give the sensor back all it set:
     // the interruption, after Caption139 when the sensor left a give-back unanswered.
     virtual void showProcedureInterrupted(const HeldValues& held, bool sensorSilent) = 0;
 };
 
-// How a procedure waits: the Part's times in full in the program and the benchmark, shortened
-// in tests.
+// How a procedure waits: slept in full in the program and the benchmark, skipped in tests.
 class ProbeWaits {
 public:
     virtual ~ProbeWaits() = default;
@@ -104,9 +104,10 @@ inline constexpr int kLastStatus = 41;
 }  // namespace probe_status
 
 // One run of a probe procedure on the scan thread: the sensor, the starting window and the waits,
-// with the steps the procedures share. Once the run is asked to stop (the port is closing) or has
-// lost the sensor, it sends nothing, waits for nothing and calls no window, so it runs to its end
-// at once; endRun() then ends it on the sensor and says what the fitter must know.
+// with the steps the procedures share. Once the run is asked to stop (the port is closing), has
+// lost the sensor or has had a write refused or left unanswered, it sends nothing, waits for
+// nothing and calls no window, so it runs to its end at once; endRun() then ends it on the sensor
+// and says what the fitter must know.
 // Every write of the run is noted against what the sensor held at the start, so that the run
 // knows at each moment what the sensor may hold of what it set.
 class ProbeRun {
@@ -119,16 +120,16 @@ public:
 
     ProbeRun(SensorSession& session, ProbeView& view, ProbeWaits& waits, std::function<bool()> stopRequested = {});
 
-    bool stopped() const { return stopRequested() || lineLost(); }
+    bool stopped() const { return stopRequested() || lineLost() || writeFailed_; }
     // The sensor left three requests in a row unanswered, or its port hung up.
     bool lineLost() const;
     DeviceState& state() { return session_.state(); }
     // After the procedure. A lost sensor is reported with what it may hold, as is one that left a
     // procedure's last requests unanswered (its last settings may not have been taken). A run
-    // stopped before its own end gives back, one attempt each, what it changed and knows the old
-    // value of: the class it found (which loads that class's zero again), the KM preset it found,
-    // the reference block, bytes A and B and the start code; what the sensor may still hold after
-    // that is reported.
+    // stopped before its own end, or by a write refused or left unanswered, gives back, one attempt
+    // each, what it changed and knows the old value of: the class it found (which loads that
+    // class's zero again), the KM preset it found, the reference block, bytes A and B and the start
+    // code; what the sensor may still hold after that is reported, after a failed write always.
     void endRun();
     // What the sensor may hold now that the run set.
     HeldValues held() const;
@@ -200,6 +201,17 @@ private:
     };
 
     bool stopRequested() const { return stopRequested_ && stopRequested_(); }
+    // One write, as exchange(); nothing unless it went out, else whether it was acknowledged. A write
+    // refused or left unanswered stops the run, a search's too: the sensor may not hold what the run
+    // goes on from, and a search that steers by a value not taken misses without saying why.
+    template <typename F>
+    std::optional<bool> write(F&& f)
+    {
+        const auto acknowledged = exchange([&f](THandlerCommand1& link) -> std::optional<bool> { return f(link); });
+        if (acknowledged && !*acknowledged)
+            writeFailed_ = true;
+        return acknowledged;
+    }
     // Whether the next exchange may go out: not after a stop, but during the give-back that follows
     // it, until a request there goes unanswered.
     bool mayExchange();
@@ -227,6 +239,8 @@ private:
     bool classWritten_ = false;
     // An exchange was left out after the stop request: the run ended before its own end.
     bool cutShort_ = false;
+    // A write of the run was refused or left unanswered.
+    bool writeFailed_ = false;
     bool givingBack_ = false;
 };
 

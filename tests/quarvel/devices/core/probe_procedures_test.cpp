@@ -106,12 +106,12 @@ TEST_F(ProbeProcedureTest, PreparingAnHProbeAgainFindsItsZeroAtTheRewrite)
     EXPECT_EQ(view.statuses, (Statuses {6, 7, 18})) << "the class-1 test passes on the H zero saved";
 }
 
+// A 70 mm probe is found, but reads below the L target even uncompensated.
 TEST_F(ProbeProcedureTest, PrepareProbeFailsWhereTheZeroCannotBeSet)
 {
-    connect(1, probe(900));
-    session.fault(sim::FaultKind::Refuse, sensor::SET_CAPOFF, -1, 1);
+    connect(1, probe(70));
     run(ScanMode::PrepareProbe);
-    EXPECT_EQ(view.statuses, (Statuses {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 5}));
+    EXPECT_EQ(view.statuses, (Statuses {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 5}));
     EXPECT_EQ(view.calls, (Calls {"ShowFirstPageOnly", "EndProcedure"}));
     EXPECT_EQ(sensor().reportModeA, 0x91);
     EXPECT_EQ(sensor().sondLenClass, 7) << "the last class tried stays";
@@ -156,7 +156,7 @@ TEST_F(ProbeProcedureTest, FindZeroSetsTheRangeByItsTargetUnlessOnlyTheFineSearc
         const char* what;
         sim::ProbeConfig probe;
         uint8_t held;
-        bool refuseOffset;
+        bool fineReadsLost;
         uint8_t sondLen;
         uint8_t sondParam;
     };
@@ -169,15 +169,24 @@ TEST_F(ProbeProcedureTest, FindZeroSetsTheRangeByItsTargetUnlessOnlyTheFineSearc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         connect(1, c.probe, c.held);
-        if (c.refuseOffset)
-            session.fault(sim::FaultKind::Refuse, sensor::SET_CAPOFF, -1, 1);
+        if (c.fineReadsLost) {
+            // Every reading of the fine search is spoiled (and counts 0), while its writes are
+            // answered: the coarse search's readings, one per CapDacA write, go through.
+            session.preset([](auto& s) { s.sondParam = 0; });
+            session.takeRequestCodes();
+            run(ScanMode::FindZero);
+            const int coarseReadings = static_cast<int>(session.requestsOf(sensor::SET_CAPDAC_A).size());
+            connect(1, c.probe, c.held);
+            session.link.DeleyTimeMs = 100;
+            session.sensor->faults().add({sim::FaultKind::CorruptChecksum, sensor::DATA_READ, -1, 0, coarseReadings});
+        }
         session.preset([](auto& s) { s.sondParam = 0; });
         session.takeRequestCodes();
         run(ScanMode::FindZero);
         EXPECT_TRUE(view.statuses.empty()) << "the zero search shows no status";
         EXPECT_EQ(view.calls, (Calls {"ShowProbeTypeInWindow", "EndProcedure"}));
         const auto sent = session.takeRequestCodes();
-        EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_SOND_PAR), c.refuseOffset ? 0 : 1);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), sensor::SET_SOND_PAR), c.fineReadsLost ? 0 : 1);
         EXPECT_EQ(sensor().sondLenClass, c.sondLen);
         EXPECT_EQ(sensor().sondParam, c.sondParam);
         EXPECT_EQ(sensor().reportMode2, 0x03);
@@ -285,12 +294,15 @@ TEST_F(AdjustFmsProbeTest, WithoutTheSensorsBlockNothingIsWritten)
     EXPECT_EQ(sensor().reportMode2, 0x0B);
     EXPECT_EQ(sensor().reportModeA, 0x91);
 
-    // A block the sensor refuses is not held; the preparation still ends well.
+    // A block the sensor refuses is never held: the preparation ends with the read/write error, and
+    // the block it gives back is the sensor's own.
     connectKw(probe(400));
     session.fault(sim::FaultKind::Refuse, sensor::SET_FSM_CALC_PARAM, 1, 2);
     run(ScanMode::AdjustFMSProbe);
-    EXPECT_EQ(view.statuses.back(), 18);
-    EXPECT_EQ(session.deviceState.ProbeReferenceBlock.ZeroCapacitance[1], 99.0f);
+    EXPECT_EQ(view.statuses.back(), 40);
+    EXPECT_EQ(view.calls, (Calls {"showReadWriteError", "EndProcedure"}));
+    EXPECT_EQ(sensor::encodeProbeReference(session.deviceState.ProbeReferenceBlock), sensor().probeReference);
+    EXPECT_EQ(session.deviceState.ProbeReferenceBlock.ZeroCapacitance[0], 10.0f);
 }
 
 // The steps the procedures share, over a code function of the DAC value written.

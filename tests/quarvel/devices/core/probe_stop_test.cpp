@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -113,6 +114,16 @@ protected:
         return n;
     }
     testsupport::SimulatedSession::SensorState sensor() { return session.sensorState(); }
+    // How many of a run's requests go out when the sensor answers only the first `answered`: the
+    // run stops at the first write left unanswered, whose give-back's first attempt goes unanswered
+    // too, or at the third request in a row without a reply.
+    static size_t sentWhenSilentFrom(const Codes& healthy, size_t answered)
+    {
+        size_t write = answered;
+        while (write < healthy.size() && !sensor::isAcknowledgedWrite(healthy[write]))
+            ++write;
+        return std::min(write + 2, answered + ProbeRun::kUnansweredLimit);
+    }
 
     testsupport::SimulatedSession session;
     testsupport::RecordingProbeView view;
@@ -120,12 +131,13 @@ protected:
     size_t stoppedAt = 0;
 };
 
-TEST_F(ProbeStopTest, ALineThatDiesStopsTheProcedureAtItsThirdUnansweredRequest)
+TEST_F(ProbeStopTest, ALineThatDiesStopsTheProcedureAtItsFirstUnansweredWriteOrThirdUnansweredRequest)
 {
     for (const ModeCase& c : kEveryMode) {
         connectFor(c);
         run(c.mode);
-        const auto healthy = static_cast<int>(requestCount());
+        const Codes healthyCodes = session.takeRequestCodes();
+        const auto healthy = static_cast<int>(healthyCodes.size());
         // Dead right after the measurement's settings went out (the KM searches first read the
         // preset held), halfway through, and in the KM searches within a preset's three writes.
         std::vector<int> deaths {2, healthy / 2};
@@ -136,11 +148,13 @@ TEST_F(ProbeStopTest, ALineThatDiesStopsTheProcedureAtItsThirdUnansweredRequest)
             connectFor(c);
             session.sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, answered});
             run(c.mode);
-            EXPECT_EQ(requestCount(), static_cast<size_t>(answered) + ProbeRun::kUnansweredLimit)
-                << "nothing is sent after the third request without a reply";
-            EXPECT_EQ(view.calls, (Calls {"showLinkLost", "EndProcedure"}));
-            EXPECT_TRUE(view.held.has(HeldValue::Averaging) && view.held.has(HeldValue::ScaleStretching))
-                << "the fitter is told the sensor may be left measuring";
+            EXPECT_EQ(requestCount(), sentWhenSilentFrom(healthyCodes, static_cast<size_t>(answered)))
+                << "nothing is sent after the third request without a reply, nor after a write without one "
+                   "but a first give-back";
+            EXPECT_EQ(view.calls, (Calls {"showReadWriteError", "EndProcedure"}));
+            EXPECT_TRUE(view.held.has(HeldValue::Averaging)) << "the fitter is told the sensor may be left measuring";
+            EXPECT_EQ(view.held.has(HeldValue::ScaleStretching), !session.requestsOf(sensor::SET_REP_MODE).empty())
+                << "and without stretching, once that went out";
             if (answered == 2 && !isKm(c)) {
                 EXPECT_EQ(sensor().reportModeA, 0xD1) << "averaging off, as the procedure set it";
                 EXPECT_EQ(sensor().reportMode2, c.byteB & ~0x02);
@@ -153,15 +167,16 @@ TEST_F(ProbeStopTest, ALineThatDiesStopsTheProcedureAtItsThirdUnansweredRequest)
     for (const ModeCase& c : kEveryMode) {
         connectFor(c);
         run(c.mode);
-        const size_t healthy = requestCount();
+        const Codes healthyCodes = session.takeRequestCodes();
+        const size_t healthy = healthyCodes.size();
         for (const size_t unanswered : {1u, 2u}) {
             SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", last " << unanswered);
             connectFor(c);
             session.sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, static_cast<int>(healthy - unanswered)});
             run(c.mode);
-            EXPECT_EQ(requestCount(), healthy);
+            EXPECT_EQ(requestCount(), sentWhenSilentFrom(healthyCodes, healthy - unanswered));
             ASSERT_GE(view.calls.size(), 2u);
-            EXPECT_EQ(view.calls[view.calls.size() - 2], "showLinkLost");
+            EXPECT_EQ(view.calls[view.calls.size() - 2], "showReadWriteError");
             EXPECT_FALSE(view.held.empty());
         }
     }
@@ -172,9 +187,101 @@ TEST_F(ProbeStopTest, ALineThatDiesStopsTheProcedureAtItsThirdUnansweredRequest)
     ASSERT_TRUE(testsupport::pollUntil([this] { return session.link.hungUp(); }));
     run(ScanMode::PrepareProbe);
     EXPECT_EQ(session.link.unansweredInRow(), 0u);
-    EXPECT_EQ(view.calls, (Calls {"showLinkLost", "EndProcedure"}));
+    EXPECT_EQ(view.calls, (Calls {"showReadWriteError", "EndProcedure"}));
     EXPECT_TRUE(view.held.empty());
     EXPECT_TRUE(view.statuses.empty());
+}
+
+// One write the sensor refuses or leaves unanswered while it answers the rest, a search's among
+// them: the procedure stops there, gives back what it set, and ends with the read/write error
+// naming what the sensor may still hold. Status 18 goes out before the closing restores of modes 5,
+// 6 and 8, as in a run that succeeds; the error then follows it. KT sensors hold class 3, KM
+// sensors preset 3.
+TEST_F(ProbeStopTest, AWriteRefusedOrUnansweredEndsTheProcedureAsADeadLineDoes)
+{
+    struct Case {
+        const char* what;
+        const ModeCase& mode;
+        int probeMm;  // 0: the mode's
+        std::vector<sim::Fault> faults;
+        int lastStatus;  // 0: none shown
+        Codes after;     // sent after the failed write
+        HeldValues held;
+    };
+    const Codes bytesBack {sensor::SET_AUTO_MODE, sensor::SET_REP_MODE};
+    const Codes presetBack {sensor::SET_SOND_LEN, sensor::SET_KU, sensor::SET_FF_PER_BIT};
+    const auto join = [](Codes a, const Codes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const auto silent = [](uint8_t code, int skip) { return sim::Fault {sim::FaultKind::Silence, code, 1, 0, skip}; };
+    const auto refused = [](uint8_t code, int skip) { return sim::Fault {sim::FaultKind::Refuse, code, 1, 1, skip}; };
+    const Case cases[] = {
+        {"mode 8, byte A's restore unanswered", kEveryMode[6], 0, {silent(sensor::SET_AUTO_MODE, 1)}, 18,
+         join(join(presetBack, bytesBack), {sensor::SET_FSM_OFFSET}), {}},
+        {"mode 2 on a 150 mm probe, the class after SondParam unanswered", kPreparation, 150,
+         {silent(sensor::SET_SOND_LEN, 7)}, 16, join({sensor::SET_SOND_LEN}, bytesBack), {}},
+        {"mode 2, a write of the coarse search unanswered", kPreparation, 900, {silent(sensor::SET_CAPDAC_A, 3)}, 17,
+         join({sensor::SET_SOND_LEN}, bytesBack), {}},
+        {"mode 4, a write of the fine search refused", kEveryMode[2], 0, {refused(sensor::SET_CAPOFF, 1)}, 0,
+         join({sensor::READ_SOND_LEN, sensor::SET_SOND_LEN}, bytesBack), {}},
+        {"mode 5, byte A's restore refused", kEveryMode[3], 0, {refused(sensor::SET_AUTO_MODE, 1)}, 18, bytesBack, {}},
+        {"mode 6, the reference block refused", kKwPreparation, 0, {refused(sensor::SET_FSM_CALC_PARAM, 0)}, 40,
+         join({sensor::SET_FSM_CALC_PARAM}, bytesBack), heldOf({HeldValue::StartCode})},
+        {"mode 6, the start code refused", kKwPreparation, 0, {refused(sensor::SET_FSM_OFFSET, 0)}, 7, bytesBack,
+         heldOf({HeldValue::StartCode})},
+        {"mode 7, byte A's restore unanswered", kEveryMode[5], 0, {silent(sensor::SET_AUTO_MODE, 1)}, 0,
+         join(presetBack, bytesBack), {}},
+        {"mode 7, bytes A's and B's restores unanswered", kEveryMode[5], 0,
+         {silent(sensor::SET_AUTO_MODE, 1), silent(sensor::SET_REP_MODE, 1)}, 0, join(presetBack, bytesBack),
+         heldOf({HeldValue::ScaleStretching})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModeCase mode = c.mode;
+        mode.probeMm = c.probeMm != 0 ? c.probeMm : mode.probeMm;
+        connectFor(mode);
+        if (isKm(mode))
+            ApplyProbePreset(session.link, 3);
+        else
+            session.link.SetSondLen(3);  // with its zero
+        session.takeRequestCodes();
+        const auto before = sensor();
+        for (const sim::Fault& f : c.faults)
+            session.sensor->faults().add(f);
+        run(mode.mode);
+
+        ASSERT_GE(view.calls.size(), 2u);
+        EXPECT_EQ(Calls(view.calls.end() - 2, view.calls.end()), (Calls {"showReadWriteError", "EndProcedure"}));
+        for (const char* success : {"EnableNextPage", "EndProbePresetSearch", "EndKmPreparation"})
+            EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), success), 0) << success;
+        EXPECT_EQ(view.statuses.empty() ? 0 : view.statuses.back(), c.lastStatus);
+        const Codes sent = session.takeRequestCodes();
+        const sim::Fault& first = c.faults.front();
+        auto failed = sent.begin();
+        for (int n = 0; failed != sent.end(); ++failed)
+            if (*failed == first.code && n++ == first.skip)
+                break;
+        ASSERT_NE(failed, sent.end());
+        EXPECT_EQ(Codes(failed + 1, sent.end()), c.after) << "one give-back each, and nothing more";
+        EXPECT_EQ(view.held, c.held);
+
+        // The sensor as before the run, but for what the fitter is told it may hold.
+        const auto s = sensor();
+        EXPECT_EQ(s.reportModeA, before.reportModeA);
+        if (!c.held.has(HeldValue::ScaleStretching)) {
+            EXPECT_EQ(s.reportMode2, before.reportMode2);
+        }
+        if (!c.held.has(HeldValue::StartCode)) {
+            EXPECT_EQ(s.fmsOffset, before.fmsOffset);
+        }
+        EXPECT_EQ(s.probeReference, before.probeReference);
+        EXPECT_EQ(s.sondLenClass, before.sondLenClass);
+        EXPECT_EQ(s.capDacA, before.capDacA);
+        EXPECT_EQ(s.capOff, before.capOff);
+        EXPECT_EQ(presetOfValues(s.ku, s.fFPerBit), presetOfValues(before.ku, before.fFPerBit));
+        EXPECT_EQ(s.sondLenKM, before.sondLenKM);
+    }
 }
 
 TEST_F(ProbeStopTest, AStopAfterTheMeasurementsSettingsGivesBackTheBytesItSaved)

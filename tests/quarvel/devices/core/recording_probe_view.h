@@ -26,9 +26,9 @@ public:
     void EndProbePresetSearch() override { calls.push_back("EndProbePresetSearch"); }
     void EndKmPreparation() override { calls.push_back("EndKmPreparation"); }
     void endProcedure() override { calls.push_back("EndProcedure"); }
-    void showLinkLost(const quarvel::HeldValues& values) override
+    void showReadWriteError(const quarvel::HeldValues& values) override
     {
-        calls.push_back("showLinkLost");
+        calls.push_back("showReadWriteError");
         held = values;
     }
     void showProcedureInterrupted(const quarvel::HeldValues& values, bool sensorSilent) override

@@ -101,13 +101,14 @@ void FindProbeLengthNamed(ProbeRun& run)
     if (pick.failed()) {
         run.ShowScanStatus(kConfigurationError);
         run.applyPreset(previous);
-    } else {
-        run.ShowScanStatus(kDone);
     }
 
     run.restoreBoth(quietB);
     if (offset)
         run.writeFMSOffSet(*offset);
+    // Success once the closing writes were taken.
+    if (!pick.failed())
+        run.ShowScanStatus(kDone);
     run.window(&ProbeView::EndKmPreparation);
 }
 

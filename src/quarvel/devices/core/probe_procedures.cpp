@@ -238,11 +238,12 @@ void PrepareProbe(ProbeRun& run)
     }
 
     // Byte B keeps scale stretching off for the calibration that follows; the next page opens
-    // only after the last exchange, so its own write never meets one of these.
+    // only after the last exchange, so its own write never meets one of these. Success is shown
+    // once that last write was taken.
     if (right) {
+        run.restoreA();
         run.ShowScanStatus(kDone);
         run.window(&ProbeView::FillProgressBar);
-        run.restoreA();
         run.window(&ProbeView::EnableNextPage);
     } else {
         run.ShowScanStatus(kConfigurationError);
@@ -291,9 +292,9 @@ void CheckProbe(ProbeRun& run)
 {
     if (!probeAtEmptyTank(run, kPresenceBoundKtXxl, kLongBoundKtXxl))
         return;
+    run.restoreA();
     run.ShowScanStatus(kDone);
     run.window(&ProbeView::FillProgressBar);
-    run.restoreA();
     run.window(&ProbeView::EnableNextPage);
 }
 
@@ -332,11 +333,12 @@ void AdjustFMSProbe(ProbeRun& run)
     state.ModeB = static_cast<uint8_t>(((state.ModeB | report_mode::kScaleStretch) & ~report_mode::kHubMode) |
                                       report_mode::kFmsReference);
 
-    // Stretching on with the automatic upper limit; the next page opens only after the last exchange.
-    run.ShowScanStatus(kDone);
-    run.window(&ProbeView::FillProgressBar);
+    // Stretching on with the automatic upper limit; success and the next page only after the last
+    // exchange was taken.
     run.restoreA();
     run.ApplyReportMode2();
+    run.ShowScanStatus(kDone);
+    run.window(&ProbeView::FillProgressBar);
     run.window(&ProbeView::EnableNextPage);
 }
 

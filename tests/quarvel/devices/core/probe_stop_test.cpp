@@ -194,9 +194,8 @@ TEST_F(ProbeStopTest, ALineThatDiesStopsTheProcedureAtItsFirstUnansweredWriteOrT
 
 // One write the sensor refuses or leaves unanswered while it answers the rest, a search's among
 // them: the procedure stops there, gives back what it set, and ends with the read/write error
-// naming what the sensor may still hold. Status 18 goes out before the closing restores of modes 5,
-// 6 and 8, as in a run that succeeds; the error then follows it. KT sensors hold class 3, KM
-// sensors preset 3.
+// naming what the sensor may still hold, never with success (status 18). KT sensors hold class 3,
+// KM sensors preset 3.
 TEST_F(ProbeStopTest, AWriteRefusedOrUnansweredEndsTheProcedureAsADeadLineDoes)
 {
     struct Case {
@@ -217,7 +216,7 @@ TEST_F(ProbeStopTest, AWriteRefusedOrUnansweredEndsTheProcedureAsADeadLineDoes)
     const auto silent = [](uint8_t code, int skip) { return sim::Fault {sim::FaultKind::Silence, code, 1, 0, skip}; };
     const auto refused = [](uint8_t code, int skip) { return sim::Fault {sim::FaultKind::Refuse, code, 1, 1, skip}; };
     const Case cases[] = {
-        {"mode 8, byte A's restore unanswered", kEveryMode[6], 0, {silent(sensor::SET_AUTO_MODE, 1)}, 18,
+        {"mode 8, byte A's restore unanswered", kEveryMode[6], 0, {silent(sensor::SET_AUTO_MODE, 1)}, 25,
          join(join(presetBack, bytesBack), {sensor::SET_FSM_OFFSET}), {}},
         {"mode 2 on a 150 mm probe, the class after SondParam unanswered", kPreparation, 150,
          {silent(sensor::SET_SOND_LEN, 7)}, 16, join({sensor::SET_SOND_LEN}, bytesBack), {}},
@@ -225,7 +224,7 @@ TEST_F(ProbeStopTest, AWriteRefusedOrUnansweredEndsTheProcedureAsADeadLineDoes)
          join({sensor::SET_SOND_LEN}, bytesBack), {}},
         {"mode 4, a write of the fine search refused", kEveryMode[2], 0, {refused(sensor::SET_CAPOFF, 1)}, 0,
          join({sensor::READ_SOND_LEN, sensor::SET_SOND_LEN}, bytesBack), {}},
-        {"mode 5, byte A's restore refused", kEveryMode[3], 0, {refused(sensor::SET_AUTO_MODE, 1)}, 18, bytesBack, {}},
+        {"mode 5, byte A's restore refused", kEveryMode[3], 0, {refused(sensor::SET_AUTO_MODE, 1)}, 7, bytesBack, {}},
         {"mode 6, the reference block refused", kKwPreparation, 0, {refused(sensor::SET_FSM_CALC_PARAM, 0)}, 40,
          join({sensor::SET_FSM_CALC_PARAM}, bytesBack), heldOf({HeldValue::StartCode})},
         {"mode 6, the start code refused", kKwPreparation, 0, {refused(sensor::SET_FSM_OFFSET, 0)}, 7, bytesBack,
@@ -256,6 +255,7 @@ TEST_F(ProbeStopTest, AWriteRefusedOrUnansweredEndsTheProcedureAsADeadLineDoes)
         for (const char* success : {"EnableNextPage", "EndProbePresetSearch", "EndKmPreparation"})
             EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), success), 0) << success;
         EXPECT_EQ(view.statuses.empty() ? 0 : view.statuses.back(), c.lastStatus);
+        EXPECT_EQ(std::count(view.statuses.begin(), view.statuses.end(), probe_status::kDone), 0);
         const Codes sent = session.takeRequestCodes();
         const sim::Fault& first = c.faults.front();
         auto failed = sent.begin();

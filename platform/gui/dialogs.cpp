@@ -1,5 +1,9 @@
 #include "platform/gui/dialogs.h"
 
+#include "platform/atomic_file.h"
+#include "platform/report/report_files.h"
+
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -27,6 +31,22 @@ std::optional<DialogAnswer> scripted(const DialogRequest& request)
     if (!h)
         return std::nullopt;
     return h(request);
+}
+
+// The PDF engine opens the file of a printout to a file itself, emptying the old one at once, and
+// goes on past a failed write: the printout goes through replaceFile instead, on the printer's page.
+PrintOutcome printOn(QPrinter& printer, const std::function<void(QPagedPaintDevice& printer)>& paint)
+{
+    const QString file = printer.outputFileName();
+    if (file.isEmpty()) {
+        paint(printer);
+        return {PrintOutcome::Kind::Printed, {}, {}};
+    }
+    std::string reason;
+    if (!replaceFile(QFile::encodeName(file).toStdString(),
+                     asPdf(paint, printer.pageLayout(), printer.resolution()), &reason))
+        return {PrintOutcome::Kind::NotWritten, file, reason};
+    return {PrintOutcome::Kind::Printed, file, {}};
 }
 
 }  // namespace
@@ -79,21 +99,27 @@ QString askDirectory(QWidget* parent, const QString& title, const QString& initi
     return QFileDialog::getExistingDirectory(parent, title, initial);
 }
 
-bool askPrint(QWidget* parent, const QString& title, const std::function<void(QPagedPaintDevice& printer)>& paint)
+PrintOutcome askPrint(QWidget* parent, const QString& title,
+                      const std::function<void(QPagedPaintDevice& printer)>& paint)
 {
-    if (const auto a = scripted({DialogRequest::Kind::Print, QMessageBox::NoIcon, title, {}, {}, {}})) {
-        if (!a->accepted || !a->printer)
-            return false;
-        paint(*a->printer);
-        return true;
-    }
     QPrinter printer(QPrinter::HighResolution);
+    if (const auto a = scripted({DialogRequest::Kind::Print, QMessageBox::NoIcon, title, {}, {}, {}})) {
+        if (!a->accepted)
+            return {};
+        if (!a->printFile.isEmpty()) {
+            printer.setOutputFileName(a->printFile);
+            return printOn(printer, paint);
+        }
+        if (!a->printer)
+            return {};
+        paint(*a->printer);
+        return {PrintOutcome::Kind::Printed, {}, {}};
+    }
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
-        return false;
-    paint(printer);
-    return true;
+        return {};
+    return printOn(printer, paint);
 }
 
 bool askText(QWidget* parent, const QString& title, const QString& label, QString& text, QLineEdit::EchoMode echo)

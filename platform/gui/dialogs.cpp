@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -16,6 +17,8 @@
 namespace platform {
 
 namespace {
+
+constexpr int kHighResolution = 1200;  // dots per inch, as QPrinter::HighResolution gives a PDF
 
 std::mutex handlerMutex;
 DialogHandler handler;
@@ -34,17 +37,12 @@ std::optional<DialogAnswer> scripted(const DialogRequest& request)
 }
 
 // The PDF engine opens the file of a printout to a file itself, emptying the old one at once, and
-// goes on past a failed write: the printout goes through replaceFile instead, on the printer's page.
-PrintOutcome printOn(QPrinter& printer, const std::function<void(QPagedPaintDevice& printer)>& paint)
+// goes on past a failed write: the printout goes through replaceFile instead, on the chosen pages.
+PrintOutcome printToFile(const QString& file, const QPageLayout& layout, int resolution,
+                         const std::function<void(QPagedPaintDevice& printer)>& paint)
 {
-    const QString file = printer.outputFileName();
-    if (file.isEmpty()) {
-        paint(printer);
-        return {PrintOutcome::Kind::Printed, {}, {}};
-    }
     std::string reason;
-    if (!replaceFile(QFile::encodeName(file).toStdString(),
-                     asPdf(paint, printer.pageLayout(), printer.resolution()), &reason))
+    if (!replaceFile(QFile::encodeName(file).toStdString(), asPdf(paint, layout, resolution), &reason))
         return {PrintOutcome::Kind::NotWritten, file, reason};
     return {PrintOutcome::Kind::Printed, file, {}};
 }
@@ -102,24 +100,27 @@ QString askDirectory(QWidget* parent, const QString& title, const QString& initi
 PrintOutcome askPrint(QWidget* parent, const QString& title,
                       const std::function<void(QPagedPaintDevice& printer)>& paint)
 {
-    QPrinter printer(QPrinter::HighResolution);
     if (const auto a = scripted({DialogRequest::Kind::Print, QMessageBox::NoIcon, title, {}, {}, {}})) {
         if (!a->accepted)
             return {};
-        if (!a->printFile.isEmpty()) {
-            printer.setOutputFileName(a->printFile);
-            return printOn(printer, paint);
-        }
+        // A test's file takes an A4 page at a printer's high resolution: no printer is set up.
+        if (!a->printFile.isEmpty())
+            return printToFile(a->printFile, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                               kHighResolution, paint);
         if (!a->printer)
             return {};
         paint(*a->printer);
         return {PrintOutcome::Kind::Printed, {}, {}};
     }
+    QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return printOn(printer, paint);
+    if (!printer.outputFileName().isEmpty())
+        return printToFile(printer.outputFileName(), printer.pageLayout(), printer.resolution(), paint);
+    paint(printer);
+    return {PrintOutcome::Kind::Printed, {}, {}};
 }
 
 bool askText(QWidget* parent, const QString& title, const QString& label, QString& text, QLineEdit::EchoMode echo)

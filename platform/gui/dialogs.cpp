@@ -1,8 +1,13 @@
 #include "platform/gui/dialogs.h"
 
+#include "platform/atomic_file.h"
+#include "platform/report/report_files.h"
+
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -12,6 +17,8 @@
 namespace platform {
 
 namespace {
+
+constexpr int kHighResolution = 1200;  // dots per inch, as QPrinter::HighResolution gives a PDF
 
 std::mutex handlerMutex;
 DialogHandler handler;
@@ -27,6 +34,17 @@ std::optional<DialogAnswer> scripted(const DialogRequest& request)
     if (!h)
         return std::nullopt;
     return h(request);
+}
+
+// The PDF engine opens the file of a printout to a file itself, emptying the old one at once, and
+// goes on past a failed write: the printout goes through replaceFile instead, on the chosen pages.
+PrintOutcome printToFile(const QString& file, const QPageLayout& layout, int resolution,
+                         const std::function<void(QPagedPaintDevice& printer)>& paint)
+{
+    std::string reason;
+    if (!replaceFile(QFile::encodeName(file).toStdString(), asPdf(paint, layout, resolution), &reason))
+        return {PrintOutcome::Kind::NotWritten, file, reason};
+    return {PrintOutcome::Kind::Printed, file, {}};
 }
 
 }  // namespace
@@ -79,21 +97,30 @@ QString askDirectory(QWidget* parent, const QString& title, const QString& initi
     return QFileDialog::getExistingDirectory(parent, title, initial);
 }
 
-bool askPrint(QWidget* parent, const QString& title, const std::function<void(QPagedPaintDevice& printer)>& paint)
+PrintOutcome askPrint(QWidget* parent, const QString& title,
+                      const std::function<void(QPagedPaintDevice& printer)>& paint)
 {
     if (const auto a = scripted({DialogRequest::Kind::Print, QMessageBox::NoIcon, title, {}, {}, {}})) {
-        if (!a->accepted || !a->printer)
-            return false;
+        if (!a->accepted)
+            return {};
+        // A test's file takes an A4 page at a printer's high resolution: no printer is set up.
+        if (!a->printFile.isEmpty())
+            return printToFile(a->printFile, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                               kHighResolution, paint);
+        if (!a->printer)
+            return {};
         paint(*a->printer);
-        return true;
+        return {PrintOutcome::Kind::Printed, {}, {}};
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
-        return false;
+        return {};
+    if (!printer.outputFileName().isEmpty())
+        return printToFile(printer.outputFileName(), printer.pageLayout(), printer.resolution(), paint);
     paint(printer);
-    return true;
+    return {PrintOutcome::Kind::Printed, {}, {}};
 }
 
 bool askText(QWidget* parent, const QString& title, const QString& label, QString& text, QLineEdit::EchoMode echo)

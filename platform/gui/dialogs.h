@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QPagedPaintDevice;
 class QWidget;
@@ -29,6 +30,7 @@ struct DialogAnswer {
     bool accepted = true;                                   // for file and input dialogs
     QString text;                                           // the chosen path or typed text
     QPagedPaintDevice* printer = nullptr;                   // for the print dialog: where to print
+    QString printFile {};  // for the print dialog: a PDF file to print to, as its "Print to File" chooses
 };
 
 using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
@@ -50,9 +52,19 @@ QString askSaveFileName(QWidget* parent, const QString& title, const QString& in
 // of Qt's translation the program installed (Yes, No; No by default): true when path does not exist or the user agrees to replace it.
 bool confirmReplace(QWidget* parent, const QString& title, const QString& path);
 QString askDirectory(QWidget* parent, const QString& title, const QString& initial);
-// The print dialog; once the user confirms, paint draws onto the printer chosen. False when
-// cancelled (or, for a test's answer, when it names no printer).
-bool askPrint(QWidget* parent, const QString& title, const std::function<void(QPagedPaintDevice& printer)>& paint);
+// What became of a print.
+struct PrintOutcome {
+    enum class Kind { Cancelled, Printed, NotWritten };
+    Kind kind = Kind::Cancelled;
+    QString file;        // the file printed to, when the dialog chose one
+    std::string reason;  // NotWritten: the system's reason, for the caller's sentence naming the file
+};
+// The print dialog; once the user confirms, paint draws onto the printer chosen. A printout to a
+// file is written beside it and replaces it only when complete (replaceFile), so a failed write
+// leaves the old file as it was. Cancelled also for a test's answer that names neither a printer
+// nor a file.
+PrintOutcome askPrint(QWidget* parent, const QString& title,
+                      const std::function<void(QPagedPaintDevice& printer)>& paint);
 // echo Password hides what is typed.
 bool askText(QWidget* parent, const QString& title, const QString& label, QString& text,
              QLineEdit::EchoMode echo = QLineEdit::Normal);

@@ -1,6 +1,7 @@
 #include "platform/report/report_files.h"
 
 #include <QIODevice>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
@@ -59,6 +60,21 @@ private:
     std::string failure_;
 };
 
+// A PDF of what paint draws, on the pages setUp gives the writer.
+FileFiller pdfFiller(std::function<void(QPagedPaintDevice& page)> paint, std::function<void(QPdfWriter& pdf)> setUp)
+{
+    return [paint = std::move(paint), setUp = std::move(setUp)](int fd, std::string& error) {
+        DescriptorDevice device(fd);
+        {
+            QPdfWriter pdf(&device);  // the PDF is complete when the writer goes
+            setUp(pdf);
+            paint(pdf);
+        }
+        error = device.failure();
+        return error.empty();
+    };
+}
+
 }  // namespace
 
 FileFiller asOdt(const QTextDocument& document)
@@ -77,16 +93,15 @@ FileFiller asOdt(const QTextDocument& document)
 
 FileFiller asPdf(std::function<void(QPagedPaintDevice& page)> paint)
 {
-    return [paint = std::move(paint)](int fd, std::string& error) {
-        DescriptorDevice device(fd);
-        {
-            QPdfWriter pdf(&device);  // the PDF is complete when the writer goes
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            paint(pdf);
-        }
-        error = device.failure();
-        return error.empty();
-    };
+    return pdfFiller(std::move(paint), [](QPdfWriter& pdf) { pdf.setPageSize(QPageSize(QPageSize::A4)); });
+}
+
+FileFiller asPdf(std::function<void(QPagedPaintDevice& page)> paint, const QPageLayout& layout, int resolution)
+{
+    return pdfFiller(std::move(paint), [layout, resolution](QPdfWriter& pdf) {
+        pdf.setResolution(resolution);
+        pdf.setPageLayout(layout);
+    });
 }
 
 }  // namespace platform

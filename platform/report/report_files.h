@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QTextDocument;
 
@@ -17,5 +18,7 @@ FileFiller asOdt(const QTextDocument& document);
 // An A4 PDF of what paint draws onto the device (a document's print(), a form painted onto the
 // page). Text stays text, so the file can be searched and read back.
 FileFiller asPdf(std::function<void(QPagedPaintDevice& page)> paint);
+// The same on the pages a print dialog set up: its paper, orientation and margins, at its resolution.
+FileFiller asPdf(std::function<void(QPagedPaintDevice& page)> paint, const QPageLayout& layout, int resolution);
 
 }  // namespace platform

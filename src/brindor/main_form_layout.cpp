@@ -111,7 +111,7 @@ QWidget* TForm1::buildPortGroup()
     Label34 = named(new QLabel, "Label34");
     cbSpeedCom = named(new QComboBox, "cbSpeedCom");
     addSpeedItems(cbSpeedCom, sensor::kUartSpeeds);
-    cbSpeedCom->setCurrentIndex(3);
+    cbSpeedCom->setCurrentIndex(kFactorySpeedIndex);
     bbDublComOpen = named(new QPushButton, "bbDublComOpen");
     bbDublComClose = named(new QPushButton, "bbDublComClose");
     bbDublComClose->setEnabled(false);

@@ -61,8 +61,8 @@ bool TForm1::PortStart()
     if (speed >= 0 && speed < static_cast<int>(std::size(kSpeeds))) {
         FPort.ComProp.BaudRate = kSpeeds[speed];
     } else {
-        FPort.ComProp.BaudRate = br19200;
-        cbSpeedCom->setCurrentIndex(3);
+        FPort.ComProp.BaudRate = kSpeeds[kFactorySpeedIndex];
+        cbSpeedCom->setCurrentIndex(kFactorySpeedIndex);
     }
     FPort.Open();
     const QString name = QString::fromStdString(FPort.ComNumber());

@@ -29,9 +29,11 @@ void TForm1::txt1Click()
 
 void TForm1::N20Click()
 {
-    platform::askPrint(this, uiText(texts::PrintCurrentData), [this](QPagedPaintDevice& printer) {
-        platform::paintWidgetToPage(*this, printer);
-    });
+    const platform::PrintOutcome printed =
+        platform::askPrint(this, uiText(texts::PrintCurrentData),
+                           [this](QPagedPaintDevice& printer) { platform::paintWidgetToPage(*this, printer); });
+    if (printed.kind == platform::PrintOutcome::Kind::NotWritten)
+        showMessage(notWrittenText(printed.file, printed.reason));
 }
 
 ReportView::Answer TForm1::askExportAutoSavePoints(const QString& text)

@@ -8,6 +8,7 @@
 #include "platform/gui/open_document.h"
 #include "platform/spreadsheet/spreadsheet_reader.h"
 #include "tests/support/document_text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -160,5 +164,19 @@ TEST(ReportForms, ThePrintoutHoldsWhatTheFormShows)
     EXPECT_TRUE(text.contains(QStringLiteral("012345"))) << text.toStdString();
     ASSERT_EQ(dialogs.requests().size(), 2u);
     EXPECT_EQ(dialogs.requests()[0].kind, platform::DialogRequest::Kind::Print);
+
+    // Printed to a file over that one on a full disk: the old printout stays, and the fitter is told
+    // which file and why.
+    const std::string old = testsupport::readFile(pdf);
+    platform::DialogAnswer toFile;
+    toFile.printFile = QString::fromStdString(pdf);
+    dialogs.push(toFile);
+    {
+        const testsupport::FileSizeLimit full(1024);
+        m.N20->trigger();
+    }
+    EXPECT_TRUE(testsupport::readFile(pdf) == old) << "the old printout was replaced";
+    EXPECT_EQ(dialogs.messages(), QStringList {"The file could not be written: " + QString::fromStdString(pdf) + "\n" +
+                                               std::strerror(EFBIG)});
     m.COM2Click();
 }

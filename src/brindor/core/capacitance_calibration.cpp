@@ -110,8 +110,12 @@ void CapacitanceCalibration::succeeded()
         views_.checks.showPointB(QString::number(C), referenceHint(ref.RefCapDacZL, ref.RefCapOffZL));
         // The sensor stores the pair now; the result is told once it has answered.
         machine_.stopSearchAndPoll();
-        machine_.sendToCurrent(Comander.SET_CAL_DATA);
-        machine_.TimerErrorWrite.start();
+        machine_.sendAwaited(
+            Comander.SET_CAL_DATA, {},
+            localText("Датчик не подтвердил запись точки \"В\": он может хранить прежнюю точку \"В\" или новую. "
+                      "Проверьте подключение датчика и повторите калибровку точек.",
+                      "The sensor did not confirm storing point \"B\": it may hold its previous point \"B\" or the "
+                      "new one. Check the connection to the sensor and calibrate the points again."));
         return;
     }
     machine_.reportWrite(uiText(texts::CalibrationDone));
@@ -136,9 +140,7 @@ void CapacitanceCalibration::FormClose()
     views_.progress.hideProgress();
     views_.progress.setAttemptLabel(attemptLabel(1));
     machine_.TimerControlZond.stop();
-    machine_.TimerSETCAPSET.start();
-    if (machine_.ProbeDetectActive)
-        machine_.TimerStartReadDate.start();
+    machine_.probe.progressClosed();
     Search.rewind();
     machine_.AvtoCalibration = false;
 }

@@ -139,7 +139,7 @@ void EngineeringChecks::requestCalData(bool setReference)
     machine_.sendToCurrent(Comander.READ_CAL_DATA);
 }
 
-void EngineeringChecks::READCALDATA()
+bool EngineeringChecks::READCALDATA()
 {
     const CalData d = readCalData(machine_.link.fields());
     CapReference& ref = machine_.Reference;
@@ -150,13 +150,14 @@ void EngineeringChecks::READCALDATA()
     views_.checks.showCalData(nominalCapacitance(d.c, d.emptyC), d.temperature);
     views_.checks.showPointBHint(referenceHint(d.capDac, d.capOff));
     if (!setReferenceOnReply_)
-        return;
+        return false;
     setReferenceOnReply_ = false;
     if (machine_.firmware8())
-        return;
+        return true;
     const SearchRequest r = offsetRequest(Comander.SET_CAPDAC_A, ref.RefCapDacZL);
     machine_.sendToCurrent(r.command, r.data);
     machine_.TimerContZL.start();
+    return true;
 }
 
 void EngineeringChecks::onEmptyDataAck()

@@ -36,8 +36,8 @@ public:
     // empty-probe store, the probe-length estimate) have the sensor set to its offsets when the
     // reply comes; a read of the read chain only shows the data.
     void requestCalData(bool setReference);
-    // The reply ('Q').
-    void READCALDATA();
+    // The reply ('Q'); true when it answered a read that sets the sensor to point "В".
+    bool READCALDATA();
     void onEmptyDataAck();
     void onTempOffsetAck();
     // The link was lost: a pending reference setting goes with it.

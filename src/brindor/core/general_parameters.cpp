@@ -128,7 +128,7 @@ void GeneralParameters::bbResetRefClick()
     factory.averaging = true;
     factory.textFormat = false;
     factory.periodic = false;
-    factory.speedIndex = 3;  // 19200
+    factory.speedIndex = kFactorySpeedIndex;
     factory.widthIndex = 1;  // 12 bit
     views_.general.showModeSettings(factory);
     views_.general.setNewAddress(1);

@@ -128,7 +128,7 @@ ModeSettings decodeModeByte(uint8_t mode)
     s.textFormat = (mode & 0x02) != 0;
     s.periodic = (mode & 0x01) != 0;
     const int speed = sensor::speedIndexIn(mode);
-    s.speedIndex = speed < 0 ? sensor::uartSpeedIndex(19200) : speed;
+    s.speedIndex = speed < 0 ? kFactorySpeedIndex : speed;
     s.widthIndex = (mode & 0x80) != 0 ? 1 : 0;
     return s;
 }

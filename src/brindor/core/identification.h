@@ -4,6 +4,8 @@
 #include "src/brindor/core/page.h"
 #include "src/brindor/link/reply_fields.h"
 
+#include "src/protocols/sensor/uart_speed.h"
+
 #include <QDate>
 #include <QString>
 
@@ -35,12 +37,18 @@ QString modelName(int code);
 // The firmware as shown in edVersionPo: "v.5.3", or "Error".
 QString firmwareText(const std::optional<Firmware>& firmware);
 
+// The speed a sensor answers at from the factory: the port opens at it, and a sensor whose mode
+// byte names no speed is shown at it.
+inline constexpr uint32_t kFactoryBaud = 19200;
+inline constexpr int kFactorySpeedIndex = sensor::uartSpeedIndex(kFactoryBaud);
+static_assert(kFactorySpeedIndex >= 0, "the factory speed is one a sensor can be set to");
+
 // The switches of the mode byte, as its controls show them.
 struct ModeSettings {
     bool averaging = true;    // cbCenter
     bool textFormat = false;  // cbtextbinformat
     bool periodic = false;    // cbPeriod
-    int speedIndex = 3;       // cbSpeedUart; -1 when none is chosen
+    int speedIndex = kFactorySpeedIndex;  // cbSpeedUart; -1 when none is chosen
     int widthIndex = 0;       // RadioGroup item: 0/2 for 10 or 14 bit, 1/3 for 12 or 16 bit
 };
 

@@ -52,18 +52,14 @@ void LiveMeasurement::portClosed()
     readingLost_ = true;
 }
 
-bool LiveMeasurement::readingAtHand(const QString& notDone) const
+bool LiveMeasurement::readingAtHand() const
 {
     if (!readingLost_)
         return true;
-    views_.link.showMessage(noReplyText() + notDone);
+    views_.link.showMessage(noReplyText() +
+                            localText(": значение не установлено. Проверьте подключение датчика и повторите.",
+                                      ": the value was not set. Check the connection to the sensor and try again."));
     return false;
-}
-
-bool LiveMeasurement::readingAtHand() const
-{
-    return readingAtHand(localText(": значение не установлено. Проверьте подключение датчика и повторите.",
-                                   ": the value was not set. Check the connection to the sensor and try again."));
 }
 
 void LiveMeasurement::lose()

@@ -40,10 +40,11 @@ public:
     // Since the last reading a poll was lost or the port closed: what the readouts would show is no
     // current value.
     bool readingLost() const { return readingLost_; }
-    // A handler about to take the live N or C asks first: while the reading is lost the records
-    // hold no level of the sensor, so it says the sensor does not answer, with what was not done.
-    bool readingAtHand(const QString& notDone) const;
-    // The same for a value copied into a field: the field is not set.
+    // The last reading answered the last poll: none was lost since, and none is still unanswered.
+    bool readingFresh() const { return !readingLost_ && !pollPending_; }
+    // A handler about to copy the live N or C into a field asks first: while the reading is lost
+    // the records hold no level of the sensor, so it says the sensor does not answer and the field
+    // is not set.
     bool readingAtHand() const;
     // "Контроль": READ_VCC.
     void bbControlDCClick();

@@ -15,6 +15,15 @@ namespace {
 constexpr int kVariantPollMs = 2000;
 constexpr int kEstimateTicks = 7;
 
+struct Pair {
+    const char* russian;
+    const char* english;
+    QString text() const { return localText(russian, english); }
+};
+const Pair kLengthNotDetermined {": длина зонда не определена.", ": the probe length was not determined."};
+const Pair kTryAgain {" Проверьте подключение датчика и повторите.",
+                     " Check the connection to the sensor and try again."};
+
 const char* const kZeroLenRefused = "Ошибка заданного значения ZeroLength";
 const char* const kOrsanaRefused = "Ошибка заданного значения orsana";
 
@@ -31,10 +40,49 @@ ControlStates ProbeSetup::manualControls(bool enabled, bool withBitBtn1)
     return states;
 }
 
-void ProbeSetup::sendVariant(int item)
+void ProbeSetup::writeVariant(int item, ZeroLeft left)
 {
     const uint8_t code[] = {static_cast<uint8_t>(ProbeVariantCode(item))};
-    machine_.sendToCurrent(Comander.SET_SOND_LEN, code);
+    variantSent_ = {item, left};
+    machine_.sendAwaited(Comander.SET_SOND_LEN, code, variantUnconfirmed(item, left));
+}
+
+void ProbeSetup::writeVariantLater(ZeroLeft left)
+{
+    laterLeft_ = left;
+    machine_.TimerSETCAPSET.start();
+}
+
+QString ProbeSetup::variantUnconfirmed(int item, ZeroLeft left) const
+{
+    QString held;
+    switch (left) {
+    case ZeroLeft::Own:
+        held = localText("он может хранить прежнее исполнение", "it may still hold its previous variant");
+        break;
+    case ZeroLeft::Search:
+        held = localText("он может хранить прежнее исполнение и смещения CAPDAC и CAPOFF, установленные поиском, "
+                         "вместо нуля зонда",
+                         "it may hold its previous variant and the CAPDAC and CAPOFF the search set in place of its "
+                         "probe zero");
+        break;
+    case ZeroLeft::PointB:
+        held = localText("он может хранить прежнее исполнение и смещения точки \"В\" вместо нуля зонда",
+                         "it may hold its previous variant and the offsets of point \"B\" in place of its probe zero");
+        break;
+    }
+    return localText("Датчик не подтвердил запись исполнения зонда \"%1\": %2. Проверьте подключение датчика и "
+                     "запишите исполнение снова (\"%3\").",
+                     "The sensor did not confirm the probe variant \"%1\": %2. Check the connection to the sensor and "
+                     "write the variant again (\"%3\").")
+        .arg(probeVariantItems().value(item).section(QStringLiteral(" ("), 0, 0), held, uiText(texts::ResetVariant));
+}
+
+void ProbeSetup::onVariantAck(bool acknowledged)
+{
+    const auto sent = std::exchange(variantSent_, std::nullopt);
+    if (!acknowledged && sent)
+        views_.link.showMessage(variantUnconfirmed(sent->first, sent->second));
 }
 
 void ProbeSetup::ReadSounLen()
@@ -52,12 +100,14 @@ void ProbeSetup::cbFleshSelect()
 {
     machine_.stopPollFor(kVariantPollMs);
     const int item = views_.calibration.probeVariantIndex();
-    sendVariant(item);
+    writeVariant(item, ZeroLeft::Own);
     views_.pages.applyControlStates(manualControls(userVariant(item)));
     machine_.TimerReadData.start();
 }
 
-void ProbeSetup::BitBtn1Click() { sendVariant(views_.calibration.probeVariantIndex()); }
+void ProbeSetup::BitBtn1Click() { writeVariant(views_.calibration.probeVariantIndex(), ZeroLeft::Own); }
+
+void ProbeSetup::TimerSETCAPSETTimer() { writeVariant(views_.calibration.probeVariantIndex(), laterLeft_); }
 
 void ProbeSetup::bbSetSONDClick()
 {
@@ -71,15 +121,46 @@ void ProbeSetup::bbSetSONDClick()
 
 void ProbeSetup::BitBtn2Click()
 {
-    if (!views_.link.askOkCancel(uiText(texts::Attention) + QLatin1Char('\n') + uiText(texts::AttachProbe)))
-        return;
-    machine_.ProbeDetectActive = true;
-    views_.calibration.showProbeLength({});
+    // The poll stops before the question, so that a reading on its way has come by the answer.
+    const bool polling = machine_.TimerReadData.enabled();
     machine_.TimerReadData.stop();
+    const auto pollAgain = [&] {
+        if (polling)
+            machine_.TimerReadData.start();
+    };
+    if (!views_.link.askOkCancel(uiText(texts::Attention) + QLatin1Char('\n') + uiText(texts::AttachProbe))) {
+        pollAgain();
+        return;
+    }
+    if (!machine_.measurement.readingFresh()) {
+        views_.link.showMessage(noReplyText() + kLengthNotDetermined.text() + kTryAgain.text());
+        pollAgain();
+        return;
+    }
+    machine_.ProbeDetectActive = true;
+    referenceSet_ = false;
+    offsetRefused_ = false;
+    views_.calibration.showProbeLength({});
     machine_.checks.requestCalData(true);
     views_.progress.showProgress(uiText(texts::RangeEstimate), uiText(texts::EstimateStatus), kEstimateTicks);
     ticks_ = 0;
     machine_.TimerControlZond.start();
+}
+
+void ProbeSetup::referenceSet() { referenceSet_ = true; }
+
+void ProbeSetup::offsetRefused() { offsetRefused_ = true; }
+
+void ProbeSetup::progressClosed()
+{
+    if (!machine_.ProbeDetectActive) {
+        writeVariantLater(ZeroLeft::Search);
+        return;
+    }
+    // The estimate gives the probe zero back only where it set point "В"'s offsets.
+    if (referenceSet_)
+        writeVariantLater(ZeroLeft::PointB);
+    machine_.TimerStartReadDate.start();
 }
 
 void ProbeSetup::TimerControlZondTimer()
@@ -97,14 +178,38 @@ void ProbeSetup::TimerControlZondTimer()
 
     views_.progress.hideProgress();
     machine_.TimerControlZond.stop();
-    // The poll stood still since the offsets of point "В" were set: C is the last reading, and a
-    // lost one gives no capacitance of the probe.
-    if (!machine_.measurement.readingAtHand(
-            localText(": длина зонда не определена. Проверьте подключение датчика и повторите.",
-                      ": the probe length was not determined. Check the connection to the sensor and try again."))) {
-        machine_.ProbeDetectActive = false;
-        machine_.ParamKT.ProtocolLengProbe.clear();
-        machine_.TimerStartReadDate.start();
+    machine_.ProbeDetectActive = false;
+    measure(constants);
+    const int item = views_.calibration.probeVariantIndex();
+    views_.pages.applyControlStates(manualControls(userVariant(item)));
+    // However the estimate ended, the poll follows the sensor again: a write left unanswered or a
+    // sensor gone silent shows as the lost reading it is.
+    machine_.TimerReadData.setInterval(kVariantPollMs);
+    machine_.TimerReadData.start();
+}
+
+void ProbeSetup::measure(const ProbeConstants& constants)
+{
+    machine_.ParamKT.ProtocolLengProbe.clear();
+    const int item = views_.calibration.probeVariantIndex();
+    if (offsetRefused_) {
+        views_.link.showMessage(
+            localText("Датчик не принял смещения точки \"В\"", "The sensor refused the offsets of point \"B\"") +
+            kLengthNotDetermined.text());
+        writeVariant(item, ZeroLeft::PointB);
+        return;
+    }
+    // The length needs point "В" read and set, and a reading that answered the last poll since;
+    // without them the sensor did not answer.
+    if (!referenceSet_ || !machine_.measurement.readingFresh()) {
+        const QString held =
+            referenceSet_ ? localText(" Датчик может хранить смещения точки \"В\" вместо нуля зонда: проверьте "
+                                      "подключение датчика и запишите исполнение зонда снова (\"%1\").",
+                                      " The sensor may hold the offsets of point \"B\" in place of its probe zero: "
+                                      "check the connection to the sensor and write the probe variant again (\"%1\").")
+                                .arg(uiText(texts::ResetVariant))
+                          : kTryAgain.text();
+        views_.link.showMessage(noReplyText() + kLengthNotDetermined.text() + held);
         return;
     }
     const double h = probeCapacitance(machine_.Reference.RefCZL, machine_.ParamKT.Val_C);
@@ -113,22 +218,19 @@ void ProbeSetup::TimerControlZondTimer()
     if (estimate.outcome == LengthEstimate::Outcome::Length)
         length = formatNumber(estimate.millimetres, 0, 5);
     views_.calibration.showProbeLength(length);
-    machine_.ProbeDetectActive = false;
+    machine_.ParamKT.ProtocolLengProbe = length;
     if (estimate.outcome == LengthEstimate::Outcome::NoProbe) {
         views_.link.showMessage(uiText(texts::LengthFailed) + QLatin1Char('\n') + uiText(texts::CheckProbe));
-        BitBtn1Click();
+        writeVariant(item, ZeroLeft::PointB);
     } else if (estimate.outcome == LengthEstimate::Outcome::NoLength) {
-        // Nothing is written: the poll starts again by itself.
         views_.link.showMessage(uiText(texts::LengthFailed) + QLatin1Char('\n') +
                                 localText("Проверьте настройки расчета длины зонда.",
                                           "Check the settings of the probe-length calculation."));
-        machine_.TimerStartReadDate.start();
+        // The variant written again gives the sensor its probe zero back.
+        writeVariant(item, ZeroLeft::PointB);
     } else {
         offerVariant(estimate.millimetres);
     }
-    const int item = views_.calibration.probeVariantIndex();
-    views_.pages.applyControlStates(manualControls(userVariant(item)));
-    machine_.ParamKT.ProtocolLengProbe = length;
 }
 
 void ProbeSetup::offerVariant(double millimetres)
@@ -141,13 +243,13 @@ void ProbeSetup::offerVariant(double millimetres)
     if (!choice->question) {
         views_.link.showMessage(text);
         views_.calibration.selectProbeVariant(choice->item);
-        sendVariant(choice->item);
-        machine_.TimerSETCAPSET.start();
+        writeVariant(choice->item, ZeroLeft::PointB);
+        writeVariantLater(ZeroLeft::PointB);
         return;
     }
     if (views_.link.askYesNo(text))
         views_.calibration.selectProbeVariant(choice->item);
-    sendVariant(views_.calibration.probeVariantIndex());
+    writeVariant(views_.calibration.probeVariantIndex(), ZeroLeft::PointB);
 }
 
 void ProbeSetup::storeZeroLen(double value)

@@ -7,10 +7,18 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace brindor {
 
 class RequestMachine;
+
+// What the sensor holds in place of its probe zero while a variant write has not taken.
+enum class ZeroLeft {
+    Own,     // nothing changed it: only the variant may be the previous one
+    Search,  // the offsets an offset search set
+    PointB,  // the offsets of point "В" the length estimate set
+};
 
 // The probe of a KT 0800 sensor on the calibration page: its variant read and written, and the
 // automatic estimate of its length; and the probe parameters of the firmware-8 scale page.
@@ -28,9 +36,25 @@ public:
     // "Сброс": SET_SOND_LEN with the chosen variant; "Применить": SET_SOND_PAR, user variants only.
     void BitBtn1Click();
     void bbSetSONDClick();
-    // "Авто определение исполнения зонда": the estimate, one tick a second up to the seventh.
+    // The chosen variant written again a second after a search or the estimate: the sensor loads
+    // that variant's probe zero in place of the offsets they set.
+    void TimerSETCAPSETTimer();
+    // SET_SOND_LEN's acknowledgement: a refusal is told with what the sensor may hold.
+    void onVariantAck(bool acknowledged);
+
+    // "Авто определение исполнения зонда": the estimate, one tick a second up to the seventh. It
+    // starts only from a reading that answered the last poll, and gives its length only from
+    // point "В" read, its offsets taken and a reading that answered the last poll since.
     void BitBtn2Click();
     void TimerControlZondTimer();
+    // READ_CAL_DATA answered the estimate's read: the sensor is being set to point "В".
+    void referenceSet();
+    // The sensor refused an offset of point "В" during the estimate.
+    void offsetRefused();
+    // TForm2 closed under a search or the estimate (its cancel button, the step limit, a lost
+    // link): the variant is written again where they changed the offsets, and the estimate's poll
+    // starts again.
+    void progressClosed();
 
     // TabSheet6: the zero-length capacitance and the permittivity, and the copies of C into the
     // scale's bounds.
@@ -45,7 +69,12 @@ public:
     static ControlStates manualControls(bool enabled, bool withBitBtn1 = true);
 
 private:
-    void sendVariant(int item);
+    // SET_SOND_LEN, its acknowledgement awaited; left: what the sensor holds if it did not take it.
+    void writeVariant(int item, ZeroLeft left);
+    void writeVariantLater(ZeroLeft left);
+    QString variantUnconfirmed(int item, ZeroLeft left) const;
+    // The estimate's length from the reading against point "В", or its end without one.
+    void measure(const ProbeConstants& constants);
     void offerVariant(double millimetres);
     void storeZeroLen(double value);
     // The number of a masked edit, its up-down set to hundredths of it; nothing (and the refusal
@@ -56,6 +85,11 @@ private:
     RequestMachine& machine_;
     MachineViews views_;
     int ticks_ = 0;
+    bool referenceSet_ = false;   // the estimate set the sensor to point "В"'s offsets
+    bool offsetRefused_ = false;
+    ZeroLeft laterLeft_ = ZeroLeft::Own;  // what TimerSETCAPSET's write gives back
+    // The variant write whose acknowledgement is awaited.
+    std::optional<std::pair<int, ZeroLeft>> variantSent_;
 };
 
 }  // namespace brindor

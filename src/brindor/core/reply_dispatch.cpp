@@ -58,6 +58,10 @@ const RequestMachine::DispatchRow RequestMachine::kDispatch[] = {
 
 void RequestMachine::dispatchReply(uint8_t command)
 {
+    if (awaited_ && awaited_->command == command) {
+        awaitedAckWait.stop();
+        awaited_.reset();
+    }
     for (const DispatchRow& row : kDispatch)
         if (row.command == command) {
             (this->*row.handler)();
@@ -129,7 +133,12 @@ void RequestMachine::onIdentityResetAck()
     general.bbReadSNClick();
 }
 
-void RequestMachine::onOffsetAck() { sendToCurrent(Comander.READ_PARAM); }
+void RequestMachine::onOffsetAck()
+{
+    if (ProbeDetectActive && !acknowledged())
+        probe.offsetRefused();
+    sendToCurrent(Comander.READ_PARAM);
+}
 
 void RequestMachine::onProbeLengthReply()
 {
@@ -138,13 +147,21 @@ void RequestMachine::onProbeLengthReply()
         TimerGETEXTPARAM.start();
 }
 
-void RequestMachine::onProbeLengthAck() { link.WriteComand(sensor::kBroadcastAddress, Comander.READ_PARAM); }
+void RequestMachine::onProbeLengthAck()
+{
+    probe.onVariantAck(acknowledged());
+    link.WriteComand(sensor::kBroadcastAddress, Comander.READ_PARAM);
+}
 
 void RequestMachine::onProbeParamAck() { writeResult(acknowledged()); }
 
 void RequestMachine::onSupplyReply() { measurement.ReadDC(); }
 
-void RequestMachine::onCalDataReply() { checks.READCALDATA(); }
+void RequestMachine::onCalDataReply()
+{
+    if (checks.READCALDATA() && ProbeDetectActive)
+        probe.referenceSet();
+}
 
 void RequestMachine::onCalDataAck() { calibration.onCalDataAck(acknowledged()); }
 

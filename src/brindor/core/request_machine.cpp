@@ -72,7 +72,11 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
     TimerReadAzimuth.setHandler([this] { oneShotRequest(TimerReadAzimuth, Comander.GET_AZIMUTH); });
     TimerGET_REP_MODE_3.setHandler([this] { oneShotRequest(TimerGET_REP_MODE_3, Comander.GET_REP_MODE_3); });
     TimerGET_INCL_LAN_ADR.setHandler([this] { oneShotRequest(TimerGET_INCL_LAN_ADR, Comander.GET_INCL_LAN_ADR); });
-    TimerReadDateLenthZond.setHandler([this] { oneShotRequest(TimerReadDateLenthZond, Comander.DATA_READ); });
+    // The estimate's reading is a poll like any other: unanswered, it is lost.
+    TimerReadDateLenthZond.setHandler([this] {
+        TimerReadDateLenthZond.stop();
+        TimerReadDataTimer();
+    });
     TimerReadInclinometerData.setHandler([this] {
         sendToCurrent(Comander.GET_INCLINOMETER_DATA);
         TimerReset.start();
@@ -80,7 +84,8 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
     TimerDACOFF.setHandler([this] { calibration.TimerDACOFFTimer(); });
     TimerRepeat.setHandler([this] { calibration.TimerRepeatTimer(); });
     TimerStopedDAC.setHandler([this] { calibration.TimerStopedDACTimer(); });
-    TimerSETCAPSET.setHandler([this] { oneShot(TimerSETCAPSET, [this] { probe.BitBtn1Click(); }); });
+    TimerSETCAPSET.setHandler([this] { oneShot(TimerSETCAPSET, [this] { probe.TimerSETCAPSETTimer(); }); });
+    awaitedAckWait.setHandler([this] { awaitedAckMissing(); });
     TimerContZH.setHandler([this] { checks.TimerContZHTimer(); });
     TimerContZL.setHandler([this] { checks.TimerContZLTimer(); });
     TimerAbsolute.setHandler([this] { checks.TimerAbsoluteTimer(); });
@@ -93,9 +98,29 @@ RequestMachine::RequestMachine(TComPort& port, const MachineViews& views, QObjec
     });
 }
 
-void RequestMachine::sendToCurrent(uint8_t command, std::span<const uint8_t> data)
+bool RequestMachine::sendToCurrent(uint8_t command, std::span<const uint8_t> data)
 {
-    link.WriteComand(static_cast<uint8_t>(views_.general.currentAddress()), command, data);
+    return link.WriteComand(static_cast<uint8_t>(views_.general.currentAddress()), command, data);
+}
+
+void RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed)
+{
+    if (!sendToCurrent(command, data))
+        return;
+    awaited_ = AwaitedWrite {command, unconfirmed};
+    awaitedAckWait.stop();
+    awaitedAckWait.start();
+}
+
+void RequestMachine::awaitedAckMissing()
+{
+    awaitedAckWait.stop();
+    const QString unconfirmed = awaited_ ? awaited_->unconfirmed : QString();
+    awaited_.reset();
+    // The sensor does not answer: the readouts give up its last values and the search looks for it
+    // while the fitter reads what it may hold.
+    TimerResetTimer();
+    views_.link.showMessage(unconfirmed);
 }
 
 void RequestMachine::oneShotRequest(ProgramTimer& timer, uint8_t command)
@@ -225,6 +250,9 @@ void RequestMachine::portClosed()
     TimerReset.stop();
     TimerErrorWrite.stop();
     TimerReadInclinometerData.stop();
+    TimerSETCAPSET.stop();
+    awaitedAckWait.stop();
+    awaited_.reset();
     SensorAddress.reset();
     reads = {};
     general.forgetSensor();

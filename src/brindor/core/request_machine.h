@@ -87,6 +87,8 @@ public:
     ProgramTimer TimerStartWindows {QStringLiteral("TimerStartWindows"), 100};
     ProgramTimer TimerSetProtocol {QStringLiteral("TimerSetProtocol"), 1000};
     ProgramTimer TimerReadSN {QStringLiteral("TimerReadSN"), 200};
+    // The wait for the acknowledgement of a write sent with sendAwaited.
+    ProgramTimer awaitedAckWait {QStringLiteral("awaitedAckWait"), 800};
 
     GeneralParameters general;
     LiveMeasurement measurement;
@@ -114,8 +116,13 @@ public:
     // The port closed: stop the machine and forget the sensor.
     void portClosed();
 
-    // Sends to the address of the address list.
-    void sendToCurrent(uint8_t command, std::span<const uint8_t> data = {});
+    // Sends to the address of the address list; false when the request did not go out (a probe
+    // set-up command to a sensor whose probe set-up is locked).
+    bool sendToCurrent(uint8_t command, std::span<const uint8_t> data = {});
+    // A write whose acknowledgement must come: without one within awaitedAckWait the search looks
+    // for the sensor again and the fitter is told `unconfirmed`, what the sensor may now hold. The
+    // acknowledgement's own handler looks at its status.
+    void sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed);
     // The poll stopped for a write, at this interval once it starts again.
     void stopPollFor(int intervalMs);
     // A write that cannot go (a value this sensor never sent, or out of range) or that the sensor
@@ -147,6 +154,7 @@ private:
     };
     static const DispatchRow kDispatch[];
 
+    void awaitedAckMissing();
     void oneShotRequest(ProgramTimer& timer, uint8_t command);
     void oneShotWrite(ProgramTimer& timer, uint8_t command, const WriteData& data);
     void oneShot(ProgramTimer& timer, const std::function<void()>& action);
@@ -194,6 +202,12 @@ private:
 
     TComPort& port_;
     MachineViews views_;
+    // The write sendAwaited sent, until its acknowledgement comes or the wait runs out.
+    struct AwaitedWrite {
+        uint8_t command;
+        QString unconfirmed;
+    };
+    std::optional<AwaitedWrite> awaited_;
 };
 
 }  // namespace brindor

@@ -41,15 +41,16 @@ QString SensorLink::replyTrace(std::span<const uint8_t> frame)
     return line;
 }
 
-void SensorLink::WriteComand(uint8_t SetingAdres, uint8_t Comand, std::span<const uint8_t> Index)
+bool SensorLink::WriteComand(uint8_t SetingAdres, uint8_t Comand, std::span<const uint8_t> Index)
 {
     if (const auto length = expectedReplyLength(Comand))
         ExpectedReplyLength = *length;
     if (ProbeSetupLocked && isProbeSetupCommand(Comand))
-        return;
+        return false;
     const std::vector<uint8_t> frame = sensor::buildRequest(SetingAdres, Comand, Index);
     observer_.traceLine(Comand == Comander.RESET_SN ? maskedTrace(frame) : requestTrace(frame));
     sender_(frame);
+    return true;
 }
 
 void SensorLink::FPortReadPacket(const uint8_t* Packet, int Size)

@@ -37,8 +37,9 @@ public:
 
     SensorLink(LinkObserver& observer, Sender sender);
 
-    // Sends one request; nothing waits for its reply here.
-    void WriteComand(uint8_t SetingAdres, uint8_t Comand, std::span<const uint8_t> Index = {});
+    // Sends one request; nothing waits for its reply here. False when it did not go out (a probe
+    // set-up command to a sensor whose probe set-up is locked).
+    bool WriteComand(uint8_t SetingAdres, uint8_t Comand, std::span<const uint8_t> Index = {});
     // One chunk from the serial component.
     void FPortReadPacket(const uint8_t* Packet, int Size);
 

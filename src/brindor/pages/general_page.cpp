@@ -178,7 +178,7 @@ void GeneralPage::buildExchange()
     Label35 = named<QLabel>("Label35");
     cbSpeedUart = named<QComboBox>("cbSpeedUart");
     addSpeedItems(cbSpeedUart, sensor::kUartSpeeds);
-    cbSpeedUart->setCurrentIndex(3);
+    cbSpeedUart->setCurrentIndex(kFactorySpeedIndex);
     cbCenter = named<QCheckBox>("cbCenter");
     Label72 = named<QLabel>("Label72");
     SpinEdit1 = spinBox("SpinEdit1", 0, 128);

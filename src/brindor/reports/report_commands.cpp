@@ -35,13 +35,6 @@ private:
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// A file that could not be written: the fitter's sentence naming it, then the system's reason.
-QString notWrittenText(const QString& path, const std::string& reason)
-{
-    return localText("Файл не записан: %1", "The file could not be written: %1").arg(path) + QLatin1Char('\n') +
-           QString::fromStdString(reason);
-}
-
 // The protocol's own name with another extension, in its folder; empty without a protocol.
 QString besideProtocol(const QString& protocolPath, const QString& extension)
 {
@@ -52,6 +45,12 @@ QString besideProtocol(const QString& protocolPath, const QString& extension)
 }
 
 }  // namespace
+
+QString notWrittenText(const QString& path, const std::string& reason)
+{
+    return localText("Файл не записан: %1", "The file could not be written: %1").arg(path) + QLatin1Char('\n') +
+           QString::fromStdString(reason);
+}
 
 bool ReportCommands::saveAndOpen(const QString& path, const platform::FileFiller& fill)
 {

@@ -34,6 +34,10 @@ public:
     virtual void openDocument(const std::string& path, platform::OpenOutcome opened) = 0;
 };
 
+// A document that could not be written (a report, a printout to a file): the fitter's sentence
+// naming it, then the system's reason.
+QString notWrittenText(const QString& path, const std::string& reason);
+
 // Each command does nothing without an open protocol (protocolPath empty), except the report,
 // which then holds only its table's header and the captions of its lines. A cancelled dialog
 // writes nothing; a failure names the file, gives the system's reason and leaves any file that

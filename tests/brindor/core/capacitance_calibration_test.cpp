@@ -27,44 +27,6 @@ bool sentAnyOffset(const FakeView& view)
                        [](uint8_t c) { return c == Comander.SET_CAPDAC_A || c == Comander.SET_CAPOFF; });
 }
 
-// A KT4-0800 on firmware 5.4 on the calibration page (page position 2).
-struct OnCalibrationPage : MachineOnSensor {
-    explicit OnCalibrationPage(double probePicofarads = sim::kDefaultProbePicofarads)
-        : MachineOnSensor(withProbe(probePicofarads))
-    {
-        onThePage();
-        startSearch();
-    }
-    void onThePage() { view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet2}, Page::TabSheet2); }
-    // Identified, which hides the pages of a sensor seen for the first time, walked to the page
-    // again, and the read chain run to its end.
-    bool identified()
-    {
-        if (!waitUntil([&] { return readChainDone(); }, 5000))
-            return false;
-        onThePage();
-        return true;
-    }
-    static sim::SensorDevice::Config withProbe(double picofarads)
-    {
-        auto config = sensorConfig(0x54);
-        config.probePicofarads = picofarads;
-        return config;
-    }
-    bool readChainDone() const
-    {
-        const auto codes = view.requestCodes();
-        return std::count(codes.begin(), codes.end(), Comander.READ_CAL_DATA) > 0 && view.lineIdle();
-    }
-    int sensorC() { return sensor.device().withState([](sim::SensorDevice::State& s) {
-        return sim::capacitanceCode(s.capDacA, s.capOff, *s.probePicofarads);
-    }); }
-    std::pair<int, int> sensorOffsets()
-    {
-        return sensor.device().withState([](sim::SensorDevice::State& s) { return std::pair<int, int>(s.capDacA, s.capOff); });
-    }
-};
-
 TEST(CapacitanceCalibration, TheReadChainOfTheCalibrationPageLeavesTheOffsetsAlone)
 {
     OnCalibrationPage m;
@@ -215,10 +177,14 @@ TEST(CapacitanceCalibration, PointBTellsItsResultOnceTheSensorAnsweredItsStore)
         std::optional<uint8_t> status;  // nothing: no answer
         QStringList messages;
     };
+    brindor::LanguageIndex = 0;
     const Case cases[] = {
         {"stored", 0, {brindor::uiText(204)}},
         {"refused", 1, {brindor::uiText(358)}},
-        {"no answer", std::nullopt, {}},
+        {"no answer",
+         std::nullopt,
+         {QStringLiteral("The sensor did not confirm storing point \"B\": it may hold its previous point \"B\" or the "
+                         "new one. Check the connection to the sensor and calibrate the points again.")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,8 +205,12 @@ TEST(CapacitanceCalibration, PointBTellsItsResultOnceTheSensorAnsweredItsStore)
         EXPECT_FALSE(b.machine.TimerReadData.enabled());
         if (c.status)
             b.feed(Comander.SET_CAL_DATA, {*c.status});
+        else
+            ASSERT_TRUE(waitUntil([&] { return !b.view.messages.isEmpty(); }, 3000));
         EXPECT_EQ(b.view.messages, c.messages);
-        EXPECT_EQ(b.machine.TimerErrorWrite.enabled(), !c.status);  // no answer: the no-reply path
+        // No answer: the search looks for the sensor again.
+        EXPECT_EQ(b.view.searchingTimes.empty(), c.status.has_value());
+        EXPECT_EQ(b.machine.TimerStart.enabled(), true);
         b.machine.portClosed();
     }
 }

@@ -2,10 +2,13 @@
 
 #include "src/brindor/core/request_machine.h"
 #include "src/brindor/link/com_port.h"
+#include "src/brindor/link/comander.h"
 
 #include "src/protocols/sensor/sensor_frame.h"
 
 #include "tests/brindor/link/sensor_fixture.h"
+
+#include "sim/capacitance_model.h"
 
 #include <QElapsedTimer>
 #include <QDate>
@@ -457,6 +460,52 @@ struct MachineOnSensor {
     {
         machine.TimerStart.setInterval(200);
         machine.TimerStart.start();
+    }
+};
+
+// A KT4-0800 on firmware 5.4 on the calibration page (page position 2).
+struct OnCalibrationPage : MachineOnSensor {
+    explicit OnCalibrationPage(double probePicofarads = sim::kDefaultProbePicofarads)
+        : MachineOnSensor(withProbe(probePicofarads))
+    {
+        onThePage();
+        startSearch();
+    }
+    void onThePage()
+    {
+        view.onPages({brindor::Page::TabSheet3, brindor::Page::TabSheet1, brindor::Page::TabSheet2},
+                     brindor::Page::TabSheet2);
+    }
+    // Identified, which hides the pages of a sensor seen for the first time, walked to the page
+    // again, and the read chain run to its end.
+    bool identified()
+    {
+        if (!testsupport::waitUntil([&] { return readChainDone(); }, 5000))
+            return false;
+        onThePage();
+        return true;
+    }
+    static sim::SensorDevice::Config withProbe(double picofarads)
+    {
+        auto config = sensorConfig(0x54);
+        config.probePicofarads = picofarads;
+        return config;
+    }
+    bool readChainDone() const
+    {
+        const auto codes = view.requestCodes();
+        return std::count(codes.begin(), codes.end(), brindor::Comander.READ_CAL_DATA) > 0 && view.lineIdle();
+    }
+    int sensorC()
+    {
+        return sensor.device().withState([](sim::SensorDevice::State& s) {
+            return sim::capacitanceCode(s.capDacA, s.capOff, *s.probePicofarads);
+        });
+    }
+    std::pair<int, int> sensorOffsets()
+    {
+        return sensor.device().withState(
+            [](sim::SensorDevice::State& s) { return std::pair<int, int>(s.capDacA, s.capOff); });
     }
 };
 

@@ -3,6 +3,8 @@
 #include "src/brindor/link/comander.h"
 #include "src/brindor/texts/ui_texts.h"
 
+#include "sim/capacitance_model.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,8 @@ TEST(ProbeSetup, VariantWritesOfTheCalibrationPage)
 
 TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
 {
+    brindor::LanguageIndex = 0;
+    const QString notDetermined = QStringLiteral("No reply from the sensor: the probe length was not determined.");
     struct Case {
         const char* name;
         int C;            // the last reading, against point "В" at 35000
@@ -72,15 +76,22 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         std::optional<uint8_t> written;  // SET_SOND_LEN's code
         QString length;   // edLongDA
         int questions, messages;
-        bool lost = false;  // the poll before the estimate went unanswered
+        bool pointB = true;  // READ_CAL_DATA answered, and the sensor set to point "В"
+        bool lost = false;   // the reading after it was lost
+        QString said = {};
     };
     const Case cases[] = {
         {"417.5 mm: asks for 440, Yes", 35000, 0.01633, true, 4, QStringLiteral("  418"), 2, 0},
         {"417.5 mm: No keeps the variant", 35000, 0.01633, false, 7, QStringLiteral("  418"), 2, 0},
         {"a short probe: user variant L at once", 35000, 0.1, true, 0, QStringLiteral("   86"), 1, 1},
         {"no probe: the variant is written again", 5000, 0.01633, true, 7, QString(), 1, 1},
-        {"a linear capacitance of 0: nothing written", 35000, 0.0, true, std::nullopt, QString(), 1, 1},
-        {"a lost reading: no length, nothing written", 35000, 0.01633, true, std::nullopt, QString(), 1, 1, true},
+        {"a linear capacitance of 0: the variant is written again", 35000, 0.0, true, 7, QString(), 1, 1},
+        {"point B never read: no length, nothing written", 35000, 0.01633, true, std::nullopt, QString(), 1, 1, false,
+         false, notDetermined + " Check the connection to the sensor and try again."},
+        {"the reading at point B lost: no length, the offsets told", 35000, 0.01633, true, std::nullopt, QString(), 1,
+         1, true, true,
+         notDetermined + " The sensor may hold the offsets of point \"B\" in place of its probe zero: check the "
+                         "connection to the sensor and write the probe variant again (\"Reset\")."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,17 +100,18 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         b.view.current = 1;
         b.machine.probe.Constants.CLR1 = c.linear;
         b.machine.ParamKT.ProtocolLengProbe = QStringLiteral("  250");  // an earlier estimate
-        if (c.lost) {
-            b.machine.measurement.pollSent();
-            b.machine.measurement.pollSent();
-        }
         b.view.answers = {true, c.yes};  // OK to the probe prompt, then the variant question
         b.machine.probe.BitBtn2Click();
         EXPECT_TRUE(b.machine.ProbeDetectActive);
         EXPECT_EQ(b.view.progressMax, 7);
         EXPECT_EQ(b.view.progressCaption, brindor::uiText(214));
-        b.feed(Comander.READ_CAL_DATA, {16, 0xEF, 0x84, 0xB8, 0x88, 0, 0, 20});  // point "В" at C 35000
+        if (c.pointB)
+            b.feed(Comander.READ_CAL_DATA, {16, 0xEF, 0x84, 0xB8, 0x88, 0, 0, 20});  // point "В" at C 35000
         b.machine.ParamKT.Val_C = c.C;
+        if (c.lost) {
+            b.machine.measurement.pollSent();
+            b.machine.measurement.pollSent();
+        }
         b.view.trace.clear();
         for (int tick = 1; tick <= 7; ++tick)
             b.machine.probe.TimerControlZondTimer();
@@ -112,14 +124,12 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         EXPECT_EQ(b.view.messages.size(), c.messages);
         EXPECT_EQ(b.view.lastDataOf(Comander.SET_SOND_LEN),
                   c.written ? std::vector<uint8_t> {*c.written} : std::vector<uint8_t> {});
-        if (c.lost) {
-            EXPECT_EQ(b.view.messages, QStringList {QStringLiteral(
-                                           "No reply from the sensor: the probe length was not determined. Check the "
-                                           "connection to the sensor and try again.")});
+        EXPECT_EQ(b.machine.awaitedAckWait.enabled(), c.written.has_value());  // its acknowledgement awaited
+        if (!c.said.isEmpty()) {
+            EXPECT_EQ(b.view.messages, QStringList {c.said});
         }
-        if (!c.written) {
-            EXPECT_TRUE(b.machine.TimerStartReadDate.enabled());  // the poll starts again
-        }
+        // However it ends, the poll follows the sensor again.
+        EXPECT_TRUE(b.machine.TimerReadData.enabled());
         b.machine.portClosed();
     }
 }
@@ -142,6 +152,106 @@ TEST(ProbeSetup, EstimateOnTheSensorOffersTheVariantOfItsProbe)
     ASSERT_TRUE(waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("440"); }, 3000));
     EXPECT_TRUE(m.machine.TimerReadData.enabled());
     m.machine.portClosed();
+}
+
+// A poll left unanswered, the reading not yet counted lost: the estimate does not start from it,
+// so nothing is written over the offsets the fitter set.
+TEST(ProbeSetup, EstimateStartsOnlyFromAReadingThatAnsweredTheLastPoll)
+{
+    brindor::LanguageIndex = 0;
+    OnCalibrationPage m;
+    ASSERT_TRUE(m.identified());
+    m.machine.TimerReadData.setInterval(2000);
+    m.sensor.device().withState([](sim::SensorDevice::State& s) {
+        s.capDacA = 30;
+        s.capOff = 0x9000;
+    });
+    const auto polls = [&] {
+        const auto codes = m.view.requestCodes();
+        return std::count(codes.begin(), codes.end(), Comander.DATA_READ);
+    };
+    const auto before = polls();
+    m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.DATA_READ, 1, 0, 0});
+    ASSERT_TRUE(waitUntil([&] { return polls() > before; }, 3000));
+    ASSERT_FALSE(m.machine.measurement.readingLost());
+
+    const size_t sent = m.view.requestCodes().size();
+    m.view.answers = {true};
+    m.machine.probe.BitBtn2Click();
+    EXPECT_EQ(m.view.messages, QStringList {QStringLiteral("No reply from the sensor: the probe length was not "
+                                                           "determined. Check the connection to the sensor and try "
+                                                           "again.")});
+    EXPECT_FALSE(m.machine.ProbeDetectActive);
+    EXPECT_FALSE(m.view.progressVisible);
+    EXPECT_EQ(m.view.requestCodes().size(), sent);
+    EXPECT_TRUE(m.machine.TimerReadData.enabled());
+    // The next poll is answered; the sensor keeps its offsets.
+    ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, 5000));
+    EXPECT_EQ(m.sensorOffsets(), std::make_pair(30, 0x9000));
+    m.machine.portClosed();
+}
+
+// The sensor goes silent while an estimate or an offset search runs. The variant written at the end
+// to give the sensor its probe zero back goes unanswered: the fitter is told what the sensor may
+// hold, the readouts give up the last reading, and requests go out again to find the sensor.
+TEST(ProbeSetup, AVariantWriteLeftUnansweredIsToldAndTheSensorIsLookedForAgain)
+{
+    brindor::LanguageIndex = 0;
+    struct Recorder : brindor::ReadingObserver {
+        std::vector<brindor::Reading> readings;
+        int pollsLost = 0;
+        void readingTaken(const brindor::Reading& r, const brindor::ReadingDisplay&) override { readings.push_back(r); }
+        void pollLost() override { ++pollsLost; }
+    };
+    const QString unconfirmed = QStringLiteral("The sensor did not confirm the probe variant \"350\": it may hold its "
+                                               "previous variant and %1 in place of its probe zero. Check the "
+                                               "connection to the sensor and write the variant again (\"Reset\").");
+    struct Case {
+        const char* name;
+        bool estimate;  // else the zero search
+        QString said;
+    };
+    const Case cases[] = {
+        {"the estimate, No to its question", true, unconfirmed.arg(QStringLiteral("the offsets of point \"B\""))},
+        {"the zero search", false, unconfirmed.arg(QStringLiteral("the CAPDAC and CAPOFF the search set"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnCalibrationPage m;
+        Recorder recorder;
+        m.machine.measurement.addObserver(&recorder);
+        ASSERT_TRUE(m.identified());
+        ASSERT_TRUE(waitUntil([&] { return !recorder.readings.empty() && m.view.lineIdle(); }, 5000));
+        ASSERT_EQ(m.view.variant, 4);  // "350", as the sensor holds it
+        const size_t taken = recorder.readings.size();
+        if (c.estimate) {
+            m.view.answers = {true, false};
+            m.machine.probe.BitBtn2Click();
+            // Silent once the estimate has read the probe against point "В".
+            const int atPointB =
+                sim::capacitanceCode(sim::kFactoryRefCapDac, sim::kFactoryRefCapOff, sim::kDefaultProbePicofarads);
+            ASSERT_TRUE(waitUntil(
+                [&] { return recorder.readings.size() > taken && recorder.readings.back().C == atPointB; }, 5000));
+        } else {
+            m.machine.calibration.bbCalibrationClick();
+            ASSERT_TRUE(waitUntil([&] { return recorder.readings.size() > taken + 1; }, 5000));
+        }
+        m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, -1, -1, 0, 0});
+        if (c.estimate) {
+            ASSERT_TRUE(waitUntil([&] { return m.view.questions.size() == 2; }, 10000));
+            EXPECT_TRUE(m.view.questions[1].contains(QStringLiteral("\"440\"")));
+            EXPECT_EQ(m.view.lastDataOf(Comander.SET_SOND_LEN), std::vector<uint8_t> {3});
+            EXPECT_TRUE(m.machine.TimerReadData.enabled());  // the poll follows the sensor again at once
+        }
+        ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 10000));
+        EXPECT_EQ(m.view.messages, QStringList {c.said});
+        EXPECT_FALSE(m.view.searchingTimes.empty());
+        EXPECT_TRUE(m.machine.measurement.readingLost());
+        EXPECT_GT(recorder.pollsLost, 0);
+        const size_t sent = m.view.requestCodes().size();
+        EXPECT_TRUE(waitUntil([&] { return m.view.requestCodes().size() > sent; }, 3000));
+        m.machine.portClosed();
+    }
 }
 
 TEST(ProbeSetup, ZeroLengthAndPermittivityEditsOfTheScalePage)

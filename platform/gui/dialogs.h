@@ -49,7 +49,8 @@ QString askOpenFileName(QWidget* parent, const QString& title, const QString& in
 // name chosen, so it asks itself about the name it will write (its own question, or confirmReplace).
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& initial, const QString& filter);
 // The question a save dialog asks before a file is replaced, in Qt's words and so in the language
-// of Qt's translation the program installed (Yes, No; No by default): true when path does not exist or the user agrees to replace it.
+// of the Qt translation the program installed (Yes, No; No by default): true when path does not
+// exist or the user agrees to replace it.
 bool confirmReplace(QWidget* parent, const QString& title, const QString& path);
 QString askDirectory(QWidget* parent, const QString& title, const QString& initial);
 // What became of a print.

@@ -2,6 +2,7 @@
 #include "tests/lqtool/shared/tare_workbook.h"
 #include "tests/support/stored_zip.h"
 
+#include "platform/gui/qt_translations.h"
 #include "src/lqtool/shared/gui/point_dialog.h"
 #include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
@@ -166,6 +167,8 @@ TEST(TForm_Tare1, OkRefusesACodeOutsideSixteenBitsAndATableTooBig)
 
 TEST(TForm_Tare1, WorkbookImportAndExport)
 {
+    // As the tool's window has done before any editor opens: Qt's own texts in Russian.
+    ASSERT_TRUE(platform::useInterfaceLanguage(QLocale::Russian));
     EditorBench bench({{1000, 10.0f}, {2000, 20.0f}});
     TForm_Tare1& e = bench.show();
     const std::string chosen = bench.dir.file("table.xls");

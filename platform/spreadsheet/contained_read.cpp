@@ -146,12 +146,16 @@ bool wasInterrupted(int status)
 std::mutex workerMutex;  // one read at a time goes to the reader
 Reader worker;
 
-// The waiting reader, or a new one when it has ended.
+// The waiting reader of that program, or a new one when it has ended (and is reaped by now).
 void ensureWorker(const std::string& program)
 {
-    int status = 0;
-    if (worker.pid > 0 && (worker.program != program || ::waitpid(worker.pid, &status, WNOHANG) != 0))
+    if (worker.pid > 0 && worker.program != program)
         reap(worker, true);
+    int status = 0;
+    if (worker.pid > 0 && ::waitpid(worker.pid, &status, WNOHANG) != 0) {
+        ::close(worker.socket);
+        worker = {};
+    }
     if (worker.pid <= 0)
         worker = startReader(program);
 }
@@ -220,12 +224,15 @@ SheetData readContained(std::string_view bytes, const std::string& path, const R
                 reap(worker, false);  // it ends after a refusal
             return decodeAnswer(answer);
         }
-        // A reader that closed its end has ended, or is ending: its status says how.
+        // A reader that closed its end has ended, or is ending: its status says how. Any other is
+        // ended here.
         const int status = reap(worker, wait != Wait::Ended);
         if (wait == Wait::TimeUp)
             refuse(SheetReason::TakesTooLong);
         if (wait == Wait::MemoryUp)
             refuse(SheetReason::TakesTooMuchMemory);
+        if (wait == Wait::Broken)
+            refuse(SheetReason::Damaged);
         if (attempt == 0 && WIFEXITED(status) && WEXITSTATUS(status) == kIdleExit)
             continue;
         refuse(wasInterrupted(status) ? SheetReason::ReaderInterrupted : SheetReason::Damaged);

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/contained_read.h"
 
 #include "platform/spreadsheet/reader/sheet_import.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,14 @@ TEST(ContainedRead, KeepsItsReaderUntilItRefusesAFile)
     EXPECT_EQ(refused.value, "XFE2");
     EXPECT_EQ(refused.systemText, "the library's words");
     EXPECT_NE(read("pid").at(1, 1)->number, first);
+}
+
+// A reader that stopped waiting just as a job came has ended idle: the job goes to a new one.
+TEST(ContainedRead, AJobThatMeetsAReaderEndingIdleGoesToANewOne)
+{
+    testsupport::TempDir dir;
+    const double first = read("pid").at(1, 1)->number;
+    EXPECT_NE(read("idle once " + dir.file("marker")).at(1, 1)->number, first);
 }
 
 // A reader that grows past its memory, outlasts its time, is killed or crashes only ends, which

@@ -39,6 +39,14 @@ SheetData scriptedRead(std::string_view job, const std::string& path)
     }
     if (job == "pid")
         return oneNumber(::getpid());
+    if (job.starts_with("idle once ")) {  // ends as an idle reader, unless the marker file is there
+        const std::string marker(job.substr(10));
+        if (::access(marker.c_str(), F_OK) != 0) {
+            ::close(::open(marker.c_str(), O_CREAT | O_WRONLY, 0600));
+            ::_exit(si::kIdleExit);
+        }
+        return oneNumber(::getpid());
+    }
     if (job == "refuse")
         si::refuse(platform::SheetReason::ColumnPastSheet, "XFE2", "the library's words");
     if (job == "memory") {

@@ -1,5 +1,5 @@
 // A tank table of 960 points (the largest table of the LQ and HRM2 tools) saved as a workbook and
-// read back through the tools' spreadsheet layer (the read in its contained child included), each
+// read back through the tools' spreadsheet layer (the read in the reader program included), each
 // against the bare libraries doing the same work in the same run: libxlsxwriter writing the same
 // cells, liborcus loading the same file into cells (an import factory that keeps each value and
 // nothing else).
@@ -156,6 +156,9 @@ int main()
     };
     saveOurs();  // the file both loads read
     save.clear();
+    loadOurs();  // the first read, which starts the reader program
+    const double firstLoad = load.front();
+    load.clear();
     // Each pair in turns, so that neither side always runs on what the other left in the caches.
     for (int run = 0; run < kRuns; ++run) {
         if (run % 2 == 0) {
@@ -179,5 +182,6 @@ int main()
     std::printf("tank table of %d points, median of %d runs, files in %s\n", kPoints, kRuns, base.c_str());
     std::printf("export: %.2f ms (libxlsxwriter alone %.2f ms), ratio %.3f (target <= 1.25)\n", s * 1e3, sb * 1e3, s / sb);
     std::printf("import: %.2f ms (liborcus alone %.2f ms), ratio %.3f (target <= 1.25)\n", l * 1e3, lb * 1e3, l / lb);
+    std::printf("first import, which starts the reader program: %.2f ms\n", firstLoad * 1e3);
     return 0;
 }

@@ -5,14 +5,14 @@
 //
 // Input: a byte for the table's rows (maxRows 1 to 256) and one for the source. An even source
 // byte: the rest is an .xlsx or .ods file, read by the reader's own parsers in this process (an
-// .xls is libfreexl's, which only ever runs contained). An odd
+// .xls is libfreexl's, which only ever runs in the reader program). An odd
 // one: the rest is a sheet made up cell by cell, as no reader gives it: its last and used rows
 // (32 bits each), then each cell's row and column (32 bits each, any sign), kind and a text of up
 // to 255 bytes.
 
 #include "fuzz/fuzz_input.h"
 
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 #include "src/lqtool/shared/tare_grid.h"
 #include "src/lqtool/shared/xls.h"
 
@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             sheet = platform::sheet_import::readZipWorkbook(
                 std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()));
+        } catch (const platform::sheet_import::SheetError&) {
+            return 0;
         } catch (const std::exception&) {
             return 0;
         }
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const lqtool::CellTable before {{"№", "Литры", "Код"}, {"1", "10", "100"}};
     lqtool::CellTable grid = before;
     lqtool::SheetImport import;
-    if (!lqtool::SheetToStringGrid(grid, sheet, maxRows, nullptr, &import)) {
+    if (!lqtool::SheetToStringGrid(grid, sheet, maxRows, &import)) {
         if (grid != before || import.sheetRows <= static_cast<int>(maxRows))
             fuzzinput::fail("a sheet of too many rows leaves the grid as it was");
         return 0;

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!lqtool::SaveAsExcelFile(grid, "Tare table", path, &error))
         fuzzinput::fail("a grid saves as a workbook");
     lqtool::CellTable read {grid[0]};
-    if (!lqtool::Xls_To_StringGrid(read, path, grid.size(), &error))
+    if (!lqtool::Xls_To_StringGrid(read, path, grid.size()))
         fuzzinput::fail("a saved grid reads back");
     if (read.size() != std::max<size_t>(lastUsed, 1) + 1)
         fuzzinput::fail("the grid reads back with a row for each row up to its last used one");

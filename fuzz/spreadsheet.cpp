@@ -1,13 +1,13 @@
-// The workbook reader's own parsers on any file, in this process: the program runs them in a
-// contained child, where a crash would go unseen. An .xlsx or .ods is read over liborcus' archive
-// and XML parser; whatever the file holds, the reader gives the first sheet or refuses it with a
-// reason, within its bounds (libFuzzer's memory limit stands above them), and the cells it gives
-// lie within the sheet and the last row and column it reports. An .xls goes to libfreexl, which
-// trusts the file and only ever runs contained: it is not fuzzed here.
+// The workbook reader's own parsers on any file, in this process: the programs run them in the
+// workbook reader program, where a crash would go unseen. An .xlsx or .ods is read over liborcus'
+// archive and XML parser; whatever the file holds, the reader gives the first sheet or refuses it
+// with one of its reasons, within its bounds (libFuzzer's memory limit stands above them), and the
+// cells it gives lie within the sheet and the last row and column it reports. An .xls goes to
+// libfreexl, which trusts the file and only ever runs in the reader program: it is not fuzzed here.
 
 #include "fuzz/fuzz_input.h"
 
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 
 #include <string_view>
 
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         sheet = si::readZipWorkbook(bytes);
     } catch (const si::SheetError& e) {
-        if (!*e.what())
-            fuzzinput::fail("a refused workbook comes with its reason");
+        if (static_cast<int>(e.failure().reason) >= platform::kSheetReasonCount)
+            fuzzinput::fail("a refused workbook comes with one of the reader's reasons");
         return 0;
     } catch (const std::exception&) {
         return 0;  // the archive's or the XML parser's own refusal

@@ -1,18 +1,20 @@
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/contained_read.h"
+
+#include "platform/spreadsheet/reader/reader_wire.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 
 #include "platform/byte_order.h"
 
-#include <bit>
 #include <cerrno>
-#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,130 +23,8 @@ namespace platform::sheet_import {
 
 namespace {
 
-// How often the parent looks at the child's memory while it waits for the answer.
+// How often the program looks at the reader's memory while it waits for the answer.
 constexpr auto kWatchInterval = std::chrono::milliseconds(10);
-// How long the child waits for its next job before it ends (and how it ends then).
-constexpr int kIdleMs = 5000;
-constexpr int kIdleExit = 3;
-
-// The child's answer: 'S', the sheet's used rows (32 bits) and whether it read formulas (a byte),
-// then the cells; or 'E', the refusal's kind (a byte) and its reason. A cell is its row and column
-// (32 bits each), its kind (a byte), its number (64 bits), its text and its formula (each a
-// 32-bit length and the bytes).
-void putBytes(std::string& out, uint64_t value, size_t width)
-{
-    uint8_t bytes[8];
-    putU64(bytes, value);
-    out.append(reinterpret_cast<const char*>(bytes), width);
-}
-
-void putText(std::string& out, const std::string& text)
-{
-    putBytes(out, text.size(), 4);
-    out += text;
-}
-
-std::string encodeSheet(const SheetData& sheet)
-{
-    std::string out = "S";
-    putBytes(out, static_cast<uint32_t>(sheet.usedRows), 4);
-    putBytes(out, sheet.formulasRead, 1);
-    for (const auto& [at, cell] : sheet.cells) {
-        putBytes(out, static_cast<uint32_t>(at.first), 4);
-        putBytes(out, static_cast<uint32_t>(at.second), 4);
-        putBytes(out, static_cast<uint8_t>(cell.kind), 1);
-        putBytes(out, std::bit_cast<uint64_t>(cell.number), 8);
-        putText(out, cell.text);
-        putText(out, cell.formula);
-    }
-    return out;
-}
-
-std::string encodeRefusal(SheetRefusal refusal, const std::string& reason)
-{
-    return std::string("E") + static_cast<char>(refusal) + reason;
-}
-
-// Takes the answer's fields from the front; a field past its end means the child broke off.
-class AnswerReader {
-public:
-    explicit AnswerReader(std::string_view answer) : rest_(answer) {}
-    bool empty() const { return rest_.empty(); }
-    uint64_t number(size_t width)
-    {
-        const std::string_view field = take(width);
-        uint8_t bytes[8] = {};
-        std::memcpy(bytes, field.data(), width);
-        return getU64(bytes);
-    }
-    std::string_view take(size_t n)
-    {
-        if (n > rest_.size())
-            refuseDamaged(kDamagedWorkbook);
-        const std::string_view field = rest_.substr(0, n);
-        rest_.remove_prefix(n);
-        return field;
-    }
-
-private:
-    std::string_view rest_;
-};
-
-SheetData decodeSheet(std::string_view answer)
-{
-    SheetData sheet;
-    AnswerReader reader(answer);
-    const auto usedRows = static_cast<int>(reader.number(4));
-    sheet.formulasRead = reader.number(1) != 0;
-    while (!reader.empty()) {
-        const auto row = static_cast<int>(reader.number(4));
-        const auto column = static_cast<int>(reader.number(4));
-        SheetCell cell;
-        cell.kind = reader.number(1) == 0 ? SheetCell::Kind::Text : SheetCell::Kind::Number;
-        cell.number = std::bit_cast<double>(reader.number(8));
-        cell.text = reader.take(reader.number(4));
-        cell.formula = reader.take(reader.number(4));
-        putCell(sheet, row, column, cell);
-    }
-    useRow(sheet, usedRows);
-    return sheet;
-}
-
-[[noreturn]] void throwRefusal(std::string_view answer)
-{
-    if (answer.size() < 2 || static_cast<uint8_t>(answer[1]) > static_cast<uint8_t>(SheetRefusal::TooLarge))
-        refuseDamaged(kDamagedWorkbook);
-    refuse(static_cast<SheetRefusal>(answer[1]), std::string(answer.substr(2)));
-}
-
-std::string runRead(ContainedRead read, std::string_view bytes, const std::string& path)
-{
-    try {
-        return encodeSheet(read(bytes, path));
-    } catch (const SheetError& e) {
-        return encodeRefusal(e.refusal(), e.what());
-    } catch (const std::bad_alloc&) {
-        return encodeRefusal(SheetRefusal::TooLarge, "There is not enough memory to read the workbook.");
-    } catch (const std::exception& e) {
-        return encodeRefusal(SheetRefusal::NotAWorkbook, *e.what() ? e.what() : kDamagedWorkbook);
-    } catch (...) {
-        return encodeRefusal(SheetRefusal::NotAWorkbook, kDamagedWorkbook);
-    }
-}
-
-// Without SIGPIPE: a peer that has ended makes the send fail, not the process end.
-bool sendAll(int socket, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 // A process's resident memory from /proc, where the system offers it.
 std::optional<size_t> residentBytes(pid_t process)
@@ -163,133 +43,129 @@ std::optional<size_t> residentBytes(pid_t process)
     return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-bool readAll(int fd, char* to, size_t size)
+// Without SIGPIPE: a reader that has ended makes the send fail, not the program end.
+bool sendAll(int socket, std::string_view bytes)
 {
-    while (size > 0) {
-        const ssize_t n = ::read(fd, to, size);
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        to += n;
-        size -= static_cast<size_t>(n);
+        bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
 
-// A job: the function to run (the child is a fork of this program, so its address holds there),
-// the path and the bytes, each length as 64 bits.
-bool sendJob(int socket, ContainedRead read, std::string_view bytes, const std::string& path)
+// The reader in the running program's folder, wherever the programs were built or copied to.
+std::string readerBeside()
 {
-    std::string header;
-    putBytes(header, reinterpret_cast<uintptr_t>(read), 8);
-    putBytes(header, path.size(), 8);
-    putBytes(header, bytes.size(), 8);
-    return sendAll(socket, header) && sendAll(socket, path) && sendAll(socket, bytes);
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
+    if (n <= 0 || n == sizeof exe)
+        refuse(SheetReason::ReaderNotStarted, kReaderProgram, std::strerror(n < 0 ? errno : ENAMETOOLONG));
+    const std::string_view self(exe, static_cast<size_t>(n));
+    return std::string(self.substr(0, self.rfind('/') + 1)) + kReaderProgram;
 }
 
-// The child's life: it runs jobs as they come and sends each answer (its length as 64 bits, then
-// its bytes), until it refuses a file (a damaged file may have left anything behind, so the next
-// read starts afresh), the program closes its end or no job comes for a while, so it does not
-// keep its copy of the program's memory for long. Nothing of the program's reaches it: its output
-// goes nowhere, and no descriptor of the program (a port, a file) stays open in it while it
-// waits. It ends with _exit, so none of the program's exit handlers (Qt's among them) run in it.
-[[noreturn]] void serveJobs(int socket)
-{
-    const int jobs = ::fcntl(socket, F_DUPFD, 3);
-    const int quiet = ::open("/dev/null", O_RDWR);
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        ::dup2(quiet, fd);
-    if (jobs < 3)
-        ::_exit(1);
-    ::close_range(3, static_cast<unsigned>(jobs) - 1, 0);
-    ::close_range(static_cast<unsigned>(jobs) + 1, ~0U, 0);
-    // Should memory run out before the parent's watch ends this child, the system ends it first.
-    if (const int score = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); score >= 0) {
-        [[maybe_unused]] const ssize_t written = ::write(score, "1000", 4);
-        ::close(score);
-    }
-    for (;;) {
-        pollfd p {jobs, POLLIN, 0};
-        uint8_t header[24];
-        if (::poll(&p, 1, kIdleMs) <= 0 || !readAll(jobs, reinterpret_cast<char*>(header), sizeof header))
-            ::_exit(kIdleExit);
-        const auto read = reinterpret_cast<ContainedRead>(static_cast<uintptr_t>(getU64(header)));
-        std::string path(getU64(header + 8), '\0');
-        std::string bytes(getU64(header + 16), '\0');
-        if (!readAll(jobs, path.data(), path.size()) || !readAll(jobs, bytes.data(), bytes.size()))
-            ::_exit(1);
-        const std::string answer = runRead(read, bytes, path);
-        std::string length;
-        putBytes(length, answer.size(), 8);
-        if (!sendAll(jobs, length) || !sendAll(jobs, answer))
-            ::_exit(1);
-        if (answer.front() == 'E')
-            ::_exit(0);
-    }
-}
-
-// The child that reads workbooks, forked at the first read and kept for the next: a fork's cost
-// (the program's page tables copied, then every page the child first writes, tens of
-// microseconds each on a virtual machine) is paid once, not at every read.
-struct Child {
+// The reader that reads workbooks, started at the first read and kept for the next, so a read
+// does not pay for starting a program.
+struct Reader {
     pid_t pid = -1;
     int socket = -1;
+    std::string program;
 };
 
-std::optional<Child> forkChild()
+// Its end of the socket is its standard input and its output goes nowhere; no other descriptor of
+// the program's (a port, a file) is open in it, and no signal the calling thread blocks stays
+// blocked there.
+Reader startReader(const std::string& program)
 {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        serveJobs(fds[1]);
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
-        return std::nullopt;
+        refuse(SheetReason::ReaderNotStarted, program, std::strerror(errno));
+    // A program started with its standard descriptors closed hands out those numbers first.
+    if (fds[1] <= STDERR_FILENO) {
+        const int moved = ::fcntl(fds[1], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int error = errno;
+        ::close(fds[1]);
+        if (moved < 0) {
+            ::close(fds[0]);
+            refuse(SheetReason::ReaderNotStarted, program, std::strerror(error));
+        }
+        fds[1] = moved;
     }
-    return Child {pid, fds[0]};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    std::string argument0 = program;
+    char* arguments[] = {argument0.data(), nullptr};
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, arguments, environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (error != 0) {
+        ::close(fds[0]);
+        refuse(SheetReason::ReaderNotStarted, program, std::strerror(error));
+    }
+    return {pid, fds[0], program};
 }
 
-int reap(Child& child, bool kill)
+int reap(Reader& reader, bool kill)
 {
-    ::close(child.socket);
+    ::close(reader.socket);
     if (kill)
-        ::kill(child.pid, SIGKILL);
+        ::kill(reader.pid, SIGKILL);
     int status = 0;
-    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(reader.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    child = {};
+    reader = {};
     return status;
 }
 
-std::mutex workerMutex;  // one read at a time goes to the child
-Child worker;
-
-// The waiting child, or a new one when it has ended.
-void ensureWorker()
+// Ended by a signal someone sent it (the system short of memory, the fitter's kill), not by a
+// fault of its own.
+bool wasInterrupted(int status)
 {
+    if (!WIFSIGNALED(status))
+        return false;
+    const int signal = WTERMSIG(status);
+    return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP || signal == SIGQUIT;
+}
+
+std::mutex workerMutex;  // one read at a time goes to the reader
+Reader worker;
+
+// The waiting reader of that program, or a new one when it has ended (and is reaped by now).
+void ensureWorker(const std::string& program)
+{
+    if (worker.pid > 0 && worker.program != program)
+        reap(worker, true);
     int status = 0;
     if (worker.pid > 0 && ::waitpid(worker.pid, &status, WNOHANG) != 0) {
         ::close(worker.socket);
         worker = {};
     }
-    if (worker.pid > 0)
-        return;
-    const std::optional<Child> forked = forkChild();
-    if (!forked)
-        refuse(SheetRefusal::CannotRead, std::string("The workbook cannot be read: ") + std::strerror(errno));
-    worker = *forked;
+    if (worker.pid <= 0)
+        worker = startReader(program);
 }
 
-enum class Wait { Answered, TimeUp, MemoryUp, Failed };
+enum class Wait { Answered, TimeUp, MemoryUp, Ended, Broken };
 
-// The child's answer to its job, read while the parent watches its time and its resident memory
-// against what it had when the job came: a resident-size watch rather than an address-space
-// limit, which the sanitizers' reserved shadow memory would breach.
-Wait readAnswer(const ChildLimits& limits, size_t residentAtStart, std::string& out)
+// The reader's answer to its job, read while the program watches its time and its resident
+// memory against what it had when the job came: a resident-size watch rather than an
+// address-space limit, which the sanitizers' reserved shadow memory would breach.
+Wait readAnswer(const ReaderLimits& limits, size_t residentAtStart, std::string& out)
 {
     const auto deadline = std::chrono::steady_clock::now() + limits.time;
     auto nextWatch = std::chrono::steady_clock::now() + kWatchInterval;
@@ -303,7 +179,7 @@ Wait readAnswer(const ChildLimits& limits, size_t residentAtStart, std::string& 
                 return Wait::Answered;
             }
             if (received.size() - 8 > length)
-                return Wait::Failed;
+                return Wait::Broken;
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
@@ -318,50 +194,48 @@ Wait readAnswer(const ChildLimits& limits, size_t residentAtStart, std::string& 
         pollfd p {worker.socket, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
         if (ready < 0 && errno != EINTR)
-            return Wait::Failed;
+            return Wait::Broken;
         if (ready <= 0)
             continue;
         const ssize_t n = ::read(worker.socket, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return Wait::Failed;
+            return Wait::Ended;
         received.append(buffer, static_cast<size_t>(n));
     }
 }
 
 }  // namespace
 
-SheetData readContained(ContainedRead read, std::string_view bytes, const std::string& path, const ChildLimits& limits)
+SheetData readContained(std::string_view bytes, const std::string& path, const ReaderLimits& limits)
 {
     const std::lock_guard lock(workerMutex);
-    // A waiting child may have stopped waiting just as its job came: the job goes to a new one.
+    const std::string program = limits.program.empty() ? readerBeside() : limits.program;
+    // A waiting reader may have stopped waiting just as its job came: the job goes to a new one.
     for (int attempt = 0;; ++attempt) {
-        ensureWorker();
+        ensureWorker(program);
         const size_t residentAtStart = residentBytes(worker.pid).value_or(0);
-        const bool sent = sendJob(worker.socket, read, bytes, path);
+        const bool sent = sendAll(worker.socket, jobHead(bytes.size(), path)) && sendAll(worker.socket, bytes);
         std::string answer;
-        const Wait wait = sent ? readAnswer(limits, residentAtStart, answer) : Wait::Failed;
-        if (wait != Wait::Answered) {
-            const int status = reap(worker, true);
-            const bool idle = WIFEXITED(status) && WEXITSTATUS(status) == kIdleExit;
-            if (attempt == 0 && (!sent || (wait == Wait::Failed && idle)))
-                continue;
-            if (wait == Wait::TimeUp)
-                refuseDamaged("The workbook takes too long to read; it may be damaged.");
-            if (wait == Wait::MemoryUp)
-                refuse(SheetRefusal::TooLarge, "The workbook takes more memory to read than this program allows.");
-            refuseDamaged(kDamagedWorkbook);
+        const Wait wait = sent ? readAnswer(limits, residentAtStart, answer) : Wait::Ended;
+        if (wait == Wait::Answered) {
+            if (answer.starts_with('E'))
+                reap(worker, false);  // it ends after a refusal
+            return decodeAnswer(answer);
         }
-        if (answer.starts_with('E')) {
-            reap(worker, false);
-            throwRefusal(answer);
-        }
-        if (!answer.starts_with('S')) {
-            reap(worker, true);
-            refuseDamaged(kDamagedWorkbook);
-        }
-        return decodeSheet(std::string_view(answer).substr(1));
+        // A reader that closed its end has ended, or is ending: its status says how. Any other is
+        // ended here.
+        const int status = reap(worker, wait != Wait::Ended);
+        if (wait == Wait::TimeUp)
+            refuse(SheetReason::TakesTooLong);
+        if (wait == Wait::MemoryUp)
+            refuse(SheetReason::TakesTooMuchMemory);
+        if (wait == Wait::Broken)
+            refuse(SheetReason::Damaged);
+        if (attempt == 0 && WIFEXITED(status) && WEXITSTATUS(status) == kIdleExit)
+            continue;
+        refuse(wasInterrupted(status) ? SheetReason::ReaderInterrupted : SheetReason::Damaged);
     }
 }
 

@@ -1,16 +1,11 @@
 #include "platform/spreadsheet/spreadsheet_reader.h"
 
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/contained_read.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 
 #include "platform/regular_file.h"
 
 namespace platform {
-
-const SheetCell* SheetData::at(int row, int column) const
-{
-    const auto it = cells.find({row, column});
-    return it == cells.end() ? nullptr : &it->second;
-}
 
 namespace {
 
@@ -18,51 +13,37 @@ namespace {
 // once packed), so a larger file holds more cells than the reader takes.
 constexpr size_t kMaxWorkbookBytes = sheet_import::kMaxCells * 64;
 
-}  // namespace
-
-namespace sheet_import {
-
-SheetData readWorkbook(std::string_view bytes, const std::string& path)
+SheetReason reasonOf(FileRefusal refusal)
 {
-    // The compound-file signature of .xls; .xlsx and .ods are zip archives.
-    static constexpr std::string_view kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    if (bytes.starts_with(kCompoundFile))
-        return readXls(path);
-    return readZipWorkbook(bytes);
+    switch (refusal) {
+    case FileRefusal::Missing:
+        return SheetReason::FileMissing;
+    case FileRefusal::NotOpened:
+        return SheetReason::FileNotOpened;
+    case FileRefusal::NotRegular:
+        return SheetReason::FileNotRegular;
+    case FileRefusal::TooLarge:
+        return SheetReason::FileTooLarge;
+    case FileRefusal::ReadFailed:
+        break;
+    }
+    return SheetReason::FileReadFailed;
 }
 
-}  // namespace sheet_import
+}  // namespace
 
-std::optional<SheetData> readFirstSheet(const std::string& path, std::string* error, SheetRefusal* refusal)
+std::optional<SheetData> readFirstSheet(const std::string& path, SheetFailure* failure)
 {
-    auto fail = [error, refusal](SheetRefusal kind, const std::string& text) -> std::optional<SheetData> {
-        if (error)
-            *error = text;
-        if (refusal)
-            *refusal = kind;
-        return std::nullopt;
-    };
     FileRefusal fileRefusal {};
     const std::optional<std::string> bytes = readRegularFile(path, kMaxWorkbookBytes, &fileRefusal);
-    if (!bytes) {
-        switch (fileRefusal) {
-        case FileRefusal::TooLarge:
-            return fail(SheetRefusal::TooLarge, "The file " + path + " is too large for a workbook.");
-        case FileRefusal::Missing:
-            return fail(SheetRefusal::CannotRead, "The file " + path + " does not exist.");
-        case FileRefusal::NotOpened:
-            return fail(SheetRefusal::CannotRead, "The file " + path + " cannot be opened.");
-        case FileRefusal::NotRegular:
-            return fail(SheetRefusal::CannotRead, path + " is no regular file.");
-        case FileRefusal::ReadFailed:
-            break;
-        }
-        return fail(SheetRefusal::CannotRead, "The file " + path + " cannot be read.");
-    }
     try {
-        return sheet_import::readContained(&sheet_import::readWorkbook, *bytes, path);
+        if (!bytes)
+            sheet_import::refuse(reasonOf(fileRefusal));
+        return sheet_import::readContained(*bytes, path);
     } catch (const sheet_import::SheetError& e) {
-        return fail(e.refusal(), e.what());
+        if (failure)
+            *failure = e.failure();
+        return std::nullopt;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/spreadsheet/spreadsheet_writer.h"
 
-#include "platform/spreadsheet/ooxml_escapes.h"
+#include "platform/spreadsheet/reader/ooxml_escapes.h"
 
 #include <xlsxwriter.h>
 

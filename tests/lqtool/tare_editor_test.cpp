@@ -198,9 +198,13 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
     // row, says why in the interface's language, the reader's reason after it, and keeps the grid;
     // a cancelled choice does nothing. The choice offers every format the reader takes.
     testsupport::writeFile(bench.dir.file("cut.xlsx"), before.substr(0, before.size() / 2));
+    testsupport::writeFile(bench.dir.file("xfe.xlsx"), testsupport::xlsxWorkbook("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>"));
     const std::pair<std::string, QString> refused[] = {
-        {bench.dir.file("cut.xlsx"), "Файл cut.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\nThe "},
-        {bench.dir.file("none.xlsx"), "Не удаётся прочитать файл none.xlsx.\nThe file "},
+        {bench.dir.file("cut.xlsx"), "Файл cut.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\n"
+                                     "Файл не является ни архивом книги .xlsx или .ods, ни книгой .xls."},
+        {bench.dir.file("xfe.xlsx"), "Файл xfe.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\n"
+                                     "Ссылка на ячейку (XFE2) лежит за последним столбцом листа, XFD."},
+        {bench.dir.file("none.xlsx"), "Не удаётся прочитать файл none.xlsx.\nФайл не существует."},
         {writeFarDownWorkbook(bench.dir.file("far.xlsx")), "Лист занимает строк: 1048576, а таблица вмещает не более 121."},
     };
     for (const auto& [file, message] : refused) {
@@ -225,7 +229,8 @@ TEST(TForm_Tare1, AnImportSaysHowManyRowsOkWouldLeaveOut)
     testsupport::writeFile(bench.dir.file("LQ20_Install.lng"),
                            "[LANG]\nSELECTED=English\n[English]\nmsg_import_rows_dropped=%d rows lack litres or a code.\n"
                            "msg_import_xls_formulas=Formulas of an .xls read empty.\n"
-                           "msg_import_not_workbook=%s is no workbook.\n");
+                           "msg_import_not_workbook=%s is no workbook.\n"
+                           "msg_sheet_not_an_archive=Neither a zip workbook nor an .xls.\n");
     TForm_Tare1& e = bench.show();
     const std::pair<QString, QString> said[] = {
         {FIXTURES "/formula_codes.xls", "2 rows lack litres or a code. Formulas of an .xls read empty."},
@@ -256,8 +261,7 @@ TEST(TForm_Tare1, AnImportSaysHowManyRowsOkWouldLeaveOut)
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("notes.xlsx")));
     e.gb_table->imp->click();
     ASSERT_EQ(bench.dialogs.messages().size(), 1);
-    EXPECT_TRUE(bench.dialogs.messages()[0].startsWith("notes.xlsx is no workbook.\nThe file is not a workbook"))
-        << bench.dialogs.messages()[0].toStdString();
+    EXPECT_EQ(bench.dialogs.messages()[0], "notes.xlsx is no workbook.\nNeither a zip workbook nor an .xls.");
 }
 
 TEST(TForm_Tare1, DeletesTheSelectedRowsAndTakesTypedPoints)

@@ -78,8 +78,11 @@ const std::vector<Reader>& readers()
          }},
         {"workbook", "table.xlsx",
          [](const auto&, const std::string& path) {
-             std::string error;
-             return !platform::readFirstSheet(path, &error) && !error.empty();
+             // refused for what the path is, before the reader sees a byte of it
+             platform::SheetFailure failure;
+             return !platform::readFirstSheet(path, &failure) &&
+                    (failure.refusal() == platform::SheetRefusal::CannotRead ||
+                     failure.reason == platform::SheetReason::FileTooLarge);
          }},
         {"Quarvel protocol", "points.qvrn",
          [](const auto&, const std::string& path) {

@@ -6,7 +6,7 @@ namespace lqtool {
 
 std::vector<LngText> TareTexts::fields()
 {
-    return {
+    std::vector<LngText> texts = {
         {"msg_wrong_code_value", &msg_wrong_code_value},
         {"msg_wrong_code_value_row", &msg_wrong_code_value_row},
         {"msg_fill_tank_proposition", &msg_fill_tank_proposition},
@@ -20,15 +20,15 @@ std::vector<LngText> TareTexts::fields()
         {"msg_tare_table_too_big", &msg_tare_table_too_big},
         {"msg_import_rows_dropped", &msg_import_rows_dropped},
         {"msg_import_xls_formulas", &msg_import_xls_formulas},
-        {"msg_import_file_unreadable", &msg_import_file_unreadable},
-        {"msg_import_not_workbook", &msg_import_not_workbook},
-        {"msg_import_too_large", &msg_import_too_large},
         {"msg_import_too_many_rows", &msg_import_too_many_rows},
         {"sg_tare_column0", &sg_tare_column0},
         {"sg_tare_column1", &sg_tare_column1},
         {"sg_tare_column2", &sg_tare_column2},
         {"Form_Tare1", &Form_Tare1},
     };
+    const std::vector<LngText> sheetTexts = sheet.fields();
+    texts.insert(texts.end(), sheetTexts.begin(), sheetTexts.end());
+    return texts;
 }
 
 const std::string& TareTexts::Message(std::string_view key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/lqtool/shared/lng_file.h"
+#include "src/lqtool/shared/sheet_texts.h"
 
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 namespace lqtool {
 
 // The tank-table editor's texts, each with its built-in default: the messages a grid refuses with,
-// the column titles and the window's caption.
+// the column titles, the window's caption and what an import says.
 struct TareTexts {
     std::string msg_wrong_code_value = "Неверное значение кода";
     std::string msg_wrong_code_value_row = "Неверное значение кода, строка %d";  // OK: a code out of range
@@ -25,14 +26,12 @@ struct TareTexts {
     std::string msg_import_rows_dropped = "Строк без числа литров или кода: %d. Эти строки не будут сохранены.";
     std::string msg_import_xls_formulas =
         "Ячейки с формулами в файле .xls читаются пустыми: сохраните его как .xlsx или .ods.";
-    std::string msg_import_file_unreadable = "Не удаётся прочитать файл %s.";
-    std::string msg_import_not_workbook = "Файл %s не является книгой .xlsx, .ods или .xls либо повреждён.";
-    std::string msg_import_too_large = "Книга %s больше, чем может прочитать программа.";
     std::string msg_import_too_many_rows = "Лист занимает строк: %d, а таблица вмещает не более %d.";
     std::string sg_tare_column0 = "№";
     std::string sg_tare_column1 = "Литры";
     std::string sg_tare_column2 = "Код";
     std::string Form_Tare1 = "Тарировочная таблица";
+    SheetTexts sheet;  // what an import says of a refused workbook
 
     std::vector<LngText> fields();
     // The text of a message key a grid answers with; a key outside the table is a programming error.

@@ -150,21 +150,19 @@ bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const 
     return book.save(fileName, error);
 }
 
-bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, std::string* error,
-                       SheetImport* import)
+bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, SheetImport* import)
 {
-    platform::SheetRefusal refusal {};
-    const std::optional<platform::SheetData> sheet = platform::readFirstSheet(fileName, error, &refusal);
+    platform::SheetFailure failure;
+    const std::optional<platform::SheetData> sheet = platform::readFirstSheet(fileName, &failure);
     if (!sheet) {
         if (import)
-            *import = {refusal};
+            *import = {failure};
         return false;
     }
-    return SheetToStringGrid(grid, *sheet, maxRows, error, import);
+    return SheetToStringGrid(grid, *sheet, maxRows, import);
 }
 
-bool SheetToStringGrid(CellTable& grid, const platform::SheetData& sheet, size_t maxRows, std::string* error,
-                       SheetImport* import)
+bool SheetToStringGrid(CellTable& grid, const platform::SheetData& sheet, size_t maxRows, SheetImport* import)
 {
     const auto inSheet = [](const std::pair<int, int>& at) { return at.first >= 1 && at.second >= 1; };
     int lastRow = 0;
@@ -173,12 +171,8 @@ bool SheetToStringGrid(CellTable& grid, const platform::SheetData& sheet, size_t
             lastRow = std::max(lastRow, entry.first.first);
     if (import)
         *import = {std::nullopt, lastRow, std::max(sheet.usedRows, lastRow), sheet.formulasRead};
-    if (static_cast<size_t>(lastRow) > maxRows) {
-        if (error)
-            *error = "The sheet uses " + std::to_string(lastRow) + " rows; the table takes at most " +
-                     std::to_string(maxRows) + ".";
+    if (static_cast<size_t>(lastRow) > maxRows)
         return false;
-    }
     const size_t columns = grid.empty() ? 0 : grid[0].size();
     CellTable read(static_cast<size_t>(std::max(lastRow, 1)) + 1, std::vector<std::string>(columns));
     if (!grid.empty())

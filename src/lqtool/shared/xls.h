@@ -39,7 +39,7 @@ bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const 
 
 // What a sheet's import tells beside the grid.
 struct SheetImport {
-    std::optional<platform::SheetRefusal> refusal;  // why the reader refused the file
+    std::optional<platform::SheetFailure> failure;  // why the reader refused the file
     int sheetRows = 0;         // the sheet's last row that holds a value
     int usedRows = 0;          // the last row of its used range (rows it holds anything in)
     bool formulasRead = true;  // false for .xls, whose formula cells read empty
@@ -49,14 +49,11 @@ struct SheetImport {
 // emptied, it gets one data row per sheet row up to the last used one (at least one), and sheet
 // row r, column c fills grid row r, column c; columns past the grid's last are left out, row 0
 // keeps its titles. A file that cannot be read, or whose last used row is past maxRows (one cell
-// far down would otherwise give a grid of a million rows), leaves the grid as it was: false with
-// the reason (in English) in error, and in import the reader's refusal or, for too many rows,
-// none and the sheet's rows.
-bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, std::string* error = nullptr,
-                       SheetImport* import = nullptr);
+// far down would otherwise give a grid of a million rows), leaves the grid as it was: false, with
+// the reader's refusal in import or, for too many rows, none and the sheet's rows.
+bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, SheetImport* import = nullptr);
 // The grid filled from a sheet already read, as Xls_To_StringGrid fills it; a cell outside rows
 // and columns from 1 is left out whatever the sheet says of its last row.
-bool SheetToStringGrid(CellTable& grid, const platform::SheetData& sheet, size_t maxRows, std::string* error = nullptr,
-                       SheetImport* import = nullptr);
+bool SheetToStringGrid(CellTable& grid, const platform::SheetData& sheet, size_t maxRows, SheetImport* import = nullptr);
 
 }  // namespace lqtool

@@ -51,8 +51,8 @@ protected:
             brindor::ProtocolWorkbook(ProtocolFile(QString::fromStdString(dir.file("p.bdx"))), which, defaults).book;
         std::string error;
         EXPECT_TRUE(book.save(dir.file("p.xlsx"), &error)) << error;
-        auto sheet = platform::readFirstSheet(dir.file("p.xlsx"), &error);
-        EXPECT_TRUE(sheet) << error;
+        auto sheet = platform::readFirstSheet(dir.file("p.xlsx"));
+        EXPECT_TRUE(sheet);
         return sheet ? *sheet : platform::SheetData {};
     }
 

@@ -3,6 +3,7 @@
 #include "src/lqtool/shared/xls.h"
 
 #include "tests/support/decimal_comma_locale.h"
+#include "tests/support/sheet_failure.h"
 #include "tests/support/stored_zip.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,8 +30,8 @@ CellTable tareCells(const std::vector<std::pair<std::string, std::string>>& rows
 CellTable readBack(const std::string& path, size_t columns = 3)
 {
     CellTable grid {std::vector<std::string>(columns, "title")};
-    std::string error;
-    EXPECT_TRUE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error)) << error;
+    lqtool::SheetImport import;
+    EXPECT_TRUE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &import)) << import.failure.value_or(platform::SheetFailure {});
     return grid;
 }
 
@@ -123,7 +124,7 @@ TEST(Xls, ImportsTheFirstSheetOfEveryFormatIntoTheGridsColumns)
     for (const std::string& path : {dir.file("tare.xlsx"), std::string(FIXTURES "/tare.ods"), std::string(FIXTURES "/tare.xls")}) {
         SCOPED_TRACE(path);
         CellTable grid = tareCells({{"1.0", "1"}, {"2.0", "2"}, {"3.0", "3"}, {"4.0", "4"}, {"5.0", "5"}});
-        ASSERT_TRUE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error)) << error;
+        ASSERT_TRUE(lqtool::Xls_To_StringGrid(grid, path, kManyRows));
         EXPECT_EQ(grid, (CellTable {{"№", "Литры", "Код"}, {"", "10.5", "1000"}, {"", "20", "2000"}, {"", "30", "3000"}}));
     }
 }
@@ -147,19 +148,21 @@ TEST(Xls, ASheetWithMoreRowsThanAllowedLeavesTheGridAsItWas)
     const struct {
         const char* file;
         size_t maxRows;
-        const char* refusal;  // empty when the sheet is read
+        bool read;
+        int sheetRows;
     } cases[] = {
-        {"three.xlsx", 3, ""},
-        {"three.xlsx", 2, "The sheet uses 3 rows; the table takes at most 2."},
-        {"far.xlsx", 961, "The sheet uses 1048576 rows; the table takes at most 961."},
+        {"three.xlsx", 3, true, 3},
+        {"three.xlsx", 2, false, 3},
+        {"far.xlsx", 961, false, 1048576},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " within " + std::to_string(c.maxRows));
         CellTable grid = before;
-        std::string error;
-        const bool read = lqtool::Xls_To_StringGrid(grid, dir.file(c.file), c.maxRows, &error);
-        EXPECT_EQ(error, c.refusal);
-        EXPECT_EQ(read, error.empty());
+        lqtool::SheetImport import;
+        const bool read = lqtool::Xls_To_StringGrid(grid, dir.file(c.file), c.maxRows, &import);
+        EXPECT_EQ(read, c.read);
+        EXPECT_FALSE(import.failure);
+        EXPECT_EQ(import.sheetRows, c.sheetRows);
         if (read)
             EXPECT_EQ(grid.size(), 4u);
         else
@@ -176,9 +179,9 @@ TEST(Xls, AFileThatCannotBeReadOrWrittenLeavesEverythingAsItWas)
     testsupport::writeFile(dir.file("cut.xlsx"), bytes.substr(0, bytes.size() / 2));
     for (const std::string& path : {dir.file("cut.xlsx"), dir.file("missing.xls")}) {
         CellTable grid = before;
-        std::string error;
-        EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &error));
-        EXPECT_FALSE(error.empty());
+        lqtool::SheetImport import;
+        EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, path, kManyRows, &import));
+        EXPECT_TRUE(import.failure);
         EXPECT_EQ(grid, before);
     }
     std::string error;
@@ -203,9 +206,8 @@ TEST(Xls, TellsTheUsedRowsWhetherFormulasWereReadAndWhyAFileWasRefused)
         SCOPED_TRACE(c.path);
         CellTable grid {{"", "", ""}};
         lqtool::SheetImport import;
-        std::string error;
-        ASSERT_TRUE(lqtool::Xls_To_StringGrid(grid, c.path, kManyRows, &error, &import)) << error;
-        EXPECT_FALSE(import.refusal);
+        ASSERT_TRUE(lqtool::Xls_To_StringGrid(grid, c.path, kManyRows, &import));
+        EXPECT_FALSE(import.failure);
         EXPECT_EQ(import.sheetRows, c.sheetRows);
         EXPECT_EQ(import.usedRows, c.usedRows);
         EXPECT_EQ(import.formulasRead, c.formulasRead);
@@ -214,8 +216,9 @@ TEST(Xls, TellsTheUsedRowsWhetherFormulasWereReadAndWhyAFileWasRefused)
 
     CellTable grid {{"", "", ""}};
     lqtool::SheetImport import;
-    EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, dir.file("missing.xlsx"), kManyRows, nullptr, &import));
-    EXPECT_EQ(import.refusal, platform::SheetRefusal::CannotRead);
+    EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, dir.file("missing.xlsx"), kManyRows, &import));
+    ASSERT_TRUE(import.failure);
+    EXPECT_EQ(import.failure->reason, platform::SheetReason::FileMissing);
 }
 
 // Whatever a sheet holds, the grid takes its cells from row and column 1 on and is never sized
@@ -228,13 +231,13 @@ TEST(Xls, AGridTakesOnlyTheCellsWithinTheSheetWhateverItsLastRowSays)
         sheet.cells[at] = x;
     sheet.lastRow = -5;
     CellTable grid {{"t", "t", "t"}};
-    std::string error;
-    ASSERT_TRUE(lqtool::SheetToStringGrid(grid, sheet, 3, &error)) << error;
+    ASSERT_TRUE(lqtool::SheetToStringGrid(grid, sheet, 3));
     EXPECT_EQ(grid, (CellTable {{"t", "t", "t"}, {"", "", ""}, {"", "x", ""}}));
 
     sheet.cells[{INT_MAX, 1}] = x;
     sheet.lastRow = 1;
-    EXPECT_FALSE(lqtool::SheetToStringGrid(grid, sheet, 3, &error));
-    EXPECT_EQ(error, "The sheet uses 2147483647 rows; the table takes at most 3.");
+    lqtool::SheetImport import;
+    EXPECT_FALSE(lqtool::SheetToStringGrid(grid, sheet, 3, &import));
+    EXPECT_EQ(import.sheetRows, INT_MAX);
     EXPECT_EQ(grid.size(), 3u);
 }

@@ -1,68 +1,55 @@
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/contained_read.h"
+
+#include "platform/spreadsheet/reader/sheet_import.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
+using platform::SheetFailure;
+using platform::SheetReason;
 using platform::SheetRefusal;
-using platform::sheet_import::ChildLimits;
+using platform::sheet_import::ReaderLimits;
 using platform::sheet_import::SheetError;
-using platform::sheet_import::readContained;
 
-struct Refused {
-    SheetRefusal refusal;
-    std::string reason;
-};
+// The tests' own reader program (scripted_reader.cpp), which does what each job names.
+ReaderLimits scripted(std::chrono::milliseconds time = std::chrono::seconds(60), size_t memoryBytes = size_t {1} << 30)
+{
+    return {time, memoryBytes, SCRIPTED_READER};
+}
 
-Refused refusalOf(platform::sheet_import::ContainedRead read, const ChildLimits& limits = {})
+platform::SheetData read(const std::string& job, const ReaderLimits& limits = scripted())
+{
+    return platform::sheet_import::readContained(job, "book.xlsx", limits);
+}
+
+SheetFailure refusalOf(const std::string& job, const ReaderLimits& limits = scripted())
 {
     try {
-        readContained(read, {}, {}, limits);
+        read(job, limits);
     } catch (const SheetError& e) {
-        return {e.refusal(), e.what()};
+        return e.failure();
     }
     ADD_FAILURE() << "the read was not refused";
     return {};
 }
 
-platform::SheetData everyField(std::string_view bytes, const std::string& path)
-{
-    platform::SheetData sheet;
-    platform::sheet_import::putCell(sheet, 3, 2, {platform::SheetCell::Kind::Number, {}, 1e-310, "=A1"});
-    platform::sheet_import::putCell(sheet, 1, 16384, {platform::SheetCell::Kind::Text, path + ":" + std::string(bytes), 0, {}});
-    platform::sheet_import::useRow(sheet, 9);
-    sheet.formulasRead = false;
-    return sheet;
-}
-
-// Whether the pipe named by the bytes is open in the child.
-platform::SheetData pipeOpen(std::string_view bytes, const std::string&)
-{
-    platform::SheetData sheet;
-    struct stat status {};
-    const bool open = ::fstat(std::stoi(std::string(bytes)), &status) == 0 && S_ISFIFO(status.st_mode);
-    platform::sheet_import::putCell(sheet, 1, 1, {platform::SheetCell::Kind::Number, {}, open ? 1.0 : 0.0, {}});
-    return sheet;
-}
-
 }  // namespace
 
-// The job reaches the child whole and its sheet comes back whole: every field of a cell, the used
-// range and whether formulas were read. The child holds none of the descriptors the program had
-// open when it was forked (a port, a file), for every read it serves.
-TEST(ContainedRead, GivesTheChildsSheetAndHoldsNothingOfTheProgram)
+// The job reaches the reader whole and its sheet comes back whole: every field of a cell, the used
+// range and whether formulas were read. The reader holds none of the descriptors the program has
+// open (a port, a file), for every read it serves.
+TEST(ContainedRead, GivesTheReadersSheetAndHoldsNothingOfTheProgram)
 {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    const platform::SheetData sheet = readContained(&everyField, std::string("x\0y", 3), "book.xlsx");
+    const platform::SheetData sheet = read(std::string("fields:x\0y", 10));
     ASSERT_EQ(sheet.cells.size(), 2u);
     EXPECT_EQ(sheet.at(1, 16384)->text, std::string("book.xlsx:x\0y", 13));
     EXPECT_EQ(sheet.at(3, 2)->number, 1e-310);
@@ -71,50 +58,69 @@ TEST(ContainedRead, GivesTheChildsSheetAndHoldsNothingOfTheProgram)
     EXPECT_EQ(sheet.usedRows, 9);
     EXPECT_FALSE(sheet.formulasRead);
 
-    for (int read = 0; read < 2; ++read)
-        EXPECT_EQ(readContained(&pipeOpen, std::to_string(fds[1]), {}).at(1, 1)->number, 0) << read;
+    for (const int fd : {fds[0], fds[1]})
+        for (int again = 0; again < 2; ++again)
+            EXPECT_EQ(read("open " + std::to_string(fd)).at(1, 1)->number, 0) << fd << " " << again;
+    EXPECT_EQ(read("open 0").at(1, 1)->number, 1) << "its job comes on its standard input";
     ::close(fds[0]);
     ::close(fds[1]);
 }
 
-// A read that grows past its memory, outlasts its time or dies only ends the child, which the
-// program hears of as a refusal; its own refusal comes back with its kind. The memory is watched
-// by the child's resident size, which the sanitizers' reserved address space does not count.
-TEST(ContainedRead, AChildPastItsLimitsOrDeadIsARefusal)
+// One reader serves the reads that follow each other; after a refusal, which comes back with its
+// reason, value and system text, the next read gets a new one, as a damaged file may have left
+// anything behind in it.
+TEST(ContainedRead, KeepsItsReaderUntilItRefusesAFile)
 {
-    const Refused memory = refusalOf(
-        [](std::string_view, const std::string&) {
-            std::vector<char*> blocks;
-            for (;;) {
-                blocks.push_back(new char[1 << 20]);
-                std::memset(blocks.back(), 1, 1 << 20);
-            }
-            return platform::SheetData {};
-        },
-        ChildLimits {std::chrono::seconds(60), 64u << 20});
-    EXPECT_EQ(memory.refusal, SheetRefusal::TooLarge);
-    EXPECT_EQ(memory.reason, "The workbook takes more memory to read than this program allows.");
+    const double first = read("pid").at(1, 1)->number;
+    EXPECT_EQ(read("pid").at(1, 1)->number, first);
+    const SheetFailure refused = refusalOf("refuse");
+    EXPECT_EQ(refused.reason, SheetReason::ColumnPastSheet);
+    EXPECT_EQ(refused.value, "XFE2");
+    EXPECT_EQ(refused.systemText, "the library's words");
+    EXPECT_NE(read("pid").at(1, 1)->number, first);
+}
 
-    const Refused time = refusalOf(
-        [](std::string_view, const std::string&) {
-            for (;;)
-                ::pause();
-            return platform::SheetData {};
-        },
-        ChildLimits {std::chrono::milliseconds(300)});
-    EXPECT_EQ(time.refusal, SheetRefusal::NotAWorkbook);
-    EXPECT_EQ(time.reason, "The workbook takes too long to read; it may be damaged.");
+// A reader that stopped waiting just as a job came has ended idle: the job goes to a new one.
+TEST(ContainedRead, AJobThatMeetsAReaderEndingIdleGoesToANewOne)
+{
+    testsupport::TempDir dir;
+    const double first = read("pid").at(1, 1)->number;
+    EXPECT_NE(read("idle once " + dir.file("marker")).at(1, 1)->number, first);
+}
 
-    const Refused killed = refusalOf([](std::string_view, const std::string&) -> platform::SheetData {
-        ::raise(SIGKILL);
-        return {};
-    });
-    EXPECT_EQ(killed.refusal, SheetRefusal::NotAWorkbook);
-    EXPECT_EQ(killed.reason, "The workbook is damaged beyond reading.");
+// A reader that grows past its memory, outlasts its time, is killed or crashes only ends, which
+// the program hears of as a refusal of its own kind. The memory is watched by the reader's
+// resident size, which the sanitizers' reserved address space does not count.
+TEST(ContainedRead, AReaderPastItsLimitsOrEndedIsARefusal)
+{
+    const struct {
+        const char* job;
+        ReaderLimits limits;
+        SheetReason reason;
+        SheetRefusal refusal;
+    } cases[] = {
+        {"memory", scripted(std::chrono::seconds(60), 64u << 20), SheetReason::TakesTooMuchMemory, SheetRefusal::TooLarge},
+        {"hang", scripted(std::chrono::milliseconds(300)), SheetReason::TakesTooLong, SheetRefusal::NotAWorkbook},
+        {"killed", scripted(), SheetReason::ReaderInterrupted, SheetRefusal::Interrupted},
+        {"crash", scripted(), SheetReason::Damaged, SheetRefusal::NotAWorkbook},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        const SheetFailure failure = refusalOf(c.job, c.limits);
+        EXPECT_EQ(failure.reason, c.reason);
+        EXPECT_EQ(failure.refusal(), c.refusal);
+    }
+}
 
-    const Refused refused = refusalOf([](std::string_view, const std::string&) -> platform::SheetData {
-        platform::sheet_import::refuse(SheetRefusal::TooLarge, "too many");
-    });
-    EXPECT_EQ(refused.refusal, SheetRefusal::TooLarge);
-    EXPECT_EQ(refused.reason, "too many");
+// A reader that cannot be started says so with the path it was looked for at and the system's
+// reason; by default it is looked for beside the running program.
+TEST(ContainedRead, AReaderThatCannotStartIsToldWithItsPath)
+{
+    ReaderLimits missing;
+    missing.program = "/nonexistent/workbook_reader";
+    const SheetFailure failure = refusalOf("pid", missing);
+    EXPECT_EQ(failure.reason, SheetReason::ReaderNotStarted);
+    EXPECT_EQ(failure.refusal(), SheetRefusal::NoReader);
+    EXPECT_EQ(failure.value, "/nonexistent/workbook_reader");
+    EXPECT_EQ(failure.systemText, std::strerror(ENOENT));
 }

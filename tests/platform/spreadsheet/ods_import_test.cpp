@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/spreadsheet_reader.h"
 
+#include "tests/support/sheet_failure.h"
 #include "tests/support/stored_zip.h"
 #include "tests/support/temp_dir.h"
 
@@ -7,12 +8,11 @@
 
 namespace {
 
-using platform::SheetRefusal;
+using platform::SheetReason;
 
 struct Read {
     std::optional<platform::SheetData> sheet;
-    std::string error;
-    SheetRefusal refusal {};
+    platform::SheetFailure failure;
 };
 
 Read readRows(const std::string& tableRows)
@@ -20,7 +20,7 @@ Read readRows(const std::string& tableRows)
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("book.ods"), testsupport::odsWorkbook(tableRows));
     Read read;
-    read.sheet = platform::readFirstSheet(dir.file("book.ods"), &read.error, &read.refusal);
+    read.sheet = platform::readFirstSheet(dir.file("book.ods"), &read.failure);
     return read;
 }
 
@@ -45,7 +45,7 @@ TEST(OdsImport, ReadsErrorsAndTheUsedRange)
         "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell table:formula=\"of:=[.Z9]\"/>"
         "</table:table-row>"
         "<table:table-row table:number-rows-repeated=\"5\"><table:table-cell table:style-name=\"ce1\"/></table:table-row>");
-    ASSERT_TRUE(read.sheet) << read.error;
+    ASSERT_TRUE(read.sheet) << read.failure;
     ASSERT_NE(read.sheet->at(1, 1), nullptr);
     EXPECT_EQ(read.sheet->at(1, 1)->text, "#DIV/0!");
     EXPECT_EQ(read.sheet->at(1, 1)->formula, "of:=1/0");
@@ -63,36 +63,33 @@ TEST(OdsImport, RefusesWhatGrowsPastItsBoundsAsItGrows)
     const struct {
         const char* what;
         std::string rows;
-        SheetRefusal refusal;
-        const char* reason;
+        SheetReason reason;
     } cases[] = {
         {"spaces past a cell's text",
          "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" +
              repeated("<text:s text:c=\"1024\"/>", 1100) + "</text:p></table:table-cell></table:table-row>",
-         SheetRefusal::TooLarge, "A cell holds more text than this program reads."},
+         SheetReason::CellTooLong},
         {"a long formula repeated over the sheet",
          "<table:table-row table:number-rows-repeated=\"122\"><table:table-cell table:formula=\"of:=" + formula +
              "\" office:value-type=\"float\" office:value=\"1\" table:number-columns-repeated=\"16384\"/></table:table-row>",
-         SheetRefusal::TooLarge, "The worksheet holds more text than this program reads."},
-        {"nesting past the bound", repeated("<table:table-row-group>", 300), SheetRefusal::TooLarge,
-         "The workbook's XML nests deeper than this program reads."},
+         SheetReason::TooMuchText},
+        {"nesting past the bound", repeated("<table:table-row-group>", 300), SheetReason::XmlTooDeep},
         {"a date that does not exist",
          "<table:table-row><table:table-cell office:value-type=\"date\" office:date-value=\"2023-02-29\"/></table:table-row>",
-         SheetRefusal::NotAWorkbook, "A cell holds a date that does not exist."},
+         SheetReason::BadDate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Read read = readRows(c.rows);
         ASSERT_FALSE(read.sheet);
-        EXPECT_EQ(read.refusal, c.refusal);
-        EXPECT_EQ(read.error, c.reason);
+        EXPECT_EQ(read.failure.reason, c.reason) << read.failure;
     }
 
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("cut.ods"),
                            testsupport::storedZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                                    {"content.xml", "<?xml version=\"1.0\"?><document><body>"}}));
-    std::string error;
-    EXPECT_FALSE(platform::readFirstSheet(dir.file("cut.ods"), &error));
-    EXPECT_EQ(error, "The workbook's XML ends inside an element.");
+    platform::SheetFailure failure;
+    EXPECT_FALSE(platform::readFirstSheet(dir.file("cut.ods"), &failure));
+    EXPECT_EQ(failure.reason, SheetReason::XmlCutShort);
 }

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/spreadsheet_reader.h"
 
 #include "platform/spreadsheet/spreadsheet_writer.h"
+#include "tests/support/sheet_failure.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 namespace {
 
 using Kind = platform::SheetCell::Kind;
+using platform::SheetReason;
 
 constexpr double kMarch1st2024 = 45352;  // the spreadsheet's day count
 
@@ -30,11 +32,11 @@ platform::Workbook sameCellsAsTheFixtures()
     return book;
 }
 
-std::string readFailure(const std::string& path)
+platform::SheetFailure readFailure(const std::string& path)
 {
-    std::string error;
-    EXPECT_FALSE(platform::readFirstSheet(path, &error).has_value()) << path;
-    return error;
+    platform::SheetFailure failure;
+    EXPECT_FALSE(platform::readFirstSheet(path, &failure).has_value()) << path;
+    return failure;
 }
 
 }  // namespace
@@ -47,9 +49,9 @@ TEST(SpreadsheetReader, ReadsTheFirstSheetOfEachFormatAlike)
 
     for (const std::string& path : {xlsx, std::string(FIXTURES "/sheet.ods"), std::string(FIXTURES "/sheet.xls")}) {
         SCOPED_TRACE(path);
-        std::string error;
-        const auto sheet = platform::readFirstSheet(path, &error);
-        ASSERT_TRUE(sheet) << error;
+        platform::SheetFailure failure;
+        const auto sheet = platform::readFirstSheet(path, &failure);
+        ASSERT_TRUE(sheet) << failure;
         // libfreexl does not read the stored result of a formula: in .xls such a cell is empty.
         const bool xls = path.ends_with(".xls");
         EXPECT_EQ(sheet->cells.size(), xls ? 5u : 6u);
@@ -107,9 +109,9 @@ TEST(SpreadsheetReader, ReadsFormattedCellsByTheirValuesInEveryFormat)
     for (const char* format : {"ods", "xlsx", "xls"}) {
         const std::string path = std::string(FIXTURES "/formatted_cells.") + format;
         SCOPED_TRACE(path);
-        std::string error;
-        const auto sheet = platform::readFirstSheet(path, &error);
-        ASSERT_TRUE(sheet) << error;
+        platform::SheetFailure failure;
+        const auto sheet = platform::readFirstSheet(path, &failure);
+        ASSERT_TRUE(sheet) << failure;
         EXPECT_EQ(sheet->cells.size(), std::size(expected));
         EXPECT_EQ(sheet->lastRow, 10);
         EXPECT_EQ(sheet->lastColumn, 3);
@@ -131,9 +133,9 @@ TEST(SpreadsheetReader, ReadsTheCellsBesideThePartsOfAWorkbookItDoesNotUse)
     for (const char* format : {"ods", "xlsx"}) {
         const std::string path = std::string(FIXTURES "/workbook_parts.") + format;
         SCOPED_TRACE(path);
-        std::string error;
-        const auto sheet = platform::readFirstSheet(path, &error);
-        ASSERT_TRUE(sheet) << error;
+        platform::SheetFailure failure;
+        const auto sheet = platform::readFirstSheet(path, &failure);
+        ASSERT_TRUE(sheet) << failure;
         EXPECT_EQ(sheet->cells.size(), 9u);
         EXPECT_EQ(sheet->at(1, 3)->text, "merged");
         EXPECT_EQ(sheet->at(3, 2)->number, 2000);
@@ -151,9 +153,9 @@ TEST(SpreadsheetReader, ReadsTheCellsBesideThePartsOfAWorkbookItDoesNotUse)
 // where the texts reach the reader's bound.
 TEST(SpreadsheetReader, OdsRepeatsGiveTheirValueInEveryCopyWithinTheSheet)
 {
-    std::string error;
-    const auto sheet = platform::readFirstSheet(FIXTURES "/repeated_rows.ods", &error);
-    ASSERT_TRUE(sheet) << error;
+    platform::SheetFailure failure;
+    const auto sheet = platform::readFirstSheet(FIXTURES "/repeated_rows.ods", &failure);
+    ASSERT_TRUE(sheet) << failure;
     EXPECT_EQ(sheet->cells.size(), 3 * 2 + 16383 + 572u);
     for (const int row : {1, 2, 3}) {
         EXPECT_EQ(sheet->at(row, 1)->number, 5) << row;
@@ -166,8 +168,8 @@ TEST(SpreadsheetReader, OdsRepeatsGiveTheirValueInEveryCopyWithinTheSheet)
     EXPECT_EQ(sheet->lastRow, 1048576);
     EXPECT_EQ(sheet->lastColumn, 16384);
 
-    EXPECT_EQ(readFailure(FIXTURES "/too_many_cells.ods"), "The worksheet holds more cells than this program reads.");
-    EXPECT_EQ(readFailure(FIXTURES "/too_much_text.ods"), "The worksheet holds more text than this program reads.");
+    EXPECT_EQ(readFailure(FIXTURES "/too_many_cells.ods").reason, SheetReason::TooManyCells);
+    EXPECT_EQ(readFailure(FIXTURES "/too_much_text.ods").reason, SheetReason::TooMuchText);
 }
 
 TEST(SpreadsheetReader, AnEmptySheetHasNoLastCell)
@@ -192,12 +194,12 @@ TEST(SpreadsheetReader, ABrokenOrForeignFileGivesAReason)
         const std::string bytes = testsupport::readFile(source);
         const std::string cut = dir.file("cut-" + source.substr(source.rfind('/') + 1));
         testsupport::writeFile(cut, bytes.substr(0, bytes.size() / 2));
-        EXPECT_FALSE(readFailure(cut).empty());
+        EXPECT_EQ(readFailure(cut).refusal(), platform::SheetRefusal::NotAWorkbook) << cut;
     }
     testsupport::writeFile(dir.file("notes.xlsx"), "Litres;Code\n10,5;1234\n");
-    EXPECT_FALSE(readFailure(dir.file("notes.xlsx")).empty());
-    EXPECT_NE(readFailure(dir.file("missing.xlsx")).find("missing.xlsx"), std::string::npos);
-    EXPECT_FALSE(readFailure(dir.path().string()).empty()) << "a folder is no workbook";
+    EXPECT_EQ(readFailure(dir.file("notes.xlsx")).reason, SheetReason::NotAnArchive);
+    EXPECT_EQ(readFailure(dir.file("missing.xlsx")).reason, SheetReason::FileMissing);
+    EXPECT_EQ(readFailure(dir.path().string()).reason, SheetReason::FileNotRegular) << "a folder is no workbook";
 }
 
 // Fixtures altered where the libraries trust the file: each is refused with a reason, and none
@@ -223,8 +225,8 @@ TEST(SpreadsheetReader, ACraftedWorkbookIsRefusedWithoutHarm)
         bytes.replace(p.offset, p.bytes.size(), p.bytes);
         const std::string path = dir.file(std::string("crafted-") + p.fixture);
         testsupport::writeFile(path, bytes);
-        EXPECT_FALSE(readFailure(path).empty());
+        readFailure(path);
     }
     // content.xml ending inside its declaration, where the XML parser looks one byte further
-    EXPECT_FALSE(readFailure(FIXTURES "/cut_declaration.ods").empty());
+    EXPECT_EQ(readFailure(FIXTURES "/cut_declaration.ods").reason, SheetReason::XmlCutShort);
 }

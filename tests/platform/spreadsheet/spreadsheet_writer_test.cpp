@@ -5,6 +5,7 @@
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/document_text.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/sheet_failure.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -130,9 +131,9 @@ TEST(SpreadsheetWriter, TextsReadBackAsWrittenEscapesIncluded)
     EXPECT_TRUE(strings.contains("line_x000D_break")) << strings.toStdString();
     EXPECT_TRUE(strings.contains(">_x005F_x0041_<")) << strings.toStdString();
 
-    std::string error;
-    const auto read = platform::readFirstSheet(path, &error);
-    ASSERT_TRUE(read) << error;
+    platform::SheetFailure failure;
+    const auto read = platform::readFirstSheet(path, &failure);
+    ASSERT_TRUE(read) << failure;
     for (size_t i = 0; i < std::size(texts); ++i) {
         const platform::SheetCell* cell = read->at(static_cast<int>(i) + 1, 1);
         ASSERT_NE(cell, nullptr) << i;

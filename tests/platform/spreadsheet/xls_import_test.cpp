@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/spreadsheet_reader.h"
 
 #include "platform/byte_order.h"
+#include "tests/support/sheet_failure.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,9 @@ TEST(XlsImport, ADateReadsAsItsSerialNumber)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.serial) + (c.system1904 ? " in 1904" : " in 1900"));
         testsupport::writeFile(dir.file("date.xls"), sheetWithDate(c.serial, c.system1904));
-        std::string error;
-        const auto sheet = platform::readFirstSheet(dir.file("date.xls"), &error);
-        ASSERT_TRUE(sheet) << error;
+        platform::SheetFailure failure;
+        const auto sheet = platform::readFirstSheet(dir.file("date.xls"), &failure);
+        ASSERT_TRUE(sheet) << failure;
         ASSERT_NE(sheet->at(4, 3), nullptr);
         EXPECT_EQ(sheet->at(4, 3)->number, c.serial);
         EXPECT_FALSE(sheet->formulasRead);

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/spreadsheet_reader.h"
 
+#include "tests/support/sheet_failure.h"
 #include "tests/support/stored_zip.h"
 #include "tests/support/temp_dir.h"
 
@@ -10,12 +11,12 @@
 namespace {
 
 using Kind = platform::SheetCell::Kind;
+using platform::SheetReason;
 using platform::SheetRefusal;
 
 struct Read {
     std::optional<platform::SheetData> sheet;
-    std::string error;
-    SheetRefusal refusal {};
+    platform::SheetFailure failure;
 };
 
 Read readArchive(const std::string& archive)
@@ -23,7 +24,7 @@ Read readArchive(const std::string& archive)
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("book.xlsx"), archive);
     Read read;
-    read.sheet = platform::readFirstSheet(dir.file("book.xlsx"), &read.error, &read.refusal);
+    read.sheet = platform::readFirstSheet(dir.file("book.xlsx"), &read.failure);
     return read;
 }
 
@@ -60,7 +61,7 @@ constexpr const char* kCells =
 TEST(XlsxImport, ReadsEveryCellKindAsLibreOfficeShowsIt)
 {
     const Read read = readArchive(testsupport::xlsxWorkbook(kCells, kSharedStrings));
-    ASSERT_TRUE(read.sheet) << read.error;
+    ASSERT_TRUE(read.sheet) << read.failure;
     const platform::SheetData& sheet = *read.sheet;
     struct Expected {
         int row, column;
@@ -119,14 +120,14 @@ TEST(XlsxImport, UsedRowsAndTheDateSystem)
     const Read used = readArchive(testsupport::xlsxWorkbook(
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"3\"><c r=\"B3\"><f>A1/0</f></c></row>"
         "<row r=\"7\"><c r=\"A7\" s=\"2\"/></row>"));
-    ASSERT_TRUE(used.sheet) << used.error;
+    ASSERT_TRUE(used.sheet) << used.failure;
     EXPECT_EQ(used.sheet->lastRow, 1);
     EXPECT_EQ(used.sheet->usedRows, 3);
 
     const Read system1904 = readArchive(testsupport::xlsxWorkbook(
         "<row r=\"1\"><c r=\"A1\" t=\"d\"><v>1904-01-02T12:00:00Z</v></c><c r=\"B1\"><v>1</v></c></row>", {},
         "<workbookPr date1904=\"1\"/>"));
-    ASSERT_TRUE(system1904.sheet) << system1904.error;
+    ASSERT_TRUE(system1904.sheet) << system1904.failure;
     EXPECT_EQ(system1904.sheet->at(1, 1)->number, 1.5);
     EXPECT_EQ(system1904.sheet->at(1, 2)->number, 1) << "a number stays as stored";
 }
@@ -136,7 +137,7 @@ TEST(XlsxImport, ReadsTheFirstSheetAlone)
 {
     const Read read = readArchive(testsupport::storedZip(
         testsupport::xlsxParts("<row r=\"1\"><c r=\"A1\"><v>5</v></c></row>", {}, {}, "<worksheet><sheetData><row r=\"-1\">")));
-    ASSERT_TRUE(read.sheet) << read.error;
+    ASSERT_TRUE(read.sheet) << read.failure;
     EXPECT_EQ(read.sheet->at(1, 1)->number, 5);
 }
 
@@ -151,56 +152,44 @@ TEST(XlsxImport, RefusesWhatNoSheetHoldsWithAReason)
     const struct {
         const char* what;
         std::string cells;
-        SheetRefusal refusal;
-        const char* reason;
+        SheetReason reason;
+        std::string value;
     } cases[] = {
-        {"a row below 1", "<row r=\"-1\"><c r=\"A1\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A row is numbered -1; a sheet's rows are 1 to 1048576."},
-        {"row 0", "<row r=\"0\"/>", SheetRefusal::NotAWorkbook, "A row is numbered 0;"},
-        {"a row past the sheet", "<row r=\"1048577\"/>", SheetRefusal::NotAWorkbook, "A row is numbered 1048577;"},
-        {"a row past 32 bits", "<row r=\"99999999999999999999\"/>", SheetRefusal::NotAWorkbook, "A row is numbered 9999"},
-        {"a row without a number", "<row r=\"one\"/>", SheetRefusal::NotAWorkbook, "A row's number cannot be read."},
-        {"a column past XFD", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell's reference (XFE1) lies past the sheet's last column, XFD."},
-        {"a cell in row 0", "<row r=\"1\"><c r=\"A0\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell's reference (A0) lies outside the sheet's rows"},
-        {"a cell past the last row", "<row r=\"1\"><c r=\"B1048577\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell's reference (B1048577) lies outside"},
-        {"a reference of no cell", "<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell's reference (1A) cannot be read."},
-        {"a string the workbook lacks", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>9</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell refers to a string the workbook does not hold."},
-        {"no number", "<row r=\"1\"><c r=\"A1\"><v>12,5</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell holds a number that cannot be read."},
-        {"an infinite number", "<row r=\"1\"><c r=\"A1\"><v>1e400</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell holds a number that cannot be read."},
-        {"not a number", "<row r=\"1\"><c r=\"A1\"><v>nan</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell holds a number that cannot be read."},
-        {"a date that does not exist", "<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2023-02-29</v></c></row>",
-         SheetRefusal::NotAWorkbook, "A cell holds a date that does not exist."},
-        {"no truth value", "<row r=\"1\"><c r=\"A1\" t=\"b\"><v>2</v></c></row>", SheetRefusal::NotAWorkbook,
-         "A cell holds a truth value that cannot be read."},
+        {"a row below 1", "<row r=\"-1\"><c r=\"A1\"><v>1</v></c></row>", SheetReason::RowOutsideSheet, "-1"},
+        {"row 0", "<row r=\"0\"/>", SheetReason::RowOutsideSheet, "0"},
+        {"a row past the sheet", "<row r=\"1048577\"/>", SheetReason::RowOutsideSheet, "1048577"},
+        {"a row past 32 bits", "<row r=\"99999999999999999999\"/>", SheetReason::RowOutsideSheet, "99999999999999999999"},
+        {"a row without a number", "<row r=\"one\"/>", SheetReason::RowUnreadable, "one"},
+        {"a column past XFD", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>", SheetReason::ColumnPastSheet, "XFE1"},
+        {"a cell in row 0", "<row r=\"1\"><c r=\"A0\"><v>1</v></c></row>", SheetReason::ReferenceOutsideRows, "A0"},
+        {"a cell past the last row", "<row r=\"1\"><c r=\"B1048577\"><v>1</v></c></row>", SheetReason::ReferenceOutsideRows,
+         "B1048577"},
+        {"a reference of no cell", "<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>", SheetReason::ReferenceUnreadable, "1A"},
+        {"a string the workbook lacks", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>9</v></c></row>", SheetReason::MissingString, ""},
+        {"no number", "<row r=\"1\"><c r=\"A1\"><v>12,5</v></c></row>", SheetReason::BadNumber, ""},
+        {"an infinite number", "<row r=\"1\"><c r=\"A1\"><v>1e400</v></c></row>", SheetReason::BadNumber, ""},
+        {"not a number", "<row r=\"1\"><c r=\"A1\"><v>nan</v></c></row>", SheetReason::BadNumber, ""},
+        {"a date that does not exist", "<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2023-02-29</v></c></row>", SheetReason::BadDate, ""},
+        {"no truth value", "<row r=\"1\"><c r=\"A1\" t=\"b\"><v>2</v></c></row>", SheetReason::BadTruthValue, ""},
         {"a cell's text past the bound", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + hugeText + "</t></is></c></row>",
-         SheetRefusal::TooLarge, "A cell holds more text than this program reads."},
-        {"XML nested past the bound", deep, SheetRefusal::TooLarge,
-         "The workbook's XML nests deeper than this program reads."},
-        {"mismatched elements", "<row r=\"1\"><c r=\"A1\"><v>1</c></v></row>", SheetRefusal::NotAWorkbook, ""},
+         SheetReason::CellTooLong, ""},
+        {"XML nested past the bound", deep, SheetReason::XmlTooDeep, ""},
+        {"mismatched elements", "<row r=\"1\"><c r=\"A1\"><v>1</c></v></row>", SheetReason::XmlMisnested, ""},
+        {"a row in a row", "<row r=\"1\"><row r=\"2\"/></row>", SheetReason::XmlMisnested, ""},
         {"a character past U+10FFFF", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&#x110000;</t></is></c></row>",
-         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
-        {"a character reference without its end", "<row r=\"1\"><c r=\"A1\"><v>&#49</v></c></row>",
-         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
+         SheetReason::XmlNoCharacter, ""},
+        {"a character reference without its end", "<row r=\"1\"><c r=\"A1\"><v>&#49</v></c></row>", SheetReason::XmlNoCharacter, ""},
         {"a bare ampersand closing an attribute", "<row r=\"1\"><c r=\"A1\" t=\"&\";><v>1</v></c></row>",
-         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
+         SheetReason::XmlNoCharacter, ""},
         {"a bare ampersand in a text", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>A & B</t></is></c></row>",
-         SheetRefusal::NotAWorkbook, "The workbook's XML holds a character reference that names no character."},
+         SheetReason::XmlNoCharacter, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Read read = readArchive(testsupport::xlsxWorkbook(c.cells, "<si><t>only</t></si>"));
         ASSERT_FALSE(read.sheet);
-        EXPECT_EQ(read.refusal, c.refusal);
-        EXPECT_FALSE(read.error.empty());
-        EXPECT_EQ(read.error.find(c.reason), 0u) << read.error;
+        EXPECT_EQ(read.failure.reason, c.reason) << read.failure;
+        EXPECT_EQ(read.failure.value, c.value.substr(0, 24));
     }
 }
 
@@ -226,8 +215,54 @@ TEST(XlsxImport, RefusesAPackageCutShortOrWithoutItsParts)
         SCOPED_TRACE(what);
         const Read read = readArchive(testsupport::storedZip(entries));
         ASSERT_FALSE(read.sheet);
-        EXPECT_EQ(read.refusal, SheetRefusal::NotAWorkbook);
-        EXPECT_FALSE(read.error.empty());
+        EXPECT_EQ(read.failure.refusal(), SheetRefusal::NotAWorkbook);
     }
-    EXPECT_EQ(readArchive(testsupport::storedZip(cut)).error, "The workbook's XML ends inside an element.");
+    EXPECT_EQ(readArchive(testsupport::storedZip(cut)).failure.reason, SheetReason::XmlCutShort);
+    EXPECT_EQ(readArchive(testsupport::storedZip(noSheet)).failure.value, "xl/worksheets/sheet1.xml");
+}
+
+// A long shared string or shared formula that many cells name costs only the copies the sheet
+// keeps: cells at a place already taken keep the first, cells without a stored result copy no
+// formula, and each copy counts against the sheet's text before it is made. Each file is a
+// megabyte or two that would keep the reader far past its time limit if every cell copied the
+// megabyte it names.
+TEST(XlsxImport, ATextManyCellsNameCostsOnlyTheCopiesKept)
+{
+    const std::string megabyte(1u << 20, 'x');
+    const std::string sharedString = "<si><t>" + megabyte + "</t></si>";
+    std::string samePlace = "<row r=\"1\">";
+    for (int i = 0; i < 40000; ++i)
+        samePlace += "<c r=\"A1\" t=\"s\"><v>0</v></c>";
+    samePlace += "</row>";
+    const Read one = readArchive(testsupport::xlsxWorkbook(samePlace, sharedString));
+    ASSERT_TRUE(one.sheet) << one.failure;
+    EXPECT_EQ(one.sheet->cells.size(), 1u);
+    EXPECT_EQ(one.sheet->at(1, 1)->text, megabyte);
+
+    std::string noResults = "<row><c><f t=\"shared\" ref=\"A1:A40001\" si=\"0\">" + megabyte + "</f><v>1</v></c></row>";
+    for (int i = 0; i < 40000; ++i)
+        noResults += "<row><c><f t=\"shared\" si=\"0\"/></c></row>";
+    const Read formulas = readArchive(testsupport::xlsxWorkbook(noResults));
+    ASSERT_TRUE(formulas.sheet) << formulas.failure;
+    EXPECT_EQ(formulas.sheet->cells.size(), 1u);
+    EXPECT_EQ(formulas.sheet->at(1, 1)->formula, megabyte);
+    EXPECT_EQ(formulas.sheet->usedRows, 40001);
+
+    std::string manyPlaces = "<row r=\"1\">";
+    for (int column = 1; column <= 17; ++column)
+        manyPlaces += "<c t=\"s\"><v>0</v></c>";
+    manyPlaces += "</row>";
+    EXPECT_EQ(readArchive(testsupport::xlsxWorkbook(manyPlaces, sharedString)).failure.reason, SheetReason::TooMuchText);
+}
+
+// The archive library reads an entry whatever its checksum: a part whose bytes differ from what
+// the archive declares is refused as damaged, by its name, rather than read as it now stands.
+TEST(XlsxImport, RefusesAPartWhoseChecksumDiffers)
+{
+    std::string archive = testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\"><v>5</v></c></row>");
+    archive[archive.find("<v>5</v>") + 3] = '6';
+    const Read read = readArchive(archive);
+    ASSERT_FALSE(read.sheet) << read.sheet->at(1, 1)->number;
+    EXPECT_EQ(read.failure.reason, SheetReason::PartDamaged);
+    EXPECT_EQ(read.failure.value, "xl/worksheets/sheet1.xml");
 }

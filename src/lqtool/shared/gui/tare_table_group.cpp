@@ -30,19 +30,12 @@ constexpr const char* kSheetName = "Tare table";
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// Why an import read nothing, in the texts' language, with the reader's reason (in English) after
-// the fitter's sentence.
-std::string importFailure(const TareTexts& texts, const std::string& file, size_t maxRows, const SheetImport& import,
-                          const std::string& reason)
+// Why an import read nothing, in the texts' language.
+std::string importFailure(const TareTexts& texts, const std::string& file, size_t maxRows, const SheetImport& import)
 {
-    if (!import.refusal)
-        return FormatText(texts.msg_import_too_many_rows, {import.sheetRows, static_cast<long long>(maxRows)});
-    const std::string* sentence = &texts.msg_import_not_workbook;
-    if (*import.refusal == platform::SheetRefusal::CannotRead)
-        sentence = &texts.msg_import_file_unreadable;
-    else if (*import.refusal == platform::SheetRefusal::TooLarge)
-        sentence = &texts.msg_import_too_large;
-    return FormatText(*sentence, {file}) + "\n" + reason;
+    if (import.failure)
+        return texts.sheet.Refusal(file, *import.failure);
+    return FormatText(texts.msg_import_too_many_rows, {import.sheetRows, static_cast<long long>(maxRows)});
 }
 
 }  // namespace
@@ -84,17 +77,16 @@ bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints,
     if (chosen.isEmpty())
         return false;
     CellTable cells = grid.Cells();
-    std::string error;
     SheetImport import;
     // A large or damaged file may take its reader a while, up to its time limit.
     platform::WaitCursor reading;
     reading.show();
-    const bool read = Xls_To_StringGrid(cells, localPath(chosen), maxRows, &error, &import);
+    const bool read = Xls_To_StringGrid(cells, localPath(chosen), maxRows, &import);
     reading.restore();
     if (!read) {
         const std::string file = QFileInfo(chosen).fileName().toStdString();
         platform::showMessage(parent, QMessageBox::Critical, parent->windowTitle(),
-                              QString::fromStdString(importFailure(texts, file, maxRows, import, error)));
+                              QString::fromStdString(importFailure(texts, file, maxRows, import)));
         return true;
     }
     grid.Import(cells);

@@ -51,7 +51,7 @@ public:
 // Asks for a workbook (.xls, .xlsx or .ods) and reads its first worksheet into the grid, which
 // starts empty. True when the fitter chose a file (the grid counts as changed then); a file that
 // cannot be read, or with more rows than a table of tablePoints points and a title row, leaves
-// the grid as it was and says why in the texts' language, the reader's own reason after it. The
+// the grid as it was and says why in the texts' language, the reader's reason after it. The
 // rows of the sheet that OK would not store are counted to the fitter, and in an .xls told that
 // formula cells read empty.
 bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints, const TareTexts& texts);

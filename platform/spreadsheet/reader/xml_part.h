@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 
 #include <orcus/sax_ns_parser.hpp>
 #include <orcus/sax_parser.hpp>
@@ -30,14 +30,14 @@ public:
     void open()
     {
         if (++open_ > kMaxXmlDepth)
-            refuse(SheetRefusal::TooLarge, "The workbook's XML nests deeper than this program reads.");
+            refuse(SheetReason::XmlTooDeep);
         seen_ = true;
     }
     void close() { --open_; }
     void checkWhole() const
     {
         if (!seen_ || open_ != 0)
-            refuseDamaged("The workbook's XML ends inside an element.");
+            refuse(SheetReason::XmlCutShort);
     }
 
 private:
@@ -107,7 +107,7 @@ void parseXmlPartByNames(std::vector<unsigned char> content, Handler& handler)
         void end_element(const orcus::sax::parser_element& e)
         {
             if (names_.empty() || names_.back().first != e.ns || names_.back().second != e.name)
-                refuseDamaged("The workbook's XML ends an element it did not begin.");
+                refuse(SheetReason::XmlMisnested);
             names_.pop_back();
             nesting.close();
             handler_.end_element(e);

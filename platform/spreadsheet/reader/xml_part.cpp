@@ -1,12 +1,8 @@
-#include "platform/spreadsheet/xml_part.h"
+#include "platform/spreadsheet/reader/xml_part.h"
 
 namespace platform::sheet_import {
 
 namespace {
-
-constexpr const char* kCutShort = "The workbook's XML ends inside an element.";
-
-constexpr const char* kNoCharacter = "The workbook's XML holds a character reference that names no character.";
 
 bool isNameByte(char c)
 {
@@ -24,7 +20,7 @@ void checkReference(std::string_view s, size_t at)
         while (i < s.size() && isNameByte(s[i]))
             ++i;
         if (i == at + 1 || i >= s.size() || s[i] != ';')
-            refuseDamaged(kNoCharacter);
+            refuse(SheetReason::XmlNoCharacter);
         return;
     }
     size_t i = at + 2;
@@ -43,7 +39,7 @@ void checkReference(std::string_view s, size_t at)
         value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
     }
     if (i == first || value > 0x10FFFF || i >= s.size() || s[i] != ';')
-        refuseDamaged(kNoCharacter);
+        refuse(SheetReason::XmlNoCharacter);
 }
 
 // Where the markup starting at lt ends: a comment at its "-->", a CDATA section at its "]]>", any
@@ -56,7 +52,7 @@ size_t endOfMarkup(std::string_view s, size_t lt)
             continue;
         const size_t end = s.find(close, lt + open.size());
         if (end == std::string_view::npos)
-            refuseDamaged(kCutShort);
+            refuse(SheetReason::XmlCutShort);
         return end + close.size();
     }
     char quote = 0;
@@ -73,7 +69,7 @@ size_t endOfMarkup(std::string_view s, size_t lt)
             return i + 1;
         }
     }
-    refuseDamaged(kCutShort);
+    refuse(SheetReason::XmlCutShort);
 }
 
 }  // namespace
@@ -82,7 +78,7 @@ void checkXmlText(std::string_view xml)
 {
     const size_t last = xml.find_last_not_of(" \t\r\n");
     if (last == std::string_view::npos || xml[last] != '>')
-        refuseDamaged(kCutShort);
+        refuse(SheetReason::XmlCutShort);
     for (size_t at = 0; at < xml.size();) {
         if (xml[at] == '<') {
             at = endOfMarkup(xml, at);

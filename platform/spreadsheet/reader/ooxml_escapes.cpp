@@ -1,4 +1,4 @@
-#include "platform/spreadsheet/ooxml_escapes.h"
+#include "platform/spreadsheet/reader/ooxml_escapes.h"
 
 #include "platform/text_codec.h"
 

@@ -1,7 +1,7 @@
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 
-#include "platform/spreadsheet/ooxml_escapes.h"
-#include "platform/spreadsheet/xml_part.h"
+#include "platform/spreadsheet/reader/ooxml_escapes.h"
+#include "platform/spreadsheet/reader/xml_part.h"
 
 #include <charconv>
 #include <optional>
@@ -180,7 +180,7 @@ public:
             inEntry_ = false;
             const std::string text = ooxml::decodeText(entry_);
             if (ends_.size() >= kMaxCells || text.size() > kMaxTextBytes - texts_.size())
-                refuse(SheetRefusal::TooLarge, "The workbook holds more text than this program reads.");
+                refuse(SheetReason::TooMuchText);
             texts_ += text;
             ends_.push_back(texts_.size());
         }
@@ -211,11 +211,11 @@ std::pair<int, int> cellReference(std::string_view ref)
     const auto [end, ec] = std::from_chars(ref.data() + at, ref.data() + ref.size(), row);
     if (at == 0 || (ec != std::errc() && ec != std::errc::result_out_of_range) || end != ref.data() + ref.size() ||
         ref[at] == '-' || ref[at] == '+')
-        refuseDamaged("A cell's reference (" + shown + ") cannot be read.");
+        refuse(SheetReason::ReferenceUnreadable, shown);
     if (column > kSheetColumns)
-        refuseDamaged("A cell's reference (" + shown + ") lies past the sheet's last column, XFD.");
+        refuse(SheetReason::ColumnPastSheet, shown);
     if (ec != std::errc() || row < 1 || row > kSheetRows)
-        refuseDamaged("A cell's reference (" + shown + ") lies outside the sheet's rows 1 to 1048576.");
+        refuse(SheetReason::ReferenceOutsideRows, shown);
     return {static_cast<int>(row), column};
 }
 
@@ -224,9 +224,9 @@ int rowNumber(std::string_view text)
     long long row = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), row);
     if (end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range) || text.empty())
-        refuseDamaged("A row's number cannot be read.");
+        refuse(SheetReason::RowUnreadable, std::string(text.substr(0, 24)));
     if (ec != std::errc() || row < 1 || row > kSheetRows)
-        refuseDamaged("A row is numbered " + std::string(text.substr(0, 24)) + "; a sheet's rows are 1 to 1048576.");
+        refuse(SheetReason::RowOutsideSheet, std::string(text.substr(0, 24)));
     return static_cast<int>(row);
 }
 
@@ -323,11 +323,11 @@ private:
     void startRow()
     {
         if (inRow_)
-            refuseDamaged("A row of the worksheet lies inside another.");
+            refuse(SheetReason::XmlMisnested);
         inRow_ = true;
         const std::optional<std::string_view> r = attributes_.plain("r");
         if (!r && row_ == kSheetRows)
-            refuseDamaged("The worksheet has more rows than a sheet's 1048576.");
+            refuse(SheetReason::TooManyRows);
         row_ = r ? rowNumber(*r) : row_ + 1;
         column_ = 0;
     }
@@ -335,13 +335,13 @@ private:
     void startCell()
     {
         if (inCell_)
-            refuseDamaged("A cell of the worksheet lies inside another.");
+            refuse(SheetReason::XmlMisnested);
         inCell_ = true;
         if (const std::optional<std::string_view> r = attributes_.plain("r")) {
             std::tie(cellRow_, column_) = cellReference(*r);
         } else {
             if (column_ == kSheetColumns)
-                refuseDamaged("A row of the worksheet has more cells than a sheet's 16384 columns.");
+                refuse(SheetReason::TooManyColumns);
             cellRow_ = row_;
             ++column_;
         }
@@ -377,42 +377,48 @@ private:
     {
         inCell_ = false;
         text_ = nullptr;
-        if (sharedIndex_)
-            shareFormula();
+        // The first cell of a shared formula holds its text; the others name it by its index.
+        if (sharedIndex_ && !formula_.empty())
+            sharedFormulas_.insert_or_assign(*sharedIndex_, formula_);
         if (!hasValue_ && !hasFormula_ && !hasInline_)
             return;  // a cell with a format only
         useRow(sheet_, cellRow_);
-        if (std::optional<SheetCell> cell = value()) {
-            cell->formula = std::move(formula_);
-            putCell(sheet_, cellRow_, column_, *cell);
-        }
+        // Shared texts go in by view: the sheet copies them only for a cell it keeps.
+        if (const std::optional<Value> v = value())
+            putCell(sheet_, cellRow_, column_, v->kind, v->text, v->number, formula());
     }
 
-    // The first cell of a shared formula holds its text; the others name it by its index.
-    void shareFormula()
+    std::string_view formula() const
     {
-        if (!formula_.empty())
-            sharedFormulas_.insert_or_assign(*sharedIndex_, formula_);
-        else if (const auto it = sharedFormulas_.find(*sharedIndex_); it != sharedFormulas_.end())
-            formula_ = it->second;
+        if (!formula_.empty() || !sharedIndex_)
+            return formula_;
+        const auto it = sharedFormulas_.find(*sharedIndex_);
+        return it == sharedFormulas_.end() ? std::string_view() : std::string_view(it->second);
     }
 
-    std::optional<SheetCell> value() const
+    // A cell's value: a text is a view of the shared string or of the cell's decoded text.
+    struct Value {
+        SheetCell::Kind kind;
+        std::string_view text;
+        double number;
+    };
+
+    std::optional<Value> value()
     {
-        const auto text = [](std::string t) -> std::optional<SheetCell> {
+        const auto text = [](std::string_view t) -> std::optional<Value> {
             if (t.empty())
                 return std::nullopt;
-            return SheetCell {SheetCell::Kind::Text, std::move(t), 0, {}};
+            return Value {SheetCell::Kind::Text, t, 0};
         };
-        const auto number = [](double n) { return SheetCell {SheetCell::Kind::Number, {}, n, {}}; };
+        const auto number = [](double n) { return Value {SheetCell::Kind::Number, {}, n}; };
         if (type_ == "inlineStr")
-            return text(ooxml::decodeText(hasInline_ ? inline_ : value_));
+            return text(decoded_ = ooxml::decodeText(hasInline_ ? inline_ : value_));
         if (value_.find_first_not_of(" \t\r\n") == std::string::npos)
             return std::nullopt;  // no stored result
         if (type_ == "s")
-            return text(std::string(sharedString()));
+            return text(sharedString());
         if (type_ == "str" || type_ == "e")
-            return text(ooxml::decodeText(value_));
+            return text(decoded_ = ooxml::decodeText(value_));
         if (type_ == "b")
             return number(booleanValue());
         if (type_ == "d")
@@ -428,7 +434,7 @@ private:
         const size_t last = v.find_last_not_of(' ') + 1;
         const auto [end, ec] = std::from_chars(v.data() + first, v.data() + last, index);
         if (ec != std::errc() || end != v.data() + last || index >= strings_.size())
-            refuseDamaged("A cell refers to a string the workbook does not hold.");
+            refuse(SheetReason::MissingString);
         return strings_.at(index);
     }
 
@@ -439,7 +445,7 @@ private:
             return 1;
         if (v == "0" || v == "false")
             return 0;
-        refuseDamaged("A cell holds a truth value that cannot be read.");
+        refuse(SheetReason::BadTruthValue);
     }
 
     SheetData& sheet_;
@@ -451,6 +457,7 @@ private:
     int row_ = 0, cellRow_ = 0, column_ = 0;
     std::string type_;
     std::string value_, formula_, inline_;
+    std::string decoded_;  // the current cell's text with its escapes decoded
     bool hasValue_ = false, hasFormula_ = false, hasInline_ = false;
     std::string* text_ = nullptr;  // where the characters go
     std::optional<std::string> sharedIndex_;
@@ -468,7 +475,7 @@ SheetData readXlsx(const ZipParts& parts)
     WorkbookReader book;
     parseXmlPartByNames(parts.read(workbook), book);
     if (!book.firstSheet)
-        refuseDamaged("The workbook has no worksheet.");
+        refuse(SheetReason::NoWorksheet);
 
     const std::vector<Relationship> relationships = readRelationships(parts, relationshipsPartOf(workbook));
     std::optional<std::string> sheetPart;
@@ -476,7 +483,7 @@ SheetData readXlsx(const ZipParts& parts)
         if (r.id == *book.firstSheet)
             sheetPart = partName(workbook, r.target);
     if (!sheetPart)
-        refuseDamaged("The workbook's first sheet has no part.");
+        refuse(SheetReason::NoSheetPart);
 
     SharedStrings strings;
     if (const auto target = targetOfType(relationships, "/sharedStrings"))

@@ -1,9 +1,10 @@
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 
-#include "platform/spreadsheet/xml_part.h"
+#include "platform/spreadsheet/reader/xml_part.h"
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The cells of an .ods are read from its content.xml here, over liborcus' archive and XML parser:
@@ -167,9 +168,9 @@ private:
     void makeRoom(int64_t cells, size_t bytes) const
     {
         if (cells > static_cast<int64_t>(kMaxCells - std::min(kMaxCells, sheet_.cells.size())))
-            refuse(SheetRefusal::TooLarge, kTooManyCells);
+            refuse(SheetReason::TooManyCells);
         if (bytes > kMaxTextBytes - sheet_.textBytes)
-            refuse(SheetRefusal::TooLarge, kTooMuchText);
+            refuse(SheetReason::TooMuchText);
     }
 
     void startCell()
@@ -259,7 +260,7 @@ private:
 SheetData readOds(const ZipParts& parts)
 {
     if (!parts.has("content.xml"))
-        refuseDamaged("The workbook (.ods) has no content.");
+        refuse(SheetReason::MissingPart, "content.xml");
     SheetData sheet;
     ContentReader reader(sheet);
     parseXmlPart(parts.read("content.xml"), reader);

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "platform/spreadsheet/spreadsheet_reader.h"
+#include "platform/spreadsheet/reader/sheet_data.h"
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The readers of each format behind readFirstSheet. Every cost is bounded as the input grows, so
+// The readers of each format, which the workbook reader program runs. Every cost is bounded as the input grows, so
 // a few bytes of a file that ask for millions of cells or gigabytes of text are refused before
 // anything of that size is made.
 namespace platform::sheet_import {
@@ -24,23 +23,17 @@ constexpr int kMaxXmlDepth = 256;                   // elements open at once in 
 constexpr int kSheetRows = 1048576;
 constexpr int kSheetColumns = 16384;
 
-inline constexpr const char* kDamagedWorkbook = "The workbook is damaged beyond reading.";
-inline constexpr const char* kTooManyCells = "The worksheet holds more cells than this program reads.";
-inline constexpr const char* kTooMuchText = "The worksheet holds more text than this program reads.";
-inline constexpr const char* kTooLongCellText = "A cell holds more text than this program reads.";
-
-// A refusal with its kind, thrown by the readers and carried out of the contained child.
-class SheetError : public std::runtime_error {
+// A refusal, thrown by the readers and carried out of the reader program.
+class SheetError {
 public:
-    SheetError(SheetRefusal refusal, const std::string& reason) : std::runtime_error(reason), refusal_(refusal) {}
-    SheetRefusal refusal() const { return refusal_; }
+    explicit SheetError(SheetFailure failure) : failure_(std::move(failure)) {}
+    const SheetFailure& failure() const { return failure_; }
 
 private:
-    SheetRefusal refusal_;
+    SheetFailure failure_;
 };
 
-[[noreturn]] void refuse(SheetRefusal refusal, const std::string& reason);
-[[noreturn]] inline void refuseDamaged(const std::string& reason) { refuse(SheetRefusal::NotAWorkbook, reason); }
+[[noreturn]] void refuse(SheetReason reason, std::string value = {}, std::string systemText = {});
 
 // An ISO 8601 date, or date and time ("2024-01-31", "2024-01-31T06:00:00.5", an optional "Z"),
 // as days since dayZero; throws for anything else.
@@ -56,9 +49,12 @@ double numberValue(std::string_view text);
 // text += more, refused past kMaxCellTextBytes: checked while a cell's text grows, not at its end.
 void appendCellText(std::string& text, std::string_view more);
 
-// Puts a copy of the cell into the sheet unless the place is taken (a repeated range does not
-// replace what is there), keeping its last row and column; refused, before the copy is made, past
-// kMaxCells or kMaxTextBytes (formulas count as text).
+// Puts a cell into the sheet unless the place is taken (a repeated place or range keeps what is
+// there, and nothing of the new cell is copied), keeping its last row and column; refused past
+// kMaxCells or kMaxTextBytes (formulas count as text) before its texts are copied, so a long text
+// that many cells name costs only the copies the sheet keeps.
+void putCell(SheetData& sheet, int row, int column, SheetCell::Kind kind, std::string_view text, double number,
+             std::string_view formula);
 void putCell(SheetData& sheet, int row, int column, const SheetCell& cell);
 // The used range reaches row at least.
 void useRow(SheetData& sheet, int row);
@@ -81,30 +77,10 @@ private:
     std::unique_ptr<Archive> archive_;
 };
 
-// The first sheet of a workbook held in memory, read in this process; throws with the reason.
-// path names the same file for libfreexl, which opens .xls files itself.
-SheetData readWorkbook(std::string_view bytes, const std::string& path);
+// The first sheet of a workbook, read in this process; throws with the reason.
 SheetData readZipWorkbook(std::string_view bytes);
 SheetData readOds(const ZipParts& parts);
 SheetData readXlsx(const ZipParts& parts);
 SheetData readXls(const std::string& path);
-
-// What a contained read may take before the child is ended.
-struct ChildLimits {
-    std::chrono::milliseconds time {std::chrono::seconds(60)};
-    // Resident memory the child may add to what it holds when its job comes; far more than a
-    // sheet at the bounds above takes, under the sanitizers too.
-    size_t memoryBytes = size_t {1} << 30;
-};
-
-// A read the child runs: a plain function, as the child is forked before it is given its job.
-using ContainedRead = SheetData (*)(std::string_view bytes, const std::string& path);
-
-// Runs read(bytes, path) in a child process (forked at the first read and kept for the next ones
-// while they come) and returns its sheet, or throws SheetError: with the reason the read threw,
-// or when the child took too long, grew past its memory or ended any other way. A library that
-// trusts what a file says cannot take the program down with it.
-SheetData readContained(ContainedRead read, std::string_view bytes, const std::string& path,
-                        const ChildLimits& limits = {});
 
 }  // namespace platform::sheet_import

@@ -1,8 +1,44 @@
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 
 #include <charconv>
 #include <climits>
 #include <cmath>
+
+namespace platform {
+
+const SheetCell* SheetData::at(int row, int column) const
+{
+    const auto it = cells.find({row, column});
+    return it == cells.end() ? nullptr : &it->second;
+}
+
+SheetRefusal SheetFailure::refusal() const
+{
+    switch (reason) {
+    case SheetReason::FileMissing:
+    case SheetReason::FileNotOpened:
+    case SheetReason::FileNotRegular:
+    case SheetReason::FileReadFailed:
+        return SheetRefusal::CannotRead;
+    case SheetReason::ReaderNotStarted:
+        return SheetRefusal::NoReader;
+    case SheetReason::ReaderInterrupted:
+        return SheetRefusal::Interrupted;
+    case SheetReason::FileTooLarge:
+    case SheetReason::TakesTooMuchMemory:
+    case SheetReason::OutOfMemory:
+    case SheetReason::EntryTooLarge:
+    case SheetReason::XmlTooDeep:
+    case SheetReason::CellTooLong:
+    case SheetReason::TooManyCells:
+    case SheetReason::TooMuchText:
+        return SheetRefusal::TooLarge;
+    default:
+        return SheetRefusal::NotAWorkbook;
+    }
+}
+
+}  // namespace platform
 
 namespace platform::sheet_import {
 
@@ -64,7 +100,10 @@ bool isUnderflow(std::string_view s)
 
 }  // namespace
 
-void refuse(SheetRefusal refusal, const std::string& reason) { throw SheetError(refusal, reason); }
+void refuse(SheetReason reason, std::string value, std::string systemText)
+{
+    throw SheetError({reason, std::move(value), std::move(systemText)});
+}
 
 double isoDateValue(std::string_view s, std::chrono::sys_days dayZero)
 {
@@ -80,7 +119,7 @@ double isoDateValue(std::string_view s, std::chrono::sys_days dayZero)
     take(s, 'Z');
     const auto date = std::chrono::year(y) / std::chrono::month(mo) / std::chrono::day(d);
     if (!ok || !s.empty() || !date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec >= 61)
-        refuseDamaged("A cell holds a date that does not exist.");
+        refuse(SheetReason::BadDate);
     return static_cast<double>((std::chrono::sys_days(date) - dayZero).count()) + (h * 3600.0 + mi * 60.0 + sec) / 86400.0;
 }
 
@@ -105,7 +144,7 @@ double durationValue(std::string_view s)
         part('S', 86400);
     }
     if (!ok || !s.empty())
-        refuseDamaged("A cell holds a time that cannot be read.");
+        refuse(SheetReason::BadTime);
     return negative ? -days : days;
 }
 
@@ -117,18 +156,19 @@ double numberValue(std::string_view text)
     if (ec == std::errc::result_out_of_range && end == s.data() + s.size() && isUnderflow(s))
         return s.front() == '-' ? -0.0 : 0.0;
     if (ec != std::errc() || s.empty() || end != s.data() + s.size() || !std::isfinite(value))
-        refuseDamaged("A cell holds a number that cannot be read.");
+        refuse(SheetReason::BadNumber);
     return value;
 }
 
 void appendCellText(std::string& text, std::string_view more)
 {
     if (more.size() > kMaxCellTextBytes - text.size())
-        refuse(SheetRefusal::TooLarge, kTooLongCellText);
+        refuse(SheetReason::CellTooLong);
     text += more;
 }
 
-void putCell(SheetData& sheet, int row, int column, const SheetCell& cell)
+void putCell(SheetData& sheet, int row, int column, SheetCell::Kind kind, std::string_view text, double number,
+             std::string_view formula)
 {
     const std::pair<int, int> at {row, column};
     // Cells mostly arrive row by row, so the end is where they go.
@@ -139,15 +179,20 @@ void putCell(SheetData& sheet, int row, int column, const SheetCell& cell)
             return;
     }
     if (sheet.cells.size() >= kMaxCells)
-        refuse(SheetRefusal::TooLarge, kTooManyCells);
-    const size_t bytes = cell.text.size() + cell.formula.size();
+        refuse(SheetReason::TooManyCells);
+    const size_t bytes = text.size() + formula.size();
     if (bytes > kMaxTextBytes - sheet.textBytes)
-        refuse(SheetRefusal::TooLarge, kTooMuchText);
-    sheet.cells.emplace_hint(place, at, cell);
+        refuse(SheetReason::TooMuchText);
+    sheet.cells.emplace_hint(place, at, SheetCell {kind, std::string(text), number, std::string(formula)});
     sheet.textBytes += bytes;
     sheet.lastRow = std::max(sheet.lastRow, row);
     sheet.lastColumn = std::max(sheet.lastColumn, column);
     useRow(sheet, row);
+}
+
+void putCell(SheetData& sheet, int row, int column, const SheetCell& cell)
+{
+    putCell(sheet, row, column, cell.kind, cell.text, cell.number, cell.formula);
 }
 
 void useRow(SheetData& sheet, int row) { sheet.usedRows = std::max(sheet.usedRows, row); }

@@ -1,4 +1,4 @@
-#include "platform/spreadsheet/sheet_import.h"
+#include "platform/spreadsheet/reader/sheet_import.h"
 
 #include <freexl.h>
 
@@ -27,15 +27,15 @@ public:
     {
         switch (status) {
         case FREEXL_FILE_NOT_FOUND:
-            refuse(SheetRefusal::CannotRead, "The file cannot be read.");
+            refuse(SheetReason::FileReadFailed);
         case FREEXL_INSUFFICIENT_MEMORY:
-            refuse(SheetRefusal::TooLarge, "There is not enough memory to read the workbook.");
+            refuse(SheetReason::OutOfMemory);
         case FREEXL_BIFF_ILLEGAL_SHEET_INDEX:
-            refuseDamaged("The workbook has no worksheet.");
+            refuse(SheetReason::NoWorksheet);
         case FREEXL_CRAFTED_FILE:
-            refuseDamaged(kDamagedWorkbook);
+            refuse(SheetReason::Damaged);
         default:
-            refuseDamaged("The workbook (.xls) is damaged or of an unknown version (error " + std::to_string(status) + ").");
+            refuse(SheetReason::XlsUnreadable, std::to_string(status));
         }
     }
 
@@ -61,7 +61,7 @@ double serialOf(const char* text, unsigned char type, bool system1904)
     const year_month_day date = year(y) / month(static_cast<unsigned>(mo)) / day(static_cast<unsigned>(d));
     const bool leapDay1900 = !system1904 && y == 1900 && mo == 2 && d == 29;
     if (!ok || !(date.ok() || leapDay1900))
-        refuseDamaged("A cell holds a date that does not exist.");
+        refuse(SheetReason::BadDate);
     if (leapDay1900)
         return 60 + time;
     constexpr sys_days kMarch1900 = year(1900) / 3 / 1;
@@ -74,7 +74,7 @@ double serialOf(const char* text, unsigned char type, bool system1904)
 }  // namespace
 
 // libfreexl takes the lengths and offsets of a file as they are: a crafted workbook makes it read
-// past its buffers or crash, so this runs only in the contained child.
+// past its buffers or crash, so this runs only in the workbook reader program.
 SheetData readXls(const std::string& path)
 {
     XlsHandle book(path);
@@ -92,7 +92,7 @@ SheetData readXls(const std::string& path)
     SheetData sheet;
     sheet.formulasRead = false;
     if (rows > static_cast<unsigned>(kSheetRows) || columns > kSheetColumns)
-        refuseDamaged("The worksheet's dimensions lie past a sheet's.");
+        refuse(SheetReason::XlsPastSheet);
     useRow(sheet, static_cast<int>(rows));
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
@@ -120,7 +120,7 @@ SheetData readXls(const std::string& path)
                 continue;
             }
             if (cell.text.size() > kMaxCellTextBytes)
-                refuse(SheetRefusal::TooLarge, kTooLongCellText);
+                refuse(SheetReason::CellTooLong);
             putCell(sheet, static_cast<int>(r) + 1, c + 1, cell);
         }
     }

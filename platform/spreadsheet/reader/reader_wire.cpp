@@ -1,0 +1,204 @@
+#include "platform/spreadsheet/reader/reader_wire.h"
+
+#include "platform/spreadsheet/reader/sheet_import.h"
+
+#include "platform/byte_order.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform::sheet_import {
+
+namespace {
+
+// The sheet: its used rows (32 bits) and whether it read formulas (a byte), then each cell: its
+// row and column (32 bits each), its kind (a byte), its number (64 bits), its text and its
+// formula. A refusal: its reason (a byte), its value and its system text. Each text is a 32-bit
+// length and the bytes.
+void putBytes(std::string& out, uint64_t value, size_t width)
+{
+    uint8_t bytes[8];
+    putU64(bytes, value);
+    out.append(reinterpret_cast<const char*>(bytes), width);
+}
+
+void putText(std::string& out, std::string_view text)
+{
+    putBytes(out, text.size(), 4);
+    out += text;
+}
+
+std::string encodeSheet(const SheetData& sheet)
+{
+    std::string out = "S";
+    putBytes(out, static_cast<uint32_t>(sheet.usedRows), 4);
+    putBytes(out, sheet.formulasRead, 1);
+    for (const auto& [at, cell] : sheet.cells) {
+        putBytes(out, static_cast<uint32_t>(at.first), 4);
+        putBytes(out, static_cast<uint32_t>(at.second), 4);
+        putBytes(out, static_cast<uint8_t>(cell.kind), 1);
+        putBytes(out, std::bit_cast<uint64_t>(cell.number), 8);
+        putText(out, cell.text);
+        putText(out, cell.formula);
+    }
+    return out;
+}
+
+std::string encodeRefusal(const SheetFailure& failure)
+{
+    std::string out = "E";
+    putBytes(out, static_cast<uint8_t>(failure.reason), 1);
+    putText(out, failure.value);
+    putText(out, failure.systemText);
+    return out;
+}
+
+// Takes the answer's fields from the front; a field past its end means the reader broke off.
+class AnswerReader {
+public:
+    explicit AnswerReader(std::string_view answer) : rest_(answer) {}
+    bool empty() const { return rest_.empty(); }
+    uint64_t number(size_t width)
+    {
+        const std::string_view field = take(width);
+        uint8_t bytes[8] = {};
+        std::memcpy(bytes, field.data(), width);
+        return getU64(bytes);
+    }
+    std::string_view take(size_t n)
+    {
+        if (n > rest_.size())
+            refuse(SheetReason::Damaged);
+        const std::string_view field = rest_.substr(0, n);
+        rest_.remove_prefix(n);
+        return field;
+    }
+    std::string_view text() { return take(number(4)); }
+
+private:
+    std::string_view rest_;
+};
+
+SheetData decodeSheet(AnswerReader& reader)
+{
+    SheetData sheet;
+    const auto usedRows = static_cast<int>(reader.number(4));
+    sheet.formulasRead = reader.number(1) != 0;
+    while (!reader.empty()) {
+        const auto row = static_cast<int>(reader.number(4));
+        const auto column = static_cast<int>(reader.number(4));
+        const auto kind = reader.number(1) == 0 ? SheetCell::Kind::Text : SheetCell::Kind::Number;
+        const auto number = std::bit_cast<double>(reader.number(8));
+        const std::string_view text = reader.text();
+        putCell(sheet, row, column, kind, text, number, reader.text());
+    }
+    useRow(sheet, usedRows);
+    return sheet;
+}
+
+[[noreturn]] void throwRefusal(AnswerReader& reader)
+{
+    const auto reason = reader.number(1);
+    if (reason >= kSheetReasonCount)
+        refuse(SheetReason::Damaged);
+    std::string value(reader.text());
+    refuse(static_cast<SheetReason>(reason), std::move(value), std::string(reader.text()));
+}
+
+std::string runRead(WorkbookRead read, std::string_view bytes, const std::string& path)
+{
+    try {
+        return encodeSheet(read(bytes, path));
+    } catch (const SheetError& e) {
+        return encodeRefusal(e.failure());
+    } catch (const std::bad_alloc&) {
+        return encodeRefusal({SheetReason::OutOfMemory, {}, {}});
+    } catch (const std::exception& e) {
+        return encodeRefusal({SheetReason::Damaged, {}, e.what()});  // the libraries' own refusals
+    } catch (...) {
+        return encodeRefusal({SheetReason::Damaged, {}, {}});
+    }
+}
+
+// Without SIGPIPE: a peer that has ended makes the send fail, not the process end.
+bool sendAll(int socket, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool readAll(int fd, char* to, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::read(fd, to, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        to += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string jobHead(size_t bytes, const std::string& path)
+{
+    std::string head;
+    putBytes(head, path.size(), 8);
+    putBytes(head, bytes, 8);
+    return head + path;
+}
+
+SheetData decodeAnswer(std::string_view answer)
+{
+    AnswerReader reader(answer);
+    const std::string_view kind = reader.take(1);
+    if (kind == "E")
+        throwRefusal(reader);
+    if (kind != "S")
+        refuse(SheetReason::Damaged);
+    return decodeSheet(reader);
+}
+
+void serveJobs(int socket, WorkbookRead read)
+{
+    // Should memory run out before the program's watch ends the reader, the system ends it first.
+    if (const int score = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC); score >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(score, "1000", 4);
+        ::close(score);
+    }
+    for (;;) {
+        pollfd p {socket, POLLIN, 0};
+        uint8_t header[16];
+        if (::poll(&p, 1, kIdleMs) <= 0 || !readAll(socket, reinterpret_cast<char*>(header), sizeof header))
+            ::_exit(kIdleExit);
+        std::string path(getU64(header), '\0');
+        std::string bytes(getU64(header + 8), '\0');
+        if (!readAll(socket, path.data(), path.size()) || !readAll(socket, bytes.data(), bytes.size()))
+            ::_exit(1);
+        const std::string answer = runRead(read, bytes, path);
+        std::string length;
+        putBytes(length, answer.size(), 8);
+        if (!sendAll(socket, length) || !sendAll(socket, answer))
+            ::_exit(1);
+        if (answer.front() == 'E')
+            ::_exit(0);
+    }
+}
+
+}  // namespace platform::sheet_import

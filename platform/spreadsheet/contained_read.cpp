@@ -43,20 +43,6 @@ std::optional<size_t> residentBytes(pid_t process)
     return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Without SIGPIPE: a reader that has ended makes the send fail, not the program end.
-bool sendAll(int socket, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 // The reader in the running program's folder, wherever the programs were built or copied to.
 std::string readerBeside()
 {

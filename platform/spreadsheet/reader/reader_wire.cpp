@@ -126,20 +126,6 @@ std::string runRead(WorkbookRead read, std::string_view bytes, const std::string
     }
 }
 
-// Without SIGPIPE: a peer that has ended makes the send fail, not the process end.
-bool sendAll(int socket, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 bool readAll(int fd, char* to, size_t size)
 {
     while (size > 0) {
@@ -155,6 +141,19 @@ bool readAll(int fd, char* to, size_t size)
 }
 
 }  // namespace
+
+bool sendAll(int socket, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
 
 std::string jobHead(size_t bytes, const std::string& path)
 {

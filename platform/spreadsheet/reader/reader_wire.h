@@ -17,6 +17,9 @@ using WorkbookRead = SheetData (*)(std::string_view bytes, const std::string& pa
 constexpr int kIdleMs = 5000;
 constexpr int kIdleExit = 3;
 
+// Sends all of bytes, without SIGPIPE: a peer that has ended makes the send fail, not the process end.
+bool sendAll(int socket, std::string_view bytes);
+
 // The job's lengths and path; the file's bytes follow them.
 std::string jobHead(size_t bytes, const std::string& path);
 

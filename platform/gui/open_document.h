@@ -12,9 +12,9 @@ namespace platform {
 
 // Opens a file the program wrote (a workbook, a report) with the desktop's default application:
 // `xdg-open PATH` runs as a process of its own, which the window never waits for, since it may
-// last as long as the application it starts. Whether an application took the file (xdg-open started and
-// ended with status 0) is told later through opened, on the GUI thread, unless context has been
-// destroyed by then.
+// last as long as the application it starts. Whether an application took the file (xdg-open
+// started and ended with status 0) is told later through opened, on the GUI thread, unless context
+// has been destroyed by then.
 void openDocument(const QString& path, QObject* context, OpenOutcome opened);
 
 // The same as a DocumentOpen for saveAndOpen.

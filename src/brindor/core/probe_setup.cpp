@@ -15,14 +15,14 @@ namespace {
 constexpr int kVariantPollMs = 2000;
 constexpr int kEstimateTicks = 7;
 
-struct Pair {
-    const char* russian;
-    const char* english;
-    QString text() const { return localText(russian, english); }
-};
-const Pair kLengthNotDetermined {": длина зонда не определена.", ": the probe length was not determined."};
-const Pair kTryAgain {" Проверьте подключение датчика и повторите.",
-                     " Check the connection to the sensor and try again."};
+QString lengthNotDetermined()
+{
+    return localText(": длина зонда не определена.", ": the probe length was not determined.");
+}
+QString tryAgain()
+{
+    return localText(" Проверьте подключение датчика и повторите.", " Check the connection to the sensor and try again.");
+}
 
 const char* const kZeroLenRefused = "Ошибка заданного значения ZeroLength";
 const char* const kOrsanaRefused = "Ошибка заданного значения orsana";
@@ -133,7 +133,7 @@ void ProbeSetup::BitBtn2Click()
         return;
     }
     if (!machine_.measurement.readingFresh()) {
-        views_.link.showMessage(noReplyText() + kLengthNotDetermined.text() + kTryAgain.text());
+        views_.link.showMessage(noReplyText() + lengthNotDetermined() + tryAgain());
         pollAgain();
         return;
     }
@@ -195,7 +195,7 @@ void ProbeSetup::measure(const ProbeConstants& constants)
     if (offsetRefused_) {
         views_.link.showMessage(
             localText("Датчик не принял смещения точки \"В\"", "The sensor refused the offsets of point \"B\"") +
-            kLengthNotDetermined.text());
+            lengthNotDetermined());
         writeVariant(item, ZeroLeft::PointB);
         return;
     }
@@ -208,8 +208,8 @@ void ProbeSetup::measure(const ProbeConstants& constants)
                                       " The sensor may hold the offsets of point \"B\" in place of its probe zero: "
                                       "check the connection to the sensor and write the probe variant again (\"%1\").")
                                 .arg(uiText(texts::ResetVariant))
-                          : kTryAgain.text();
-        views_.link.showMessage(noReplyText() + kLengthNotDetermined.text() + held);
+                          : tryAgain();
+        views_.link.showMessage(noReplyText() + lengthNotDetermined() + held);
         return;
     }
     const double h = probeCapacitance(machine_.Reference.RefCZL, machine_.ParamKT.Val_C);

@@ -18,7 +18,7 @@ struct ReasonText {
 
 constexpr ReasonText kReasonTexts[] = {
     {SheetReason::FileMissing, "msg_sheet_file_missing", "Файл не существует."},
-    {SheetReason::FileNotOpened, "msg_sheet_file_not_opened", "Файл не удаётся открыть: нет прав на чтение."},
+    {SheetReason::FileNotOpened, "msg_sheet_file_not_opened", "Файл не удаётся открыть: нет прав на чтение или он недоступен."},
     {SheetReason::FileNotRegular, "msg_sheet_file_not_regular", "Это не файл, а папка, канал или устройство."},
     {SheetReason::FileTooLarge, "msg_sheet_file_too_large", "Файл больше любой книги, которую читает программа."},
     {SheetReason::FileReadFailed, "msg_sheet_file_read_failed", "При чтении файла произошла ошибка."},

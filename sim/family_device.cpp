@@ -51,6 +51,8 @@ std::optional<Reply> FamilyDevice::handle(const std::vector<uint8_t>& request, F
     if (!from)
         return std::nullopt;
     const uint8_t code = request[2];
+    if (faults.takeKind(FaultKind::Unheard, code))
+        return std::nullopt;
     const std::span<const uint8_t> payload(request.data() + 3, request.size() - 4);
     std::vector<uint8_t> data;
     if (acknowledges(code)) {

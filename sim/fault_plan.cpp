@@ -10,7 +10,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, FaultKind>, 11> kNames = {{
+constexpr std::array<std::pair<const char*, FaultKind>, 12> kNames = {{
     {"silence", FaultKind::Silence},
     {"late", FaultKind::Late},
     {"crc", FaultKind::CorruptChecksum},
@@ -22,9 +22,13 @@ constexpr std::array<std::pair<const char*, FaultKind>, 11> kNames = {{
     {"start", FaultKind::WrongStart},
     {"address", FaultKind::WrongAddress},
     {"held", FaultKind::Held},
+    {"unheard", FaultKind::Unheard},
 }};
 
 bool matches(const Fault& f, int code) { return f.code < 0 || f.code == code; }
+
+// The faults the device meets on a request rather than the server on a reply.
+bool onRequest(FaultKind kind) { return kind == FaultKind::Refuse || kind == FaultKind::Unheard; }
 
 }  // namespace
 
@@ -69,7 +73,7 @@ std::vector<Fault> FaultPlan::take(int code)
     std::lock_guard lock(mutex_);
     std::vector<Fault> due;
     for (auto& f : faults_) {
-        if (!matches(f, code) || f.kind == FaultKind::Refuse)
+        if (!matches(f, code) || onRequest(f.kind))
             continue;
         if (f.skip > 0) {
             --f.skip;

@@ -20,6 +20,8 @@ enum class FaultKind {
     WrongStart,       // the reply's start byte is replaced
     WrongAddress,     // the reply carries another address
     Held,             // the reply goes out once the next request has come, before that one's reply
+    Unheard,          // the request is lost on a dead line: the device neither takes nor answers it
+                      // (the sensor-family devices)
 };
 
 // One rule: applies to replies of `code` (-1: any), after `skip` matching replies passed

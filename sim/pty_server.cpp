@@ -186,6 +186,7 @@ void PtyServer::send(const Reply& reply, size_t requestBytes, uint32_t baud,
             device_.reseal(bytes);
             break;
         case FaultKind::Refuse:
+        case FaultKind::Unheard:
             break;
         case FaultKind::Held:
             held = true;

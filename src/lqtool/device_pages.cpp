@@ -283,6 +283,8 @@ lqtool::TankPageInput TForm1::CollectTankPage()
             ChkLQ20_v100_AbsDataOut->isChecked(), CmbLQ20_v100_MlPerBit->currentIndex()};
 }
 
+void TForm1::ShowTankUnwritten(bool unwritten) { LblLQ20_v100_HubUnwritten->setVisible(unwritten); }
+
 void TForm1::ShowTareLevel(uint32_t maxLevel, uint32_t level, int barHeight)
 {
     if (Form_Tare1)

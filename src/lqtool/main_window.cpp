@@ -308,4 +308,10 @@ void TForm1::ShowErrorBox(const std::string& text)
     platform::showMessage(this, QMessageBox::Critical, windowTitle(), qs(text));
 }
 
+bool TForm1::AskYesNo(const std::string& text)
+{
+    return platform::showMessage(this, QMessageBox::Question, windowTitle(), qs(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 }  // namespace lqtool::Unit_Main

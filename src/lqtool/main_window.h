@@ -112,6 +112,8 @@ public:
     void ShowTankHeader(const lqtool::DeviceRecord& record) override;
     void ShowTankFields(const lqtool::DeviceRecord& record) override;
     lqtool::TankPageInput CollectTankPage() override;
+    void ShowTankUnwritten(bool unwritten) override;
+    bool AskYesNo(const std::string& text) override;
     void EnableTankButtons() override;
     void ShowTareLevel(uint32_t maxLevel, uint32_t level, int barHeight) override;
 
@@ -181,6 +183,8 @@ public:
               *EditLQ20_v100_HubVersion = nullptr;
     QCheckBox *ChkLQ20_v100_HubActive = nullptr, *ChkLQ20_v100_AbsDataOut = nullptr;
     QComboBox* CmbLQ20_v100_MlPerBit = nullptr;
+    // Shown while the page holds a table that a write did not complete.
+    QLabel* LblLQ20_v100_HubUnwritten = nullptr;
     QPushButton *BtnLQ20_v100_HubTareTable = nullptr, *BtnLQ20_v100_HubTareSet = nullptr;
 
     // Status bar: panel 0 the port state, panel 1 the status of the last exchange.

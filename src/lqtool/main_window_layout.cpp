@@ -310,6 +310,9 @@ QWidget* TForm1::buildTarePage()
     CmbLQ20_v100_MlPerBit = named<QComboBox>("CmbLQ20_v100_MlPerBit");
     BtnLQ20_v100_HubTareTable = named<QPushButton>("BtnLQ20_v100_HubTareTable", QString::fromUtf8("Таблица"));
     BtnLQ20_v100_HubTareSet = named<QPushButton>("BtnLQ20_v100_HubTareSet", QString::fromUtf8("Установить"));
+    LblLQ20_v100_HubUnwritten =
+        named<QLabel>("LblLQ20_v100_HubUnwritten", QString::fromUtf8("Таблица страницы не записана в устройство"));
+    LblLQ20_v100_HubUnwritten->setVisible(false);
 
     auto* form = new QFormLayout;
     form->addRow(named<QLabel>("LabelLQ20_v100_HubTableLen", QString::fromUtf8("Точек в таблице")), EditLQ20_v100_HubTableLen);
@@ -318,6 +321,7 @@ QWidget* TForm1::buildTarePage()
     form->addRow(named<QLabel>("LabelLQ20_v100_MlPerBit", QString::fromUtf8("Дискретность")), CmbLQ20_v100_MlPerBit);
     form->addRow(ChkLQ20_v100_HubActive);
     form->addRow(ChkLQ20_v100_AbsDataOut);
+    form->addRow(LblLQ20_v100_HubUnwritten);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnLQ20_v100_HubTareTable);

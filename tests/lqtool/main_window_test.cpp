@@ -26,6 +26,28 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
+// A device's table: 100 points over 100 l.
+sensor::HubDataV2 hundredPoints()
+{
+    sensor::HubDataV2 hub;
+    hub.setLength(sensor::HubDataV2::kSize);
+    hub.setTankVolume(100.0f);
+    hub.setPointCount(100);
+    for (uint16_t i = 0; i < 100; ++i)
+        hub.setPoint(i, static_cast<uint16_t>(100 * (i + 1)), static_cast<uint16_t>(i * 65535 / 100));
+    hub.seal();
+    return hub;
+}
+
+// The write's request that `fault` names goes unanswered, and the line is dead from the error box
+// on, so the poll that follows hands over to the link check; a poll the page sent before the write
+// is answered.
+void cutLineAtWrite(Lq20Bench& lq, testsupport::ScriptedDialogs& dialogs, const sim::Fault& fault)
+{
+    lq.sim.faults().add(fault);
+    dialogs.onRequest([&lq](const platform::DialogRequest&) { lq.sim.faults().add({sim::FaultKind::Silence, -1, -1}); });
+}
+
 }  // namespace
 
 TEST(TForm1, StartsWithDefaultsWhenNoFilesExist)
@@ -292,13 +314,7 @@ TEST(TForm1, TankTableWriteLocksThePageAndClosingWhilePollingEndsCleanly)
 TEST(TForm1, ARepeatedTableWriteAfterACutLineStoresTheFittersTable)
 {
     Lq20Bench lq;
-    sensor::HubDataV2 hundred;
-    hundred.setLength(sensor::HubDataV2::kSize);
-    hundred.setTankVolume(100.0f);
-    hundred.setPointCount(100);
-    for (uint16_t i = 0; i < 100; ++i)
-        hundred.setPoint(i, static_cast<uint16_t>(100 * (i + 1)), static_cast<uint16_t>(i * 65535 / 100));
-    hundred.seal();
+    const sensor::HubDataV2 hundred = hundredPoints();
     lq.device().withState([&](sim::Lq20Device::State& s) {
         s.hubData = hundred;
         s.flags2 = 0x08;
@@ -317,7 +333,7 @@ TEST(TForm1, ARepeatedTableWriteAfterACutLineStoresTheFittersTable)
     // The line dies after the output switch and eight blocks.
     f.EditLQ20_v100_HubVolume->setText("200");
     lq.sim.traffic().clear();
-    lq.sim.faults().add({sim::FaultKind::Silence, -1, -1, 0, 9});
+    cutLineAtWrite(lq, bench.dialogs, {sim::FaultKind::Silence, 0x6E, -1, 0, 8});
     f.BtnLQ20_v100_HubTareSet->click();
     ASSERT_TRUE(waitUntil([&] { return !bench.dialogs.messages().isEmpty(); }, 10000));
     EXPECT_EQ(bench.dialogs.messages(),
@@ -331,6 +347,7 @@ TEST(TForm1, ARepeatedTableWriteAfterACutLineStoresTheFittersTable)
     };
     ASSERT_TRUE(waitUntil(linkChecked, 10000));
     const std::shared_ptr<lqtool::DeviceRecord> before = f.commands().Record();
+    bench.dialogs.onRequest({});
     lq.sim.faults().clear();
     // The pages made anew, with a record of their own.
     ASSERT_TRUE(waitUntil(
@@ -361,5 +378,123 @@ TEST(TForm1, ARepeatedTableWriteAfterACutLineStoresTheFittersTable)
     for (size_t i = 0; i < 100; ++i) {
         EXPECT_EQ(table.LevelCode(i), hundred.LevelCode(i)) << i;
         EXPECT_NEAR(table.VolumeFraction(i), hundred.VolumeFraction(i) / 2.0, 1.0) << i;
+    }
+}
+
+// "Установить" does not complete, and the device is read again: after the tool's own reconnection
+// or the fitter's "Закрыть" and "Открыть". The page keeps what the fitter entered as not yet written
+// and asks before the device's table replaces it; the repeated write stores the fitter's table with
+// the output the box asks for.
+TEST(TForm1, AReadAfterAnIncompleteTableWriteAsksBeforeTheDevicesTableReplacesTheFitters)
+{
+    constexpr int kSwitch = 0x6F, kBlock = 0x6E;
+    struct Case {
+        const char* what;
+        sim::Fault cut;  // the write's request left unanswered
+        int points;      // the fitter's table: 0 keeps the device's points, at 200 l
+        bool reopen;     // the fitter closes and opens the port
+        bool replace;    // the fitter's answer
+        bool asked;
+    };
+    const sim::FaultKind lost = sim::FaultKind::Unheard, unanswered = sim::FaultKind::Silence;
+    const Case cases[] = {
+        {"dead after the first switch", {lost, kBlock, -1}, 0, false, false, true},
+        {"the first switch neither taken nor answered, the port reopened", {lost, kSwitch}, 0, true, false, true},
+        {"the closing switch neither taken nor answered", {lost, kSwitch, 1, 0, 1}, 0, false, false, true},
+        // Five points lie in the first blocks: the structure is whole after block 8, the output off.
+        {"five points, dead after block 8", {lost, kBlock, -1, 0, 8}, 5, false, false, true},
+        {"the closing switch taken, its answer lost", {unanswered, kSwitch, 1, 0, 1}, 0, false, false, false},
+        {"the fitter takes the device's table", {lost, kBlock, -1}, 0, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lq20Bench lq;
+        lq.device().withState([](sim::Lq20Device::State& s) {
+            s.hubData = hundredPoints();
+            s.flags2 = 0x08;
+        });
+        FormBench bench;
+        writeFile(bench.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=1\n");
+        TForm1& f = bench.show();
+        f.BtnOpen->click();
+        ASSERT_TRUE(waitUntil([&] { return f.EditLQ20_v100_SN->text() == "004321"; }));
+        f.PageControl1->setCurrentIndex(TForm1::PageTare);
+        ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+        ASSERT_EQ(f.EditLQ20_v100_HubTableLen->text(), "100");
+
+        f.EditLQ20_v100_HubVolume->setText("200");
+        if (c.points > 0) {
+            f.commands().tarePoints().fill({});
+            for (int i = 0; i < c.points; ++i)
+                f.commands().tarePoints()[static_cast<size_t>(i)] = {static_cast<uint16_t>(1000 * (i + 1)),
+                                                                       40.0f * static_cast<float>(i + 1)};
+            f.EditLQ20_v100_HubTableLen->setText(QString::number(c.points));
+        }
+        const lqtool::TarePoints fitters = f.commands().tarePoints();
+        lq.sim.traffic().clear();
+        cutLineAtWrite(lq, bench.dialogs, c.cut);
+        f.BtnLQ20_v100_HubTareSet->click();
+        ASSERT_TRUE(waitUntil([&] { return !bench.dialogs.messages().isEmpty(); }, 10000));
+        EXPECT_TRUE(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f));
+        const std::shared_ptr<lqtool::DeviceRecord> before = f.commands().Record();
+        if (c.reopen) {
+            f.BtnClose->click();
+            ASSERT_TRUE(waitUntil([&] { return f.PageControl1->currentIndex() == TForm1::PageProgram; }, 10000));
+        } else {
+            const auto linkChecked = [&] {
+                const auto requests = lq.sim.traffic().requests();
+                return std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r[2] == 0x41; });
+            };
+            ASSERT_TRUE(waitUntil(linkChecked, 10000));
+        }
+        bench.dialogs.onRequest({});
+        lq.sim.faults().clear();
+        if (c.reopen)
+            f.BtnOpen->click();
+        // The pages made anew, with a record of their own.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto now = f.commands().Record();
+                return now && now != before && f.PageControl1->currentIndex() == TForm1::PageInfo;
+            },
+            10000));
+
+        bench.dialogs.clear();
+        bench.dialogs.pushButton(c.replace ? QMessageBox::Yes : QMessageBox::No);
+        f.PageControl1->setCurrentIndex(TForm1::PageTare);
+        ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+        const QStringList asked = {QString::fromStdString(f.texts().msg_tank_table_unwritten_replace)};
+        EXPECT_EQ(bench.dialogs.messages(), c.asked ? asked : QStringList {});
+        if (c.replace) {
+            EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "100");
+            EXPECT_EQ(f.EditLQ20_v100_HubVolume->text(), "100.0");
+            EXPECT_FALSE(f.ChkLQ20_v100_HubActive->isChecked());
+            EXPECT_FALSE(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f));
+            EXPECT_FALSE(f.commands().tableUnwritten());
+            continue;
+        }
+        EXPECT_EQ(f.EditLQ20_v100_HubVolume->text().toFloat(), 200.0f);
+        EXPECT_TRUE(f.ChkLQ20_v100_HubActive->isChecked());
+        if (c.asked) {
+            EXPECT_TRUE(f.commands().tarePoints() == fitters);  // as entered, not as decoded
+        }
+        EXPECT_EQ(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f), c.asked);
+
+        bench.dialogs.clear();
+        f.BtnLQ20_v100_HubTareSet->click();
+        ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+        EXPECT_TRUE(bench.dialogs.messages().isEmpty());
+        EXPECT_FALSE(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f));
+        const auto [flags2, table] =
+            lq.device().withState([](sim::Lq20Device::State& s) { return std::pair(s.flags2, s.hubData); });
+        EXPECT_EQ(flags2 & 0x08, 0x08);
+        ASSERT_TRUE(table.isValid());
+        EXPECT_FLOAT_EQ(table.TankVolume(), 200.0f);
+        const size_t count = c.points > 0 ? static_cast<size_t>(c.points) : 100;
+        ASSERT_EQ(table.PointCount(), count);
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(table.LevelCode(i), fitters[i].code) << i;
+            EXPECT_NEAR(table.VolumeFraction(i), fitters[i].litres * 65535.0 / 200.0, 1.0) << i;
+        }
     }
 }

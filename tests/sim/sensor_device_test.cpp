@@ -82,6 +82,12 @@ TEST(SensorDevice, TableChunksAssembleAndARefusalHitsTheKthChunk)
     EXPECT_EQ(chunk[3], 16);
     const Bytes refused = client.exchange(3, sensor::GET_HUB_DATA, {5});
     EXPECT_EQ(refused[3], 0);  // the refused chunk was not stored
+    // A chunk lost on a dead line is neither answered nor stored.
+    sensor.faults().add({sim::FaultKind::Unheard, sensor::SET_HUB_DATA, 1});
+    Bytes lost {15};
+    lost.resize(33, 0xEE);
+    EXPECT_TRUE(client.exchange(3, sensor::SET_HUB_DATA, lost).empty());
+    EXPECT_EQ(client.exchange(3, sensor::GET_HUB_DATA, {15})[3], 16);
     // The KM family answers the probe length in its long form.
     EXPECT_EQ(client.exchange(3, sensor::READ_SOND_LEN).size(), 6u);
 }

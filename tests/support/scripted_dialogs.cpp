@@ -5,6 +5,13 @@ namespace testsupport {
 ScriptedDialogs::ScriptedDialogs()
 {
     platform::setDialogHandler([this](const platform::DialogRequest& request) {
+        std::function<void(const platform::DialogRequest&)> observer;
+        {
+            std::lock_guard lock(mutex_);
+            observer = observer_;
+        }
+        if (observer)
+            observer(request);
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
         if (answers_.empty())
@@ -26,6 +33,12 @@ void ScriptedDialogs::push(platform::DialogAnswer answer)
 void ScriptedDialogs::pushButton(QMessageBox::StandardButton button) { push({button, true, {}}); }
 
 void ScriptedDialogs::pushText(const QString& text) { push({QMessageBox::Ok, true, text}); }
+
+void ScriptedDialogs::onRequest(std::function<void(const platform::DialogRequest&)> observer)
+{
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
 
 void ScriptedDialogs::pushCancel() { push({QMessageBox::Cancel, false, {}}); }
 

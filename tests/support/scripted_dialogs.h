@@ -3,6 +3,7 @@
 #include "platform/gui/dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     void pushButton(QMessageBox::StandardButton button);
     void pushText(const QString& text);  // a file name or a typed text
     void pushCancel();
+    // Runs on every request before it is answered, while whoever asked waits for the answer.
+    void onRequest(std::function<void(const platform::DialogRequest&)> observer);
 
     std::vector<platform::DialogRequest> requests() const;
     // The texts of the messages shown, in order.
@@ -29,6 +32,7 @@ private:
     mutable std::mutex mutex_;
     std::deque<platform::DialogAnswer> answers_;
     std::vector<platform::DialogRequest> requests_;
+    std::function<void(const platform::DialogRequest&)> observer_;
 };
 
 }  // namespace testsupport

@@ -371,7 +371,11 @@ bool Lq20Commands::CmdWriteTankTable()
     if (const auto rec = Record()) {
         DeviceRecord& r = *rec;
         bool valid = false;
-        sync([&] { valid = BuildHubData(r); });
+        sync([&] {
+            valid = BuildHubData(r);
+            if (valid)
+                markUnwritten(true);
+        });
         if (valid) {
             // Once the device may have turned its table output off, a chain cut short leaves it off
             // over a partly written table: the fitter is told so, and to write again. Before its
@@ -382,8 +386,10 @@ bool Lq20Commands::CmdWriteTankTable()
             bool done = step(r, off, uart_status::unlessRefused(off, links_.texts.msg_tank_table_write_unanswered));
             for (uint8_t block = 0; done && block < sensor::HubDataV2::kChunkCount; ++block)
                 done = step(r, UartWriteBlock(links_.uart, address(), block, r.hubData.bytes), cut);
-            if (done && step(r, write(sensor::SET_HUB_ON, r.hubActive), links_.texts.msg_tank_table_switch_unconfirmed))
+            if (done && step(r, write(sensor::SET_HUB_ON, r.hubActive), links_.texts.msg_tank_table_switch_unconfirmed)) {
                 ShowRecordStatus(r);
+                sync([&] { markUnwritten(false); });
+            }
         }
     }
     sync([&] { links_.view.EnableTankButtons(); });
@@ -428,8 +434,29 @@ void Lq20Commands::ShowTankTable(DeviceRecord& r)
     case HubDataCheck::Ok:
         break;
     }
+    if (unwritten_) {
+        // The fitter's table is not dropped for the device's without the fitter's word.
+        if (!deviceHoldsPage(r) && !links_.view.AskYesNo(links_.texts.msg_tank_table_unwritten_replace))
+            return;
+        markUnwritten(false);
+    }
     links_.view.ShowTankFields(r);
     DecodeTarePoints(r.hubData, tarePoints_);
+}
+
+void Lq20Commands::markUnwritten(bool unwritten)
+{
+    unwritten_ = unwritten;
+    links_.view.ShowTankUnwritten(unwritten);
+}
+
+bool Lq20Commands::deviceHoldsPage(const DeviceRecord& r)
+{
+    // Built over the structure read, as a write would build it: only a device that took the whole
+    // write holds the same bytes.
+    DeviceRecord built = r;
+    return lqtool::BuildHubData(links_.view.CollectTankPage(), tarePoints_, built).error == TankBuildResult::None &&
+           built.hubData.bytes == r.hubData.bytes && built.hubActive == r.hubActive;
 }
 
 bool Lq20Commands::BuildHubData(DeviceRecord& r)

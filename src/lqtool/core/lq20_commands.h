@@ -40,6 +40,9 @@ public:
     // record made anew when the line comes back, and a read that fails its checks, leave the
     // fitter's table behind what the page shows. Used on the user-interface thread only.
     TarePoints& tarePoints() { return tarePoints_; }
+    // The page holds a table (with its volume and output switches) that a write did not complete:
+    // the device may hold another one. A read replaces it only on the fitter's word.
+    bool tableUnwritten() const { return unwritten_; }
 
     // The tank page's steps, run on the user-interface thread: shows the read structure and
     // decodes its points (error boxes for a structure that fails its checks), and builds the
@@ -95,6 +98,10 @@ private:
     // A poll of 0x06: status 6 hands over to the link check; false then.
     bool pollLevel(DeviceRecord& r, bool keepValues, bool showNoAnswer);
 
+    void markUnwritten(bool unwritten);
+    // The structure read and its output switch are what the page would write.
+    bool deviceHoldsPage(const DeviceRecord& r);
+
     void ApplyNewAddress(const DeviceRecord& r);
     void ApplyNewBaud(const DeviceRecord& r);
 
@@ -102,6 +109,7 @@ private:
     mutable std::mutex recordLock_;
     std::shared_ptr<DeviceRecord> record_;
     TarePoints tarePoints_ {};
+    bool unwritten_ = false;
 };
 
 }  // namespace lqtool

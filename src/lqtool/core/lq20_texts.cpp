@@ -20,6 +20,7 @@ std::vector<LngText> Lq20Texts::fields()
         {"msg_tank_table_write_interrupted", &msg_tank_table_write_interrupted},
         {"msg_tank_table_write_unanswered", &msg_tank_table_write_unanswered},
         {"msg_tank_table_switch_unconfirmed", &msg_tank_table_switch_unconfirmed},
+        {"msg_tank_table_unwritten_replace", &msg_tank_table_unwritten_replace},
         {"msg_tank_table_empty_hub_active", &msg_tank_table_empty_hub_active},
         {"msg_scale_less_than_offset", &msg_scale_less_than_offset},
         {"msg_export_excel_proposition", &msg_export_excel_proposition},

@@ -39,6 +39,10 @@ public:
     // The checked structure's fields: hub active, volume, litres output, millilitres per bit, count.
     virtual void ShowTankFields(const DeviceRecord& record) = 0;
     virtual TankPageInput CollectTankPage() = 0;
+    // Whether the page's table is one the device may not hold: a write of it did not complete.
+    virtual void ShowTankUnwritten(bool unwritten) = 0;
+    // A question with Yes and No, No the default answer; true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
     // Enables the tank page's buttons and releases the page lock.
     virtual void EnableTankButtons() = 0;
 

@@ -49,6 +49,12 @@ public:
     void ShowTankHeader(const DeviceRecord& r) override { add("tank header", HubVersionText(r.hubData.Version())); }
     void ShowTankFields(const DeviceRecord&) override { add("tank fields"); }
     TankPageInput CollectTankPage() override { return tankPage; }
+    void ShowTankUnwritten(bool unwritten) override { add("unwritten", unwritten ? "yes" : "no"); }
+    bool AskYesNo(const std::string& text) override
+    {
+        add("question", text);
+        return answer;
+    }
     void EnableTankButtons() override { add("enable tank"); }
     void ShowTareLevel(uint32_t maxLevel, uint32_t level, int bar) override
     {
@@ -59,7 +65,7 @@ public:
     std::function<void()> onInfo;
     uint32_t scaleStart = 0, scaleEnd = 0, fsmFlag = 0, probeLength = 0;
     TankPageInput tankPage;
-
+    bool answer = false;
 };
 
 // The routines run on the test's thread against a simulated device, with a record as the
@@ -347,7 +353,9 @@ TEST(Lq20Commands, TankTableRoundTripThroughTheDevice)
     const auto requests = bench.lq.sim.traffic().requests();
     EXPECT_EQ(requests.front()[3], 0);  // tank output off while the blocks go
     EXPECT_EQ(requests.back()[3], 0);   // then as the page says
-    EXPECT_EQ(bench.view.whats(), (std::vector<std::string> {"status", "enable tank"}));
+    // Not yet written while the blocks go; written once the device took the switch back.
+    EXPECT_EQ(bench.view.whats(), (std::vector<std::string> {"unwritten", "status", "unwritten", "enable tank"}));
+    EXPECT_EQ(bench.view.texts("unwritten"), (std::vector<std::string> {"yes", "no"}));
     EXPECT_EQ(bench.mailbox.slot(), CmdCodePollTankPage);
     const sensor::HubDataV2 written = bench.device([](sim::Lq20Device::State& s) { return s.hubData; });
     EXPECT_EQ(written.bytes, r.hubData.bytes);
@@ -406,6 +414,7 @@ TEST(Lq20Commands, ATableWriteCutShortSaysWhatTheDeviceMayHold)
         EXPECT_EQ(bench.view.texts("status"), std::vector<std::string> {c.status});
         const std::string box = c.consequence.empty() ? c.status : c.status + "\n" + c.consequence;
         EXPECT_EQ(bench.view.texts("error"), std::vector<std::string> {box});
+        EXPECT_EQ(bench.view.texts("unwritten"), std::vector<std::string> {"yes"});  // and kept so
         EXPECT_EQ(bench.view.whats().back(), "enable tank");
         EXPECT_EQ(bench.mailbox.slot(), CmdCodePollTankPage);
         const auto [flags2, table] =

@@ -205,7 +205,7 @@ void TForm1::sb_addrDownClick() { lqtool::StepAddress(edit_addr, -1); }
 void TForm1::tmr_hub_readTimer()
 {
     tmr_hub_read->stop();
-    session_.HubRead();
+    session_.ReadAfterConnecting();
 }
 
 void TForm1::applySlotRules(int slot)

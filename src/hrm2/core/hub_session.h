@@ -51,6 +51,9 @@ public:
     // The hub page's read and write (btn_hub_readClick, btn_hub_writeClick); true when done.
     bool HubRead();
     bool HubWrite();
+    // The read after connecting (tmr_hub_readTimer): over changed settings and tables, which a write
+    // cut short leaves changed too, only on the fitter's word.
+    bool ReadAfterConnecting();
     // Leaving the hub page (PageControl1Changing): offers to write changed settings first;
     // whether the page may change.
     bool LeaveHubPage();

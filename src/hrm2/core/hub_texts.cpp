@@ -25,6 +25,7 @@ std::vector<lqtool::LngText> Hrm2Texts::fields()
         {"msg_file_format_wrong", &msg_file_format_wrong},
         {"msg_file_version_wrong", &msg_file_version_wrong},
         {"msg_settings_changed", &msg_settings_changed},
+        {"msg_read_drops_changes", &msg_read_drops_changes},
         {"msg_hub_write_interrupted", &msg_hub_write_interrupted},
         {"msg_hub_write_unanswered", &msg_hub_write_unanswered},
         {"msg_hub_switch_unconfirmed", &msg_hub_switch_unconfirmed},

@@ -28,6 +28,13 @@ bool HubSession::HubRead()
     return true;
 }
 
+bool HubSession::ReadAfterConnecting()
+{
+    if (settingsModified_ && !view_.AskYesNo(texts_.msg_read_drops_changes))
+        return false;
+    return HubRead();
+}
+
 bool HubSession::readBlocks(HubBlocks& candidate, Progress& progress)
 {
     uint8_t revision = 0;

@@ -249,6 +249,37 @@ TEST(HubTransfer, ARepeatedWriteAfterACutLineStoresTheFittersTables)
     EXPECT_EQ(bench.view.page.hubActive, page.hubActive);
 }
 
+// The hub write cut short and the port opened again over a hub whose blocks read well: the read
+// after connecting asks before the hub's blocks replace the fitter's tables.
+TEST(HubTransfer, TheReadAfterConnectingAsksBeforeItDropsChangedTables)
+{
+    SessionBench bench(threeSensors());
+    bench.connect();
+    ASSERT_TRUE(bench.session.ReadAfterConnecting()) << bench.trace();  // nothing changed: nothing asked
+    EXPECT_TRUE(bench.view.texts("ask").empty());
+    bench.session.tables()[1][3] = {4000, 90.0f};
+    bench.session.MarkSettingsModified();
+    const HubTables fitters = bench.session.tables();
+
+    // Lost on the line after the mode switch: the hub keeps its blocks, inactive.
+    bench.sim.faults().add({sim::FaultKind::Unheard, -1, -1, 0, 2});
+    EXPECT_FALSE(bench.session.HubWrite());
+    bench.sim.faults().clear();
+    bench.session.Close();
+    bench.session.Open();
+    bench.view.clear();
+    bench.view.yes = false;
+    EXPECT_FALSE(bench.session.ReadAfterConnecting());
+    EXPECT_EQ(bench.view.texts("ask"), std::vector<std::string> {Hrm2Texts {}.msg_read_drops_changes});
+    EXPECT_TRUE(bench.session.tables() == fitters);
+    EXPECT_TRUE(bench.session.SettingsModified());
+
+    bench.view.yes = true;
+    ASSERT_TRUE(bench.session.ReadAfterConnecting()) << bench.trace();
+    EXPECT_EQ(bench.session.tables()[1][3].code, 0);
+    EXPECT_FALSE(bench.session.SettingsModified());
+}
+
 // Active mode over tables that hold no point is refused before anything is sent; one point in any
 // slot, or the mode off, is written.
 TEST(HubTransfer, ActiveModeWithoutAPointIsRefused)

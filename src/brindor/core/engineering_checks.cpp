@@ -129,7 +129,15 @@ void EngineeringChecks::TimerAbsoluteTimer() { sendCapOff(machine_.TimerAbsolute
 void EngineeringChecks::sendCapOff(ProgramTimer& timer, int value)
 {
     timer.stop();
-    machine_.sendToCurrent(Comander.SET_CAPOFF, capOffData(value));
+    sendOffset(Comander.SET_CAPOFF, capOffData(value));
+}
+
+void EngineeringChecks::sendOffset(uint8_t command, std::span<const uint8_t> data)
+{
+    if (machine_.ProbeDetectActive)
+        machine_.probe.sendPointBOffset(command, data);
+    else
+        machine_.sendToCurrent(command, data);
 }
 
 void EngineeringChecks::requestCalData(bool setReference)
@@ -155,7 +163,7 @@ bool EngineeringChecks::READCALDATA()
     if (machine_.firmware8())
         return true;
     const SearchRequest r = offsetRequest(Comander.SET_CAPDAC_A, ref.RefCapDacZL);
-    machine_.sendToCurrent(r.command, r.data);
+    sendOffset(r.command, r.data);
     machine_.TimerContZL.start();
     return true;
 }

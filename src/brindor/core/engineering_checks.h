@@ -2,6 +2,9 @@
 
 #include "src/brindor/core/page_views.h"
 
+#include <cstdint>
+#include <span>
+
 namespace brindor {
 
 class ProgramTimer;
@@ -51,6 +54,8 @@ private:
     void referenceCheck(bool pointA);
     // The second half of setting a point's offsets: its CAPOFF.
     void sendCapOff(ProgramTimer& timer, int value);
+    // A point's offset, or point "В"'s offset of the probe-length estimate while it runs.
+    void sendOffset(uint8_t command, std::span<const uint8_t> data);
     // The poll runs while a check is down, the general-parameters page's stops notwithstanding.
     void followChecks();
     void writeTemperatureOffset();

@@ -44,6 +44,7 @@ void LiveMeasurement::pollSent()
     if (pollPending_)
         lose();
     pollPending_ = true;
+    ++pollsSent_;
 }
 
 void LiveMeasurement::portClosed()

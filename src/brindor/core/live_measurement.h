@@ -34,6 +34,8 @@ public:
     void replyLost();
     // A poll is going out; the one before it, still unanswered, is lost.
     void pollSent();
+    // The polls sent so far: the last reading was asked for after a moment when fewer had gone out.
+    int pollsSent() const { return pollsSent_; }
     // The port closed: what was read belongs to a sensor that may no longer be the one polled, so
     // the reading counts as lost until the next one.
     void portClosed();
@@ -58,6 +60,7 @@ private:
     std::vector<ReadingObserver*> observers_;
     bool pollPending_ = false;
     bool readingLost_ = false;
+    int pollsSent_ = 0;
 };
 
 }  // namespace brindor

@@ -23,6 +23,13 @@ QString tryAgain()
 {
     return localText(" Проверьте подключение датчика и повторите.", " Check the connection to the sensor and try again.");
 }
+QString zeroGivenBack()
+{
+    return localText(" Датчик может хранить смещения точки \"В\" вместо нуля зонда: исполнение зонда записывается "
+                     "снова, чтобы вернуть ему нуль зонда.",
+                     " The sensor may hold the offsets of point \"B\" in place of its probe zero: the probe variant is "
+                     "written again to give it its zero back.");
+}
 
 const char* const kZeroLenRefused = "Ошибка заданного значения ZeroLength";
 const char* const kOrsanaRefused = "Ошибка заданного значения orsana";
@@ -138,8 +145,8 @@ void ProbeSetup::BitBtn2Click()
         return;
     }
     machine_.ProbeDetectActive = true;
-    referenceSet_ = false;
-    offsetRefused_ = false;
+    pointBRead_ = offsetsSent_ = capDacTaken_ = capOffTaken_ = offsetRefused_ = false;
+    pollsAtPointB_.reset();
     views_.calibration.showProbeLength({});
     machine_.checks.requestCalData(true);
     views_.progress.showProgress(uiText(texts::RangeEstimate), uiText(texts::EstimateStatus), kEstimateTicks);
@@ -147,9 +154,41 @@ void ProbeSetup::BitBtn2Click()
     machine_.TimerControlZond.start();
 }
 
-void ProbeSetup::referenceSet() { referenceSet_ = true; }
+void ProbeSetup::pointBRead()
+{
+    pointBRead_ = true;
+    if (offsetsSent_)
+        return;
+    // Nothing to confirm: the reading is asked for at once.
+    pointBInPlace();
+    machine_.TimerReadDateLenthZond.start();
+}
 
-void ProbeSetup::offsetRefused() { offsetRefused_ = true; }
+void ProbeSetup::sendPointBOffset(uint8_t command, std::span<const uint8_t> data)
+{
+    if (machine_.sendAwaited(command, data, [this] { endEstimate(); }))
+        offsetsSent_ = true;
+}
+
+void ProbeSetup::offsetAnswered(uint8_t command, bool acknowledged)
+{
+    if (!acknowledged) {
+        offsetRefused_ = true;
+        return;
+    }
+    (command == Comander.SET_CAPDAC_A ? capDacTaken_ : capOffTaken_) = true;
+    if (capDacTaken_ && capOffTaken_ && !pollsAtPointB_)
+        pointBInPlace();
+}
+
+void ProbeSetup::pointBInPlace() { pollsAtPointB_ = machine_.measurement.pollsSent(); }
+
+QString ProbeSetup::offsetsUnconfirmed() const
+{
+    return localText("Датчик не подтвердил запись смещений точки \"В\"", "The sensor did not confirm the offsets of "
+                                                                         "point \"B\"") +
+           lengthNotDetermined() + zeroGivenBack();
+}
 
 void ProbeSetup::progressClosed()
 {
@@ -158,14 +197,13 @@ void ProbeSetup::progressClosed()
         return;
     }
     // The estimate gives the probe zero back only where it set point "В"'s offsets.
-    if (referenceSet_)
+    if (offsetsSent_)
         writeVariantLater(ZeroLeft::PointB);
     machine_.TimerStartReadDate.start();
 }
 
 void ProbeSetup::TimerControlZondTimer()
 {
-    const ProbeConstants constants = Constants;
     machine_.TimerReadData.stop();
     ++ticks_;
     views_.progress.setProgressPosition(ticks_);
@@ -175,11 +213,15 @@ void ProbeSetup::TimerControlZondTimer()
     }
     // The last tick reads nothing more: a reply would come after the estimate and cross the
     // variant's write on the line.
+    endEstimate();
+}
 
+void ProbeSetup::endEstimate()
+{
     views_.progress.hideProgress();
     machine_.TimerControlZond.stop();
     machine_.ProbeDetectActive = false;
-    measure(constants);
+    measure(Constants);
     const int item = views_.calibration.probeVariantIndex();
     views_.pages.applyControlStates(manualControls(userVariant(item)));
     // However the estimate ended, the poll follows the sensor again: a write left unanswered or a
@@ -192,24 +234,29 @@ void ProbeSetup::measure(const ProbeConstants& constants)
 {
     machine_.ParamKT.ProtocolLengProbe.clear();
     const int item = views_.calibration.probeVariantIndex();
-    if (offsetRefused_) {
-        views_.link.showMessage(
-            localText("Датчик не принял смещения точки \"В\"", "The sensor refused the offsets of point \"B\"") +
-            lengthNotDetermined());
-        writeVariant(item, ZeroLeft::PointB);
+    // Point "В" never read: nothing was set.
+    if (!pointBRead_) {
+        views_.link.showMessage(noReplyText() + lengthNotDetermined() + tryAgain());
         return;
     }
-    // The length needs point "В" read and set, and a reading that answered the last poll since;
-    // without them the sensor did not answer.
-    if (!referenceSet_ || !machine_.measurement.readingFresh()) {
-        const QString held =
-            referenceSet_ ? localText(" Датчик может хранить смещения точки \"В\" вместо нуля зонда: проверьте "
-                                      "подключение датчика и запишите исполнение зонда снова (\"%1\").",
-                                      " The sensor may hold the offsets of point \"B\" in place of its probe zero: "
-                                      "check the connection to the sensor and write the probe variant again (\"%1\").")
-                                .arg(uiText(texts::ResetVariant))
-                          : tryAgain();
-        views_.link.showMessage(noReplyText() + lengthNotDetermined() + held);
+    if (offsetRefused_) {
+        endWithoutLength(
+            localText("Датчик не принял смещения точки \"В\"", "The sensor refused the offsets of point \"B\"") +
+            lengthNotDetermined() + zeroGivenBack());
+        return;
+    }
+    if (!pollsAtPointB_) {
+        endWithoutLength(offsetsUnconfirmed());
+        return;
+    }
+    // The reading must have been asked for once point "В" was in place, and answer the last poll.
+    const LiveMeasurement& m = machine_.measurement;
+    if (m.pollsSent() <= *pollsAtPointB_ || !m.readingFresh()) {
+        const QString text = noReplyText() + lengthNotDetermined();
+        if (offsetsSent_)
+            endWithoutLength(text + zeroGivenBack());
+        else
+            views_.link.showMessage(text + tryAgain());
         return;
     }
     const double h = probeCapacitance(machine_.Reference.RefCZL, machine_.ParamKT.Val_C);
@@ -231,6 +278,12 @@ void ProbeSetup::measure(const ProbeConstants& constants)
     } else {
         offerVariant(estimate.millimetres);
     }
+}
+
+void ProbeSetup::endWithoutLength(const QString& text)
+{
+    views_.link.showMessage(text);
+    writeVariant(views_.calibration.probeVariantIndex(), ZeroLeft::PointB);
 }
 
 void ProbeSetup::offerVariant(double millimetres)

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace brindor {
@@ -44,13 +46,17 @@ public:
 
     // "Авто определение исполнения зонда": the estimate, one tick a second up to the seventh. It
     // starts only from a reading that answered the last poll, and gives its length only from
-    // point "В" read, its offsets taken and a reading that answered the last poll since.
+    // point "В" read, both its offsets acknowledged, and a reading asked for after them that
+    // answered the last poll.
     void BitBtn2Click();
     void TimerControlZondTimer();
-    // READ_CAL_DATA answered the estimate's read: the sensor is being set to point "В".
-    void referenceSet();
-    // The sensor refused an offset of point "В" during the estimate.
-    void offsetRefused();
+    // READ_CAL_DATA answered the estimate's read, and the sensor is being set to point "В"'s
+    // offsets where they went out (not on firmware 8, nor while the probe set-up is locked).
+    void pointBRead();
+    // An offset of point "В": a write whose acknowledgement must come, or the estimate ends.
+    void sendPointBOffset(uint8_t command, std::span<const uint8_t> data);
+    // The sensor answered an offset of point "В" during the estimate.
+    void offsetAnswered(uint8_t command, bool acknowledged);
     // TForm2 closed under a search or the estimate (its cancel button, the step limit, a lost
     // link): the variant is written again where they changed the offsets, and the estimate's poll
     // starts again.
@@ -73,8 +79,11 @@ private:
     void writeVariant(int item, ZeroLeft left);
     void writeVariantLater(ZeroLeft left);
     QString variantUnconfirmed(int item, ZeroLeft left) const;
+    // The estimate ends at its last tick, or earlier once an offset of point "В" went unanswered.
+    void endEstimate();
     // The estimate's length from the reading against point "В", or its end without one.
     void measure(const ProbeConstants& constants);
+    QString offsetsUnconfirmed() const;
     void offerVariant(double millimetres);
     void storeZeroLen(double value);
     // The number of a masked edit, its up-down set to hundredths of it; nothing (and the refusal
@@ -82,11 +91,22 @@ private:
     std::optional<double> typedHundredths(const QString& text, const char* refusal,
                                           void (FsmScaleView::*showPosition)(int));
 
+    // Point "В" is in place: the reading that follows counts.
+    void pointBInPlace();
+    // The estimate's end without a length where the sensor may hold point "В"'s offsets: the
+    // variant written again gives it its probe zero back.
+    void endWithoutLength(const QString& text);
+
     RequestMachine& machine_;
     MachineViews views_;
     int ticks_ = 0;
-    bool referenceSet_ = false;   // the estimate set the sensor to point "В"'s offsets
+    bool pointBRead_ = false;
+    bool offsetsSent_ = false;    // the estimate set the sensor to point "В"'s offsets
+    bool capDacTaken_ = false;
+    bool capOffTaken_ = false;
     bool offsetRefused_ = false;
+    // The polls sent when point "В" was in place.
+    std::optional<int> pollsAtPointB_;
     ZeroLeft laterLeft_ = ZeroLeft::Own;  // what TimerSETCAPSET's write gives back
     // The variant write whose acknowledgement is awaited.
     std::optional<std::pair<int, ZeroLeft>> variantSent_;

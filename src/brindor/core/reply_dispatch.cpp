@@ -25,8 +25,8 @@ const RequestMachine::DispatchRow RequestMachine::kDispatch[] = {
     {Comander.READ_PARAM, &RequestMachine::onParamReply},
     {Comander.READ_SN, &RequestMachine::onSerialReply},
     {Comander.SET_SN, &RequestMachine::onSerialWriteAck},
-    {Comander.SET_CAPDAC_A, &RequestMachine::onOffsetAck},
-    {Comander.SET_CAPOFF, &RequestMachine::onOffsetAck},
+    {Comander.SET_CAPDAC_A, &RequestMachine::onCapDacAck},
+    {Comander.SET_CAPOFF, &RequestMachine::onCapOffAck},
     {Comander.READ_SOND_LEN, &RequestMachine::onProbeLengthReply},
     {Comander.SET_SOND_LEN, &RequestMachine::onProbeLengthAck},
     {Comander.SET_SOND_PAR, &RequestMachine::onProbeParamAck},
@@ -133,10 +133,14 @@ void RequestMachine::onIdentityResetAck()
     general.bbReadSNClick();
 }
 
-void RequestMachine::onOffsetAck()
+void RequestMachine::onCapDacAck() { onOffsetAck(Comander.SET_CAPDAC_A); }
+
+void RequestMachine::onCapOffAck() { onOffsetAck(Comander.SET_CAPOFF); }
+
+void RequestMachine::onOffsetAck(uint8_t command)
 {
-    if (ProbeDetectActive && !acknowledged())
-        probe.offsetRefused();
+    if (ProbeDetectActive)
+        probe.offsetAnswered(command, acknowledged());
     sendToCurrent(Comander.READ_PARAM);
 }
 
@@ -145,6 +149,8 @@ void RequestMachine::onProbeLengthReply()
     probe.ReadSounLen();
     if (ParamKT.Version_H >= 5)
         TimerGETEXTPARAM.start();
+    else if (ProbeDetectActive)
+        TimerReadDateLenthZond.start();  // the estimate's reading: this chain reads nothing more
 }
 
 void RequestMachine::onProbeLengthAck()
@@ -160,7 +166,7 @@ void RequestMachine::onSupplyReply() { measurement.ReadDC(); }
 void RequestMachine::onCalDataReply()
 {
     if (checks.READCALDATA() && ProbeDetectActive)
-        probe.referenceSet();
+        probe.pointBRead();
 }
 
 void RequestMachine::onCalDataAck() { calibration.onCalDataAck(acknowledged()); }

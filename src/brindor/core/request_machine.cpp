@@ -103,24 +103,33 @@ bool RequestMachine::sendToCurrent(uint8_t command, std::span<const uint8_t> dat
     return link.WriteComand(static_cast<uint8_t>(views_.general.currentAddress()), command, data);
 }
 
-void RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed)
+bool RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed)
+{
+    // The sensor does not answer: the readouts give up its last values and the search looks for it
+    // while the fitter reads what it may hold.
+    return sendAwaited(command, data, [this, unconfirmed] {
+        TimerResetTimer();
+        views_.link.showMessage(unconfirmed);
+    });
+}
+
+bool RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, std::function<void()> missing)
 {
     if (!sendToCurrent(command, data))
-        return;
-    awaited_ = AwaitedWrite {command, unconfirmed};
+        return false;
+    awaited_ = AwaitedWrite {command, std::move(missing)};
     awaitedAckWait.stop();
     awaitedAckWait.start();
+    return true;
 }
 
 void RequestMachine::awaitedAckMissing()
 {
     awaitedAckWait.stop();
-    const QString unconfirmed = awaited_ ? awaited_->unconfirmed : QString();
+    const std::function<void()> missing = awaited_ ? std::move(awaited_->missing) : std::function<void()>();
     awaited_.reset();
-    // The sensor does not answer: the readouts give up its last values and the search looks for it
-    // while the fitter reads what it may hold.
-    TimerResetTimer();
-    views_.link.showMessage(unconfirmed);
+    if (missing)
+        missing();
 }
 
 void RequestMachine::oneShotRequest(ProgramTimer& timer, uint8_t command)

@@ -121,8 +121,10 @@ public:
     bool sendToCurrent(uint8_t command, std::span<const uint8_t> data = {});
     // A write whose acknowledgement must come: without one within awaitedAckWait the search looks
     // for the sensor again and the fitter is told `unconfirmed`, what the sensor may now hold. The
-    // acknowledgement's own handler looks at its status.
-    void sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed);
+    // acknowledgement's own handler looks at its status. False when the write did not go out.
+    bool sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed);
+    // The same, with what runs in place of the search and the message.
+    bool sendAwaited(uint8_t command, std::span<const uint8_t> data, std::function<void()> missing);
     // The poll stopped for a write, at this interval once it starts again.
     void stopPollFor(int intervalMs);
     // A write that cannot go (a value this sensor never sent, or out of range) or that the sensor
@@ -171,7 +173,9 @@ private:
     void onSerialReply();
     void onSerialWriteAck();
     void onIdentityResetAck();
-    void onOffsetAck();
+    void onCapDacAck();
+    void onCapOffAck();
+    void onOffsetAck(uint8_t command);
     void onProbeLengthReply();
     void onProbeLengthAck();
     void onProbeParamAck();
@@ -205,7 +209,7 @@ private:
     // The write sendAwaited sent, until its acknowledgement comes or the wait runs out.
     struct AwaitedWrite {
         uint8_t command;
-        QString unconfirmed;
+        std::function<void()> missing;
     };
     std::optional<AwaitedWrite> awaited_;
 };

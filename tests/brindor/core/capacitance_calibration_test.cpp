@@ -109,10 +109,6 @@ struct Searching : BareMachine {
         view.capOff = 32768;
         view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet2}, Page::TabSheet2);
     }
-    void reading(int C)
-    {
-        feed(Comander.DATA_READ, {22, 0, 2, static_cast<uint8_t>(C & 0xFF), static_cast<uint8_t>(C >> 8)});
-    }
 };
 
 TEST(CapacitanceCalibration, TheStepLimitClosesTheWindowAndTheNextAttemptStartsLater)

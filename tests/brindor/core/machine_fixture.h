@@ -523,6 +523,11 @@ struct BareMachine {
         machine.link.ExpectedReplyLength = static_cast<int>(frame.size());
         machine.link.FPortReadPacket(frame.data(), static_cast<int>(frame.size()));
     }
+    // The poll's reply: a reading of C.
+    void reading(int C)
+    {
+        feed(brindor::Comander.DATA_READ, {22, 0, 2, static_cast<uint8_t>(C & 0xFF), static_cast<uint8_t>(C >> 8)});
+    }
     void firmware(int major, int minor, int model = 1)
     {
         machine.ParamKT.Version_H = major;

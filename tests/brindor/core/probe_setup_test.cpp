@@ -67,17 +67,24 @@ TEST(ProbeSetup, VariantWritesOfTheCalibrationPage)
 TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
 {
     brindor::LanguageIndex = 0;
-    const QString notDetermined = QStringLiteral("No reply from the sensor: the probe length was not determined.");
+    const QString notDetermined = QStringLiteral(": the probe length was not determined.");
+    const QString noReply = QStringLiteral("No reply from the sensor") + notDetermined;
+    const QString zeroBack = QStringLiteral(" The sensor may hold the offsets of point \"B\" in place of its probe zero: "
+                                            "the probe variant is written again to give it its zero back.");
+    using Ack = std::pair<uint8_t, uint8_t>;  // an offset write's acknowledgement and its status
+    const std::vector<Ack> offsetsTaken = {{Comander.SET_CAPDAC_A, 0}, {Comander.SET_CAPOFF, 0}};
+    enum class Reading { None, Answered, Lost };  // the reading asked for after the offsets
     struct Case {
         const char* name;
-        int C;            // the last reading, against point "В" at 35000
+        int C;            // the reading's C, against point "В" at 35000
         double linear;    // CLR1
         bool yes;         // the fitter's answer to a question
         std::optional<uint8_t> written;  // SET_SOND_LEN's code
         QString length;   // edLongDA
         int questions, messages;
         bool pointB = true;  // READ_CAL_DATA answered, and the sensor set to point "В"
-        bool lost = false;   // the reading after it was lost
+        std::vector<Ack> acks = {{Comander.SET_CAPDAC_A, 0}, {Comander.SET_CAPOFF, 0}};
+        Reading reading = Reading::Answered;
         QString said = {};
     };
     const Case cases[] = {
@@ -87,11 +94,19 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         {"no probe: the variant is written again", 5000, 0.01633, true, 7, QString(), 1, 1},
         {"a linear capacitance of 0: the variant is written again", 35000, 0.0, true, 7, QString(), 1, 1},
         {"point B never read: no length, nothing written", 35000, 0.01633, true, std::nullopt, QString(), 1, 1, false,
-         false, notDetermined + " Check the connection to the sensor and try again."},
-        {"the reading at point B lost: no length, the offsets told", 35000, 0.01633, true, std::nullopt, QString(), 1,
-         1, true, true,
-         notDetermined + " The sensor may hold the offsets of point \"B\" in place of its probe zero: check the "
-                         "connection to the sensor and write the probe variant again (\"Reset\")."},
+         {}, Reading::None, noReply + " Check the connection to the sensor and try again."},
+        {"the offsets unanswered: no reading asked for, the variant written", 35000, 0.01633, true, 7, QString(), 1, 1,
+         true, {}, Reading::None, "The sensor did not confirm the offsets of point \"B\"" + notDetermined + zeroBack},
+        {"CAPDAC's answer lost: the variant written", 35000, 0.01633, true, 7, QString(), 1, 1, true,
+         {{Comander.SET_CAPOFF, 0}}, Reading::Answered,
+         "The sensor did not confirm the offsets of point \"B\"" + notDetermined + zeroBack},
+        {"CAPOFF refused", 35000, 0.01633, true, 7, QString(), 1, 1, true, {{Comander.SET_CAPDAC_A, 0}, {Comander.SET_CAPOFF, 1}},
+         Reading::Answered, "The sensor refused the offsets of point \"B\"" + notDetermined + zeroBack},
+        // The last reading came before point "В" was in place.
+        {"no reading after the offsets", 35000, 0.01633, true, 7, QString(), 1, 1, true, offsetsTaken, Reading::None,
+         noReply + zeroBack},
+        {"the reading after the offsets lost", 35000, 0.01633, true, 7, QString(), 1, 1, true, offsetsTaken,
+         Reading::Lost, noReply + zeroBack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +115,7 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         b.view.current = 1;
         b.machine.probe.Constants.CLR1 = c.linear;
         b.machine.ParamKT.ProtocolLengProbe = QStringLiteral("  250");  // an earlier estimate
+        b.machine.ParamKT.Val_C = c.C;  // the reading from before the press
         b.view.answers = {true, c.yes};  // OK to the probe prompt, then the variant question
         b.machine.probe.BitBtn2Click();
         EXPECT_TRUE(b.machine.ProbeDetectActive);
@@ -107,11 +123,15 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         EXPECT_EQ(b.view.progressCaption, brindor::uiText(214));
         if (c.pointB)
             b.feed(Comander.READ_CAL_DATA, {16, 0xEF, 0x84, 0xB8, 0x88, 0, 0, 20});  // point "В" at C 35000
-        b.machine.ParamKT.Val_C = c.C;
-        if (c.lost) {
-            b.machine.measurement.pollSent();
-            b.machine.measurement.pollSent();
+        for (const auto& [command, status] : c.acks)
+            b.feed(command, {status});
+        if (c.reading != Reading::None) {
+            b.machine.TimerReadDateLenthZond.stop();
+            b.machine.TimerReadDataTimer();
+            if (c.reading == Reading::Answered)
+                b.reading(c.C);
         }
+        b.machine.awaitedAckWait.stop();
         b.view.trace.clear();
         for (int tick = 1; tick <= 7; ++tick)
             b.machine.probe.TimerControlZondTimer();
@@ -134,24 +154,88 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
     }
 }
 
+// Below firmware 5 the chain after point "В"'s offsets ends at the variant's read; the estimate asks
+// for its reading there.
 TEST(ProbeSetup, EstimateOnTheSensorOffersTheVariantOfItsProbe)
 {
-    auto config = sensorConfig(0x54);
-    config.probePicofarads = sim::kDefaultProbePicofarads;  // a probe of the "440" variant; the sensor holds "350"
-    MachineOnSensor m(config);
-    m.view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet2}, Page::TabSheet2);
-    m.startSearch();
-    ASSERT_TRUE(waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("350") && m.view.lineIdle(); },
-                          5000));
-    m.machine.probe.BitBtn2Click();
-    ASSERT_TRUE(waitUntil([&] { return m.view.questions.size() == 2; }, 12000));
-    EXPECT_TRUE(m.view.questions[1].contains(QStringLiteral("\"440\"")));
-    ASSERT_TRUE(waitUntil([&] { return m.sensor.device().withState([](auto& s) { return s.sondLenClass; }) == 4; },
-                          3000));
-    EXPECT_EQ(m.view.probeLength.trimmed(), QStringLiteral("381"));
-    ASSERT_TRUE(waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("440"); }, 3000));
-    EXPECT_TRUE(m.machine.TimerReadData.enabled());
-    m.machine.portClosed();
+    for (const uint8_t firmware : {uint8_t {0x54}, uint8_t {0x43}}) {
+        SCOPED_TRACE(int {firmware});
+        auto config = sensorConfig(firmware);
+        config.probePicofarads = sim::kDefaultProbePicofarads;  // a probe of the "440" variant; the sensor holds "350"
+        MachineOnSensor m(config);
+        m.view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet2}, Page::TabSheet2);
+        m.startSearch();
+        ASSERT_TRUE(
+            waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("350") && m.view.lineIdle(); }, 5000));
+        m.machine.probe.BitBtn2Click();
+        ASSERT_TRUE(waitUntil([&] { return m.view.questions.size() == 2; }, 12000));
+        EXPECT_TRUE(m.view.questions[1].contains(QStringLiteral("\"440\"")));
+        ASSERT_TRUE(waitUntil([&] { return m.sensor.device().withState([](auto& s) { return s.sondLenClass; }) == 4; },
+                              3000));
+        EXPECT_EQ(m.view.probeLength.trimmed(), QStringLiteral("381"));
+        ASSERT_TRUE(waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("440"); }, 3000));
+        EXPECT_TRUE(m.machine.TimerReadData.enabled());
+        m.machine.portClosed();
+    }
+}
+
+// Point "В"'s offsets are not confirmed during the estimate: the sensor took CAPDAC but its answer
+// was lost and CAPOFF went unanswered, or it fell silent once point "В"'s data was read. No length
+// is offered from the reading before; the fitter is told what the sensor may hold, the variant is
+// written again to give its zero back, and the poll follows the sensor.
+TEST(ProbeSetup, AnEstimateWhoseOffsetsAreNotConfirmedOffersNoLength)
+{
+    brindor::LanguageIndex = 0;
+    const QString offsets = QStringLiteral(
+        "The sensor did not confirm the offsets of point \"B\": the probe length was not determined. The sensor may "
+        "hold the offsets of point \"B\" in place of its probe zero: the probe variant is written again to give it "
+        "its zero back.");
+    const QString variant = QStringLiteral(
+        "The sensor did not confirm the probe variant \"350\": it may hold its previous variant and the offsets of "
+        "point \"B\" in place of its probe zero. Check the connection to the sensor and write the variant again "
+        "(\"Reset\").");
+    struct Case {
+        const char* name;
+        std::vector<sim::Fault> faults;
+        QStringList said;
+        bool answering;  // the sensor answers what follows
+    };
+    const Case cases[] = {
+        {"CAPDAC's answer lost, CAPOFF unanswered",
+         {{sim::FaultKind::Silence, Comander.SET_CAPDAC_A}, {sim::FaultKind::Silence, Comander.SET_CAPOFF}},
+         {offsets},
+         true},
+        // The first reply after the press is point "В"'s data.
+        {"silent once point B's data is read", {{sim::FaultKind::Silence, -1, -1, 0, 1}}, {offsets, variant}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnCalibrationPage m;
+        ASSERT_TRUE(m.identified());
+        ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, 5000));
+        for (const sim::Fault& f : c.faults)
+            m.sensor.faults().add(f);
+        m.view.answers = {true, true};
+        m.machine.probe.BitBtn2Click();
+        ASSERT_TRUE(waitUntil([&] { return m.view.messages.size() == c.said.size(); }, 10000));
+        EXPECT_EQ(m.view.messages, c.said);
+        EXPECT_EQ(m.view.questions.size(), 1u);  // the prompt alone
+        EXPECT_TRUE(m.view.probeLength.isEmpty());
+        EXPECT_EQ(m.view.lastDataOf(Comander.SET_SOND_LEN), std::vector<uint8_t> {3});
+        EXPECT_FALSE(m.machine.ProbeDetectActive);
+        if (c.answering) {
+            // The variant is taken, and the poll reads the sensor again.
+            ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.machine.TimerReadData.enabled(); },
+                                  8000));
+            EXPECT_TRUE(testsupport::staysTrueFor([&] { return m.view.messages.size() == 1; },
+                                                  std::chrono::milliseconds(1000)));
+            EXPECT_EQ(m.view.messages.size(), 1);
+        } else {
+            EXPECT_TRUE(m.machine.measurement.readingLost());
+            EXPECT_FALSE(m.view.searchingTimes.empty());
+        }
+        m.machine.portClosed();
+    }
 }
 
 // A poll left unanswered, the reading not yet counted lost: the estimate does not start from it,

@@ -248,6 +248,12 @@ const BuiltinCaption kHeldLitresOutput = {
     "output in litres (HUB mode)", "выдача в литрах (режим HUB)", "видача у літрах (режим HUB)"};
 const BuiltinCaption kHeldZero = {
     "the probe zero (CapDacA, CapOff)", "ноль зонда (CapDacA, CapOff)", "нуль зонда (CapDacA, CapOff)"};
+const BuiltinCaption kHeldSavedZeroL = {"the saved zero of probe class L (SondParam)",
+                                         "сохранённый ноль класса зонда L (SondParam)",
+                                         "збережений нуль класу зонда L (SondParam)"};
+const BuiltinCaption kHeldSavedZeroH = {"the saved zero of probe class H (SondParam)",
+                                         "сохранённый ноль класса зонда H (SondParam)",
+                                         "збережений нуль класу зонда H (SondParam)"};
 const BuiltinCaption kHeldProbeClass = {"the probe class (SondLen)", "класс зонда (SondLen)", "клас зонда (SondLen)"};
 const BuiltinCaption kHeldPreset = {"the probe length range", "диапазон длины зонда", "діапазон довжини зонда"};
 const BuiltinCaption kHeldStartCode = {

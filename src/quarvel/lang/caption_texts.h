@@ -34,6 +34,8 @@ extern const BuiltinCaption kHeldAveraging;
 extern const BuiltinCaption kHeldScaleStretching;
 extern const BuiltinCaption kHeldLitresOutput;
 extern const BuiltinCaption kHeldZero;
+extern const BuiltinCaption kHeldSavedZeroL;
+extern const BuiltinCaption kHeldSavedZeroH;
 extern const BuiltinCaption kHeldProbeClass;
 extern const BuiltinCaption kHeldPreset;
 extern const BuiltinCaption kHeldStartCode;

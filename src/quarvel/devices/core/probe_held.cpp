@@ -18,6 +18,8 @@ const lang::BuiltinCaption& nameOf(HeldValue value)
     case HeldValue::ScaleStretching: return lang::kHeldScaleStretching;
     case HeldValue::LitresOutput: return lang::kHeldLitresOutput;
     case HeldValue::Zero: return lang::kHeldZero;
+    case HeldValue::SavedZeroL: return lang::kHeldSavedZeroL;
+    case HeldValue::SavedZeroH: return lang::kHeldSavedZeroH;
     case HeldValue::ProbeClass: return lang::kHeldProbeClass;
     case HeldValue::Preset: return lang::kHeldPreset;
     case HeldValue::StartCode: return lang::kHeldStartCode;

@@ -14,7 +14,9 @@ enum class HeldValue : uint8_t {
     Averaging,        // byte A bit 6
     ScaleStretching,  // byte B bits 1 and 6
     LitresOutput,     // byte B bit 3 (a KW sensor's HUB mode)
-    Zero,             // CapDacA and CapOff, or the L or H zero SondParam saves
+    Zero,             // CapDacA and CapOff
+    SavedZeroL,       // the zero SondParam saved for class L, which a write of that class loads
+    SavedZeroH,       // the same for class H
     ProbeClass,       // SondLen
     Preset,           // a KM length preset
     StartCode,        // FMSOffSet

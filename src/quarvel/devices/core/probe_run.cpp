@@ -28,6 +28,16 @@ constexpr int kFineWindow = 10;
 constexpr int kMiddleOffset = 0x8000;
 constexpr int kLargestOffset = 0xFFFF;
 
+// The zero SondParam saves for class L (0) or H (1), which a write of that class loads.
+std::optional<HeldValue> savedZeroOf(uint8_t range)
+{
+    switch (range) {
+    case kClassL: return HeldValue::SavedZeroL;
+    case kClassH: return HeldValue::SavedZeroH;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void SleepingWaits::sleep(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
@@ -276,23 +286,24 @@ void ProbeRun::writeSondLen(uint8_t value)
         return;
     classWritten_ = true;
     // A class write loads that class's zero: the zero held at the start comes back with the class
-    // held at the start, unless the run saved another zero of its own in its place (L 0, H 1).
+    // held at the start, unless the run saved another zero of its own in its place.
     const bool classBack = *acknowledged && saved_.sondLen == value;
-    const bool zeroBack = classBack && value <= 7 && !(value <= 1 && (zerosSaved_ >> value & 1) != 0);
+    const std::optional<HeldValue> savedZero = savedZeroOf(value);
+    const bool zeroBack = classBack && value <= 7 && !(savedZero && changed_.has(*savedZero));
     noteWrite(HeldValue::ProbeClass, classBack);
     noteWrite(HeldValue::Zero, zeroBack);
 }
 
-void ProbeRun::writeSondParam(uint8_t value)
+void ProbeRun::writeSondParam(uint8_t range)
 {
-    if (write([value](THandlerCommand1& link) {
-            link.SetSondParam(value);
-            return link.ErrorWrite;
-        })) {
-        if (value <= 1)
-            zerosSaved_ = static_cast<uint8_t>(zerosSaved_ | 1 << value);
-        changed_.add(HeldValue::Zero);
-    }
+    const std::optional<bool> acknowledged = write([range](THandlerCommand1& link) {
+        link.SetSondParam(range);
+        return link.ErrorWrite;
+    });
+    // The zero it replaces was never read, so nothing gives it back: the fitter is told of it.
+    const std::optional<HeldValue> savedZero = savedZeroOf(range);
+    if (acknowledged && savedZero)
+        changed_.add(*savedZero);
 }
 
 void ProbeRun::ApplyPReportMode()

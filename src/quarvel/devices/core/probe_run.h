@@ -129,7 +129,8 @@ public:
     // stopped before its own end, or by a write refused or left unanswered, gives back, one attempt
     // each, what it changed and knows the old value of: the class it found (which loads that
     // class's zero again), the KM preset it found, the reference block, bytes A and B and the start
-    // code; what the sensor may still hold after that is reported, after a failed write always.
+    // code; what the sensor may still hold after that is reported, after a failed write always. A
+    // zero the run saved for class L or H replaced one it never read: it stays, and is reported.
     void endRun();
     // What the sensor may hold now that the run set.
     HeldValues held() const;
@@ -157,7 +158,8 @@ public:
     // the class the sensor held.
     std::optional<uint8_t> readSondLen();
     void writeSondLen(uint8_t value);
-    void writeSondParam(uint8_t value);
+    // Saves the DAC values live as the zero of class L (0) or H (1).
+    void writeSondParam(uint8_t range);
     void ApplyPReportMode();
     void ApplyReportMode2();
     void writeFMSOffSet(uint16_t value);
@@ -234,8 +236,6 @@ private:
     HeldValues changed_;
     uint8_t changedA_ = 0;
     uint8_t changedB_ = 0;
-    // The L (bit 0) and H (bit 1) zeros SondParam saved during the run.
-    uint8_t zerosSaved_ = 0;
     bool classWritten_ = false;
     // An exchange was left out after the stop request: the run ended before its own end.
     bool cutShort_ = false;

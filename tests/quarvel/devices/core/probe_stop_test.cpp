@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quarvel;
@@ -23,6 +24,9 @@ namespace {
 
 using Calls = std::vector<std::string>;
 using Codes = std::vector<uint8_t>;
+
+constexpr uint8_t kClassL = 0;
+constexpr uint8_t kClassH = 1;
 
 HeldValues heldOf(std::initializer_list<HeldValue> values)
 {
@@ -114,6 +118,15 @@ protected:
         return n;
     }
     testsupport::SimulatedSession::SensorState sensor() { return session.sensorState(); }
+    // The zero a write of the class loads, the sensor's class and its zero written back after.
+    std::pair<uint8_t, uint16_t> zeroLoadedBy(uint8_t sondLen)
+    {
+        const uint8_t held = sensor().sondLenClass;
+        session.link.SetSondLen(sondLen);
+        const auto s = sensor();
+        session.link.SetSondLen(held);
+        return {s.capDacA, s.capOff};
+    }
     // How many of a run's requests go out when the sensor answers only the first `answered`: the
     // run stops at the first write left unanswered, whose give-back's first attempt goes unanswered
     // too, or at the third request in a row without a reply.
@@ -194,8 +207,9 @@ TEST_F(ProbeStopTest, ALineThatDiesStopsTheProcedureAtItsFirstUnansweredWriteOrT
 
 // One write the sensor refuses or leaves unanswered while it answers the rest, a search's among
 // them: the procedure stops there, gives back what it set, and ends with the read/write error
-// naming what the sensor may still hold, never with success (status 18). KT sensors hold class 3,
-// KM sensors preset 3.
+// naming what the sensor may still hold (a zero it saved for class L or H among it, which it never
+// read and cannot give back), never with success (status 18). KT sensors hold class 3, KM sensors
+// preset 3.
 TEST_F(ProbeStopTest, AWriteRefusedOrUnansweredEndsTheProcedureAsADeadLineDoes)
 {
     struct Case {
@@ -219,11 +233,20 @@ TEST_F(ProbeStopTest, AWriteRefusedOrUnansweredEndsTheProcedureAsADeadLineDoes)
         {"mode 8, byte A's restore unanswered", kEveryMode[6], 0, {silent(sensor::SET_AUTO_MODE, 1)}, 25,
          join(join(presetBack, bytesBack), {sensor::SET_FSM_OFFSET}), {}},
         {"mode 2 on a 150 mm probe, the class after SondParam unanswered", kPreparation, 150,
-         {silent(sensor::SET_SOND_LEN, 7)}, 16, join({sensor::SET_SOND_LEN}, bytesBack), {}},
+         {silent(sensor::SET_SOND_LEN, 7)}, 16, join({sensor::SET_SOND_LEN}, bytesBack),
+         heldOf({HeldValue::SavedZeroL})},
+        {"mode 2 on a 150 mm probe, byte A's restore refused after the class was set", kPreparation, 150,
+         {refused(sensor::SET_AUTO_MODE, 1)}, 16, join({sensor::SET_SOND_LEN}, bytesBack),
+         heldOf({HeldValue::SavedZeroL})},
+        {"mode 2 on a 900 mm probe, the class after SondParam refused", kPreparation, 900,
+         {refused(sensor::SET_SOND_LEN, 7)}, 17, join({sensor::SET_SOND_LEN}, bytesBack),
+         heldOf({HeldValue::SavedZeroH})},
         {"mode 2, a write of the coarse search unanswered", kPreparation, 900, {silent(sensor::SET_CAPDAC_A, 3)}, 17,
          join({sensor::SET_SOND_LEN}, bytesBack), {}},
         {"mode 4, a write of the fine search refused", kEveryMode[2], 0, {refused(sensor::SET_CAPOFF, 1)}, 0,
          join({sensor::READ_SOND_LEN, sensor::SET_SOND_LEN}, bytesBack), {}},
+        {"mode 4, the class after SondParam refused", kEveryMode[2], 0, {refused(sensor::SET_SOND_LEN, 0)}, 0,
+         join({sensor::SET_SOND_LEN}, bytesBack), heldOf({HeldValue::SavedZeroL})},
         {"mode 5, byte A's restore refused", kEveryMode[3], 0, {refused(sensor::SET_AUTO_MODE, 1)}, 7, bytesBack, {}},
         {"mode 6, the reference block refused", kKwPreparation, 0, {refused(sensor::SET_FSM_CALC_PARAM, 0)}, 40,
          join({sensor::SET_FSM_CALC_PARAM}, bytesBack), heldOf({HeldValue::StartCode})},
@@ -281,6 +304,15 @@ TEST_F(ProbeStopTest, AWriteRefusedOrUnansweredEndsTheProcedureAsADeadLineDoes)
         EXPECT_EQ(s.capOff, before.capOff);
         EXPECT_EQ(presetOfValues(s.ku, s.fFPerBit), presetOfValues(before.ku, before.fFPerBit));
         EXPECT_EQ(s.sondLenKM, before.sondLenKM);
+        if (!isKm(mode)) {
+            // The sensor had no zero saved for class L or H, so writing either class keeps the zero
+            // it holds; one the run saved loads instead, left only where the fitter is told of it.
+            for (const auto& [range, savedZero] :
+                 {std::pair {kClassL, HeldValue::SavedZeroL}, {kClassH, HeldValue::SavedZeroH}}) {
+                SCOPED_TRACE(testing::Message() << "class " << int {range});
+                EXPECT_EQ(zeroLoadedBy(range) != std::pair(before.capDacA, before.capOff), c.held.has(savedZero));
+            }
+        }
     }
 }
 
@@ -444,6 +476,11 @@ TEST(ProbeInterruption, TheFitterIsToldWhatTheSensorMayHoldAndToRunTheProcedureA
     EXPECT_EQ(procedureInterruptedText(heldOf({HeldValue::Zero})),
               QString::fromUtf8("Процедура настройки зонда прервана. Датчик может хранить установленное ею: ноль "
                                 "зонда (CapDacA, CapOff). Запустите процедуру ещё раз."));
+    useLanguage(lang::Language::Ukrainian);
+    EXPECT_EQ(procedureInterruptedText(heldOf({HeldValue::SavedZeroH, HeldValue::Zero})),
+              QString::fromUtf8("Процедуру налаштування зонда перервано. Датчик може зберігати встановлене нею: нуль "
+                                "зонда (CapDacA, CapOff), збережений нуль класу зонда H (SondParam). Запустіть "
+                                "процедуру ще раз."));
 }
 
 }  // namespace

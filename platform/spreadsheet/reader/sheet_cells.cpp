@@ -19,6 +19,7 @@ SheetRefusal SheetFailure::refusal() const
     case SheetReason::FileNotOpened:
     case SheetReason::FileNotRegular:
     case SheetReason::FileReadFailed:
+    case SheetReason::PasswordProtected:
         return SheetRefusal::CannotRead;
     case SheetReason::ReaderNotStarted:
         return SheetRefusal::NoReader;

@@ -90,8 +90,9 @@ enum class SheetReason : uint8_t {
     TooMuchText,
     XlsUnreadable,       // value: libfreexl's status
     XlsPastSheet,        // the .xls sheet's dimensions lie past a sheet's
+    PasswordProtected,   // saved with a password, so its parts are encrypted
 };
-constexpr int kSheetReasonCount = static_cast<int>(SheetReason::XlsPastSheet) + 1;
+constexpr int kSheetReasonCount = static_cast<int>(SheetReason::PasswordProtected) + 1;
 
 // A refused workbook: the reason and its value, and where a system or library said why in its
 // own words (errno's text, the XML parser's message), those words as they are.

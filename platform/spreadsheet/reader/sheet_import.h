@@ -82,5 +82,8 @@ SheetData readZipWorkbook(std::string_view bytes);
 SheetData readOds(const ZipParts& parts);
 SheetData readXlsx(const ZipParts& parts);
 SheetData readXls(const std::string& path);
+// Whether a compound file (the container of .xls) holds an encrypted OOXML package: an .xlsx saved
+// with a password.
+bool isEncryptedPackage(std::string_view bytes);
 
 }  // namespace platform::sheet_import

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/contained_read.h"
 
+#include "platform/spreadsheet/child_watch.h"
 #include "platform/spreadsheet/reader/reader_wire.h"
 #include "platform/spreadsheet/reader/sheet_import.h"
 
@@ -17,6 +18,7 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform::sheet_import {
@@ -57,9 +59,9 @@ std::string readerBeside()
 // The reader that reads workbooks, started at the first read and kept for the next, so a read
 // does not pay for starting a program.
 struct Reader {
-    pid_t pid = -1;
     int socket = -1;
     std::string program;
+    std::optional<ChildWatch> process;  // none while no reader runs
 };
 
 // Its end of the socket is its standard input and its output goes nowhere; no other descriptor of
@@ -104,17 +106,26 @@ Reader startReader(const std::string& program)
         ::close(fds[0]);
         refuse(SheetReason::ReaderNotStarted, program, std::strerror(error));
     }
-    return {pid, fds[0], program};
+    try {
+        return {fds[0], program, ChildWatch(pid)};
+    } catch (const std::system_error& e) {
+        ::close(fds[0]);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        refuse(SheetReason::ReaderNotStarted, program, e.what());
+    }
 }
 
+// Closes the program's end and returns the reader's wait status once it has ended; kill ends it
+// first.
 int reap(Reader& reader, bool kill)
 {
     ::close(reader.socket);
     if (kill)
-        ::kill(reader.pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(reader.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+        reader.process->kill();
+    const int status = reader.process->status();
     reader = {};
     return status;
 }
@@ -135,14 +146,9 @@ Reader worker;
 // The waiting reader of that program, or a new one when it has ended (and is reaped by now).
 void ensureWorker(const std::string& program)
 {
-    if (worker.pid > 0 && worker.program != program)
+    if (worker.process && (worker.program != program || worker.process->ended()))
         reap(worker, true);
-    int status = 0;
-    if (worker.pid > 0 && ::waitpid(worker.pid, &status, WNOHANG) != 0) {
-        ::close(worker.socket);
-        worker = {};
-    }
-    if (worker.pid <= 0)
+    if (!worker.process)
         worker = startReader(program);
 }
 
@@ -171,7 +177,7 @@ Wait readAnswer(const ReaderLimits& limits, size_t residentAtStart, std::string&
         if (now >= deadline)
             return Wait::TimeUp;
         if (now >= nextWatch) {
-            const std::optional<size_t> resident = residentBytes(worker.pid);
+            const std::optional<size_t> resident = residentBytes(worker.process->pid());
             if (resident && *resident > residentAtStart + limits.memoryBytes)
                 return Wait::MemoryUp;
             nextWatch = now + kWatchInterval;
@@ -201,7 +207,7 @@ SheetData readContained(std::string_view bytes, const std::string& path, const R
     // A waiting reader may have stopped waiting just as its job came: the job goes to a new one.
     for (int attempt = 0;; ++attempt) {
         ensureWorker(program);
-        const size_t residentAtStart = residentBytes(worker.pid).value_or(0);
+        const size_t residentAtStart = residentBytes(worker.process->pid()).value_or(0);
         const bool sent = sendAll(worker.socket, jobHead(bytes.size(), path)) && sendAll(worker.socket, bytes);
         std::string answer;
         const Wait wait = sent ? readAnswer(limits, residentAtStart, answer) : Wait::Ended;

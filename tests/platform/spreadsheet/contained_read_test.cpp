@@ -1,13 +1,18 @@
 #include "platform/spreadsheet/contained_read.h"
 
+#include "platform/spreadsheet/reader/reader_wire.h"
 #include "platform/spreadsheet/reader/sheet_import.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +43,19 @@ SheetFailure refusalOf(const std::string& job, const ReaderLimits& limits = scri
     }
     ADD_FAILURE() << "the read was not refused";
     return {};
+}
+
+// Whether the process is reaped: gone, or its number taken by a process that is not our child.
+bool reaped(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    char state = 0;
+    pid_t parent = 0;
+    std::istringstream(line.substr(line.rfind(')') + 1)) >> state >> parent;
+    return parent != ::getpid();
 }
 
 }  // namespace
@@ -86,6 +104,21 @@ TEST(ContainedRead, AJobThatMeetsAReaderEndingIdleGoesToANewOne)
     testsupport::TempDir dir;
     const double first = read("pid").at(1, 1)->number;
     EXPECT_NE(read("idle once " + dir.file("marker")).at(1, 1)->number, first);
+}
+
+// A reader that ends while no read runs, having waited for a job in vain, is reaped then, not at
+// the next read; a child of the program's own keeps its status for the program.
+TEST(ContainedRead, AReaderEndedIdleIsReapedWithoutAnotherRead)
+{
+    const pid_t other = ::fork();
+    if (other == 0)
+        ::_exit(7);
+    const auto reader = static_cast<pid_t>(read("pid").at(1, 1)->number);
+    EXPECT_TRUE(testsupport::pollUntil([&] { return reaped(reader); },
+                                       std::chrono::milliseconds(platform::sheet_import::kIdleMs) + std::chrono::seconds(10)));
+    int status = 0;
+    EXPECT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
 // A reader that grows past its memory, outlasts its time, is killed or crashes only ends, which

@@ -39,7 +39,7 @@ std::optional<SheetData> readFirstSheet(const std::string& path, SheetFailure* f
     try {
         if (!bytes)
             sheet_import::refuse(reasonOf(fileRefusal));
-        return sheet_import::readContained(*bytes, path);
+        return sheet_import::readContained(*bytes);
     } catch (const sheet_import::SheetError& e) {
         if (failure)
             *failure = e.failure();

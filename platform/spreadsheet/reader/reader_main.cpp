@@ -9,7 +9,7 @@ namespace {
 
 using namespace platform::sheet_import;
 
-// The first sheet of the workbook, told apart by its content: path names the same file for
+// The first sheet of the workbook, told apart by its content: path names the same bytes for
 // libfreexl, which opens .xls files itself.
 platform::SheetData readWorkbook(std::string_view bytes, const std::string& path)
 {

@@ -4,12 +4,15 @@
 
 #include "platform/byte_order.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -140,6 +143,78 @@ bool readAll(int fd, char* to, size_t size)
     return true;
 }
 
+// Reads and drops a job's bytes, so that its answer follows the whole job.
+bool skipAll(int fd, size_t size)
+{
+    char buffer[65536];
+    for (size_t n = 0; size > 0; size -= n) {
+        n = std::min(size, sizeof buffer);
+        if (!readAll(fd, buffer, n))
+            return false;
+    }
+    return true;
+}
+
+// A job's bytes, received into a file in memory. The readers take them as bytes, and libfreexl,
+// which opens a workbook only by its path, takes the same bytes through the file's path: the
+// workbook is read from the file once, by the program, whose checks (a regular file, its size) are
+// of the bytes parsed here, and the reader opens no file of the fitter's, which could have
+// changed or been replaced since.
+class JobFile {
+public:
+    // A file of size bytes to receive them into; error() is errno's when it cannot be made.
+    explicit JobFile(size_t size) : size_(size)
+    {
+        fd_ = ::memfd_create("workbook", MFD_CLOEXEC);
+        if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+            error_ = errno;
+            return;
+        }
+        if (size == 0)
+            return;
+        void* map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (map == MAP_FAILED)
+            error_ = errno;
+        else
+            data_ = static_cast<char*>(map);
+    }
+    ~JobFile()
+    {
+        if (data_)
+            ::munmap(data_, size_);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    JobFile(const JobFile&) = delete;
+    JobFile& operator=(const JobFile&) = delete;
+
+    int error() const { return error_; }
+    char* data() const { return data_; }
+    std::string_view bytes() const { return {data_, data_ ? size_ : 0}; }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+private:
+    size_t size_;
+    int fd_ = -1;
+    char* data_ = nullptr;
+    int error_ = 0;
+};
+
+// The job whose head came: its bytes received and read, or the reason they could not be taken.
+// Nothing when the program's end closed before the job was whole.
+std::optional<std::string> answerJob(int socket, uint64_t size, WorkbookRead read)
+{
+    const JobFile file(size);
+    if (file.error() != 0) {
+        if (!skipAll(socket, size))
+            return std::nullopt;
+        return encodeRefusal({SheetReason::OutOfMemory, {}, std::strerror(file.error())});
+    }
+    if (!readAll(socket, file.data(), size))
+        return std::nullopt;
+    return runRead(read, file.bytes(), file.path());
+}
+
 }  // namespace
 
 bool sendAll(int socket, std::string_view bytes)
@@ -155,12 +230,11 @@ bool sendAll(int socket, std::string_view bytes)
     return true;
 }
 
-std::string jobHead(size_t bytes, const std::string& path)
+std::string jobHead(size_t bytes)
 {
     std::string head;
-    putBytes(head, path.size(), 8);
     putBytes(head, bytes, 8);
-    return head + path;
+    return head;
 }
 
 SheetData decodeAnswer(std::string_view answer)
@@ -183,19 +257,17 @@ void serveJobs(int socket, WorkbookRead read)
     }
     for (;;) {
         pollfd p {socket, POLLIN, 0};
-        uint8_t header[16];
-        if (::poll(&p, 1, kIdleMs) <= 0 || !readAll(socket, reinterpret_cast<char*>(header), sizeof header))
+        uint8_t head[8];
+        if (::poll(&p, 1, kIdleMs) <= 0 || !readAll(socket, reinterpret_cast<char*>(head), sizeof head))
             ::_exit(kIdleExit);
-        std::string path(getU64(header), '\0');
-        std::string bytes(getU64(header + 8), '\0');
-        if (!readAll(socket, path.data(), path.size()) || !readAll(socket, bytes.data(), bytes.size()))
+        const std::optional<std::string> answer = answerJob(socket, getU64(head), read);
+        if (!answer)
             ::_exit(1);
-        const std::string answer = runRead(read, bytes, path);
         std::string length;
-        putBytes(length, answer.size(), 8);
-        if (!sendAll(socket, length) || !sendAll(socket, answer))
+        putBytes(length, answer->size(), 8);
+        if (!sendAll(socket, length) || !sendAll(socket, *answer))
             ::_exit(1);
-        if (answer.front() == 'E')
+        if (answer->front() == 'E')
             ::_exit(0);
     }
 }

@@ -6,11 +6,12 @@
 #include <string_view>
 
 // The workbook reader program and the program that asks it, on the socket between them. A job is
-// the file's path and bytes (each length as 64 bits, then the path and the bytes); an answer is
-// its length as 64 bits, then 'S' and the sheet or 'E' and the refusal.
+// the file's bytes (their length as 64 bits, then the bytes); an answer is its length as 64 bits,
+// then 'S' and the sheet or 'E' and the refusal.
 namespace platform::sheet_import {
 
-// A read the reader program runs on each job.
+// A read the reader program runs on each job: path names a file in memory that holds the same
+// bytes, for a library that opens a workbook only by its path.
 using WorkbookRead = SheetData (*)(std::string_view bytes, const std::string& path);
 
 // How long the reader waits for its next job before it ends, and the status it ends with then.
@@ -20,8 +21,8 @@ constexpr int kIdleExit = 3;
 // Sends all of bytes, without SIGPIPE: a peer that has ended makes the send fail, not the process end.
 bool sendAll(int socket, std::string_view bytes);
 
-// The job's lengths and path; the file's bytes follow them.
-std::string jobHead(size_t bytes, const std::string& path);
+// The job's length; the file's bytes follow it.
+std::string jobHead(size_t bytes);
 
 // The answer's sheet; throws SheetError for a refusal, or Damaged for an answer cut short.
 SheetData decodeAnswer(std::string_view answer);

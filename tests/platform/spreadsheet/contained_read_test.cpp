@@ -31,7 +31,7 @@ ReaderLimits scripted(std::chrono::milliseconds time = std::chrono::seconds(60),
 
 platform::SheetData read(const std::string& job, const ReaderLimits& limits = scripted())
 {
-    return platform::sheet_import::readContained(job, "book.xlsx", limits);
+    return platform::sheet_import::readContained(job, limits);
 }
 
 SheetFailure refusalOf(const std::string& job, const ReaderLimits& limits = scripted())
@@ -61,15 +61,18 @@ bool reaped(pid_t pid)
 }  // namespace
 
 // The job reaches the reader whole and its sheet comes back whole: every field of a cell, the used
-// range and whether formulas were read. The reader holds none of the descriptors the program has
-// open (a port, a file), for every read it serves.
+// range and whether formulas were read. The path the read is given names the job's bytes (libfreexl
+// opens a workbook only by a path), not a file of the fitter's that may have changed since. The
+// reader holds none of the descriptors the program has open (a port, a file), for every read it
+// serves.
 TEST(ContainedRead, GivesTheReadersSheetAndHoldsNothingOfTheProgram)
 {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    const platform::SheetData sheet = read(std::string("fields:x\0y", 10));
+    const std::string job("fields:x\0y", 10);
+    const platform::SheetData sheet = read(job);
     ASSERT_EQ(sheet.cells.size(), 2u);
-    EXPECT_EQ(sheet.at(1, 16384)->text, std::string("book.xlsx:x\0y", 13));
+    EXPECT_EQ(sheet.at(1, 16384)->text, job);
     EXPECT_EQ(sheet.at(3, 2)->number, 1e-310);
     EXPECT_EQ(sheet.at(3, 2)->formula, "=A1");
     EXPECT_EQ(sheet.lastRow, 3);
@@ -143,6 +146,15 @@ TEST(ContainedRead, AReaderPastItsLimitsOrEndedIsARefusal)
         EXPECT_EQ(failure.reason, c.reason);
         EXPECT_EQ(failure.refusal(), c.refusal);
     }
+}
+
+// An .xls is read from the bytes sent, with no file to open again.
+TEST(ContainedRead, AnXlsIsReadFromTheBytesSent)
+{
+    const platform::SheetData sheet = platform::sheet_import::readContained(testsupport::readFile(FIXTURES "/sheet.xls"));
+    ASSERT_NE(sheet.at(1, 1), nullptr);
+    EXPECT_EQ(sheet.at(1, 1)->text, "Litres");
+    EXPECT_FALSE(sheet.formulasRead);
 }
 
 // A reader that cannot be started says so with the path it was looked for at and the system's

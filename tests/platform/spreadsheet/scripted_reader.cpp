@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,10 +28,12 @@ SheetData oneNumber(double number)
 
 SheetData scriptedRead(std::string_view job, const std::string& path)
 {
-    if (job.starts_with("fields:")) {  // every field of a cell and of the sheet, with the job's own
+    if (job.starts_with("fields:")) {  // every field of a cell and of the sheet, the text read from path
+        std::ifstream file(path, std::ios::binary);
+        const std::string text {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         SheetData sheet;
         si::putCell(sheet, 3, 2, {SheetCell::Kind::Number, {}, 1e-310, "=A1"});
-        si::putCell(sheet, 1, 16384, {SheetCell::Kind::Text, path + ":" + std::string(job.substr(7)), 0, {}});
+        si::putCell(sheet, 1, 16384, {SheetCell::Kind::Text, text, 0, {}});
         si::useRow(sheet, 9);
         sheet.formulasRead = false;
         return sheet;

@@ -200,7 +200,7 @@ Wait readAnswer(const ReaderLimits& limits, size_t residentAtStart, std::string&
 
 }  // namespace
 
-SheetData readContained(std::string_view bytes, const ReaderLimits& limits)
+SheetData readContained(std::string_view bytes, const SheetTable& table, const ReaderLimits& limits)
 {
     const std::lock_guard lock(workerMutex);
     const std::string program = limits.program.empty() ? readerBeside() : limits.program;
@@ -208,7 +208,7 @@ SheetData readContained(std::string_view bytes, const ReaderLimits& limits)
     for (int attempt = 0;; ++attempt) {
         ensureWorker(program);
         const size_t residentAtStart = residentBytes(worker.process->pid()).value_or(0);
-        const bool sent = sendAll(worker.socket, jobHead(bytes.size())) && sendAll(worker.socket, bytes);
+        const bool sent = sendAll(worker.socket, jobHead(bytes.size(), table)) && sendAll(worker.socket, bytes);
         std::string answer;
         const Wait wait = sent ? readAnswer(limits, residentAtStart, answer) : Wait::Ended;
         if (wait == Wait::Answered) {

@@ -25,9 +25,10 @@ struct ReaderLimits {
     std::string program;
 };
 
-// Sends the file's bytes to the reader (started at the first read and kept for the next ones while
-// they come) and returns its sheet, or throws SheetError: with the reader's own refusal, or when
-// the reader cannot be started, took too long, grew past its memory or ended any other way.
-SheetData readContained(std::string_view bytes, const ReaderLimits& limits = {});
+// Sends the file's bytes and the table its sheet fills to the reader (started at the first read
+// and kept for the next ones while they come) and returns its sheet, or throws SheetError: with
+// the reader's own refusal, or when the reader cannot be started, took too long, grew past its
+// memory or ended any other way.
+SheetData readContained(std::string_view bytes, const SheetTable& table = {}, const ReaderLimits& limits = {});
 
 }  // namespace platform::sheet_import

@@ -20,10 +20,11 @@ namespace platform::sheet_import {
 
 namespace {
 
-// The sheet: its used rows (32 bits) and whether it read formulas (a byte), then each cell: its
-// row and column (32 bits each), its kind (a byte), its number (64 bits), its text and its
-// formula. A refusal: its reason (a byte), its value and its system text. Each text is a 32-bit
-// length and the bytes.
+// The sheet: its used rows, last row and last column (32 bits each) and whether it read formulas
+// (a byte), then each cell: its row and column (32 bits each), its kind (a byte), its number (64
+// bits), its text and its formula. A refusal: its reason (a byte), its value and its system text.
+// Each text is a 32-bit length and the bytes.
+
 void putBytes(std::string& out, uint64_t value, size_t width)
 {
     uint8_t bytes[8];
@@ -40,7 +41,8 @@ void putText(std::string& out, std::string_view text)
 std::string encodeSheet(const SheetData& sheet)
 {
     std::string out = "S";
-    putBytes(out, static_cast<uint32_t>(sheet.usedRows), 4);
+    for (const int value : {sheet.usedRows, sheet.lastRow, sheet.lastColumn})
+        putBytes(out, static_cast<uint32_t>(value), 4);
     putBytes(out, sheet.formulasRead, 1);
     for (const auto& [at, cell] : sheet.cells) {
         putBytes(out, static_cast<uint32_t>(at.first), 4);
@@ -92,6 +94,8 @@ SheetData decodeSheet(AnswerReader& reader)
 {
     SheetData sheet;
     const auto usedRows = static_cast<int>(reader.number(4));
+    const auto lastRow = static_cast<int>(reader.number(4));
+    const auto lastColumn = static_cast<int>(reader.number(4));
     sheet.formulasRead = reader.number(1) != 0;
     while (!reader.empty()) {
         const auto row = static_cast<int>(reader.number(4));
@@ -101,6 +105,9 @@ SheetData decodeSheet(AnswerReader& reader)
         const std::string_view text = reader.text();
         putCell(sheet, row, column, kind, text, number, reader.text());
     }
+    // The sheet's last row and column count the cells the table left out.
+    sheet.lastRow = std::max(sheet.lastRow, lastRow);
+    sheet.lastColumn = std::max(sheet.lastColumn, lastColumn);
     useRow(sheet, usedRows);
     return sheet;
 }
@@ -114,10 +121,12 @@ SheetData decodeSheet(AnswerReader& reader)
     refuse(static_cast<SheetReason>(reason), std::move(value), std::string(reader.text()));
 }
 
-std::string runRead(WorkbookRead read, std::string_view bytes, const std::string& path)
+std::string runRead(WorkbookRead read, std::string_view bytes, const std::string& path, const SheetTable& table)
 {
     try {
-        return encodeSheet(read(bytes, path));
+        SheetData sheet = read(bytes, path);
+        fitTable(sheet, table);
+        return encodeSheet(sheet);
     } catch (const SheetError& e) {
         return encodeRefusal(e.failure());
     } catch (const std::bad_alloc&) {
@@ -202,8 +211,10 @@ private:
 
 // The job whose head came: its bytes received and read, or the reason they could not be taken.
 // Nothing when the program's end closed before the job was whole.
-std::optional<std::string> answerJob(int socket, uint64_t size, WorkbookRead read)
+std::optional<std::string> answerJob(int socket, const uint8_t* head, WorkbookRead read)
 {
+    const SheetTable table {static_cast<int>(getU32(head)), static_cast<int>(getU32(head + 4))};
+    const uint64_t size = getU64(head + 8);
     const JobFile file(size);
     if (file.error() != 0) {
         if (!skipAll(socket, size))
@@ -212,7 +223,7 @@ std::optional<std::string> answerJob(int socket, uint64_t size, WorkbookRead rea
     }
     if (!readAll(socket, file.data(), size))
         return std::nullopt;
-    return runRead(read, file.bytes(), file.path());
+    return runRead(read, file.bytes(), file.path(), table);
 }
 
 }  // namespace
@@ -230,9 +241,11 @@ bool sendAll(int socket, std::string_view bytes)
     return true;
 }
 
-std::string jobHead(size_t bytes)
+std::string jobHead(size_t bytes, const SheetTable& table)
 {
     std::string head;
+    putBytes(head, static_cast<uint32_t>(std::max(table.rows, 0)), 4);
+    putBytes(head, static_cast<uint32_t>(std::max(table.columns, 0)), 4);
     putBytes(head, bytes, 8);
     return head;
 }
@@ -257,10 +270,10 @@ void serveJobs(int socket, WorkbookRead read)
     }
     for (;;) {
         pollfd p {socket, POLLIN, 0};
-        uint8_t head[8];
+        uint8_t head[16];
         if (::poll(&p, 1, kIdleMs) <= 0 || !readAll(socket, reinterpret_cast<char*>(head), sizeof head))
             ::_exit(kIdleExit);
-        const std::optional<std::string> answer = answerJob(socket, getU64(head), read);
+        const std::optional<std::string> answer = answerJob(socket, head, read);
         if (!answer)
             ::_exit(1);
         std::string length;

@@ -20,6 +20,7 @@ namespace {
 using platform::SheetFailure;
 using platform::SheetReason;
 using platform::SheetRefusal;
+using platform::SheetTable;
 using platform::sheet_import::ReaderLimits;
 using platform::sheet_import::SheetError;
 
@@ -29,15 +30,15 @@ ReaderLimits scripted(std::chrono::milliseconds time = std::chrono::seconds(60),
     return {time, memoryBytes, SCRIPTED_READER};
 }
 
-platform::SheetData read(const std::string& job, const ReaderLimits& limits = scripted())
+platform::SheetData read(const std::string& job, const ReaderLimits& limits = scripted(), const SheetTable& table = {})
 {
-    return platform::sheet_import::readContained(job, limits);
+    return platform::sheet_import::readContained(job, table, limits);
 }
 
-SheetFailure refusalOf(const std::string& job, const ReaderLimits& limits = scripted())
+SheetFailure refusalOf(const std::string& job, const ReaderLimits& limits = scripted(), const SheetTable& table = {})
 {
     try {
-        read(job, limits);
+        read(job, limits, table);
     } catch (const SheetError& e) {
         return e.failure();
     }
@@ -85,6 +86,24 @@ TEST(ContainedRead, GivesTheReadersSheetAndHoldsNothingOfTheProgram)
     EXPECT_EQ(read("open 0").at(1, 1)->number, 1) << "its job comes on its standard input";
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+// The sheet comes back as the table it fills takes it: a sheet whose values reach past the table's
+// rows is refused with its last row, and the cells past the table's columns are left out, its last
+// row and column still counting them.
+TEST(ContainedRead, ASheetComesBackAsItsTableTakesIt)
+{
+    const std::string job("fields:x", 8);
+    const platform::SheetData sheet = read(job, scripted(), {3, 2});
+    EXPECT_EQ(sheet.cells.size(), 1u);
+    EXPECT_EQ(sheet.at(3, 2)->formula, "=A1");
+    EXPECT_EQ(sheet.lastRow, 3);
+    EXPECT_EQ(sheet.lastColumn, 16384);
+    EXPECT_EQ(sheet.usedRows, 9);
+
+    const SheetFailure refused = refusalOf(job, scripted(), {2, 16384});
+    EXPECT_EQ(refused.reason, SheetReason::RowsPastTable);
+    EXPECT_EQ(refused.value, "3");
 }
 
 // One reader serves the reads that follow each other; after a refusal, which comes back with its

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using Kind = platform::SheetCell::Kind;
@@ -38,6 +40,17 @@ platform::SheetFailure readFailure(const std::string& path)
     platform::SheetFailure failure;
     EXPECT_FALSE(platform::readFirstSheet(path, &failure).has_value()) << path;
     return failure;
+}
+
+// A figure of this process's /proc/self/status in bytes ("VmRSS", "VmHWM").
+size_t memoryFigure(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(name + ":"))
+            return std::stoull(line.substr(name.size() + 1)) * 1024;
+    ADD_FAILURE() << "no " << name;
+    return 0;
 }
 
 // A compound file's directory entry: its name in UTF-16LE, the name's length and its type.
@@ -194,6 +207,37 @@ TEST(SpreadsheetReader, OdsRepeatsGiveTheirValueInEveryCopyWithinTheSheet)
 
     EXPECT_EQ(readFailure(FIXTURES "/too_many_cells.ods").reason, SheetReason::TooManyCells);
     EXPECT_EQ(readFailure(FIXTURES "/too_much_text.ods").reason, SheetReason::TooMuchText);
+}
+
+// A sheet read into a table costs the program no more than the table, whatever the few bytes of
+// its file expand to: one whose values reach past the table's rows is refused by the reader with
+// its last row, and a wide one comes without the cells past the table's columns. Either would take
+// the program over 100 MB whole; its peak resident memory, reset first, shows what it took.
+TEST(SpreadsheetReader, ASheetReadIntoATableCostsTheProgramOnlyTheTable)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("long.ods"),
+                           testsupport::odsWorkbook("<table:table-row table:number-rows-repeated=\"500000\"><table:table-cell "
+                                                    "office:value-type=\"float\" office:value=\"1\"/></table:table-row>"));
+    testsupport::writeFile(dir.file("wide.ods"),
+                           testsupport::odsWorkbook("<table:table-row table:number-rows-repeated=\"31\"><table:table-cell "
+                                                    "office:value-type=\"float\" office:value=\"1\" "
+                                                    "table:number-columns-repeated=\"16384\"/></table:table-row>"));
+    const platform::SheetTable table {121, 2};
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const size_t before = memoryFigure("VmRSS");
+    ASSERT_LE(memoryFigure("VmHWM"), before + (1u << 20)) << "the peak is reset";
+
+    platform::SheetFailure failure;
+    EXPECT_FALSE(platform::readFirstSheet(dir.file("long.ods"), &failure, table));
+    EXPECT_EQ(failure.reason, SheetReason::RowsPastTable);
+    EXPECT_EQ(failure.value, "500000");
+    const auto wide = platform::readFirstSheet(dir.file("wide.ods"), &failure, table);
+    ASSERT_TRUE(wide) << failure;
+    EXPECT_EQ(wide->cells.size(), 31 * 2u);
+    EXPECT_EQ(wide->lastRow, 31);
+    EXPECT_EQ(wide->lastColumn, 16384);
+    EXPECT_LT(memoryFigure("VmHWM") - before, size_t {16} << 20);
 }
 
 // A workbook saved with a password says so where the file shows it: an .xlsx is then a compound

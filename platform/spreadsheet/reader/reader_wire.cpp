@@ -24,6 +24,8 @@ namespace {
 // (a byte), then each cell: its row and column (32 bits each), its kind (a byte), its number (64
 // bits), its text and its formula. A refusal: its reason (a byte), its value and its system text.
 // Each text is a 32-bit length and the bytes.
+constexpr size_t kSheetHeadBytes = 1 + 3 * 4 + 1;
+constexpr size_t kCellBytes = 2 * 4 + 1 + 8 + 2 * 4;  // and its texts
 
 void putBytes(std::string& out, uint64_t value, size_t width)
 {
@@ -164,6 +166,20 @@ bool skipAll(int fd, size_t size)
     return true;
 }
 
+// Without SIGPIPE: a program that has ended makes the send fail, not the reader end.
+bool sendAll(int socket, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
 // A job's bytes, received into a file in memory. The readers take them as bytes, and libfreexl,
 // which opens a workbook only by its path, takes the same bytes through the file's path: the
 // workbook is read from the file once, by the program, whose checks (a regular file, its size) are
@@ -228,19 +244,6 @@ std::optional<std::string> answerJob(int socket, const uint8_t* head, WorkbookRe
 
 }  // namespace
 
-bool sendAll(int socket, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 std::string jobHead(size_t bytes, const SheetTable& table)
 {
     std::string head;
@@ -248,6 +251,14 @@ std::string jobHead(size_t bytes, const SheetTable& table)
     putBytes(head, static_cast<uint32_t>(std::max(table.columns, 0)), 4);
     putBytes(head, bytes, 8);
     return head;
+}
+
+size_t answerBound(const SheetTable& table)
+{
+    const uint64_t tableCells = uint64_t {static_cast<uint32_t>(std::max(table.rows, 0))} *
+                                static_cast<uint32_t>(std::max(table.columns, 0));
+    const size_t cells = static_cast<size_t>(std::min<uint64_t>(tableCells, kMaxCells));
+    return kSheetHeadBytes + cells * kCellBytes + kMaxTextBytes;
 }
 
 SheetData decodeAnswer(std::string_view answer)

@@ -19,11 +19,11 @@ using WorkbookRead = SheetData (*)(std::string_view bytes, const std::string& pa
 constexpr int kIdleMs = 5000;
 constexpr int kIdleExit = 3;
 
-// Sends all of bytes, without SIGPIPE: a peer that has ended makes the send fail, not the process end.
-bool sendAll(int socket, std::string_view bytes);
-
 // The job's table and length; the file's bytes follow them.
 std::string jobHead(size_t bytes, const SheetTable& table);
+
+// The longest answer a reader within its bounds gives for a sheet read into the table.
+size_t answerBound(const SheetTable& table);
 
 // The answer's sheet; throws SheetError for a refusal, or Damaged for an answer cut short.
 SheetData decodeAnswer(std::string_view answer);

@@ -143,8 +143,22 @@ TEST(ContainedRead, AReaderEndedIdleIsReapedWithoutAnotherRead)
     EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
+// A reader that stops reading its job holds the program no longer than one that never answers:
+// the job, far larger than the socket holds, is sent under the same time limit.
+TEST(ContainedRead, AJobTheReaderDoesNotReadEndsAtTheTimeLimit)
+{
+    testsupport::TempDir dir;
+    const std::string program = dir.file("reader_not_reading");
+    ASSERT_EQ(::symlink(SCRIPTED_READER, program.c_str()), 0);
+    ReaderLimits limits = scripted(std::chrono::milliseconds(300));
+    limits.program = program;
+    const SheetFailure failure = refusalOf(std::string(size_t {16} << 20, 'x'), limits);
+    EXPECT_EQ(failure.reason, SheetReason::TakesTooLong);
+}
+
 // A reader that grows past its memory, outlasts its time, is killed or crashes only ends, which
-// the program hears of as a refusal of its own kind. The memory is watched by the reader's
+// the program hears of as a refusal of its own kind; so does one that announces an answer longer
+// than a sheet of the table could be, which the program refuses before taking any of it. The memory is watched by the reader's
 // resident size, which the sanitizers' reserved address space does not count.
 TEST(ContainedRead, AReaderPastItsLimitsOrEndedIsARefusal)
 {
@@ -158,6 +172,7 @@ TEST(ContainedRead, AReaderPastItsLimitsOrEndedIsARefusal)
         {"hang", scripted(std::chrono::milliseconds(300)), SheetReason::TakesTooLong, SheetRefusal::NotAWorkbook},
         {"killed", scripted(), SheetReason::ReaderInterrupted, SheetRefusal::Interrupted},
         {"crash", scripted(), SheetReason::Damaged, SheetRefusal::NotAWorkbook},
+        {"overlong", scripted(), SheetReason::Damaged, SheetRefusal::NotAWorkbook},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.job);

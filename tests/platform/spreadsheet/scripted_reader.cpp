@@ -1,7 +1,10 @@
 // A reader program for the contained read's tests: each job's bytes name what the read does, so
-// the tests can make a reader that answers, refuses, grows, hangs or ends.
+// the tests can make a reader that answers, refuses, grows, hangs or ends. Started under a name
+// ending in "_not_reading", it never reads a job.
 #include "platform/spreadsheet/reader/reader_wire.h"
 #include "platform/spreadsheet/reader/sheet_import.h"
+
+#include "platform/byte_order.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +27,12 @@ SheetData oneNumber(double number)
     SheetData sheet;
     si::putCell(sheet, 1, 1, {SheetCell::Kind::Number, {}, number, {}});
     return sheet;
+}
+
+[[noreturn]] void hang()
+{
+    for (;;)
+        ::pause();
 }
 
 SheetData scriptedRead(std::string_view job, const std::string& path)
@@ -60,10 +69,14 @@ SheetData scriptedRead(std::string_view job, const std::string& path)
             std::memset(blocks.back(), 1, 1 << 20);
         }
     }
-    if (job == "hang") {
-        for (;;)
-            ::pause();
+    if (job == "overlong") {  // announces an answer longer than any sheet, then hangs
+        uint8_t length[8];
+        platform::putU64(length, uint64_t {1} << 40);
+        [[maybe_unused]] const ssize_t sent = ::write(STDIN_FILENO, length, sizeof length);
+        hang();
     }
+    if (job == "hang")
+        hang();
     if (job == "killed")
         ::raise(SIGKILL);
     std::abort();  // a crash
@@ -71,4 +84,9 @@ SheetData scriptedRead(std::string_view job, const std::string& path)
 
 }  // namespace
 
-int main() { si::serveJobs(STDIN_FILENO, &scriptedRead); }
+int main(int, char** argv)
+{
+    if (std::string_view(argv[0]).ends_with("_not_reading"))
+        hang();
+    si::serveJobs(STDIN_FILENO, &scriptedRead);
+}

@@ -21,7 +21,7 @@ constexpr size_t kHeaderBytes = 512;
 // the directory's among them, is 512 or 4096 bytes after it, so each entry starts at a multiple of
 // 128 bytes in the file: every such place is looked at, rather than following the file's sector
 // chains, whose numbers a damaged file may make up. Only a file made to do so holds such an entry
-// in a stream's data, and at worst it is then told as protected.
+// in a stream's data, and at worst it is then told as protected, or as a damaged .xls.
 bool holdsStream(std::string_view file, std::u16string_view name)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/contained_read.h"
 
+#include "platform/spreadsheet/child_watch.h"
 #include "platform/spreadsheet/reader/reader_wire.h"
 #include "platform/spreadsheet/reader/sheet_import.h"
 
@@ -17,13 +18,14 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform::sheet_import {
 
 namespace {
 
-// How often the program looks at the reader's memory while it waits for the answer.
+// How often the program looks at the reader's memory while the job is sent and answered.
 constexpr auto kWatchInterval = std::chrono::milliseconds(10);
 
 // A process's resident memory from /proc, where the system offers it.
@@ -57,9 +59,9 @@ std::string readerBeside()
 // The reader that reads workbooks, started at the first read and kept for the next, so a read
 // does not pay for starting a program.
 struct Reader {
-    pid_t pid = -1;
     int socket = -1;
     std::string program;
+    std::optional<ChildWatch> process;  // none while no reader runs
 };
 
 // Its end of the socket is its standard input and its output goes nowhere; no other descriptor of
@@ -104,17 +106,26 @@ Reader startReader(const std::string& program)
         ::close(fds[0]);
         refuse(SheetReason::ReaderNotStarted, program, std::strerror(error));
     }
-    return {pid, fds[0], program};
+    try {
+        return {fds[0], program, ChildWatch(pid)};
+    } catch (const std::system_error& e) {
+        ::close(fds[0]);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        refuse(SheetReason::ReaderNotStarted, program, e.what());
+    }
 }
 
+// Closes the program's end and returns the reader's wait status once it has ended; kill ends it
+// first.
 int reap(Reader& reader, bool kill)
 {
     ::close(reader.socket);
     if (kill)
-        ::kill(reader.pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(reader.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+        reader.process->kill();
+    const int status = reader.process->status();
     reader = {};
     return status;
 }
@@ -135,76 +146,96 @@ Reader worker;
 // The waiting reader of that program, or a new one when it has ended (and is reaped by now).
 void ensureWorker(const std::string& program)
 {
-    if (worker.pid > 0 && worker.program != program)
+    if (worker.process && (worker.program != program || worker.process->ended()))
         reap(worker, true);
-    int status = 0;
-    if (worker.pid > 0 && ::waitpid(worker.pid, &status, WNOHANG) != 0) {
-        ::close(worker.socket);
-        worker = {};
-    }
-    if (worker.pid <= 0)
+    if (!worker.process)
         worker = startReader(program);
 }
 
 enum class Wait { Answered, TimeUp, MemoryUp, Ended, Broken };
 
-// The reader's answer to its job, read while the program watches its time and its resident
-// memory against what it had when the job came: a resident-size watch rather than an
-// address-space limit, which the sanitizers' reserved shadow memory would breach.
-Wait readAnswer(const ReaderLimits& limits, size_t residentAtStart, std::string& out)
+// Sends the job (its parts in order) and reads the reader's answer under one time limit, while the
+// program watches the reader's resident memory against what it had when the job came: a
+// resident-size watch rather than an address-space limit, which the sanitizers' reserved shadow
+// memory would breach. Neither the send nor the read blocks, so a reader that stops reading its
+// job is ended like one that never answers; an answer longer than bound is refused by its length,
+// before any of it is kept.
+Wait exchange(std::initializer_list<std::string_view> job, size_t bound, const ReaderLimits& limits, std::string& answer)
 {
     const auto deadline = std::chrono::steady_clock::now() + limits.time;
+    const size_t residentAtStart = residentBytes(worker.process->pid()).value_or(0);
     auto nextWatch = std::chrono::steady_clock::now() + kWatchInterval;
-    std::string received;
+    auto part = job.begin();
+    std::string_view unsent;
+    std::string received;  // the answer's length, then the answer
     char buffer[65536];
     for (;;) {
+        while (unsent.empty() && part != job.end())
+            unsent = *part++;
+        const bool sending = !unsent.empty();
         if (received.size() >= 8) {
             const uint64_t length = getU64(reinterpret_cast<const uint8_t*>(received.data()));
+            if (length > bound || received.size() - 8 > length)
+                return Wait::Broken;
             if (received.size() - 8 == length) {
-                out = received.substr(8);
+                if (sending)
+                    return Wait::Broken;  // answered before its job was whole
+                received.erase(0, 8);
+                answer = std::move(received);
                 return Wait::Answered;
             }
-            if (received.size() - 8 > length)
-                return Wait::Broken;
+            received.reserve(8 + length);
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             return Wait::TimeUp;
         if (now >= nextWatch) {
-            const std::optional<size_t> resident = residentBytes(worker.pid);
+            const std::optional<size_t> resident = residentBytes(worker.process->pid());
             if (resident && *resident > residentAtStart + limits.memoryBytes)
                 return Wait::MemoryUp;
             nextWatch = now + kWatchInterval;
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::min(deadline, nextWatch) - now);
-        pollfd p {worker.socket, POLLIN, 0};
+        pollfd p {worker.socket, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
         const int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
         if (ready < 0 && errno != EINTR)
             return Wait::Broken;
         if (ready <= 0)
             continue;
-        const ssize_t n = ::read(worker.socket, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return Wait::Ended;
-        received.append(buffer, static_cast<size_t>(n));
+        if (sending && (p.revents & POLLOUT)) {
+            const ssize_t n = ::send(worker.socket, unsent.data(), unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                unsent.remove_prefix(static_cast<size_t>(n));
+            } else if (errno != EAGAIN && errno != EINTR) {
+                // The reader has ended, or is ending: nothing more goes to it, and its end shows
+                // where its answer would come.
+                unsent = {};
+                part = job.end();
+            }
+        }
+        if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = ::recv(worker.socket, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (n <= 0)
+                return Wait::Ended;
+            received.append(buffer, static_cast<size_t>(n));
+        }
     }
 }
 
 }  // namespace
 
-SheetData readContained(std::string_view bytes, const std::string& path, const ReaderLimits& limits)
+SheetData readContained(std::string_view bytes, const SheetTable& table, const ReaderLimits& limits)
 {
     const std::lock_guard lock(workerMutex);
     const std::string program = limits.program.empty() ? readerBeside() : limits.program;
+    const std::string head = jobHead(bytes.size(), table);
     // A waiting reader may have stopped waiting just as its job came: the job goes to a new one.
     for (int attempt = 0;; ++attempt) {
         ensureWorker(program);
-        const size_t residentAtStart = residentBytes(worker.pid).value_or(0);
-        const bool sent = sendAll(worker.socket, jobHead(bytes.size(), path)) && sendAll(worker.socket, bytes);
         std::string answer;
-        const Wait wait = sent ? readAnswer(limits, residentAtStart, answer) : Wait::Ended;
+        const Wait wait = exchange({head, bytes}, answerBound(table), limits, answer);
         if (wait == Wait::Answered) {
             if (answer.starts_with('E'))
                 reap(worker, false);  // it ends after a refusal

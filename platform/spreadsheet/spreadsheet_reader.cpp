@@ -32,14 +32,14 @@ SheetReason reasonOf(FileRefusal refusal)
 
 }  // namespace
 
-std::optional<SheetData> readFirstSheet(const std::string& path, SheetFailure* failure)
+std::optional<SheetData> readFirstSheet(const std::string& path, SheetFailure* failure, const SheetTable& table)
 {
     FileRefusal fileRefusal {};
     const std::optional<std::string> bytes = readRegularFile(path, kMaxWorkbookBytes, &fileRefusal);
     try {
         if (!bytes)
             sheet_import::refuse(reasonOf(fileRefusal));
-        return sheet_import::readContained(*bytes, path);
+        return sheet_import::readContained(*bytes, table);
     } catch (const sheet_import::SheetError& e) {
         if (failure)
             *failure = e.failure();

@@ -120,7 +120,7 @@ TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
     bench.dialogs.clear();
     bench.dialogs.pushText(QString::fromStdString(writeFarDownWorkbook(bench.dir.file("far.xlsx"))));
     e.column(0).table->menuImp->trigger();
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Лист занимает строк: 1048576, а таблица вмещает не более 961."});
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"Лист книги far.xlsx занимает строк: 1048576, а таблица вмещает не более 961."});
     EXPECT_EQ(e.grid(0).LastRow(), 961);
 }
 

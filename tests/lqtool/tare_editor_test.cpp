@@ -205,7 +205,7 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
         {bench.dir.file("xfe.xlsx"), "Файл xfe.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\n"
                                      "Ссылка на ячейку (XFE2) лежит за последним столбцом листа, XFD."},
         {bench.dir.file("none.xlsx"), "Не удаётся прочитать файл none.xlsx.\nФайл не существует."},
-        {writeFarDownWorkbook(bench.dir.file("far.xlsx")), "Лист занимает строк: 1048576, а таблица вмещает не более 121."},
+        {writeFarDownWorkbook(bench.dir.file("far.xlsx")), "Лист книги far.xlsx занимает строк: 1048576, а таблица вмещает не более 121."},
     };
     for (const auto& [file, message] : refused) {
         bench.dialogs.clear();

@@ -125,9 +125,9 @@ std::string xlsxWorkbook(const std::string& sheetData, const std::string& shared
     return storedZip(xlsxParts(sheetData, sharedStrings, workbookPr));
 }
 
-std::string odsWorkbook(const std::string& tableRows)
+std::string odsWorkbook(const std::string& tableRows, const std::string& manifestEntries)
 {
-    return storedZip({
+    ZipEntries entries {
         {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
         {"content.xml",
          std::string(kXmlHead) +
@@ -137,7 +137,14 @@ std::string odsWorkbook(const std::string& tableRows)
              "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" office:version=\"1.3\">"
              "<office:body><office:spreadsheet><table:table table:name=\"Sheet1\">" +
              tableRows + "</table:table></office:spreadsheet></office:body></office:document-content>"},
-    });
+    };
+    if (!manifestEntries.empty())
+        entries.push_back({"META-INF/manifest.xml",
+                           std::string(kXmlHead) +
+                               "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+                               "manifest:version=\"1.3\">" +
+                               manifestEntries + "</manifest:manifest>"});
+    return storedZip(entries);
 }
 
 }  // namespace testsupport

@@ -18,6 +18,7 @@ constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:of
 constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr std::string_view kCalcExtNs = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
+constexpr std::string_view kManifestNs = "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";
 
 // The most spaces one text:s element puts into a cell.
 constexpr int64_t kMaxSpaces = 1024;
@@ -255,10 +256,33 @@ private:
     int paragraphs_ = 0;
 };
 
+// Whether the package's manifest gives any part encryption data: a document saved with a password
+// keeps its parts encrypted, and its content would read as damaged XML.
+class ManifestReader : public orcus::sax_ns_handler {
+public:
+    void start_element(const orcus::sax_ns_parser_element& e)
+    {
+        encrypted = encrypted || (isIn(e.ns, kManifestNs) && e.name == "encryption-data");
+    }
+    void end_element(const orcus::sax_ns_parser_element&) {}
+    void characters(std::string_view, bool) {}
+    void attribute(std::string_view, std::string_view) {}
+    void attribute(const orcus::sax_ns_parser_attribute&) {}
+
+    bool encrypted = false;
+};
+
 }  // namespace
 
 SheetData readOds(const ZipParts& parts)
 {
+    constexpr std::string_view kManifest = "META-INF/manifest.xml";
+    if (parts.has(kManifest)) {
+        ManifestReader manifest;
+        parseXmlPart(parts.read(kManifest), manifest);
+        if (manifest.encrypted)
+            refuse(SheetReason::PasswordProtected);
+    }
     if (!parts.has("content.xml"))
         refuse(SheetReason::MissingPart, "content.xml");
     SheetData sheet;

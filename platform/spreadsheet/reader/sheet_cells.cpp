@@ -19,6 +19,7 @@ SheetRefusal SheetFailure::refusal() const
     case SheetReason::FileNotOpened:
     case SheetReason::FileNotRegular:
     case SheetReason::FileReadFailed:
+    case SheetReason::PasswordProtected:
         return SheetRefusal::CannotRead;
     case SheetReason::ReaderNotStarted:
         return SheetRefusal::NoReader;
@@ -32,6 +33,7 @@ SheetRefusal SheetFailure::refusal() const
     case SheetReason::CellTooLong:
     case SheetReason::TooManyCells:
     case SheetReason::TooMuchText:
+    case SheetReason::RowsPastTable:
         return SheetRefusal::TooLarge;
     default:
         return SheetRefusal::NotAWorkbook;
@@ -196,5 +198,19 @@ void putCell(SheetData& sheet, int row, int column, const SheetCell& cell)
 }
 
 void useRow(SheetData& sheet, int row) { sheet.usedRows = std::max(sheet.usedRows, row); }
+
+void fitTable(SheetData& sheet, const SheetTable& table)
+{
+    if (sheet.lastRow > table.rows)
+        refuse(SheetReason::RowsPastTable, std::to_string(sheet.lastRow));
+    for (auto it = sheet.cells.begin(); it != sheet.cells.end();) {
+        if (it->first.second <= table.columns) {
+            ++it;
+            continue;
+        }
+        sheet.textBytes -= it->second.text.size() + it->second.formula.size();
+        it = sheet.cells.erase(it);
+    }
+}
 
 }  // namespace platform::sheet_import

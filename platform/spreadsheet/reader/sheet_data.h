@@ -39,6 +39,15 @@ struct SheetData {
     const SheetCell* at(int row, int column) const;
 };
 
+// The table a sheet is read into, from A1: a sheet whose values reach past its rows is refused
+// (RowsPastTable), and the cells past its columns are left out, the sheet's last row and column
+// still counting them; so what comes back of a sheet is bounded by the table it fills. By default
+// the whole sheet.
+struct SheetTable {
+    int rows = 1048576;
+    int columns = 16384;
+};
+
 // What a refusal means to the fitter, each reason belonging to one.
 enum class SheetRefusal : uint8_t {
     CannotRead,    // missing, not a regular file, no rights, a failed read
@@ -90,8 +99,10 @@ enum class SheetReason : uint8_t {
     TooMuchText,
     XlsUnreadable,       // value: libfreexl's status
     XlsPastSheet,        // the .xls sheet's dimensions lie past a sheet's
+    PasswordProtected,   // saved with a password, so its parts are encrypted
+    RowsPastTable,       // value: the sheet's last row that holds a value, past the table's rows
 };
-constexpr int kSheetReasonCount = static_cast<int>(SheetReason::XlsPastSheet) + 1;
+constexpr int kSheetReasonCount = static_cast<int>(SheetReason::RowsPastTable) + 1;
 
 // A refused workbook: the reason and its value, and where a system or library said why in its
 // own words (errno's text, the XML parser's message), those words as they are.

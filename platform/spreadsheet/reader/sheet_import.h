@@ -22,6 +22,7 @@ constexpr size_t kMaxCellTextBytes = 1u << 20;      // one cell's text or formul
 constexpr int kMaxXmlDepth = 256;                   // elements open at once in one XML part
 constexpr int kSheetRows = 1048576;
 constexpr int kSheetColumns = 16384;
+static_assert(SheetTable {}.rows == kSheetRows && SheetTable {}.columns == kSheetColumns);
 
 // A refusal, thrown by the readers and carried out of the reader program.
 class SheetError {
@@ -58,6 +59,9 @@ void putCell(SheetData& sheet, int row, int column, SheetCell::Kind kind, std::s
 void putCell(SheetData& sheet, int row, int column, const SheetCell& cell);
 // The used range reaches row at least.
 void useRow(SheetData& sheet, int row);
+// The sheet as the table takes it: refused when its values reach past the table's rows, the cells
+// past its columns left out.
+void fitTable(SheetData& sheet, const SheetTable& table);
 
 // The parts of a zip workbook by their names, read through liborcus' archive once the sizes the
 // archive declares are checked.
@@ -82,5 +86,8 @@ SheetData readZipWorkbook(std::string_view bytes);
 SheetData readOds(const ZipParts& parts);
 SheetData readXlsx(const ZipParts& parts);
 SheetData readXls(const std::string& path);
+// Whether a compound file (the container of .xls) holds an encrypted OOXML package: an .xlsx saved
+// with a password.
+bool isEncryptedPackage(std::string_view bytes);
 
 }  // namespace platform::sheet_import

@@ -63,6 +63,9 @@ constexpr ReasonText kReasonTexts[] = {
     {SheetReason::XlsUnreadable, "msg_sheet_xls_unreadable",
      "Книга .xls повреждена или неизвестной версии (код ошибки libfreexl %s)."},
     {SheetReason::XlsPastSheet, "msg_sheet_xls_past_sheet", "Размеры листа книги .xls выходят за пределы листа."},
+    {SheetReason::PasswordProtected, "msg_sheet_password_protected",
+     "Книга защищена паролем: сохраните её без пароля и повторите импорт."},
+    {SheetReason::RowsPastTable, "msg_sheet_rows_past_table", "Лист занимает строк: %s, больше, чем вмещает таблица."},
 };
 
 // Each reason's text stands at its number, so none is left without one.

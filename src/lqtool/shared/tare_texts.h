@@ -26,7 +26,7 @@ struct TareTexts {
     std::string msg_import_rows_dropped = "Строк без числа литров или кода: %d. Эти строки не будут сохранены.";
     std::string msg_import_xls_formulas =
         "Ячейки с формулами в файле .xls читаются пустыми: сохраните его как .xlsx или .ods.";
-    std::string msg_import_too_many_rows = "Лист занимает строк: %d, а таблица вмещает не более %d.";
+    std::string msg_import_too_many_rows = "Лист книги %s занимает строк: %d, а таблица вмещает не более %d.";
     std::string sg_tare_column0 = "№";
     std::string sg_tare_column1 = "Литры";
     std::string sg_tare_column2 = "Код";

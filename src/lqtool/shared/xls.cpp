@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <climits>
 #include <clocale>
 #include <cstring>
 
@@ -152,20 +153,31 @@ bool SaveAsExcelFile(const CellTable& grid, const std::string& sheetName, const 
 
 bool Xls_To_StringGrid(CellTable& grid, const std::string& fileName, size_t maxRows, SheetImport* import)
 {
+    // The reader keeps to the grid's rows and columns, so a sheet of millions of cells costs the
+    // program no more than the grid it fills.
+    const int columns = grid.empty() ? 0 : static_cast<int>(grid[0].size()) - 1;
+    const platform::SheetTable table {static_cast<int>(std::min<size_t>(maxRows, INT_MAX)), columns};
     platform::SheetFailure failure;
-    const std::optional<platform::SheetData> sheet = platform::readFirstSheet(fileName, &failure);
-    if (!sheet) {
-        if (import)
+    const std::optional<platform::SheetData> sheet = platform::readFirstSheet(fileName, &failure, table);
+    if (sheet)
+        return SheetToStringGrid(grid, *sheet, maxRows, import);
+    if (import) {
+        int sheetRows = 0;
+        const std::string& rows = failure.value;
+        if (failure.reason == platform::SheetReason::RowsPastTable &&
+            std::from_chars(rows.data(), rows.data() + rows.size(), sheetRows).ec == std::errc())
+            *import = {std::nullopt, sheetRows, sheetRows};
+        else
             *import = {failure};
-        return false;
     }
-    return SheetToStringGrid(grid, *sheet, maxRows, import);
+    return false;
 }
 
 bool SheetToStringGrid(CellTable& grid, const platform::SheetData& sheet, size_t maxRows, SheetImport* import)
 {
     const auto inSheet = [](const std::pair<int, int>& at) { return at.first >= 1 && at.second >= 1; };
-    int lastRow = 0;
+    // The sheet's last row counts cells left out of it, as past the grid's columns.
+    int lastRow = std::max(sheet.lastRow, 0);
     for (const auto& entry : sheet.cells)
         if (inSheet(entry.first))
             lastRow = std::max(lastRow, entry.first.first);

@@ -31,6 +31,8 @@ TEST(SheetTexts, WordsEachRefusalInTheInterfacesLanguage)
          "Книга t.xlsx не прочитана: не удаётся запустить программу чтения книг.\n"
          "Программа чтения книг: /opt/bin/workbook_reader.\nNo such file or directory"},
         {{SheetReason::FileMissing, {}, {}}, "Не удаётся прочитать файл t.xlsx.\nФайл не существует."},
+        {{SheetReason::PasswordProtected, {}, {}},
+         "Не удаётся прочитать файл t.xlsx.\nКнига защищена паролем: сохраните её без пароля и повторите импорт."},
         {{SheetReason::XlsUnreadable, "-8", {}},
          "Файл t.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\n"
          "Книга .xls повреждена или неизвестной версии (код ошибки libfreexl -8)."},

@@ -190,18 +190,24 @@ TEST(Xls, AFileThatCannotBeReadOrWrittenLeavesEverythingAsItWas)
 }
 
 // Beside the grid an import tells the sheet's used range, which reaches rows of formulas alone
-// (an .xls by its dimensions), whether formulas were read, and why a file was refused.
+// (an .xls by its dimensions), whether formulas were read, and why a file was refused. Rows whose
+// values all lie past the grid's columns, which the reader leaves out, still count as rows.
 TEST(Xls, TellsTheUsedRowsWhetherFormulasWereReadAndWhyAFileWasRefused)
 {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("formulas.xlsx"),
                            testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\"><v>10</v></c></row>"
                                                      "<row r=\"5\"><c r=\"B5\"><f>A1*2</f></c></row>"));
+    testsupport::writeFile(dir.file("notes.xlsx"),
+                           testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\"><v>10</v></c></row>"
+                                                     "<row r=\"4\"><c r=\"E4\"><v>5</v></c></row>"));
     const struct {
         std::string path;
         int sheetRows, usedRows;
         bool formulasRead;
-    } cases[] = {{FIXTURES "/formula_rows.xls", 3, 4, false}, {dir.file("formulas.xlsx"), 1, 5, true}};
+    } cases[] = {{FIXTURES "/formula_rows.xls", 3, 4, false},
+                 {dir.file("formulas.xlsx"), 1, 5, true},
+                 {dir.file("notes.xlsx"), 4, 4, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         CellTable grid {{"", "", ""}};
@@ -222,7 +228,8 @@ TEST(Xls, TellsTheUsedRowsWhetherFormulasWereReadAndWhyAFileWasRefused)
 }
 
 // Whatever a sheet holds, the grid takes its cells from row and column 1 on and is never sized
-// by more than they reach: a cell at a row below 1 or past the limit cannot index it.
+// by more than they or the sheet's last row reach within the limit: a cell at a row below 1 or
+// past the limit cannot index it.
 TEST(Xls, AGridTakesOnlyTheCellsWithinTheSheetWhateverItsLastRowSays)
 {
     platform::SheetData sheet;

@@ -1,12 +1,17 @@
 // A reader program for the contained read's tests: each job's bytes name what the read does, so
-// the tests can make a reader that answers, refuses, grows, hangs or ends.
+// the tests can make a reader that answers, refuses, grows, hangs or ends. Started under a name
+// ending in "_not_reading", it never reads a job.
 #include "platform/spreadsheet/reader/reader_wire.h"
 #include "platform/spreadsheet/reader/sheet_import.h"
+
+#include "platform/byte_order.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,12 +29,20 @@ SheetData oneNumber(double number)
     return sheet;
 }
 
+[[noreturn]] void hang()
+{
+    for (;;)
+        ::pause();
+}
+
 SheetData scriptedRead(std::string_view job, const std::string& path)
 {
-    if (job.starts_with("fields:")) {  // every field of a cell and of the sheet, with the job's own
+    if (job.starts_with("fields:")) {  // every field of a cell and of the sheet, the text read from path
+        std::ifstream file(path, std::ios::binary);
+        const std::string text {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         SheetData sheet;
         si::putCell(sheet, 3, 2, {SheetCell::Kind::Number, {}, 1e-310, "=A1"});
-        si::putCell(sheet, 1, 16384, {SheetCell::Kind::Text, path + ":" + std::string(job.substr(7)), 0, {}});
+        si::putCell(sheet, 1, 16384, {SheetCell::Kind::Text, text, 0, {}});
         si::useRow(sheet, 9);
         sheet.formulasRead = false;
         return sheet;
@@ -56,10 +69,14 @@ SheetData scriptedRead(std::string_view job, const std::string& path)
             std::memset(blocks.back(), 1, 1 << 20);
         }
     }
-    if (job == "hang") {
-        for (;;)
-            ::pause();
+    if (job == "overlong") {  // announces an answer longer than any sheet, then hangs
+        uint8_t length[8];
+        platform::putU64(length, uint64_t {1} << 40);
+        [[maybe_unused]] const ssize_t sent = ::write(STDIN_FILENO, length, sizeof length);
+        hang();
     }
+    if (job == "hang")
+        hang();
     if (job == "killed")
         ::raise(SIGKILL);
     std::abort();  // a crash
@@ -67,4 +84,9 @@ SheetData scriptedRead(std::string_view job, const std::string& path)
 
 }  // namespace
 
-int main() { si::serveJobs(STDIN_FILENO, &scriptedRead); }
+int main(int, char** argv)
+{
+    if (std::string_view(argv[0]).ends_with("_not_reading"))
+        hang();
+    si::serveJobs(STDIN_FILENO, &scriptedRead);
+}

@@ -2,9 +2,12 @@
 
 #include "platform/spreadsheet/spreadsheet_writer.h"
 #include "tests/support/sheet_failure.h"
+#include "tests/support/stored_zip.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -37,6 +40,40 @@ platform::SheetFailure readFailure(const std::string& path)
     platform::SheetFailure failure;
     EXPECT_FALSE(platform::readFirstSheet(path, &failure).has_value()) << path;
     return failure;
+}
+
+// A figure of this process's /proc/self/status in bytes ("VmRSS", "VmHWM").
+size_t memoryFigure(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(name + ":"))
+            return std::stoull(line.substr(name.size() + 1)) * 1024;
+    ADD_FAILURE() << "no " << name;
+    return 0;
+}
+
+// A compound file's directory entry: its name in UTF-16LE, the name's length and its type.
+std::string directoryEntry(std::u16string_view name, char type)
+{
+    std::string entry(128, '\0');
+    for (size_t i = 0; i < name.size(); ++i) {
+        entry[2 * i] = static_cast<char>(name[i] & 0xFF);
+        entry[2 * i + 1] = static_cast<char>(name[i] >> 8);
+    }
+    entry[64] = static_cast<char>((name.size() + 1) * 2);
+    entry[66] = type;
+    return entry;
+}
+
+// An .xlsx saved with a password, as far as the reader looks: a compound file's header and its
+// directory, whose streams hold the encryption's description and the encrypted package.
+std::string encryptedPackage()
+{
+    std::string header(512, '\0');
+    header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    return header + directoryEntry(u"Root Entry", 5) + directoryEntry(u"EncryptionInfo", 2) +
+           directoryEntry(u"EncryptedPackage", 2) + directoryEntry(u"", 0);
 }
 
 }  // namespace
@@ -170,6 +207,79 @@ TEST(SpreadsheetReader, OdsRepeatsGiveTheirValueInEveryCopyWithinTheSheet)
 
     EXPECT_EQ(readFailure(FIXTURES "/too_many_cells.ods").reason, SheetReason::TooManyCells);
     EXPECT_EQ(readFailure(FIXTURES "/too_much_text.ods").reason, SheetReason::TooMuchText);
+}
+
+// A sheet read into a table costs the program no more than the table, whatever the few bytes of
+// its file expand to: one whose values reach past the table's rows is refused by the reader with
+// its last row, and a wide one comes without the cells past the table's columns. Either would take
+// the program over 100 MB whole; its peak resident memory, reset first, shows what it took.
+TEST(SpreadsheetReader, ASheetReadIntoATableCostsTheProgramOnlyTheTable)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("long.ods"),
+                           testsupport::odsWorkbook("<table:table-row table:number-rows-repeated=\"500000\"><table:table-cell "
+                                                    "office:value-type=\"float\" office:value=\"1\"/></table:table-row>"));
+    testsupport::writeFile(dir.file("wide.ods"),
+                           testsupport::odsWorkbook("<table:table-row table:number-rows-repeated=\"31\"><table:table-cell "
+                                                    "office:value-type=\"float\" office:value=\"1\" "
+                                                    "table:number-columns-repeated=\"16384\"/></table:table-row>"));
+    const platform::SheetTable table {121, 2};
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const size_t before = memoryFigure("VmRSS");
+    ASSERT_LE(memoryFigure("VmHWM"), before + (1u << 20)) << "the peak is reset";
+
+    platform::SheetFailure failure;
+    EXPECT_FALSE(platform::readFirstSheet(dir.file("long.ods"), &failure, table));
+    EXPECT_EQ(failure.reason, SheetReason::RowsPastTable);
+    EXPECT_EQ(failure.value, "500000");
+    const auto wide = platform::readFirstSheet(dir.file("wide.ods"), &failure, table);
+    ASSERT_TRUE(wide) << failure;
+    EXPECT_EQ(wide->cells.size(), 31 * 2u);
+    EXPECT_EQ(wide->lastRow, 31);
+    EXPECT_EQ(wide->lastColumn, 16384);
+    EXPECT_LT(memoryFigure("VmHWM") - before, size_t {16} << 20);
+}
+
+// A workbook saved with a password says so where the file shows it: an .xlsx is then a compound
+// file, as an .xls is, holding an "EncryptionInfo" stream; an .ods gives its parts encryption data
+// in its manifest. An .xls holding such a stream beside its "Workbook" (an embedded protected
+// document) and an .ods whose manifest gives no part encryption data are read.
+TEST(SpreadsheetReader, APasswordProtectedWorkbookIsToldAsSuch)
+{
+    std::string xlsWithEncryptionInfo = testsupport::readFile(FIXTURES "/sheet.xls");
+    constexpr size_t kUnusedEntryAt = 0x1500;  // in the fixture's directory
+    xlsWithEncryptionInfo.replace(kUnusedEntryAt, 128, directoryEntry(u"EncryptionInfo", 2));
+    const std::string rows = "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row>";
+    const std::string part = "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">";
+    const std::string encryptionData =
+        "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AAAA\">"
+        "<manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" manifest:initialisation-vector=\"AAAA\"/>"
+        "</manifest:encryption-data>";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool isProtected;
+    } cases[] = {
+        {"an encrypted .xlsx", encryptedPackage(), true},
+        {"an .ods with encrypted parts", testsupport::odsWorkbook(rows, part + encryptionData + "</manifest:file-entry>"), true},
+        {"an .xls with an EncryptionInfo stream", xlsWithEncryptionInfo, false},
+        {"an .ods with a manifest", testsupport::odsWorkbook(rows, part + "</manifest:file-entry>"), false},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeFile(dir.file("book"), c.bytes);
+        platform::SheetFailure failure;
+        const auto sheet = platform::readFirstSheet(dir.file("book"), &failure);
+        if (c.isProtected) {
+            ASSERT_FALSE(sheet);
+            EXPECT_EQ(failure.reason, SheetReason::PasswordProtected);
+            EXPECT_EQ(failure.refusal(), platform::SheetRefusal::CannotRead);
+        } else {
+            ASSERT_TRUE(sheet) << failure;
+            EXPECT_NE(sheet->at(1, 1), nullptr);
+        }
+    }
 }
 
 TEST(SpreadsheetReader, AnEmptySheetHasNoLastCell)

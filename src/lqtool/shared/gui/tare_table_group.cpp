@@ -35,7 +35,7 @@ std::string importFailure(const TareTexts& texts, const std::string& file, size_
 {
     if (import.failure)
         return texts.sheet.Refusal(file, *import.failure);
-    return FormatText(texts.msg_import_too_many_rows, {import.sheetRows, static_cast<long long>(maxRows)});
+    return FormatText(texts.msg_import_too_many_rows, {file, import.sheetRows, static_cast<long long>(maxRows)});
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzinput::fail("the sheet keeps within the reader's bounds");
     for (const auto& entry : sheet.cells) {
         const auto [row, column] = entry.first;
-        if (row < 1 || column < 1 || row > sheet.lastRow || column > sheet.lastColumn || row > si::kSheetRows ||
-            column > si::kSheetColumns)
+        if (row < 1 || column < 1 || row > sheet.lastRow || column > sheet.lastColumn || row > platform::kSheetRows ||
+            column > platform::kSheetColumns)
             fuzzinput::fail("every cell lies within the sheet and its last row and column");
     }
     return 0;

@@ -48,6 +48,42 @@ void cutLineAtWrite(Lq20Bench& lq, testsupport::ScriptedDialogs& dialogs, const 
     dialogs.onRequest([&lq](const platform::DialogRequest&) { lq.sim.faults().add({sim::FaultKind::Silence, -1, -1}); });
 }
 
+// A device holding hundredPoints() with its table output on, the form connected to it and its tank
+// page read.
+bool openOnTankPage(Lq20Bench& lq, FormBench& bench)
+{
+    lq.device().withState([](sim::Lq20Device::State& s) {
+        s.hubData = hundredPoints();
+        s.flags2 = 0x08;
+    });
+    writeFile(bench.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=1\n");
+    TForm1& f = bench.show();
+    f.BtnOpen->click();
+    if (!waitUntil([&] { return f.EditLQ20_v100_SN->text() == "004321"; }))
+        return false;
+    f.PageControl1->setCurrentIndex(TForm1::PageTare);
+    return waitUntil([&] { return !f.pageLocked(); });
+}
+
+// The poll found the line dead and handed over to the link check, which asks for the device's
+// information until it answers.
+bool linkChecked(Lq20Bench& lq)
+{
+    const auto requests = lq.sim.traffic().requests();
+    return std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r[2] == 0x41; });
+}
+
+// The tool connected again: the pages made anew, with a record of their own.
+bool pagesMadeAnew(TForm1& f, const std::shared_ptr<lqtool::DeviceRecord>& before)
+{
+    return waitUntil(
+        [&] {
+            const auto now = f.commands().Record();
+            return now && now != before && f.PageControl1->currentIndex() == TForm1::PageInfo;
+        },
+        10000);
+}
+
 }  // namespace
 
 TEST(TForm1, StartsWithDefaultsWhenNoFilesExist)
@@ -315,17 +351,9 @@ TEST(TForm1, ARepeatedTableWriteAfterACutLineStoresTheFittersTable)
 {
     Lq20Bench lq;
     const sensor::HubDataV2 hundred = hundredPoints();
-    lq.device().withState([&](sim::Lq20Device::State& s) {
-        s.hubData = hundred;
-        s.flags2 = 0x08;
-    });
     FormBench bench;
-    writeFile(bench.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=1\n");
-    TForm1& f = bench.show();
-    f.BtnOpen->click();
-    ASSERT_TRUE(waitUntil([&] { return f.EditLQ20_v100_SN->text() == "004321"; }));
-    f.PageControl1->setCurrentIndex(TForm1::PageTare);
-    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+    ASSERT_TRUE(openOnTankPage(lq, bench));
+    TForm1& f = *bench.form;
     ASSERT_EQ(f.EditLQ20_v100_HubTableLen->text(), "100");
     ASSERT_TRUE(f.ChkLQ20_v100_HubActive->isChecked());
     const lqtool::TarePoints fitters = f.commands().tarePoints();
@@ -339,23 +367,11 @@ TEST(TForm1, ARepeatedTableWriteAfterACutLineStoresTheFittersTable)
     EXPECT_EQ(bench.dialogs.messages(),
               QStringList {QString::fromStdString("Статус устройства: Устройство не отвечает\n" +
                                                   f.texts().msg_tank_table_write_interrupted)});
-    // The poll finds the line dead and hands over to the link check, which asks for the device's
-    // information until it answers.
-    const auto linkChecked = [&] {
-        const auto requests = lq.sim.traffic().requests();
-        return std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r[2] == 0x41; });
-    };
-    ASSERT_TRUE(waitUntil(linkChecked, 10000));
+    ASSERT_TRUE(waitUntil([&] { return linkChecked(lq); }, 10000));
     const std::shared_ptr<lqtool::DeviceRecord> before = f.commands().Record();
     bench.dialogs.onRequest({});
     lq.sim.faults().clear();
-    // The pages made anew, with a record of their own.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto now = f.commands().Record();
-            return now && now != before && f.PageControl1->currentIndex() == TForm1::PageInfo;
-        },
-        10000));
+    ASSERT_TRUE(pagesMadeAnew(f, before));
 
     bench.dialogs.clear();
     f.PageControl1->setCurrentIndex(TForm1::PageTare);
@@ -409,17 +425,9 @@ TEST(TForm1, AReadAfterAnIncompleteTableWriteAsksBeforeTheDevicesTableReplacesTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Lq20Bench lq;
-        lq.device().withState([](sim::Lq20Device::State& s) {
-            s.hubData = hundredPoints();
-            s.flags2 = 0x08;
-        });
         FormBench bench;
-        writeFile(bench.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=1\n");
-        TForm1& f = bench.show();
-        f.BtnOpen->click();
-        ASSERT_TRUE(waitUntil([&] { return f.EditLQ20_v100_SN->text() == "004321"; }));
-        f.PageControl1->setCurrentIndex(TForm1::PageTare);
-        ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+        ASSERT_TRUE(openOnTankPage(lq, bench));
+        TForm1& f = *bench.form;
         ASSERT_EQ(f.EditLQ20_v100_HubTableLen->text(), "100");
 
         f.EditLQ20_v100_HubVolume->setText("200");
@@ -441,23 +449,13 @@ TEST(TForm1, AReadAfterAnIncompleteTableWriteAsksBeforeTheDevicesTableReplacesTh
             f.BtnClose->click();
             ASSERT_TRUE(waitUntil([&] { return f.PageControl1->currentIndex() == TForm1::PageProgram; }, 10000));
         } else {
-            const auto linkChecked = [&] {
-                const auto requests = lq.sim.traffic().requests();
-                return std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r[2] == 0x41; });
-            };
-            ASSERT_TRUE(waitUntil(linkChecked, 10000));
+            ASSERT_TRUE(waitUntil([&] { return linkChecked(lq); }, 10000));
         }
         bench.dialogs.onRequest({});
         lq.sim.faults().clear();
         if (c.reopen)
             f.BtnOpen->click();
-        // The pages made anew, with a record of their own.
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const auto now = f.commands().Record();
-                return now && now != before && f.PageControl1->currentIndex() == TForm1::PageInfo;
-            },
-            10000));
+        ASSERT_TRUE(pagesMadeAnew(f, before));
 
         bench.dialogs.clear();
         bench.dialogs.pushButton(c.replace ? QMessageBox::Yes : QMessageBox::No);

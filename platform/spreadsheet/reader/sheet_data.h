@@ -39,13 +39,17 @@ struct SheetData {
     const SheetCell* at(int row, int column) const;
 };
 
+// A worksheet's rows and columns.
+inline constexpr int kSheetRows = 1048576;
+inline constexpr int kSheetColumns = 16384;
+
 // The table a sheet is read into, from A1: a sheet whose values reach past its rows is refused
 // (RowsPastTable), and the cells past its columns are left out, the sheet's last row and column
 // still counting them; so what comes back of a sheet is bounded by the table it fills. By default
 // the whole sheet.
 struct SheetTable {
-    int rows = 1048576;
-    int columns = 16384;
+    int rows = kSheetRows;
+    int columns = kSheetColumns;
 };
 
 // What a refusal means to the fitter, each reason belonging to one.

@@ -20,9 +20,6 @@ constexpr size_t kMaxTextBytes = 16u << 20;         // their texts and formulas 
 constexpr size_t kMaxCellTextBytes = 1u << 20;      // one cell's text or formula, far past the
                                                     // 32,767 characters a spreadsheet keeps
 constexpr int kMaxXmlDepth = 256;                   // elements open at once in one XML part
-constexpr int kSheetRows = 1048576;
-constexpr int kSheetColumns = 16384;
-static_assert(SheetTable {}.rows == kSheetRows && SheetTable {}.columns == kSheetColumns);
 
 // A refusal, thrown by the readers and carried out of the reader program.
 class SheetError {

@@ -145,8 +145,7 @@ void ProbeSetup::BitBtn2Click()
         return;
     }
     machine_.ProbeDetectActive = true;
-    pointBRead_ = offsetsSent_ = capDacTaken_ = capOffTaken_ = offsetRefused_ = false;
-    pollsAtPointB_.reset();
+    pointB_ = {};
     views_.calibration.showProbeLength({});
     machine_.checks.requestCalData(true);
     views_.progress.showProgress(uiText(texts::RangeEstimate), uiText(texts::EstimateStatus), kEstimateTicks);
@@ -156,8 +155,8 @@ void ProbeSetup::BitBtn2Click()
 
 void ProbeSetup::pointBRead()
 {
-    pointBRead_ = true;
-    if (offsetsSent_)
+    pointB_.read = true;
+    if (pointB_.offsetsSent)
         return;
     // Nothing to confirm: the reading is asked for at once.
     pointBInPlace();
@@ -166,22 +165,27 @@ void ProbeSetup::pointBRead()
 
 void ProbeSetup::sendPointBOffset(uint8_t command, std::span<const uint8_t> data)
 {
-    if (machine_.sendAwaited(command, data, [this] { endEstimate(); }))
-        offsetsSent_ = true;
+    // An estimate cancelled meanwhile writes the variant again of its own accord.
+    const auto missing = [this] {
+        if (machine_.TimerControlZond.enabled())
+            endEstimate();
+    };
+    if (machine_.sendAwaited(command, data, missing))
+        pointB_.offsetsSent = true;
 }
 
 void ProbeSetup::offsetAnswered(uint8_t command, bool acknowledged)
 {
     if (!acknowledged) {
-        offsetRefused_ = true;
+        pointB_.offsetRefused = true;
         return;
     }
-    (command == Comander.SET_CAPDAC_A ? capDacTaken_ : capOffTaken_) = true;
-    if (capDacTaken_ && capOffTaken_ && !pollsAtPointB_)
+    (command == Comander.SET_CAPDAC_A ? pointB_.capDacTaken : pointB_.capOffTaken) = true;
+    if (pointB_.capDacTaken && pointB_.capOffTaken && !pointB_.pollsWhenInPlace)
         pointBInPlace();
 }
 
-void ProbeSetup::pointBInPlace() { pollsAtPointB_ = machine_.measurement.pollsSent(); }
+void ProbeSetup::pointBInPlace() { pointB_.pollsWhenInPlace = machine_.measurement.pollsSent(); }
 
 QString ProbeSetup::offsetsUnconfirmed() const
 {
@@ -197,7 +201,7 @@ void ProbeSetup::progressClosed()
         return;
     }
     // The estimate gives the probe zero back only where it set point "В"'s offsets.
-    if (offsetsSent_)
+    if (pointB_.offsetsSent)
         writeVariantLater(ZeroLeft::PointB);
     machine_.TimerStartReadDate.start();
 }
@@ -233,27 +237,26 @@ void ProbeSetup::endEstimate()
 void ProbeSetup::measure(const ProbeConstants& constants)
 {
     machine_.ParamKT.ProtocolLengProbe.clear();
-    const int item = views_.calibration.probeVariantIndex();
     // Point "В" never read: nothing was set.
-    if (!pointBRead_) {
+    if (!pointB_.read) {
         views_.link.showMessage(noReplyText() + lengthNotDetermined() + tryAgain());
         return;
     }
-    if (offsetRefused_) {
+    if (pointB_.offsetRefused) {
         endWithoutLength(
             localText("Датчик не принял смещения точки \"В\"", "The sensor refused the offsets of point \"B\"") +
             lengthNotDetermined() + zeroGivenBack());
         return;
     }
-    if (!pollsAtPointB_) {
+    if (!pointB_.pollsWhenInPlace) {
         endWithoutLength(offsetsUnconfirmed());
         return;
     }
     // The reading must have been asked for once point "В" was in place, and answer the last poll.
     const LiveMeasurement& m = machine_.measurement;
-    if (m.pollsSent() <= *pollsAtPointB_ || !m.readingFresh()) {
+    if (m.pollsSent() <= *pointB_.pollsWhenInPlace || !m.readingFresh()) {
         const QString text = noReplyText() + lengthNotDetermined();
-        if (offsetsSent_)
+        if (pointB_.offsetsSent)
             endWithoutLength(text + zeroGivenBack());
         else
             views_.link.showMessage(text + tryAgain());
@@ -267,14 +270,11 @@ void ProbeSetup::measure(const ProbeConstants& constants)
     views_.calibration.showProbeLength(length);
     machine_.ParamKT.ProtocolLengProbe = length;
     if (estimate.outcome == LengthEstimate::Outcome::NoProbe) {
-        views_.link.showMessage(uiText(texts::LengthFailed) + QLatin1Char('\n') + uiText(texts::CheckProbe));
-        writeVariant(item, ZeroLeft::PointB);
+        endWithoutLength(uiText(texts::LengthFailed) + QLatin1Char('\n') + uiText(texts::CheckProbe));
     } else if (estimate.outcome == LengthEstimate::Outcome::NoLength) {
-        views_.link.showMessage(uiText(texts::LengthFailed) + QLatin1Char('\n') +
-                                localText("Проверьте настройки расчета длины зонда.",
-                                          "Check the settings of the probe-length calculation."));
-        // The variant written again gives the sensor its probe zero back.
-        writeVariant(item, ZeroLeft::PointB);
+        endWithoutLength(uiText(texts::LengthFailed) + QLatin1Char('\n') +
+                         localText("Проверьте настройки расчета длины зонда.",
+                                   "Check the settings of the probe-length calculation."));
     } else {
         offerVariant(estimate.millimetres);
     }

@@ -100,13 +100,16 @@ private:
     RequestMachine& machine_;
     MachineViews views_;
     int ticks_ = 0;
-    bool pointBRead_ = false;
-    bool offsetsSent_ = false;    // the estimate set the sensor to point "В"'s offsets
-    bool capDacTaken_ = false;
-    bool capOffTaken_ = false;
-    bool offsetRefused_ = false;
-    // The polls sent when point "В" was in place.
-    std::optional<int> pollsAtPointB_;
+    // What the estimate under way has seen of point "В", made anew at each start.
+    struct PointB {
+        bool read = false;
+        bool offsetsSent = false;  // the estimate set the sensor to point "В"'s offsets
+        bool capDacTaken = false;
+        bool capOffTaken = false;
+        bool offsetRefused = false;
+        std::optional<int> pollsWhenInPlace;  // the polls sent once it was in place
+    };
+    PointB pointB_;
     ZeroLeft laterLeft_ = ZeroLeft::Own;  // what TimerSETCAPSET's write gives back
     // The variant write whose acknowledgement is awaited.
     std::optional<std::pair<int, ZeroLeft>> variantSent_;

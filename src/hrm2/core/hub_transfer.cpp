@@ -30,7 +30,7 @@ bool HubSession::HubRead()
 
 bool HubSession::ReadAfterConnecting()
 {
-    if (settingsModified_ && !view_.AskYesNo(texts_.msg_read_drops_changes))
+    if (busyCount_ != 0 || (settingsModified_ && !view_.AskYesNo(texts_.msg_read_drops_changes)))
         return false;
     return HubRead();
 }

@@ -154,6 +154,26 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
     }
 }
 
+// The fitter cancels the estimate while point "В"'s CAPOFF awaits its answer: the cancel writes the
+// variant again a second later, and the answer that never comes ends nothing more.
+TEST(ProbeSetup, ACancelledEstimateSaysNothingOfAnOffsetLeftUnanswered)
+{
+    BareMachine b;
+    b.firmware(5, 4);
+    b.view.current = 1;
+    b.view.answers = {true};
+    b.machine.probe.BitBtn2Click();
+    b.feed(Comander.READ_CAL_DATA, {16, 0xEF, 0x84, 0xB8, 0x88, 0, 0, 20});
+    b.feed(Comander.SET_CAPDAC_A, {0});
+    ASSERT_TRUE(waitUntil([&] { return !b.view.lastDataOf(Comander.SET_CAPOFF).empty(); }, 3000));
+    b.machine.calibration.FormClose();
+    ASSERT_TRUE(waitUntil([&] { return !b.machine.awaitedAckWait.enabled(); }, 3000));
+    EXPECT_TRUE(b.view.messages.isEmpty());
+    EXPECT_TRUE(b.view.lastDataOf(Comander.SET_SOND_LEN).empty());  // not yet: a second after the cancel
+    EXPECT_TRUE(b.machine.TimerSETCAPSET.enabled());
+    b.machine.portClosed();
+}
+
 // Below firmware 5 the chain after point "В"'s offsets ends at the variant's read; the estimate asks
 // for its reading there.
 TEST(ProbeSetup, EstimateOnTheSensorOffersTheVariantOfItsProbe)

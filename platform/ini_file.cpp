@@ -33,20 +33,78 @@ std::string_view limitChars(std::string_view s, size_t n)
     return s;
 }
 
-// A value as the profile functions return it: one pair of enclosing quotes removed, cut to the
-// read limit.
-std::string_view readValue(std::string_view value)
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool enclosedInQuotes(std::string_view value)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
+// The escapes of a value the writer put in double quotes: only these three, so that a backslash
+// typed by hand into a quoted value ("C:\temp") stays as it is.
+std::string unescaped(std::string_view value)
+{
+    std::string text;
+    text.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+        if (value[i] == '\\' && (next == 'n' || next == 'r' || next == '\\')) {
+            text.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : '\\');
+            ++i;
+        } else {
+            text.push_back(value[i]);
+        }
+    }
+    return text;
+}
+
+// A value as the profile functions return it: one pair of enclosing quotes removed, the escapes of
+// a double-quoted one undone, cut to the read limit. `decoded` holds the text when it is not a part
+// of the stored value.
+std::string_view readValue(std::string_view value, std::string& decoded)
+{
+    if (enclosedInQuotes(value)) {
+        const bool escaped = value.front() == '"';
         value = value.substr(1, value.size() - 2);
+        if (escaped && value.find('\\') != std::string_view::npos) {
+            decoded = unescaped(value);
+            value = decoded;
+        }
+    }
     return limitChars(value, IniFile::kMaxValueChars);
+}
+
+// A value as it is written so that it reads back as it is: one that reading would change (blanks
+// at its ends, which are trimmed; a pair of enclosing quotes, which is taken off) or that would
+// break its line (a line feed or carriage return) goes in double quotes, its line breaks and
+// backslashes escaped. The file never holds more of a value than reading returns.
+std::string storedValue(std::string_view value)
+{
+    value = limitChars(value, IniFile::kMaxValueChars);
+    const bool breaksLine = value.find_first_of("\r\n") != std::string_view::npos;
+    if (!breaksLine && !enclosedInQuotes(value) && (value.empty() || (!blank(value.front()) && !blank(value.back()))))
+        return std::string(value);
+    std::string stored = "\"";
+    for (const char c : value) {
+        if (c == '\n')
+            stored += "\\n";
+        else if (c == '\r')
+            stored += "\\r";
+        else if (c == '\\')
+            stored += "\\\\";
+        else
+            stored.push_back(c);
+    }
+    stored.push_back('"');
+    return stored;
 }
 
 }  // namespace
 
 std::string IniSnapshot::readString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    return std::string(readValue(text_->value(section, key).value_or(def)));
+    std::string decoded;
+    return std::string(readValue(text_->value(section, key).value_or(def), decoded));
 }
 
 bool IniSnapshot::valueExists(const std::string& section, const std::string& key) const
@@ -59,7 +117,10 @@ TextEncoding IniSnapshot::encoding() const { return text_->encoding(); }
 void IniSnapshot::forEachEntry(const std::string& section,
                                const std::function<void(std::string_view key, std::string_view value)>& visit) const
 {
-    text_->forEachEntry(section, [&](std::string_view key, std::string_view value) { visit(key, readValue(value)); });
+    std::string decoded;
+    text_->forEachEntry(section, [&](std::string_view key, std::string_view value) {
+        visit(key, readValue(value, decoded));
+    });
 }
 
 int IniSnapshot::readInteger(const std::string& section, const std::string& key, int def) const
@@ -141,7 +202,7 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
 
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
 {
-    return save(load()->withValue(section, key, value));
+    return save(load()->withValue(section, key, storedValue(value)));
 }
 
 bool IniFile::writeInteger(const std::string& section, const std::string& key, int value)
@@ -181,7 +242,11 @@ bool IniFile::deleteKey(const std::string& section, const std::string& key)
 
 bool IniFile::writeBatch(std::span<const IniEdit> edits, std::string* error)
 {
-    return save(load()->withEdits(edits), error);
+    std::vector<IniEdit> stored(edits.begin(), edits.end());
+    for (IniEdit& edit : stored)
+        if (edit.value)
+            edit.value = storedValue(*edit.value);
+    return save(load()->withEdits(stored), error);
 }
 
 }  // namespace platform

@@ -26,7 +26,7 @@ public:
     bool valueExists(const std::string& section, const std::string& key) const;
     TextEncoding encoding() const;
     // The section's entries in the file's order, each value as readString gives it (a key written
-    // twice comes twice); the views are the snapshot's and live as long as it does.
+    // twice comes twice); a value's view lasts until the visit returns.
     void forEachEntry(const std::string& section,
                       const std::function<void(std::string_view key, std::string_view value)>& visit) const;
 
@@ -39,13 +39,16 @@ private:
 
 // An ini file read and written the way the Windows profile-string functions do it: every call
 // reads the file afresh; sections and keys match without regard to case; values are trimmed and
-// lose one pair of enclosing quotes; a value reads back at most kMaxValueChars characters; a write
-// updates the key's line in place and keeps the rest of the file byte for byte, in the encoding it
-// was read in (UTF-8, Windows-1251 or UTF-16 with its mark; a new file is UTF-8), replaced whole
-// so a failed write leaves the old file. The file is decoded and indexed once per change on disk,
-// so a lookup costs the same in a large file as in a small one. What is not a regular file of at
-// most the object's size limit reads as a missing file, and is never written over. One object
-// serves one thread.
+// lose one pair of enclosing quotes; a value reads back at most kMaxValueChars characters. A value
+// is written so that it reads back as it was given, cut to that limit: one that reading would
+// change, or whose line breaks would make lines of their own, goes in double quotes with "\n",
+// "\r" and "\\" for its line feeds, carriage returns and backslashes, which reading a
+// double-quoted value undoes (any other backslash stays as it is). A write updates the key's line
+// in place and keeps the rest of the file byte for byte, in the encoding it was read in (UTF-8,
+// Windows-1251 or UTF-16 with its mark; a new file is UTF-8), replaced whole so a failed write
+// leaves the old file. The file is decoded and indexed once per change on disk, so a lookup costs
+// the same in a large file as in a small one. What is not a regular file of at most the object's
+// size limit reads as a missing file, and is never written over. One object serves one thread.
 class IniFile {
 public:
     static constexpr size_t kMaxValueChars = 2047;

@@ -1,3 +1,4 @@
+#include "src/lqtool/core/work_sheet.h"
 #include "src/lqtool/core/xls_protocol.h"
 #include "src/lqtool/main_window.h"
 #include "src/lqtool/tare_editor.h"
@@ -55,17 +56,23 @@ QWidget* TForm1::buildProtocolPage()
             form->addRow(named<QLabel>(labelName, QString::fromUtf8(caption)), field);
         return box;
     };
-    EditLQ20_v100_Company = named<QLineEdit>("EditLQ20_v100_Company");
-    EditLQ20_v100_AgentFIO = named<QLineEdit>("EditLQ20_v100_AgentFIO");
-    EditLQ20_v100_VehBrand = named<QLineEdit>("EditLQ20_v100_VehBrand");
-    EditLQ20_v100_VehType = named<QLineEdit>("EditLQ20_v100_VehType");
-    EditLQ20_v100_VehModel = named<QLineEdit>("EditLQ20_v100_VehModel");
-    EditLQ20_v100_GosNum = named<QLineEdit>("EditLQ20_v100_GosNum");
+    // A field takes no more than the protocol file gives back, so what the fitter sees is saved.
+    const auto textField = [](const char* name) {
+        auto* field = named<QLineEdit>(name);
+        field->setMaxLength(lqtool::kWorkSheetTextChars);
+        return field;
+    };
+    EditLQ20_v100_Company = textField("EditLQ20_v100_Company");
+    EditLQ20_v100_AgentFIO = textField("EditLQ20_v100_AgentFIO");
+    EditLQ20_v100_VehBrand = textField("EditLQ20_v100_VehBrand");
+    EditLQ20_v100_VehType = textField("EditLQ20_v100_VehType");
+    EditLQ20_v100_VehModel = textField("EditLQ20_v100_VehModel");
+    EditLQ20_v100_GosNum = textField("EditLQ20_v100_GosNum");
     SpinLQ20_v100_VehYear = spinBox("SpinLQ20_v100_VehYear", 1900, 2100);
     SpinLQ20_v100_TankVolume = spinBox("SpinLQ20_v100_TankVolume", 0, 100000);
     SpinLQ20_v100_TankHeight = spinBox("SpinLQ20_v100_TankHeight", 0, 10000);
-    EditLQ20_v100_PerfSealNum = named<QLineEdit>("EditLQ20_v100_PerfSealNum");
-    EditLQ20_v100_PerfFIO = named<QLineEdit>("EditLQ20_v100_PerfFIO");
+    EditLQ20_v100_PerfSealNum = textField("EditLQ20_v100_PerfSealNum");
+    EditLQ20_v100_PerfFIO = textField("EditLQ20_v100_PerfFIO");
 
     GroupBoxLQ20_v100_Customer = group("GroupBoxLQ20_v100_Customer", "Заказчик",
                                        {{"LabelLQ20_v100_Company", "Компания", EditLQ20_v100_Company},

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -193,6 +194,41 @@ TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)
     EXPECT_TRUE(f.protocolPath().isEmpty());
     EXPECT_EQ(f.EditLQ20_v100_VehModel->text(), "");
     EXPECT_EQ(f.SpinLQ20_v100_TankVolume->value(), 0);
+}
+
+// What the fitter typed or pasted on the page reloads as it was: line breaks, lines that look like
+// a section or a key, quotes and blanks at the ends; a paste longer than the file keeps is cut in
+// the field, where the fitter sees it.
+TEST(ProtocolPage, TheProtocolTextsReloadAsTyped)
+{
+    FormBench bench;
+    TForm1& f = bench.show();
+    const QString pasted = QString::fromUtf8("ООО Ромашка\n[WorkSheet]\nGosNum=А000АА\r\nPerFIO=никто");
+    f.EditLQ20_v100_Company->setText(pasted);
+    f.EditLQ20_v100_AgentFIO->setText(QString::fromUtf8("\"ООО Ромашка\""));
+    f.EditLQ20_v100_VehBrand->setText("  spaced  ");
+    f.EditLQ20_v100_VehModel->setText(QString(2100, 'M'));
+    f.EditLQ20_v100_GosNum->setText(QString::fromUtf8("А123ВС"));
+    f.EditLQ20_v100_PerfSealNum->setText("'007'");
+    f.EditLQ20_v100_PerfFIO->setText(QString::fromUtf8("Иванов И.И."));
+    const auto texts = [&] {
+        QStringList all;
+        for (const QLineEdit* field : f.findChildren<QLineEdit*>(QRegularExpression("^EditLQ20_v100_(Company|AgentFIO|Veh|GosNum|Perf)")))
+            all << field->objectName() + "=" + field->text();
+        return all;
+    };
+    const QStringList typed = texts();
+    EXPECT_EQ(typed.size(), 8);
+    EXPECT_EQ(f.EditLQ20_v100_VehModel->text().size(), lqtool::kWorkSheetTextChars);
+
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("typed.bd2")));
+    f.BtnLQ20_v100_SaveProt->click();
+    f.SaveWorkSheet();
+    f.ClearWorkSheet();
+    bench.dialogs.pushText(QString::fromStdString(bench.dir.file("typed.bd2")));
+    f.LoadWorkSheet();
+    EXPECT_EQ(texts(), typed);
+    EXPECT_EQ(f.EditLQ20_v100_Company->text(), pasted);
 }
 
 // xdg-open's end tells whether an application took the workbook: a workbook kept but not opened

@@ -66,6 +66,73 @@ TEST(IniFile, ReadBackIsLimitedTo2047Characters)
     IniFile ini(dir.file("c.ini"));
     ASSERT_TRUE(ini.writeString("S", "long", std::string(3000, 'A')));
     EXPECT_EQ(ini.readString("S", "long", "").size(), IniFile::kMaxValueChars);
+    // The file holds no more than reading returns.
+    EXPECT_EQ(readFile(dir.file("c.ini")), "[S]\nlong=" + std::string(IniFile::kMaxValueChars, 'A') + "\n");
+}
+
+// Whatever a field held reads back as it was, and never becomes another line, section or key of
+// the file, through a single write and a batch alike, in every encoding the writer keeps.
+TEST(IniFile, AValueReadsBackAsItWasWritten)
+{
+    const std::string values[] = {
+        "ООО Ромашка",
+        "\"ООО Ромашка\"",
+        "'single'",
+        "\"\"",
+        "\"",
+        "  spaces at both ends  ",
+        "\ttab",
+        "",
+        "first line\n[WorkSheet]\nGosNum=injected\r\nlast line",
+        "ends in a line feed\n",
+        "\r",
+        " C:\\new\\rates\\n and \\\\server",
+        "a \\n typed as two characters",
+        std::string(2100, 'x').substr(0, IniFile::kMaxValueChars - 3) + "\n\"\\",
+    };
+    const struct {
+        const char* what;
+        std::string start;
+    } files[] = {{"new", ""}, {"Windows-1251", "[A]\r\nk=\xC0\r\n"}, {"UTF-16LE", utf16le(u"\uFEFF[A]\nk=v\n")}};
+    for (const auto& file : files) {
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(file.what) + (batch ? ", batch" : ", single"));
+            testsupport::TempDir dir;
+            const auto path = dir.file("s.ini");
+            if (!file.start.empty())
+                writeFile(path, file.start);
+            IniFile ini(path);
+            for (size_t i = 0; i < std::size(values); ++i) {
+                const std::string key = "Company" + std::to_string(i);
+                if (batch) {
+                    const platform::IniEdit edits[] = {{"WorkSheet", key, values[i]}, {"WorkSheet", "GosNum", "A123"}};
+                    ASSERT_TRUE(ini.writeBatch(edits));
+                } else {
+                    ASSERT_TRUE(ini.writeString("WorkSheet", key, values[i]));
+                    ASSERT_TRUE(ini.writeString("WorkSheet", "GosNum", "A123"));
+                }
+            }
+            for (size_t i = 0; i < std::size(values); ++i)
+                EXPECT_EQ(ini.readString("WorkSheet", "Company" + std::to_string(i), "?"), values[i]) << i;
+            EXPECT_EQ(ini.readString("WorkSheet", "GosNum", ""), "A123");
+            EXPECT_EQ(ini.readSections().size(), file.start.empty() ? 1u : 2u);
+            EXPECT_EQ(ini.readSection("WorkSheet").size(), std::size(values) + 1);
+        }
+    }
+}
+
+// Files written before, or by hand, read as they always did: a quoted value loses its quotes, and
+// a backslash other than the writer's escapes stays.
+TEST(IniFile, HandWrittenQuotesAndBackslashesReadAsBefore)
+{
+    testsupport::TempDir dir;
+    const auto path = dir.file("old.ini");
+    writeFile(path, "[A]\nplain=C:\\temp\\new\nquoted=\"C:\\temp\\x\"\nsingle='a\\nb'\nopen=\"half\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString("A", "plain", ""), "C:\\temp\\new");
+    EXPECT_EQ(ini.readString("A", "quoted", ""), "C:\\temp\\x");
+    EXPECT_EQ(ini.readString("A", "single", ""), "a\\nb");
+    EXPECT_EQ(ini.readString("A", "open", ""), "\"half");
 }
 
 TEST(IniFile, ReadsAWindows1251File)

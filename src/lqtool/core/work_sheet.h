@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/ini_file.h"
+
 #include <string>
 
 namespace lqtool {
+
+// The most characters a text of the sheet keeps: what the file reads back of a value.
+inline constexpr int kWorkSheetTextChars = static_cast<int>(platform::IniFile::kMaxValueChars);
 
 // The protocol sheet of a tank calibration (the file .bd2, section WorkSheet): the customer's,
 // vehicle's, tank's and fitter's data typed on the protocol page.

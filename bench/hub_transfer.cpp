@@ -23,7 +23,7 @@ public:
     void ShowPortState(const std::string&) override {}
     void ShowLinkStatus(const std::string&) override {}
     void ShowErrorBox(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-    bool AskYesNo(const std::string&) override { return false; }
+    bool AskYesNo(const std::string&, hrm2::YesNoDefault) override { return false; }
     void ProcessMessages() override {}
     void SetCursorHourglass() override {}
     void SetCursorDefault() override {}

@@ -237,7 +237,7 @@ void TForm1::btn_open_tableClick(int slot)
     if (session_.BusyCount() != 0)
         return;
     if (session_.SettingsModified()) {
-        if (!AskYesNo(lqtool::FormatText(session_.texts().msg_save_proposition, {'\n'})))
+        if (!AskYesNo(lqtool::FormatText(session_.texts().msg_save_proposition, {'\n'}), YesNoDefault::Yes))
             return;
         session_.HubWrite();
     }
@@ -293,10 +293,11 @@ void TForm1::ShowErrorBox(const std::string& text)
     platform::showMessage(this, QMessageBox::Critical, windowTitle(), qs(text));
 }
 
-bool TForm1::AskYesNo(const std::string& text)
+bool TForm1::AskYesNo(const std::string& text, YesNoDefault byDefault)
 {
+    const auto enter = byDefault == YesNoDefault::Yes ? QMessageBox::Yes : QMessageBox::No;
     return platform::showMessage(this, QMessageBox::Question, windowTitle(), qs(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No, enter) == QMessageBox::Yes;
 }
 
 void TForm1::ProcessMessages() { QApplication::processEvents(); }

@@ -74,7 +74,7 @@ public:
     void ShowPortState(const std::string& text) override;
     void ShowLinkStatus(const std::string& text) override;
     void ShowErrorBox(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
+    bool AskYesNo(const std::string& text, YesNoDefault byDefault) override;
     void ProcessMessages() override;
     void SetCursorHourglass() override;
     void SetCursorDefault() override;

@@ -74,7 +74,7 @@ bool HubSession::acceptBlocks(HubBlocks& candidate)
 
 bool HubSession::LeaveHubPage()
 {
-    if (settingsModified_ && busyCount_ == 0 && view_.AskYesNo(texts_.msg_settings_changed))
+    if (settingsModified_ && busyCount_ == 0 && view_.AskYesNo(texts_.msg_settings_changed, YesNoDefault::Yes))
         HubWrite();
     return busyCount_ == 0;
 }

@@ -30,7 +30,7 @@ bool HubSession::HubRead()
 
 bool HubSession::ReadAfterConnecting()
 {
-    if (busyCount_ != 0 || (settingsModified_ && !view_.AskYesNo(texts_.msg_read_drops_changes)))
+    if (busyCount_ != 0 || (settingsModified_ && !view_.AskYesNo(texts_.msg_read_drops_changes, YesNoDefault::No)))
         return false;
     return HubRead();
 }

@@ -9,6 +9,9 @@
 
 namespace hrm2 {
 
+// The answer a question gives when the fitter presses Enter: the one that loses nothing.
+enum class YesNoDefault { Yes, No };
+
 // What the hub routines show and ask, which the main window implements (tests fake it). Every
 // call comes on the thread that runs the routine, the window's own.
 class HubView {
@@ -19,8 +22,8 @@ public:
     virtual void ShowLinkStatus(const std::string& text) = 0;  // StatusBar1 panel 1
     // A modal error box with one OK button; returns once it is closed.
     virtual void ShowErrorBox(const std::string& text) = 0;
-    // A confirmation box with Yes and No; true for Yes.
-    virtual bool AskYesNo(const std::string& text) = 0;
+    // A confirmation box with Yes and No, Enter pressing the default given; true for Yes.
+    virtual bool AskYesNo(const std::string& text, YesNoDefault byDefault) = 0;
     // Lets the window process its messages between two exchanges: its handlers may run, and
     // return at once while BusyCount is held.
     virtual void ProcessMessages() = 0;

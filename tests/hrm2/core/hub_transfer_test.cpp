@@ -250,34 +250,58 @@ TEST(HubTransfer, ARepeatedWriteAfterACutLineStoresTheFittersTables)
 }
 
 // The hub write cut short and the port opened again over a hub whose blocks read well: the read
-// after connecting asks before the hub's blocks replace the fitter's tables.
+// after connecting asks before the hub's blocks replace the fitter's tables, and Enter keeps them.
 TEST(HubTransfer, TheReadAfterConnectingAsksBeforeItDropsChangedTables)
 {
-    SessionBench bench(threeSensors());
-    bench.connect();
-    ASSERT_TRUE(bench.session.ReadAfterConnecting()) << bench.trace();  // nothing changed: nothing asked
-    EXPECT_TRUE(bench.view.texts("ask").empty());
-    bench.session.tables()[1][3] = {4000, 90.0f};
-    bench.session.MarkSettingsModified();
-    const HubTables fitters = bench.session.tables();
+    struct Case {
+        const char* what;
+        sim::Fault fault;  // lost on a dead line: the hub keeps what it took, inactive
+    };
+    const Case cases[] = {
+        {"lost after the mode switch", {sim::FaultKind::Unheard, -1, -1, 0, 2}},
+        {"closing switch lost", {sim::FaultKind::Unheard, -1, -1, 0, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionBench bench(threeSensors());
+        bench.hub().withState([](sim::Hrm2Hub::State& s) { s.stateFlags = sim::Hrm2Hub::kStateFlagsActive; });
+        bench.connect();
+        ASSERT_TRUE(bench.session.ReadAfterConnecting()) << bench.trace();  // nothing changed: nothing asked
+        EXPECT_TRUE(bench.view.texts("ask").empty());
+        bench.session.tables()[1][3] = {4000, 90.0f};
+        bench.session.MarkSettingsModified();
+        const HubTables fitters = bench.session.tables();
 
-    // Lost on the line after the mode switch: the hub keeps its blocks, inactive.
-    bench.sim.faults().add({sim::FaultKind::Unheard, -1, -1, 0, 2});
-    EXPECT_FALSE(bench.session.HubWrite());
-    bench.sim.faults().clear();
-    bench.session.Close();
-    bench.session.Open();
-    bench.view.clear();
-    bench.view.yes = false;
-    EXPECT_FALSE(bench.session.ReadAfterConnecting());
-    EXPECT_EQ(bench.view.texts("ask"), std::vector<std::string> {Hrm2Texts {}.msg_read_drops_changes});
-    EXPECT_TRUE(bench.session.tables() == fitters);
-    EXPECT_TRUE(bench.session.SettingsModified());
+        bench.sim.faults().add(c.fault);
+        EXPECT_FALSE(bench.session.HubWrite());
+        bench.sim.faults().clear();
+        bench.session.Close();
+        bench.session.Open();
+        bench.view.clear();
+        bench.view.pressEnter = true;
+        EXPECT_FALSE(bench.session.ReadAfterConnecting());
+        EXPECT_EQ(bench.view.texts("ask"), std::vector<std::string> {Hrm2Texts {}.msg_read_drops_changes});
+        EXPECT_EQ(bench.view.defaults, std::vector<YesNoDefault> {YesNoDefault::No});
+        EXPECT_TRUE(bench.session.tables() == fitters);
+        EXPECT_TRUE(bench.session.SettingsModified());
 
-    bench.view.yes = true;
-    ASSERT_TRUE(bench.session.ReadAfterConnecting()) << bench.trace();
-    EXPECT_EQ(bench.session.tables()[1][3].code, 0);
-    EXPECT_FALSE(bench.session.SettingsModified());
+        // The repeated write stores the fitter's tables and leaves the hub active, as the page asks.
+        ASSERT_TRUE(bench.session.HubWrite()) << bench.trace();
+        bench.hub().withState([&](sim::Hrm2Hub::State& s) {
+            EXPECT_EQ(s.stateFlags & sim::Hrm2Hub::kStateFlagsActive, sim::Hrm2Hub::kStateFlagsActive);
+        });
+        ASSERT_TRUE(bench.session.HubRead()) << bench.trace();
+        EXPECT_EQ(bench.session.tables()[1][3].code, 4000);
+
+        // Yes reads the hub in place of the page.
+        bench.session.tables()[1][3] = {5000, 95.0f};
+        bench.session.MarkSettingsModified();
+        bench.view.pressEnter = false;
+        bench.view.yes = true;
+        ASSERT_TRUE(bench.session.ReadAfterConnecting()) << bench.trace();
+        EXPECT_EQ(bench.session.tables()[1][3].code, 4000);
+        EXPECT_FALSE(bench.session.SettingsModified());
+    }
 }
 
 // Active mode over tables that hold no point is refused before anything is sent; one point in any

@@ -15,10 +15,11 @@ public:
     void ShowPortState(const std::string& text) override { add("port", text); }
     void ShowLinkStatus(const std::string& text) override { add("status", text); }
     void ShowErrorBox(const std::string& text) override { add("error", text); }
-    bool AskYesNo(const std::string& text) override
+    bool AskYesNo(const std::string& text, YesNoDefault byDefault) override
     {
         add("ask", text);
-        return yes;
+        defaults.push_back(byDefault);
+        return pressEnter ? byDefault == YesNoDefault::Yes : yes;
     }
     void ProcessMessages() override
     {
@@ -61,6 +62,8 @@ public:
     int progress = -1;
     int progressMaximum = -1;
     bool yes = false;
+    bool pressEnter = false;  // a question takes its default answer, not yes
+    std::vector<YesNoDefault> defaults;  // of the questions asked, in order
     std::string fileToSave;
     std::string fileToOpen;
     std::function<void()> onProcessMessages;

@@ -191,9 +191,9 @@ bool HubTareEditor::accepted(std::string_view refusal)
     return false;
 }
 
-std::string HubTareEditor::codeRefusal(size_t, int row) const
+std::string HubTareEditor::rowRefusal(size_t, std::string_view key, int row)
 {
-    return lqtool::FormatText(texts_.msg_wrong_code_value_row, {row});
+    return lqtool::FormatText(texts_.Message(key), {row});
 }
 
 void HubTareEditor::AddPointTo(size_t k, float litres, long long code)
@@ -252,7 +252,7 @@ void HubTareEditor::btn_OKClick()
             lqtool::TareGridView* view = columns_[k].table->view;
             view->SelectRow(result.row);
             view->setFocus();
-            refuse(codeRefusal(k, result.row));
+            refuse(rowRefusal(k, result.refusal, result.row));
             return;
         }
         results.push_back(result);

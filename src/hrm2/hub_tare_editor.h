@@ -90,8 +90,9 @@ protected:
     virtual const std::string& fillQuestion() const = 0;
     // A sensor that does not answer keeps its last value (one sensor) or shows 0 (a group).
     virtual bool zeroOnFailedPoll() const = 0;
-    // OK's refusal of a code out of range in row `row` of grid k.
-    virtual std::string codeRefusal(size_t k, int row) const;
+    // OK's refusal of row `row` of grid k (a tare_msg row key: a code out of range, a point that
+    // would end the table).
+    virtual std::string rowRefusal(size_t k, std::string_view key, int row);
 
     // The row actions of column k: the point dialog, deleting the selected rows, a workbook
     // import and export.

@@ -3,6 +3,7 @@
 #include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/lng_file.h"
+#include "src/lqtool/shared/tare_grid.h"
 #include "src/lqtool/shared/text_format.h"
 
 #include <QLabel>
@@ -86,10 +87,11 @@ void TForm_Tare2::nameColumns(const lqtool::LngFile& lng)
     }
 }
 
-std::string TForm_Tare2::codeRefusal(size_t k, int row) const
+std::string TForm_Tare2::rowRefusal(size_t k, std::string_view key, int row)
 {
-    return lqtool::FormatText(groupTexts_.msg_wrong_code_value_device_row,
-                              {'\n', columns_.at(k).sensor.table_slot, row});
+    const std::string& text = key == lqtool::tare_msg::kZeroPointRow ? groupTexts_.msg_zero_point_device_row
+                                                                      : groupTexts_.msg_wrong_code_value_device_row;
+    return lqtool::FormatText(text, {'\n', columns_.at(k).sensor.table_slot, row});
 }
 
 const std::string& TForm_Tare2::message(std::string_view key, size_t sensor)

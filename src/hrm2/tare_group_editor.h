@@ -38,7 +38,7 @@ protected:
     const std::string& fillQuestion() const override { return groupTexts_.msg_fill_tanks_proposition; }
     // A sensor that does not answer shows 0, and so rises by nothing.
     bool zeroOnFailedPoll() const override { return true; }
-    std::string codeRefusal(size_t k, int row) const override;
+    std::string rowRefusal(size_t k, std::string_view key, int row) override;
 
 private:
     // Each column's table and level captions and its controls' accessible names say its slot and

@@ -200,7 +200,7 @@ void TForm_Tare1::btn_OKClick()
         } else {
             gb_table->view->SelectRow(stored.row);
             gb_table->view->setFocus();
-            refuse(FormatText(texts_.msg_wrong_code_value_row, {stored.row}));
+            refuse(FormatText(texts_.Message(stored.refusal), {stored.row}));
         }
         return;
     }

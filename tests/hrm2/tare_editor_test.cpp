@@ -3,6 +3,7 @@
 #include "src/hrm2/tare_editor.h"
 #include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "src/lqtool/shared/text_format.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QFrame>
@@ -91,7 +92,7 @@ TEST(HubTForm_Tare1, OkWritesTheSlotsTableCountAndVolumeAndCancelChangesNothing)
     EXPECT_TRUE(bench.session.SettingsModified());
 }
 
-TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
+TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAZeroPointAndMoreThan960Points)
 {
     EditorBench bench(tenBitSensor());
     TForm_Tare1 e(bench.links(), bench.sensor(0), nullptr);
@@ -104,6 +105,19 @@ TEST(HubTForm_Tare1, OkRefusesACodePastSixteenBitsAndMoreThan960Points)
     EXPECT_EQ(e.column(0).table->view->SelectedRows(), std::vector<int> {2});
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(bench.session.tables()[0][0].code, 102) << "the table stays as it was";
+
+    // Code 0 with 0 litres would end the hub's table: the hub would keep none of the points after it.
+    bench.dialogs.clear();
+    bench.dialogs.pushText(QString::fromStdString(
+        bench.workbook("zero.xlsx", {{"10.25", "100"}, {"0", "0"}, {"20", "200"}, {"30", "300"}})));
+    e.column(0).table->imp->click();
+    e.btn_OK->click();
+    EXPECT_EQ(bench.dialogs.messages(),
+              QStringList {QString::fromStdString(lqtool::FormatText(lqtool::TareTexts {}.msg_zero_point_row, {2}))});
+    EXPECT_EQ(e.column(0).table->view->SelectedRows(), std::vector<int> {2});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(bench.session.tables()[0][0].code, 102);
+    EXPECT_FALSE(bench.session.SettingsModified());
 
     std::vector<std::pair<std::string, std::string>> many;
     for (int i = 1; i <= 961; ++i)

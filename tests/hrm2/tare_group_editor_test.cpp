@@ -6,6 +6,7 @@
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/gui/tare_level_group.h"
 #include "src/lqtool/shared/gui/tare_table_group.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -176,5 +177,15 @@ TEST(HubGroupEditor, EachColumnNamesItsSlotAndAddressAndOkNamesTheRowItRefuses)
     EXPECT_EQ(bench.dialogs.messages(), QStringList {QString::fromUtf8("Неверное значение кода\nУстройство 1, строка 2")});
     EXPECT_EQ(e.column(1).table->view->SelectedRows(), std::vector<int> {2});
     EXPECT_EQ(e.focusWidget(), e.column(1).table->view);
+    EXPECT_TRUE(e.isVisible());
+
+    bench.dialogs.clear();
+    bench.dialogs.pushText(QString::fromStdString(bench.workbook("zero.xlsx", {{"0", "0"}, {"10", "1000"}})));
+    e.column(1).table->imp->click();
+    e.btn_OK->click();
+    EXPECT_EQ(bench.dialogs.messages(),
+              QStringList {QString::fromStdString(
+                  lqtool::FormatText(hrm2::TareGroupTexts {}.msg_zero_point_device_row, {'\n', 1, 1}))});
+    EXPECT_EQ(e.column(1).table->view->SelectedRows(), std::vector<int> {1});
     EXPECT_TRUE(e.isVisible());
 }

@@ -9,6 +9,7 @@
 #include "src/lqtool/shared/gui/tare_level_group.h"
 #include "src/lqtool/shared/gui/tare_table_group.h"
 #include "src/lqtool/shared/xls.h"
+#include "src/lqtool/shared/text_format.h"
 #include "src/lqtool/tare_editor.h"
 
 #include <QAccessible>
@@ -140,6 +141,34 @@ TEST(TForm_Tare1, OkStoresTheGridAndOffersTheLastLitresAsTheVolume)
     EXPECT_EQ(unchanged.volume.text(), "250.0");
 }
 
+// A row of code 0 and 0 litres would end the device's table, so OK names it and stores nothing,
+// wherever it stands in the imported sheet.
+TEST(TForm_Tare1, OkRefusesARowThatWouldEndTheDevicesTable)
+{
+    const struct {
+        std::vector<std::pair<std::string, std::string>> rows;
+        int row;
+    } cases[] = {
+        {{{"0", "0"}, {"10.25", "1000"}, {"20", "2000"}, {"30", "3000"}}, 1},
+        {{{"10.25", "1000"}, {"20", "2000"}, {"0", "0"}, {"30", "3000"}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EditorBench bench({{7, 7.0f}});
+        bench.length.setText("1");
+        TForm_Tare1& e = bench.show();
+        bench.dialogs.pushText(QString::fromStdString(bench.workbook("zero.xlsx", c.rows)));
+        e.gb_table->imp->click();
+        e.btn_OK->click();
+        EXPECT_EQ(bench.dialogs.messages(),
+                  QStringList {QString::fromStdString(lqtool::FormatText(lqtool::TareTexts {}.msg_zero_point_row, {c.row}))});
+        EXPECT_EQ(e.gb_table->view->SelectedRows(), std::vector<int> {c.row});
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(bench.table[0], (TarePoint {7, 7.0f}));
+        EXPECT_EQ(bench.length.text(), "1");
+    }
+}
+
 TEST(TForm_Tare1, OkRefusesACodeOutsideSixteenBitsAndATableTooBig)
 {
     EditorBench bench({{7, 7.0f}});
@@ -227,14 +256,14 @@ TEST(TForm_Tare1, AnImportSaysHowManyRowsOkWouldLeaveOut)
 {
     EditorBench bench;
     testsupport::writeFile(bench.dir.file("LQ20_Install.lng"),
-                           "[LANG]\nSELECTED=English\n[English]\nmsg_import_rows_dropped=%d rows lack litres or a code.\n"
+                           "[LANG]\nSELECTED=English\n[English]\nmsg_import_rows_dropped=%d rows of %s lack litres or a code.\n"
                            "msg_import_xls_formulas=Formulas of an .xls read empty.\n"
                            "msg_import_not_workbook=%s is no workbook.\n"
                            "msg_sheet_not_an_archive=Neither a zip workbook nor an .xls.\n");
     TForm_Tare1& e = bench.show();
     const std::pair<QString, QString> said[] = {
-        {FIXTURES "/formula_codes.xls", "2 rows lack litres or a code. Formulas of an .xls read empty."},
-        {FIXTURES "/formula_rows.xls", "3 rows lack litres or a code. Formulas of an .xls read empty."},
+        {FIXTURES "/formula_codes.xls", "2 rows of formula_codes.xls lack litres or a code. Formulas of an .xls read empty."},
+        {FIXTURES "/formula_rows.xls", "3 rows of formula_rows.xls lack litres or a code. Formulas of an .xls read empty."},
     };
     for (const auto& [file, message] : said) {
         bench.dialogs.clear();
@@ -250,7 +279,7 @@ TEST(TForm_Tare1, AnImportSaysHowManyRowsOkWouldLeaveOut)
                                                      "<row r=\"2\"><c r=\"A2\"><f>A1*2</f></c><c r=\"B2\"><f>B1*2</f></c></row>"));
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("formulas.xlsx")));
     e.gb_table->imp->click();
-    EXPECT_EQ(bench.dialogs.messages(), QStringList {"1 rows lack litres or a code."});
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {"1 rows of formulas.xlsx lack litres or a code."});
 
     bench.dialogs.clear();
     bench.dialogs.pushText(QString::fromStdString(bench.workbook("whole.xlsx", {{"10", "1000"}, {"20", "2000"}})));

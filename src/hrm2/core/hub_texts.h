@@ -31,6 +31,9 @@ struct Hrm2Texts {
     std::string msg_tank_volume_undefinded = "Не введен объем бака%cУстройство %d";
     std::string msg_liters_bigger_than_tank = "Значение в литрах превышает объем бака%cУстройство %d, строка %d";
     std::string msg_liters_negative = "Значение в литрах меньше нуля%cУстройство %d, строка %d";
+    std::string msg_zero_point_in_table =
+        "Точка с кодом 0 и 0 л заканчивает таблицу, и точки после неё не были бы записаны. Запись не выполнена. "
+        "Откройте таблицу и нажмите OK, чтобы убрать эту точку.%cУстройство %d, строка %d";
     std::string msg_file_open_error = "Ошибка открытия файла";
     std::string msg_file_write_error = "Ошибка записи в файл";
     std::string msg_file_read_error = "Ошибка чтения файла";

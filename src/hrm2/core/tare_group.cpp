@@ -19,6 +19,7 @@ std::vector<lqtool::LngText> TareGroupTexts::fields(const std::string& captionKe
         {"msg_zero_set_only_with_empty_tables", &msg_zero_set_only_with_empty_tables},
         {"msg_drain_unaccesible", &msg_drain_unaccesible},
         {"msg_wrong_code_value_device_row", &msg_wrong_code_value_device_row},
+        {"msg_zero_point_device_row", &msg_zero_point_device_row},
         {"str_tare_device", &str_tare_device},
         {captionKey, &caption},
     };

@@ -23,6 +23,10 @@ struct TareGroupTexts {
     std::string msg_drain_unaccesible = "Тарировка методом слива недоступна для многобаковой конфигурации";
     // OK's refusal of a code out of range: the slot and the row.
     std::string msg_wrong_code_value_device_row = "Неверное значение кода%cУстройство %d, строка %d";
+    // OK's refusal of a point that would end the device's table: the slot and the row.
+    std::string msg_zero_point_device_row =
+        "Точка с кодом 0 должна иметь не меньше 1 л, так как на точке с кодом 0 и 0 л таблица устройства "
+        "заканчивается. Исправьте или удалите эту строку.%cУстройство %d, строка %d";
     // What a column's captions add, so that similar grids are told apart: its slot and address.
     std::string str_tare_device = "устройство %d, адрес %d";
     std::string caption = "Тарировочная таблица";

@@ -480,6 +480,9 @@ bool Lq20Commands::BuildHubData(DeviceRecord& r)
     case TankBuildResult::EmptyWhileActive:
         links_.view.ShowErrorBox(links_.texts.msg_tank_table_empty_hub_active);
         break;
+    case TankBuildResult::ZeroPointInside:
+        links_.view.ShowErrorBox(FormatText(links_.texts.msg_tank_table_zero_point, {result.row}));
+        break;
     }
     return false;
 }

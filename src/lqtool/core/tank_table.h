@@ -43,13 +43,16 @@ struct TankBuildResult {
         LitresNegative,    // a point's litres below 0; `row` counts from 1
         LitresWrong,       // a point's litres above the volume (or no number); `row` counts from 1
         EmptyWhileActive,  // no point, while the page turns the device's table output on
+        ZeroPointInside,   // a point of code 0 and 0 litres before others; `row` counts from 1
     };
     Error error = None;
     int row = 0;
 };
 
 // Builds the record's HUB_DATA from the page and its points: length 512, version 0x0200, sealed.
-// A refusal leaves hubData as it was and clears hubDataValid.
+// The points end at the first of code 0 and 0 litres; one with points after it is refused, since
+// the device would hold fewer points than the page shows. A refusal leaves hubData as it was and
+// clears hubDataValid.
 TankBuildResult BuildHubData(const TankPageInput& page, const TarePoints& points, DeviceRecord& record);
 
 }  // namespace lqtool

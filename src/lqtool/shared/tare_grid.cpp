@@ -15,6 +15,9 @@ constexpr long long kCodeMax = 65535;
 
 std::vector<std::string> emptyRow() { return std::vector<std::string>(kColumns); }
 
+// A point that is, or comes near, the one a table ends at: code 0 with 0 litres.
+bool endsTable(float litres, long long code) { return code == 0 && litres < 1; }
+
 }  // namespace
 
 TareGrid::TareGrid(CodeRule codeRule) : codeRule_(codeRule), cells_ {emptyRow(), emptyRow()} { NumberRows(); }
@@ -95,7 +98,7 @@ std::string_view TareGrid::AddPoint(float litres, long long code)
     if (!shown || code < 0 || code > kCodeMax)
         return tare_msg::kWrongCodeValue;
     const float x = *shown;
-    if (x < 1 && code == 0)
+    if (endsTable(x, code))
         return tare_msg::kWrongCodeValue;
     for (int row = 1; row <= LastRow(); ++row) {
         const std::optional<float> rowLitres = litresOf(row);
@@ -218,8 +221,11 @@ TareGrid::Stored TareGrid::Store(std::span<TarePoint> table) const
             continue;
         // Checked before rounding: a code that rounds outside the 16 bits is never wrapped.
         if (!(*code > -0.5 && *code < static_cast<double>(kCodeMax) + 0.5))
-            return {tare_msg::kWrongCodeValue, row, 0, std::nullopt};
-        points.push_back({static_cast<uint16_t>(std::llround(*code)), *litres});
+            return {tare_msg::kWrongCodeValueRow, row, 0, std::nullopt};
+        const auto stored = static_cast<uint16_t>(std::llround(*code));
+        if (endsTable(*litres, stored))
+            return {tare_msg::kZeroPointRow, row, 0, std::nullopt};
+        points.push_back({stored, *litres});
     }
     if (points.size() > table.size())
         return {tare_msg::kTableTooBig, 0, 0, std::nullopt};

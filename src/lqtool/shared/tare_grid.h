@@ -22,6 +22,9 @@ inline constexpr std::string_view kCodeChangeLessThanAccuracy = "msg_code_change
 inline constexpr std::string_view kDrainPortionTooBig = "msg_drain_portion_too_big";
 inline constexpr std::string_view kZeroSetOnlyWithEmptyTable = "msg_zero_set_only_with_empty_table";
 inline constexpr std::string_view kTableTooBig = "msg_tare_table_too_big";  // %d: the capacity
+// OK's refusals of one row (%d): a code out of range, and a point that would end the device's table.
+inline constexpr std::string_view kWrongCodeValueRow = "msg_wrong_code_value_row";
+inline constexpr std::string_view kZeroPointRow = "msg_zero_point_row";
 }  // namespace tare_msg
 
 // One tank-table grid being edited, as its window shows it: three columns (row number, litres
@@ -92,8 +95,10 @@ public:
         std::optional<float> lastLitres;  // the litres of the last point stored
     };
     // Clears the table and stores the complete rows from its first point on. A code outside
-    // 0..65535 refuses with its row; more complete rows than the table holds refuse with
-    // kTableTooBig; a refusal leaves the table as it was.
+    // 0..65535 refuses with its row (kWrongCodeValueRow), and so does code 0 with litres below 1
+    // (kZeroPointRow), as AddPoint refuses it: a table ends at a point of code 0 and 0 litres, so
+    // the device would hold none of the points from it on. More complete rows than the table holds
+    // refuse with kTableTooBig. A refusal leaves the table as it was.
     Stored Store(std::span<TarePoint> table) const;
 
 private:

@@ -9,6 +9,7 @@ std::vector<LngText> TareTexts::fields()
     std::vector<LngText> texts = {
         {"msg_wrong_code_value", &msg_wrong_code_value},
         {"msg_wrong_code_value_row", &msg_wrong_code_value_row},
+        {"msg_zero_point_row", &msg_zero_point_row},
         {"msg_fill_tank_proposition", &msg_fill_tank_proposition},
         {"msg_excel_save_error", &msg_excel_save_error},
         {"msg_accuracy_value_wrong", &msg_accuracy_value_wrong},

@@ -14,6 +14,10 @@ namespace lqtool {
 struct TareTexts {
     std::string msg_wrong_code_value = "Неверное значение кода";
     std::string msg_wrong_code_value_row = "Неверное значение кода, строка %d";  // OK: a code out of range
+    // OK: a point that would end the device's table.
+    std::string msg_zero_point_row =
+        "Строка %d: точка с кодом 0 должна иметь не меньше 1 л, так как на точке с кодом 0 и 0 л таблица "
+        "устройства заканчивается. Исправьте или удалите эту строку.";
     std::string msg_fill_tank_proposition = "Заполнить объем бака автоматически?";
     std::string msg_excel_save_error = "Ошибка сохранения файла Excel: %s";  // the reason follows
     std::string msg_accuracy_value_wrong = "Неверное значение чувствительности";
@@ -23,7 +27,9 @@ struct TareTexts {
     std::string msg_drain_portion_too_big = "Порция слива превышает остаток топлива в баке";
     std::string msg_zero_set_only_with_empty_table = "Установка нуля возможна только при пустой таблице";
     std::string msg_tare_table_too_big = "Размер тарировочной таблицы превышает %d записей";
-    std::string msg_import_rows_dropped = "Строк без числа литров или кода: %d. Эти строки не будут сохранены.";
+    // The count, then the workbook: a text of an older language file without the workbook still reads.
+    std::string msg_import_rows_dropped =
+        "Строк без числа литров или кода: %d (книга %s). Эти строки не будут сохранены.";
     std::string msg_import_xls_formulas =
         "Ячейки с формулами в файле .xls читаются пустыми: сохраните его как .xlsx или .ods.";
     std::string msg_import_too_many_rows = "Лист книги %s занимает строк: %d, а таблица вмещает не более %d.";

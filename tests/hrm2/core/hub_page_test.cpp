@@ -1,5 +1,6 @@
 #include "src/hrm2/core/hub_page.h"
 #include "src/lqtool/shared/tare_table.h"
+#include "src/lqtool/shared/text_format.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,19 @@ TEST(EncodeHubData, EdgeCases)
         std::function<void(const HubBlocks&)> check = {};
     };
     const Case cases[] = {
+        {"a point with code 0 and litres 0 before others is refused",
+         [](Hub& h) {
+             h.fuelSensor(0, 2, Bits12);
+             (*h.tables)[0][0] = {0, 5.0f};
+             (*h.tables)[0][1] = {10, 6.0f};
+             (*h.tables)[0][3] = {20, 7.0f};  // the hub would keep two points of three
+         },
+         lqtool::FormatText(Hrm2Texts {}.msg_zero_point_in_table, {'\n', 0, 3})},
         {"a point with code 0 and litres 0 ends its table; code 0 with 5 litres is a point",
          [](Hub& h) {
              h.fuelSensor(0, 2, Bits12);
              (*h.tables)[0][0] = {0, 5.0f};
              (*h.tables)[0][1] = {10, 6.0f};
-             (*h.tables)[0][3] = {20, 7.0f};  // behind the end
          },
          std::nullopt,
          [](const HubBlocks& b) {

@@ -3,6 +3,7 @@
 
 #include "src/lqtool/core/lq20_commands.h"
 #include "src/lqtool/core/probe_table.h"
+#include "src/lqtool/shared/text_format.h"
 #include "src/protocols/sensor/uart_speed.h"
 
 #include <gtest/gtest.h>
@@ -436,23 +437,27 @@ TEST(Lq20Commands, ATableThePageCannotBuildSendsNothing)
 {
     struct Case {
         std::string volume;
-        TarePoint first;
+        std::vector<TarePoint> points;
         std::string error;
     };
     const Case cases[] = {
-        {"abc", {10, 1.0f}, "Неверный объем бака"},
-        {"nan", {10, 1.0f}, "Неверный объем бака"},
-        {"0", {10, 1.0f}, "Не введен объем бака"},
-        {"100", {10, 120.0f}, "Значение в литрах превышает объем бака,cтрока 1"},
-        {"100", {10, -0.5f}, "Значение в литрах меньше нуля, строка 1"},
+        {"abc", {{10, 1.0f}}, "Неверный объем бака"},
+        {"nan", {{10, 1.0f}}, "Неверный объем бака"},
+        {"0", {{10, 1.0f}}, "Не введен объем бака"},
+        {"100", {{10, 120.0f}}, "Значение в литрах превышает объем бака,cтрока 1"},
+        {"100", {{10, -0.5f}}, "Значение в литрах меньше нуля, строка 1"},
         // No point, "Хаб активен" ticked.
-        {"100", {0, 0.0f}, Lq20Texts {}.msg_tank_table_empty_hub_active},
+        {"100", {}, Lq20Texts {}.msg_tank_table_empty_hub_active},
+        // The device would hold fewer points than the page shows.
+        {"100", {{0, 0.0f}, {1000, 10.25f}}, FormatText(Lq20Texts {}.msg_tank_table_zero_point, {1})},
+        {"100", {{1000, 10.25f}, {0, 0.0f}, {3000, 30.0f}}, FormatText(Lq20Texts {}.msg_tank_table_zero_point, {2})},
     };
     CommandsBench bench;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         bench.clear();
-        bench.table()[0] = c.first;
+        bench.table().fill({});
+        std::copy(c.points.begin(), c.points.end(), bench.table().begin());
         bench.view.tankPage = {true, c.volume, false, 0};
         EXPECT_FALSE(bench.commands.CmdWriteTankTable());
         EXPECT_TRUE(bench.wire().empty());

@@ -102,7 +102,11 @@ TEST(BuildHubData, RefusesAndChangesNothing)
         {"100", {{0, 5.0f}, {20, INFINITY}}, TankBuildResult::LitresWrong, 2},
         // The device's output would be turned over to a table without points.
         {"100", {}, TankBuildResult::EmptyWhileActive, 0, true},
-        {"0", {{0, 0.0f}, {10, 1.0f}}, TankBuildResult::EmptyWhileActive, 0, true},
+        {"0", {}, TankBuildResult::EmptyWhileActive, 0, true},
+        // The table ends at code 0 with 0 litres: points after it would be lost on the way.
+        {"0", {{0, 0.0f}, {10, 1.0f}}, TankBuildResult::ZeroPointInside, 1, true},
+        {"100", {{10, 1.0f}, {0, 0.0f}, {20, 2.0f}}, TankBuildResult::ZeroPointInside, 2},
+        {"100", {{10, 1.0f}, {20, 2.0f}, {0, 0.0f}, {0, 0.0f}, {30, 3.0f}}, TankBuildResult::ZeroPointInside, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("volume '" + c.volume + "'");

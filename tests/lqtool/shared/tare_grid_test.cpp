@@ -167,13 +167,20 @@ TEST(TareGrid, StoreWritesCompleteRowsAndRefusesWhatWouldNotFit)
         {"rounded", {{"10.0", "1234.6"}, {"", ""}, {"x", "5"}, {"20.0", "2000"}}, R::Rounded, 4, {}, 0,
          {{1235, 10}, {2000, 20}, {0, 0}, {0, 0}}},
         {"whole only drops a fraction", {{"10.0", "1234.6"}, {"20.0", "2000"}}, R::WholeOnly, 2, {}, 0, {{2000, 20}, {0, 0}}},
-        {"rounds past 65535", {{"10.0", "1000"}, {"20.0", "65535.5"}}, R::Rounded, 4, msg::kWrongCodeValue, 2, {before}},
-        {"negative", {{"10.0", "-1"}}, R::Rounded, 4, msg::kWrongCodeValue, 1, {before}},
-        {"too large a whole code", {{"10.0", "70000"}}, R::WholeOnly, 4, msg::kWrongCodeValue, 1, {before}},
+        {"rounds past 65535", {{"10.0", "1000"}, {"20.0", "65535.5"}}, R::Rounded, 4, msg::kWrongCodeValueRow, 2, {before}},
+        {"negative", {{"10.0", "-1"}}, R::Rounded, 4, msg::kWrongCodeValueRow, 1, {before}},
+        {"too large a whole code", {{"10.0", "70000"}}, R::WholeOnly, 4, msg::kWrongCodeValueRow, 1, {before}},
         {"largest code", {{"10.0", "65535.4"}}, R::Rounded, 1, {}, 0, {{65535, 10}}},
         {"more rows than the table holds", {{"1.0", "1"}, {"2.0", "2"}, {"3.0", "3"}}, R::Rounded, 2,
          msg::kTableTooBig, 0, {before, before}},
         {"as many rows as it holds", {{"1.0", "1"}, {"2.0", "2"}, {"", "3"}}, R::Rounded, 2, {}, 0, {{1, 1}, {2, 2}}},
+        // A table ends at code 0 with 0 litres: such a row anywhere would hide the points from it on.
+        {"0 l, code 0 first", {{"0", "0"}, {"10.25", "1000"}, {"20", "2000"}}, R::Rounded, 4, msg::kZeroPointRow, 1,
+         {before}},
+        {"0 l, code 0 in the middle", {{"10.25", "1000"}, {"", ""}, {"0", "0"}, {"30", "3000"}}, R::Rounded, 4,
+         msg::kZeroPointRow, 3, {before}},
+        {"code rounding to 0 below 1 l", {{"0.5", "0.4"}}, R::Rounded, 4, msg::kZeroPointRow, 1, {before}},
+        {"0 l with a code, 1 l with code 0", {{"0", "1"}, {"1", "0"}}, R::Rounded, 4, {}, 0, {{1, 0}, {0, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,8 +83,8 @@ bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints,
     reading.show();
     const bool read = Xls_To_StringGrid(cells, localPath(chosen), maxRows, &import);
     reading.restore();
+    const std::string file = QFileInfo(chosen).fileName().toStdString();
     if (!read) {
-        const std::string file = QFileInfo(chosen).fileName().toStdString();
         platform::showMessage(parent, QMessageBox::Critical, parent->windowTitle(),
                               QString::fromStdString(importFailure(texts, file, maxRows, import)));
         return true;
@@ -95,7 +95,7 @@ bool ImportTareWorkbook(QWidget* parent, TareGridView& view, size_t tablePoints,
     // The fitter hears of the rows OK would leave out now rather than losing them unseen; an .xls
     // gives no formula's result, so a row of formulas reads as empty there.
     if (const int dropped = grid.rowsLeftOut(import.usedRows); dropped > 0) {
-        std::string text = FormatText(texts.msg_import_rows_dropped, {dropped});
+        std::string text = FormatText(texts.msg_import_rows_dropped, {dropped, file});
         if (!import.formulasRead)
             text += " " + texts.msg_import_xls_formulas;
         platform::showMessage(parent, QMessageBox::Warning, parent->windowTitle(), QString::fromStdString(text));

@@ -244,15 +244,17 @@ TEST(ProtocolText, FieldsAndNumbersOfTheMonitor)
     }
 }
 
-TEST(ProtocolText, StoredNumbersReadAsTheFieldsRead)
+TEST(ProtocolText, StoredNumbersReadAsTheFieldsReadAPointAsWellAsAComma)
 {
-    // The bytes are checked apart from the fields' parser; both must take the same forms.
+    // The bytes are checked apart from the fields' parser; both must take the same forms, the
+    // protocol's reader a "." wherever the fields take a ",".
     for (const char* text : {"0010,50", "12,5", " 7 ", "-3", ",5", "-,5", "12,", "+4", "", ",", "-", "+-1", "1,2,3",
-                             "1.5", "1e3", "abc", "0012,50\r", "\xD9\xA1\xD9\xA2", "99999999999999999999,9",
-                             "0,1", "-0,3", "123456789012345", "1234567890123,45", "0,000000000000001",
-                             "9007199254740993", "0,30000000000000004"}) {
+                             "1.5", "0037.05", ".5", "12.", "1.2,3", "1..5", "\xC2\xA0" "37.05", "1e3", "abc",
+                             "0012,50\r", "\xD9\xA1\xD9\xA2", "99999999999999999999,9", "0,1", "-0,3",
+                             "123456789012345", "1234567890123,45", "0,000000000000001", "9007199254740993",
+                             "0,30000000000000004"}) {
         const auto bytes = brindor::storedNumber(text);
-        const auto field = brindor::parseNumber(QString::fromUtf8(text));
+        const auto field = brindor::parseNumber(QString::fromUtf8(text).replace(QLatin1Char('.'), QLatin1Char(',')));
         EXPECT_EQ(bytes.has_value(), field.has_value()) << text;
         if (bytes && field) {
             EXPECT_EQ(*bytes, *field) << text;  // the nearest double, both ways

@@ -1,10 +1,11 @@
 // The documents Brindor builds from a calibration protocol (.bdx) on any contents: the workbook
 // with the user-saved or with every point, the calibration report and the VIGIL export. Nothing
-// throws; every cell lies on the sheet and every point is either on it or counted as left out;
-// the report has a line per user-saved point and the export a pair per user-saved point.
+// throws; every cell lies on the sheet and every point that reads is either on it or counted as
+// left out; the report has a line and the export a pair per user-saved point that reads.
 
 #include "fuzz/fuzz_input.h"
 
+#include "src/brindor/protocol/point_reading.h"
 #include "src/brindor/reports/calibration_report.h"
 #include "src/brindor/reports/protocol_workbook.h"
 #include "src/brindor/reports/vigil_export.h"
@@ -47,15 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = fuzzinput::writeInputFile(data, size, "protocol.bdx");
     const brindor::ProtocolFile protocol(QString::fromStdString(path));
     const std::vector<brindor::StoredPoint> points = protocol.points();
-    const auto userSaved = [](const brindor::StoredPoint& p) {
-        return p.Status_Save.value_or("") == brindor::kUserSave.toStdString();
-    };
-    const auto withStatus = [](const brindor::StoredPoint& p) { return !p.Status_Save.value_or("").empty(); };
-    const auto users = static_cast<size_t>(std::count_if(points.begin(), points.end(), userSaved));
+    size_t read = 0;
+    size_t users = 0;
+    for (const brindor::StoredPoint& p : points)
+        if (const auto values = brindor::readPoint(p).values) {
+            ++read;
+            users += values->userSaved() ? 1 : 0;
+        }
 
     checkWorkbook(brindor::ProtocolWorkbook(protocol, brindor::WorkbookPoints::UserSaved, {}), users);
-    checkWorkbook(brindor::ProtocolWorkbook(protocol, brindor::WorkbookPoints::All, {}),
-                  static_cast<size_t>(std::count_if(points.begin(), points.end(), withStatus)));
+    checkWorkbook(brindor::ProtocolWorkbook(protocol, brindor::WorkbookPoints::All, {}), read);
 
     const auto report = brindor::CalibrationReport(protocol);
     const QTextTable* table = report->rootFrame()->childFrames().isEmpty()

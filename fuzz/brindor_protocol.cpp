@@ -4,6 +4,7 @@
 
 #include "fuzz/fuzz_input.h"
 
+#include "src/brindor/protocol/point_reading.h"
 #include "src/brindor/protocol/protocol_file.h"
 #include "src/brindor/protocol/protocol_text.h"
 
@@ -19,8 +20,12 @@ void checkPoints(const std::vector<brindor::StoredPoint>& points)
     for (size_t i = 1; i < points.size(); ++i)
         if (points[i].index <= points[i - 1].index)
             fuzzinput::fail("the points come in index order without repeats");
-    for (const brindor::StoredPoint& p : points)
-        (void)brindor::drawnPoint(p);
+    for (const brindor::StoredPoint& p : points) {
+        const brindor::PointReading read = brindor::readPoint(p);
+        if (read.values.has_value() == read.flaws.leftOut())
+            fuzzinput::fail("a point reads unless it is left out for what it lacks");
+    }
+    (void)brindor::pointFlawsText(brindor::pointFlaws(points));
 }
 
 // The litres of every point that reads them as a number.

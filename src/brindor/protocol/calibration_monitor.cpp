@@ -192,7 +192,7 @@ void CalibrationMonitor::reload()
     view_.showProgress(std::max(points.lastIndex, 0));
     levelAxis();
     drawPoints(points);
-    if (const DrawnPoint* last = points.last()) {
+    if (const PointValues* last = points.last()) {
         session_.MonitorSampleCounter = last->time;
         view_.setTimeAxis({0, static_cast<double>(last->time)});
     }
@@ -210,7 +210,7 @@ void CalibrationMonitor::drawPoints(const ProtocolPoints& points)
     // In one batch: a chart redraws all its points for every point added singly.
     std::vector<PlottedPoint> plotted;
     plotted.reserve(points.drawn.size());
-    for (const DrawnPoint& p : points.drawn) {
+    for (const PointValues& p : points.drawn) {
         view_.setProgress(p.index);
         plotted.push_back({p.time, p.N, p.index,
                            p.userSaved() ? std::optional(userPointMark(p.N, p.litres)) : std::nullopt});
@@ -615,7 +615,7 @@ void CalibrationMonitor::showLoaded(const ProtocolPoints& points)
     view_.clearChart();
     view_.clearList();
     drawPoints(points);
-    if (const DrawnPoint* last = points.last()) {
+    if (const PointValues* last = points.last()) {
         view_.setTimeAxis({0, static_cast<double>(last->time)});
         if (const auto litres = litreFieldText(last->litres)) {
             view_.showNextLitres(*litres);

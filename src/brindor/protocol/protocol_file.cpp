@@ -92,16 +92,6 @@ void addGeneral(std::vector<platform::IniEdit>& e, const GeneralData& g, bool wi
 
 }  // namespace
 
-std::optional<DrawnPoint> drawnPoint(const StoredPoint& p)
-{
-    const auto time = storedInteger(p.Time.value_or("0"));
-    const auto N = storedInteger(p.FilterN.value_or("0"));
-    const auto litres = storedNumber(p.liter.value_or("0"));
-    if (!time || !N || !litres)
-        return std::nullopt;
-    return DrawnPoint {p.index, *time, *N, *litres, QString::fromStdString(p.Status_Save.value_or(utf8(kAutoSave)))};
-}
-
 ProtocolFile::ProtocolFile(const QString& path) : ini_(path.toStdString(), platform::IniFile::kProtocolFileLimit) {}
 
 std::optional<std::string> ProtocolFile::value(const char* section, const std::string& key) const

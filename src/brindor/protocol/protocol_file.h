@@ -32,19 +32,6 @@ struct StoredPoint {
     std::optional<std::string> Time, FilterN, FilterC, Sistem_Time, liter, Tetmo, Status_Save;
 };
 
-// A point as the monitor draws it: the keys' defaults stand for the missing ones ("0", "Auto Save").
-struct DrawnPoint {
-    int index = 0;
-    int time = 0;
-    int N = 0;
-    double litres = 0;
-    QString status;
-    bool userSaved() const { return status == kUserSave; }
-};
-
-// Nothing for a point whose time or level code is no integer or whose litres are no number.
-std::optional<DrawnPoint> drawnPoint(const StoredPoint& point);
-
 // What StorePoint writes for one point.
 struct PointRecord {
     int index = 0;

@@ -179,6 +179,8 @@ bool ProtocolSelection::OpenProtocol(const QString& path)
     takeUpLoaded(session_, points);
     monitor_.showLoaded(points);
     view_.setLoadProgress(0);
+    if (!points.flaws.empty())
+        view_.showMessage(pointFlawsText(points.flaws));
     return true;
 }
 

@@ -35,7 +35,8 @@ public:
     // TimerSetProtocol: the first argument, when it names a "bdx" file (that case exactly).
     void openFromCommandLine(const QStringList& arguments);
 
-    // The file side of a new and of a loaded protocol; false when nothing was opened.
+    // The file side of a new and of a loaded protocol; false when nothing was opened. A load tells
+    // the fitter which points it left out and which it took as auto-saved, and writes nothing.
     bool NewProtocol(const QString& path);
     bool OpenProtocol(const QString& path);
 

@@ -7,8 +7,11 @@ ProtocolPoints readProtocolPoints(const ProtocolFile& file)
     ProtocolPoints points;
     for (const StoredPoint& p : file.points()) {
         points.lastIndex = p.index;
-        if (const auto drawn = drawnPoint(p))
-            points.drawn.push_back(*drawn);
+        PointReading read = readPoint(p);
+        if (read.values)
+            points.drawn.push_back(*read.values);
+        if (read.flaws.any())
+            points.flaws.push_back(std::move(read.flaws));
     }
     return points;
 }
@@ -24,7 +27,7 @@ void takeUpLoaded(ProtocolSession& s, const ProtocolPoints& points)
     s.LastUserSaveN = -1;
     s.AutoSaveReferenceN = 0;
     s.DateProtokol.Calibrate.clear();
-    for (const DrawnPoint& p : points.drawn) {
+    for (const PointValues& p : points.drawn) {
         if (p.userSaved()) {
             s.LastUserSaveN = p.N;
             s.DateProtokol.Calibrate.add(p.N, p.litres);

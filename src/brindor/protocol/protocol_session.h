@@ -1,6 +1,7 @@
 #pragma once
 
 #include "src/brindor/core/live_litres.h"
+#include "src/brindor/protocol/point_reading.h"
 #include "src/brindor/protocol/protocol_file.h"
 
 #include <QString>
@@ -41,10 +42,11 @@ struct ProtocolSession {
 
 // The points of a protocol as a load or a reload draws them.
 struct ProtocolPoints {
-    std::vector<DrawnPoint> drawn;  // in index order; a point that cannot be drawn is left out
-    int lastIndex = -1;             // the index of the last point, drawn or not
+    std::vector<PointValues> drawn;  // in index order; a point that cannot be read is left out
+    int lastIndex = -1;              // the index of the last point, drawn or not
+    std::vector<PointFlaws> flaws;   // of the points that have any
     // The last point when it is drawn.
-    const DrawnPoint* last() const
+    const PointValues* last() const
     {
         return !drawn.empty() && drawn.back().index == lastIndex ? &drawn.back() : nullptr;
     }

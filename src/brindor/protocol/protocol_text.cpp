@@ -102,9 +102,12 @@ std::optional<int> storedInteger(std::string_view text)
 
 std::optional<double> storedNumber(std::string_view text)
 {
-    // The form parseNumber takes, checked on the bytes: the reports read every point's values.
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        return parseNumber(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // The form parseNumber takes, a "." standing for the ",", checked on the bytes: the reports
+    // read every point's values.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        QString number = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        return parseNumber(number.replace(QLatin1Char('.'), kDecimalSeparator));
+    }
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
@@ -121,7 +124,7 @@ std::optional<double> storedNumber(std::string_view text)
             ++digits;
             decimals += separator ? 1 : 0;
             mantissa = mantissa * 10 + static_cast<uint64_t>(number[i] - '0');
-        } else if (number[i] == ',' && !separator) {
+        } else if ((number[i] == ',' || number[i] == '.') && !separator) {
             separator = true;
             number[i] = '.';
         } else {

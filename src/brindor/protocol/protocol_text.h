@@ -39,7 +39,8 @@ QString conversionMessage(const QString& text);
 
 // A decimal integer as the protocol stores it (an optional sign and digits), within 32 bits.
 std::optional<int> storedInteger(std::string_view text);
-// A number with "," as the protocol stores it.
+// A number as the protocol stores it, with "," before the fraction, or with "." as another tool or
+// a hand may have written it: the protocol's one reader of numbers with a fraction.
 std::optional<double> storedNumber(std::string_view text);
 // A number in the general form the protocol stores corrected litres in: up to 15 significant
 // digits, "," before the fraction, no trailing zeros ("10,5", "42").

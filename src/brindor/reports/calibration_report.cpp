@@ -1,5 +1,6 @@
 #include "src/brindor/reports/calibration_report.h"
 
+#include "src/brindor/protocol/point_reading.h"
 #include "src/brindor/protocol/protocol_text.h"
 
 #include <QTextCursor>
@@ -55,15 +56,6 @@ void setCell(QTextTable& table, int row, int column, const QString& text, Qt::Al
     cursor.insertText(text, sized(kTextSize));
 }
 
-// The litres as a plain number with "," (0010,50 shows as 10,5); a text that is no number as it is.
-QString litresText(const std::optional<std::string>& stored)
-{
-    const std::string text = stored.value_or("0");
-    if (const auto litres = storedNumber(text))
-        return plainNumber(*litres);
-    return QString::fromStdString(text);
-}
-
 }  // namespace
 
 std::unique_ptr<QTextDocument> CalibrationReport(const ProtocolFile& protocol, const ReportProgress& progress)
@@ -77,24 +69,24 @@ std::unique_ptr<QTextDocument> CalibrationReport(const ProtocolFile& protocol, c
     cursor.insertText(utf8(kReportTitle), sized(kTitleSize));
     cursor.insertBlock(aligned(Qt::AlignLeft), sized(kTextSize));
 
-    const std::vector<StoredPoint> points = protocol.points();
-    int rows = 1;
-    for (const StoredPoint& p : points)
-        rows += p.Status_Save.value_or("") == kUserSave.toStdString() ? 1 : 0;
+    // The user-saved points that read: the litres as a plain number with "," (0010,50 shows as
+    // 10,5), the level code as read.
+    std::vector<PointValues> userPoints;
+    for (const StoredPoint& p : protocol.points())
+        if (const auto values = readPoint(p).values; values && values->userSaved())
+            userPoints.push_back(*values);
+    const int rows = static_cast<int>(userPoints.size()) + 1;
     QTextTable* table = cursor.insertTable(rows, 3, tableFormat());
     setCell(*table, 0, 0, utf8("№"));
     setCell(*table, 0, 1, utf8("Пользовательские, л."));
     setCell(*table, 0, 2, utf8("Измеренные, код"));
-    int number = 1;
-    for (const StoredPoint& p : points) {
-        if (p.Status_Save.value_or("") != kUserSave.toStdString())
-            continue;
+    for (int number = 1; number < rows; ++number) {
+        const PointValues& p = userPoints[static_cast<size_t>(number - 1)];
         if (progress)
             progress(number, rows - 1);
         setCell(*table, number, 0, QString::number(number), Qt::AlignHCenter);
-        setCell(*table, number, 1, litresText(p.liter));
-        setCell(*table, number, 2, QString::fromStdString(p.FilterN.value_or("")));
-        ++number;
+        setCell(*table, number, 1, plainNumber(p.litres));
+        setCell(*table, number, 2, QString::number(p.N));
     }
 
     const ProtocolHeader h = protocol.header();

@@ -8,8 +8,9 @@
 
 #include <memory>
 
-// The calibration report: the title, a table of the user-saved points (running number, litres,
-// level code), the vehicle's and the people's data and two signature lines, in fixed Russian texts.
+// The calibration report: the title, a table of the user-saved points that read (running number,
+// litres, level code), the vehicle's and the people's data and two signature lines, in fixed
+// Russian texts.
 namespace brindor {
 
 inline constexpr const char* kReportTitle = "Результаты тарирования.";

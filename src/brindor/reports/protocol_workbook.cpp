@@ -1,5 +1,6 @@
 #include "src/brindor/reports/protocol_workbook.h"
 
+#include "src/brindor/protocol/point_reading.h"
 #include "src/brindor/protocol/protocol_text.h"
 #include "src/brindor/texts/ui_texts.h"
 
@@ -162,18 +163,19 @@ void writeScaleRows(SheetWriter& out, const ProtocolFile& protocol, const Protoc
     out.stored(24, kValueColumn, protocol.userOption("OrsanaFuel").value_or(d.OrsanaFuel.toStdString()));
 }
 
-void writePoint(SheetWriter& out, int row, const StoredPoint& p, bool withC)
+// The point's numbers as read; the values it only records (C, the clock, the temperature) as
+// stored, none where it lacks them.
+void writePoint(SheetWriter& out, int row, const StoredPoint& p, const PointValues& values, bool withC)
 {
-    const std::string N = p.FilterN.value_or("0");
-    out.stored(row, 1, p.liter.value_or("0"));
-    out.stored(row, 2, N);
-    out.stored(row, 3, p.Time.value_or(""));
-    out.formula(row, kChartColumn, "=B" + std::to_string(row), storedNumber(N).value_or(0));
+    out.number(row, 1, values.litres);
+    out.number(row, 2, values.N);
+    out.number(row, 3, values.time);
+    out.formula(row, kChartColumn, "=B" + std::to_string(row), values.N);
     if (withC)
-        out.stored(row, 5, p.FilterC.value_or("0"));
+        out.stored(row, 5, p.FilterC.value_or(""));
     out.stored(row, 6, p.Sistem_Time.value_or(""));
     out.stored(row, 7, p.Tetmo.value_or(""));
-    out.text(row, 8, QString::fromStdString(p.Status_Save.value_or("")));
+    out.text(row, 8, values.status);
 }
 
 }  // namespace
@@ -205,16 +207,16 @@ ProtocolBook ProtocolWorkbook(const ProtocolFile& protocol, WorkbookPoints which
     const int last = points.empty() ? 0 : points.back().index;
     int64_t nextRow = kFirstPointRow;
     for (const StoredPoint& p : points) {
-        const std::string status = p.Status_Save.value_or("");
+        const std::optional<PointValues> values = readPoint(p).values;
         std::optional<int64_t> row;
-        if (which == WorkbookPoints::All && !status.empty())
+        if (values && which == WorkbookPoints::All)
             row = int64_t {p.index} + kFirstPointRow;
-        else if (which == WorkbookPoints::UserSaved && status == kUserSave.toStdString())
+        else if (values && which == WorkbookPoints::UserSaved && values->userSaved())
             row = nextRow++;
         if (row && *row > platform::kLastSheetRow)
             ++result.pointsLeftOut;
         else if (row)
-            writePoint(out, static_cast<int>(*row), p, withC);
+            writePoint(out, static_cast<int>(*row), p, *values, withC);
         step(p.index, last);
     }
     return result;

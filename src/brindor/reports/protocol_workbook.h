@@ -11,10 +11,11 @@
 // values in column 12.
 namespace brindor {
 
-// Which points the workbook takes.
+// Which points the workbook takes, of those that read (a point without a status counts as
+// auto-saved).
 enum class WorkbookPoints {
     UserSaved,  // the user-saved ones, in consecutive rows from 2
-    All,        // every point with a status, point i in row i + 2
+    All,        // every point, point i in row i + 2
 };
 
 // The workbook, and the points it leaves out because their row would fall past the sheet's last.
@@ -24,9 +25,10 @@ struct ProtocolBook {
 };
 
 // A scale value the protocol lacks is the one its header would be saved with now (the scale
-// pages' settings). Captions in the current language. A protocol value that reads as a number
-// ("0010,50", a level code, the integer header values) is a number cell; every other value is text
-// as stored, the header texts decoded for the protocol's version.
+// pages' settings). Captions in the current language. A point's time, level code and litres are
+// number cells as read; any other protocol value that reads as a number ("02,10", the integer
+// header values) is a number cell, and every other value is text as stored, the header texts
+// decoded for the protocol's version.
 ProtocolBook ProtocolWorkbook(const ProtocolFile& protocol, WorkbookPoints which, const SensorHeader& defaults,
                               const ReportProgress& progress = {});
 

@@ -2,6 +2,7 @@
 
 #include "src/brindor/reports/calibration_report.h"
 
+#include "src/brindor/protocol/point_reading.h"
 #include "src/brindor/texts/ui_text_ids.h"
 #include "src/brindor/texts/ui_texts.h"
 
@@ -102,14 +103,18 @@ void ReportCommands::exportWorkbook(const QString& protocolPath, bool autoSaveOn
     if (path.isEmpty())
         return;
     ProgressShown shown(view_);
-    const ProtocolBook made = ProtocolWorkbook(ProtocolFile(protocolPath), which, defaults, shown.progress());
-    if (saveAndOpen(path, platform::asXlsx(made.book)) && made.pointsLeftOut > 0)
+    const ProtocolFile protocol(protocolPath);
+    const ProtocolBook made = ProtocolWorkbook(protocol, which, defaults, shown.progress());
+    if (!saveAndOpen(path, platform::asXlsx(made.book)))
+        return;
+    if (made.pointsLeftOut > 0)
         view_.showMessage(localText("Точки, строка которых лежит за последней строкой листа (%1), в книгу не "
                                     "вошли: %2.",
                                     "Points whose row lies past the sheet's last row (%1) were left out of the "
                                     "workbook: %2.")
                               .arg(platform::kLastSheetRow)
                               .arg(made.pointsLeftOut));
+    tellPointFlaws(protocol.points());
 }
 
 void ReportCommands::writeReport(const QString& protocolPath)
@@ -118,8 +123,10 @@ void ReportCommands::writeReport(const QString& protocolPath)
     if (path.isEmpty())
         return;
     ProgressShown shown(view_);
-    const std::unique_ptr<QTextDocument> report = CalibrationReport(ProtocolFile(protocolPath), shown.progress());
-    saveAndOpen(path, platform::asOdt(*report));
+    const ProtocolFile protocol(protocolPath);
+    const std::unique_ptr<QTextDocument> report = CalibrationReport(protocol, shown.progress());
+    if (saveAndOpen(path, platform::asOdt(*report)))
+        tellPointFlaws(protocol.points());
 }
 
 void ReportCommands::exportVigil(const QString& protocolPath, const VigilOptions& options)
@@ -141,10 +148,20 @@ void ReportCommands::exportVigil(const QString& protocolPath, const VigilOptions
     ProgressShown shown(view_);
     view_.showReportProgress(0, 1);
     // The points as the file holds them now, after the dialog.
-    const std::string bytes = vigilFile(ProtocolFile(protocolPath).points(), options).value_or(std::string());
+    const std::vector<StoredPoint> points = ProtocolFile(protocolPath).points();
+    const std::string bytes = vigilFile(points, options).value_or(std::string());
     std::string reason;
-    if (!platform::writeFileAtomically(localPath(path), bytes, &reason))
+    if (!platform::writeFileAtomically(localPath(path), bytes, &reason)) {
         view_.showMessage(notWrittenText(path, reason));
+        return;
+    }
+    tellPointFlaws(points);
+}
+
+void ReportCommands::tellPointFlaws(const std::vector<StoredPoint>& points)
+{
+    if (const QString text = pointFlawsText(pointFlaws(points)); !text.isEmpty())
+        view_.showMessage(text);
 }
 
 }  // namespace brindor

@@ -42,7 +42,8 @@ QString notWrittenText(const QString& path, const std::string& reason);
 // which then holds only its table's header and the captions of its lines. A cancelled dialog
 // writes nothing; a failure names the file, gives the system's reason and leaves any file that
 // was there as it was. A document no application opens is named as saved, once the desktop has
-// said so.
+// said so. Once a document is written, the fitter is told which points it left out because they
+// do not read and which it took as auto-saved.
 class ReportCommands {
 public:
     explicit ReportCommands(ReportView& view) : view_(view) {}
@@ -62,6 +63,7 @@ private:
     // Saves the document at path and hands it to the desktop, telling the fitter what failed;
     // false when it was not saved.
     bool saveAndOpen(const QString& path, const platform::FileFiller& fill);
+    void tellPointFlaws(const std::vector<StoredPoint>& points);
 
     ReportView& view_;
 };

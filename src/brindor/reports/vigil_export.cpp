@@ -1,6 +1,6 @@
 #include "src/brindor/reports/vigil_export.h"
 
-#include "src/brindor/protocol/protocol_text.h"
+#include "src/brindor/protocol/point_reading.h"
 
 #include "platform/text_codec.h"
 
@@ -14,18 +14,16 @@ const QString kDefaultVigilSuffix = QStringLiteral(
 
 namespace {
 
-std::string levelText(const StoredPoint& point, bool integerMode)
+std::string levelText(int N, bool integerMode)
 {
-    const int N = storedInteger(point.FilterN.value_or("")).value_or(0);
     if (integerMode)
         return std::to_string(N);
     // asprintf formats in the C form, so the fraction is always after a ".".
     return QString::asprintf("%4.3f", N / 1000.0).toStdString();
 }
 
-std::string litresText(const StoredPoint& point)
+std::string litresText(double litres)
 {
-    const double litres = storedNumber(point.liter.value_or("")).value_or(0);
     // Far beyond any tank; keeps the conversion defined for a damaged value.
     if (!std::isfinite(litres) || std::fabs(litres) >= 1e15)
         return "0";
@@ -38,11 +36,12 @@ std::string vigilPairs(const std::vector<StoredPoint>& points, bool integerMode)
 {
     std::string pairs;
     for (const StoredPoint& point : points) {
-        if (point.Status_Save.value_or("") != kUserSave.toStdString())
+        const std::optional<PointValues> values = readPoint(point).values;
+        if (!values || !values->userSaved())
             continue;
         if (!pairs.empty())
             pairs += ':';
-        pairs += levelText(point, integerMode) + ':' + litresText(point);
+        pairs += levelText(values->N, integerMode) + ':' + litresText(values->litres);
     }
     return pairs;
 }

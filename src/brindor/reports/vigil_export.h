@@ -25,9 +25,9 @@ struct VigilOptions {
     bool integerMode = false;  // the level code as it is, not in thousands
 };
 
-// The pairs of the user-saved points, in index order. The level is the code N, in thousands with
-// three decimals unless in integer mode; the litres are the whole part of the stored number, in
-// either of its forms (0012,50 and 12,5 both give 12). What is no number counts as 0.
+// The pairs of the user-saved points that read, in index order. The level is the code N, in
+// thousands with three decimals unless in integer mode; the litres are the whole part of the number
+// read, in any of its forms (0012,50, 12,5 and 12.5 all give 12).
 std::string vigilPairs(const std::vector<StoredPoint>& points, bool integerMode);
 
 // The file's bytes; nothing when the prefix or the suffix holds a character the code page has no

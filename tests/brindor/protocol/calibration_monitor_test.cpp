@@ -491,7 +491,8 @@ TEST(CalibrationMonitor, DeleteAsksWithThePointsFieldsAndRefusesTheFirstPoint)
     std::string keys = "[Protocol]\nMarking=OK\nVersion=100\n[Point]\nStop_Point=3\n[Protocol_Date]\n";
     for (int i = 0; i < 4; ++i)
         keys += "Time" + std::to_string(i) + "=" + std::to_string(i) + "\nFilterN" + std::to_string(i) + "=" +
-                std::to_string(100 * i) + "\n";
+                std::to_string(100 * i) + "\nliter" + std::to_string(i) + "=001" + std::to_string(i) +
+                ",00\nStatus_Save" + std::to_string(i) + "=Auto Save\n";
     writeFile(c.path("p.bdx"), keys);
     c.selection.openGivenPath(QString::fromStdString(c.path("p.bdx")));
     c.fake.selectRow(0);
@@ -501,7 +502,9 @@ TEST(CalibrationMonitor, DeleteAsksWithThePointsFieldsAndRefusesTheFirstPoint)
     c.fake.selectRow(2);
     c.fake.answers = {Answer::Yes};
     c.monitor.N7Click();
-    EXPECT_TRUE(c.fake.questions.back().contains(QStringLiteral("Level code: 200\nLevel in L.: undefined")));
+    EXPECT_TRUE(c.fake.questions.back().contains(
+        QStringLiteral("Level code: 200\nLevel in L.: 0012,00\nThe time from the begining of calibration: 2\n"
+                       "System time: undefined")));
     EXPECT_EQ(storedLevels(c), (std::vector<int> {0, 100, 300}));
     EXPECT_EQ(c.fake.rows.size(), 3u);
     EXPECT_EQ(c.session.NextPointIndex, 3);
@@ -570,12 +573,12 @@ TEST(LiveLitres, ALoadRebuildsTheTableFromItsUserPoints)
 {
     Calibration c;
     writeFile(c.path("a.bdx"), "[Protocol]\nMarking=OK\n[Point]\nStop_Point=3\n[Protocol_Date]\n"
-                               "FilterN0=100\nliter0=0010,00\nStatus_Save0=User Save\n"
-                               "FilterN1=200\nliter1=0099,00\n"
-                               "FilterN2=250\nliter2=0099,00\nStatus_Save2=Auto Save\n"
-                               "FilterN3=300\nliter3=0050,00\nStatus_Save3=User Save\n");
+                               "Time0=0\nFilterN0=100\nliter0=0010,00\nStatus_Save0=User Save\n"
+                               "Time1=1\nFilterN1=200\nliter1=0099,00\n"
+                               "Time2=2\nFilterN2=250\nliter2=0099,00\nStatus_Save2=Auto Save\n"
+                               "Time3=3\nFilterN3=300\nliter3=0050,00\nStatus_Save3=User Save\n");
     writeFile(c.path("b.bdx"), "[Protocol]\nMarking=OK\n[Point]\nStop_Point=0\n[Protocol_Date]\n"
-                               "FilterN0=700\nliter0=0070,00\nStatus_Save0=User Save\n");
+                               "Time0=0\nFilterN0=700\nliter0=0070,00\nStatus_Save0=User Save\n");
     ASSERT_TRUE(c.selection.OpenProtocol(QString::fromStdString(c.path("a.bdx"))));
     EXPECT_EQ(c.session.DateProtokol.Calibrate.litresAt(150), 20.0);
     ASSERT_TRUE(c.selection.OpenProtocol(QString::fromStdString(c.path("b.bdx"))));

@@ -1,3 +1,4 @@
+#include "src/brindor/protocol/point_reading.h"
 #include "src/brindor/protocol/protocol_file.h"
 #include "src/brindor/protocol/protocol_session.h"
 #include "src/brindor/protocol/protocol_text.h"
@@ -143,7 +144,7 @@ TEST(ProtocolFile, ThePointsAreThoseUpToStopPointThatHaveKeys)
          {0, 1, 2}, 3},
         {"a negative Stop_Point", protocol(points(3, -5)), {}, 0},
         {"an index without keys", protocol(points(2, 3) + point(3, 30, 300, "0013,00")), {0, 1, 3}, 3},
-        {"a key of another form", protocol(points(2, 9) + "Time05=50\nTIME4=40\n"), {0, 1, 4}, 3},
+        {"a key of another form", protocol(points(2, 9) + "Time05=50\nTIME4=40\n"), {0, 1, 4}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +168,89 @@ TEST(ProtocolFile, ThePointsAreThoseUpToStopPointThatHaveKeys)
     EXPECT_EQ(gathered[1].FilterN, "100");
     EXPECT_EQ(gathered[1].liter, std::nullopt);
     EXPECT_EQ(gathered[2].Time, "20");
+}
+
+TEST(ProtocolFile, APointReadsItsNumbersInEitherFormOrIsLeftOutForWhatItLacks)
+{
+    struct Values {
+        int time, N;
+        double litres;
+        const char* status;
+    };
+    struct Case {
+        const char* name;
+        std::string keys;  // point 1's lines, after a point 0 as the program writes it
+        std::optional<Values> read;
+        std::vector<std::string> missing, unreadable;
+        bool noStatus = false;
+    };
+    const std::string full = "Time1=10\nFilterN1=1234\nliter1=0037,05\nStatus_Save1=User Save\n";
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string keys = full;
+        return keys.replace(keys.find(from), from.size(), to);
+    };
+    const Case cases[] = {
+        {"a comma", full, Values {10, 1234, 37.05, "User Save"}, {}, {}},
+        {"a point", with("0037,05", "0037.05"), Values {10, 1234, 37.05, "User Save"}, {}, {}},
+        {"leading zeros", with("Time1=10\nFilterN1=1234", "Time1=0010\nFilterN1=01234"),
+         Values {10, 1234, 37.05, "User Save"}, {}, {}},
+        {"no FilterN", with("FilterN1=1234\n", ""), std::nullopt, {"FilterN"}, {}},
+        {"no liter", with("liter1=0037,05\n", ""), std::nullopt, {"liter"}, {}},
+        {"a blank liter", with("0037,05", ""), std::nullopt, {"liter"}, {}},
+        {"no Time", with("Time1=10\n", ""), std::nullopt, {"Time"}, {}},
+        {"no Status_Save", with("Status_Save1=User Save\n", ""), Values {10, 1234, 37.05, "Auto Save"}, {}, {}, true},
+        {"litres that are no number", with("0037,05", "37,05x"), std::nullopt, {}, {"liter"}},
+        {"both separators", with("0037,05", "1.037,05"), std::nullopt, {}, {"liter"}},
+        {"a fraction in the level code", with("1234", "1234.0"), std::nullopt, {}, {"FilterN"}},
+        {"only a status", "Status_Save1=User Save\n", std::nullopt, {"Time", "FilterN", "liter"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string text =
+            protocol("[Point]\nStop_Point=1\n[Protocol_Date]\n" + point(0, 0, 100, "0010,00") + c.keys);
+        writeFile(dir.file("p.bdx"), text);
+        const brindor::ProtocolPoints read =
+            brindor::readProtocolPoints(ProtocolFile(QString::fromStdString(dir.file("p.bdx"))));
+        EXPECT_EQ(read.lastIndex, 1);
+        ASSERT_EQ(read.drawn.size(), c.read ? 2u : 1u);
+        if (c.read) {
+            const brindor::PointValues& p = read.drawn[1];
+            EXPECT_EQ(p.time, c.read->time);
+            EXPECT_EQ(p.N, c.read->N);
+            EXPECT_EQ(p.litres, c.read->litres);
+            EXPECT_EQ(p.status, QString::fromLatin1(c.read->status));
+        }
+        const bool flawed = !c.missing.empty() || !c.unreadable.empty() || c.noStatus;
+        ASSERT_EQ(read.flaws.size(), flawed ? 1u : 0u);
+        if (flawed) {
+            EXPECT_EQ(read.flaws[0].index, 1);
+            EXPECT_EQ(std::vector<std::string>(read.flaws[0].missing.begin(), read.flaws[0].missing.end()), c.missing);
+            EXPECT_EQ(std::vector<std::string>(read.flaws[0].unreadable.begin(), read.flaws[0].unreadable.end()),
+                      c.unreadable);
+            EXPECT_EQ(read.flaws[0].noStatus, c.noStatus);
+        }
+        EXPECT_EQ(readFile(dir.file("p.bdx")), text) << "reading writes nothing";
+    }
+}
+
+TEST(ProtocolText, TheFitterIsToldOfTenPointsLeftOutAndOfTwentyTakenAsAutoSavedThenOfHowManyMore)
+{
+    std::vector<brindor::PointFlaws> flaws;
+    for (int i = 0; i < 12; ++i)
+        flaws.push_back({i, {"liter"}, {}, true});
+    for (int i = 12; i < 37; ++i)
+        flaws.push_back({i, {}, {}, true});
+    flaws[1].unreadable = {"Time", "FilterN"};
+    const QStringList lines = brindor::pointFlawsText(flaws).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[2], QStringLiteral("point 1: no liter; not a number: Time, FilterN"));
+    EXPECT_EQ(lines[10], QStringLiteral("point 9: no liter"));
+    EXPECT_EQ(lines[11], QStringLiteral("and 2 more points"));
+    EXPECT_EQ(lines[12], QString::fromUtf8("Points without Status_Save count as auto-saved (Auto Save): 12, 13, 14, "
+                                           "15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 … "
+                                           "(25 in all)."));
+    EXPECT_EQ(brindor::pointFlawsText({}), QString());
 }
 
 TEST(ProtocolFile, DeletingAPointMovesTheLaterOnesDownInOneReplace)
@@ -244,15 +328,17 @@ TEST(ProtocolText, FieldsAndNumbersOfTheMonitor)
     }
 }
 
-TEST(ProtocolText, StoredNumbersReadAsTheFieldsRead)
+TEST(ProtocolText, StoredNumbersReadAsTheFieldsReadAPointAsWellAsAComma)
 {
-    // The bytes are checked apart from the fields' parser; both must take the same forms.
+    // The bytes are checked apart from the fields' parser; both must take the same forms, the
+    // protocol's reader a "." wherever the fields take a ",".
     for (const char* text : {"0010,50", "12,5", " 7 ", "-3", ",5", "-,5", "12,", "+4", "", ",", "-", "+-1", "1,2,3",
-                             "1.5", "1e3", "abc", "0012,50\r", "\xD9\xA1\xD9\xA2", "99999999999999999999,9",
-                             "0,1", "-0,3", "123456789012345", "1234567890123,45", "0,000000000000001",
-                             "9007199254740993", "0,30000000000000004"}) {
+                             "1.5", "0037.05", ".5", "12.", "1.2,3", "1..5", "\xC2\xA0" "37.05", "1e3", "abc",
+                             "0012,50\r", "\xD9\xA1\xD9\xA2", "99999999999999999999,9", "0,1", "-0,3",
+                             "123456789012345", "1234567890123,45", "0,000000000000001", "9007199254740993",
+                             "0,30000000000000004"}) {
         const auto bytes = brindor::storedNumber(text);
-        const auto field = brindor::parseNumber(QString::fromUtf8(text));
+        const auto field = brindor::parseNumber(QString::fromUtf8(text).replace(QLatin1Char('.'), QLatin1Char(',')));
         EXPECT_EQ(bytes.has_value(), field.has_value()) << text;
         if (bytes && field) {
             EXPECT_EQ(*bytes, *field) << text;  // the nearest double, both ways

@@ -133,6 +133,31 @@ TEST(ProtocolSelection, ContinuingLoadsTheSelectedEntryAndAFileThatIsNoProtocolI
     EXPECT_EQ(c.session.ProtocolPath, entry(c, "good.bdx"));
 }
 
+TEST(ProtocolSelection, ALoadLeavesOutThePointsThatDoNotReadNamesThemAndWritesNothing)
+{
+    Calibration c;
+    const std::string text = "[Protocol]\nMarking=OK\nVersion=100\n[Point]\nStop_Point=4\n[Protocol_Date]\n"
+                             "Time0=0\nFilterN0=100\nliter0=0010,00\nStatus_Save0=User Save\n"
+                             "Time1=10\nliter1=0020,00\nStatus_Save1=User Save\n"
+                             "Time2=20\nFilterN2=300\nliter2=0037.05\nStatus_Save2=User Save\n"
+                             "Time3=30\nFilterN3=400\nliter3=0040,00\n"
+                             "Time4=40\nFilterN4=500\nliter4=4x\nStatus_Save4=User Save\n";
+    writeFile(c.path("p.bdx"), text);
+    ASSERT_TRUE(c.selection.OpenProtocol(entry(c, "p.bdx")));
+    EXPECT_EQ(c.fake.messages,
+              QStringList {QStringLiteral("Points of the protocol that lack a value or whose value does not read as a "
+                                          "number are left out of the chart and of the documents:\n"
+                                          "point 1: no FilterN\npoint 4: not a number: liter\n"
+                                          "Points without Status_Save count as auto-saved (Auto Save): 3.")});
+    EXPECT_EQ(c.fake.level, (std::vector<std::pair<int64_t, int>> {{0, 100}, {20, 300}, {30, 400}}));
+    ASSERT_EQ(c.fake.user.size(), 2u);
+    EXPECT_TRUE(c.fake.user[1].mark.contains(QStringLiteral("37,05"))) << c.fake.user[1].mark.toStdString();
+    EXPECT_EQ(c.session.DateProtokol.Calibrate.litresAt(300), 37.05);
+    EXPECT_EQ(c.session.DateProtokol.Calibrate.litresAt(400), std::nullopt) << "point 3 is no user point";
+    EXPECT_EQ(c.session.NextPointIndex, 5) << "a new point goes after the one left out";
+    EXPECT_EQ(readFile(c.path("p.bdx")), text);
+}
+
 TEST(ProtocolSelection, TheCommandLineOpensAnArgumentEndingInBdxOnly)
 {
     for (const char* name : {"c.bdx", "c.BDX", "c.txt", "bdx"}) {

@@ -74,6 +74,18 @@ TEST(CalibrationReport, TheUserPointsTheJobsDataAndTheSignatures)
                                                  QString::fromUtf8("Подпись заказчика ") + underscores));
 }
 
+TEST(CalibrationReport, TheTableTakesLitresWithAPointAndLeavesOutAPointThatDoesNotRead)
+{
+    TempDir dir;
+    const auto document = report(dir, reportfixture::protocol({{0, "User Save", 1234, "0010,50"},
+                                                               {1, "User Save", 1300, "0037.05"},
+                                                               {2, "User Save", 1400, "0040,00", "FilterN"},
+                                                               {3, "User Save", 1500, ""},
+                                                               {4, "", 1600, "0050,00"}}));
+    EXPECT_EQ(tableRows(*document), QStringList({QString::fromUtf8("№|Пользовательские, л.|Измеренные, код"),
+                                                 QStringLiteral("1|10,5|1234"), QStringLiteral("2|37,05|1300")}));
+}
+
 TEST(CalibrationReport, WithoutAProtocolOnlyTheTablesHeaderAndTheCaptions)
 {
     const auto document = brindor::CalibrationReport(brindor::ProtocolFile(QString()));

@@ -82,16 +82,30 @@ TEST_F(ProtocolWorkbookTest, UserPointsInConsecutiveRowsOrEveryPointAtItsIndex)
     EXPECT_EQ(pointRow(all, 8), kEmpty);
 }
 
-TEST_F(ProtocolWorkbookTest, APointWithoutKeysOrStatusLeavesItsRowEmpty)
+TEST_F(ProtocolWorkbookTest, APointThatDoesNotReadLeavesItsRowEmptyAndOneWithoutStatusIsAutoSaved)
 {
-    // Point 6 is missing, point 7 has keys but no status; Stop_Point is 8.
+    // Point 6 is missing, point 7 has no status, point 8 no C; points 9 and 11 do not read, point
+    // 10 has its litres with a point.
     std::vector<Point> points = reportfixture::sixPoints();
     points.push_back({7, "", 2600, "0023,00"});
-    points.push_back({8, "Save Before Exit", 2700, "0024,00"});
-    const platform::SheetData all = workbook(reportfixture::protocol(points));
+    points.push_back({8, "Save Before Exit", 2700, "0024,00", "FilterC"});
+    points.push_back({9, "User Save", 2800, "0025,00", "FilterN"});
+    points.push_back({10, "User Save", 2900, "0026.50"});
+    points.push_back({11, "User Save", 3000, "26,5x"});
+    const std::string lines = reportfixture::protocol(points);
+
+    const platform::SheetData all = workbook(lines);
     EXPECT_EQ(pointRow(all, 8), kEmpty);
-    EXPECT_EQ(pointRow(all, 9), kEmpty);
-    EXPECT_EQ(pointRow(all, 10), "24|2700|80|=B10->2700|30008|'9:05:08|21|'Save Before Exit");
+    EXPECT_EQ(pointRow(all, 9), "23|2600|70|=B9->2600|30007|'9:05:07|21|'Auto Save");
+    EXPECT_EQ(pointRow(all, 10), "24|2700|80|=B10->2700||'9:05:08|21|'Save Before Exit");
+    EXPECT_EQ(pointRow(all, 11), kEmpty);
+    EXPECT_EQ(pointRow(all, 12), "26.5|2900|100|=B12->2900|30010|'9:05:010|21|'User Save");
+    EXPECT_EQ(pointRow(all, 13), kEmpty);
+
+    const platform::SheetData user = workbook(lines, WorkbookPoints::UserSaved);
+    EXPECT_EQ(cellText(user, 3, 2), "2345");
+    EXPECT_EQ(pointRow(user, 4), "26.5|2900|100|=B4->2900|30010|'9:05:010|21|'User Save");
+    EXPECT_EQ(pointRow(user, 5), kEmpty);
 }
 
 TEST_F(ProtocolWorkbookTest, HeaderValuesByTheProtocolsVersion)

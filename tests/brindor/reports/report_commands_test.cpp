@@ -172,6 +172,37 @@ TEST_F(ReportCommandsTest, TheVigilFileIsWrittenAndNotOpened)
     EXPECT_FALSE(view.progressVisible);
 }
 
+TEST_F(ReportCommandsTest, EachDocumentNamesThePointsItLeftOutAndThoseTakenAsAutoSaved)
+{
+    testsupport::writeFile(dir.file("truck.bdx"),
+                           reportfixture::protocol({{0, "User Save", 1234, "0010,50"},
+                                                    {1, "User Save", 1300, "0011,00", "FilterN"},
+                                                    {2, "User Save", 1400, "12,5x"},
+                                                    {3, "", 1500, "0013,00"}}));
+    const QString told = QString::fromUtf8(
+        "Точки протокола, у которых нет значения или значение не читается как число, не показаны на диаграмме и не "
+        "вошли в документы:\nточка 1: нет FilterN\nточка 2: не число: liter\n"
+        "Точки без Status_Save считаются автосохранёнными (Auto Save): 3.");
+    struct Case {
+        const char* file;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"truck.xlsx", [&] { commands.exportWorkbook(protocol(), false, {}); }},
+        {"truck.odt", [&] { commands.writeReport(protocol()); }},
+        {"truck.wlp", [&] { commands.exportVigil(protocol(), {QStringLiteral("<"), QStringLiteral(">"), true}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        view = RecordingView {};
+        view.fileName = path(c.file);
+        c.run();
+        EXPECT_TRUE(std::filesystem::exists(dir.file(c.file)));
+        EXPECT_EQ(view.messages, QStringList {told});
+    }
+    EXPECT_EQ(testsupport::readFile(dir.file("truck.wlp")), "<1234:10>");
+}
+
 TEST_F(ReportCommandsTest, NothingIsWrittenWithoutProtocolOnCancelOrWhenNotToReplace)
 {
     const auto files = [&] {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Small calibration protocols for the reports' tests, written as the program writes them.
@@ -11,10 +14,12 @@ struct Point {
     std::string status;  // empty: the point has no status key
     int N = 0;
     std::string litres = "0000,00";
+    std::string without = {};  // a key the point lacks, as edited by hand
 };
 
 // The protocol's lines: the marking and version (none below 100), the header lines, the points
-// with Stop_Point the last one's index (or stop when given).
+// (ten seconds apart, up to the largest time a protocol holds) with Stop_Point the last one's
+// index (or stop when given).
 inline std::string protocol(const std::vector<Point>& points, const std::string& header = {}, int version = 100,
                             int stop = -1)
 {
@@ -26,11 +31,13 @@ inline std::string protocol(const std::vector<Point>& points, const std::string&
     text += "[Protocol_Date]\n";
     for (const Point& p : points) {
         const std::string i = std::to_string(p.index);
-        text += "Time" + i + "=" + std::to_string(10LL * p.index) + "\nFilterN" + i + "=" + std::to_string(p.N) +
-                "\nFilterC" + i + "=" + std::to_string(30000LL + p.index) + "\nSistem_Time" + i + "=9:05:0" + i +
-                "\nliter" + i + "=" + p.litres + "\nTetmo" + i + "=+21\n";
-        if (!p.status.empty())
-            text += "Status_Save" + i + "=" + p.status + "\n";
+        const std::pair<std::string, std::string> keys[] = {
+            {"Time", std::to_string(std::min<long long>(10LL * p.index, INT_MAX))}, {"FilterN", std::to_string(p.N)},
+            {"FilterC", std::to_string(30000LL + p.index)}, {"Sistem_Time", "9:05:0" + i},
+            {"liter", p.litres}, {"Tetmo", "+21"}, {"Status_Save", p.status}};
+        for (const auto& [key, value] : keys)
+            if (key != p.without && !(key == "Status_Save" && value.empty()))
+                text += key + i + "=" + value + "\n";
     }
     return text;
 }

@@ -10,11 +10,14 @@ namespace {
 
 using brindor::StoredPoint;
 
+// A point as the monitor stores it; a null status leaves the key out.
 StoredPoint point(int index, const char* status, const char* N, const char* litres)
 {
     StoredPoint p;
     p.index = index;
-    p.Status_Save = status;
+    p.Time = std::to_string(10 * index);
+    if (status)
+        p.Status_Save = status;
     p.FilterN = N;
     p.liter = litres;
     return p;
@@ -39,7 +42,14 @@ TEST(VigilExport, PairsOfTheUserSavedPoints)
         {"integer mode", kThreePoints, true, "1234:10:2345:20"},
         {"none saved by the fitter", {point(0, "Auto Save", "10", "0001,00")}, false, ""},
         {"corrected litres", {point(0, "User Save", "56", "12,5")}, false, "0.056:12"},
-        {"no numbers", {point(0, "User Save", "x", "a,b"), point(1, "User Save", "", "")}, false, "0.000:0:0.000:0"},
+        {"litres with a point", {point(0, "User Save", "56", "0037.05")}, false, "0.056:37"},
+        // Points that do not read are left out, never exported as 0; one without a status is
+        // auto-saved.
+        {"no numbers",
+         {point(0, "User Save", "x", "a,b"), point(1, "User Save", "1234", "0010,00"), point(2, "User Save", "", "")},
+         false,
+         "1.234:10"},
+        {"no status", {point(0, nullptr, "1234", "0010,00")}, false, ""},
         {"missing keys", {StoredPoint {}}, false, ""},
     };
     for (const Case& c : cases)

@@ -7,6 +7,7 @@
 #include "src/brindor/texts/ui_texts.h"
 
 #include <cmath>
+#include <utility>
 
 namespace brindor {
 
@@ -23,13 +24,14 @@ QString tryAgain()
 {
     return localText(" Проверьте подключение датчика и повторите.", " Check the connection to the sensor and try again.");
 }
-QString zeroGivenBack()
+// What the fitter is told of a write made for a reason: the reason, then the write's outcome.
+QString toldWith(const QString& reason, const QString& outcome)
 {
-    return localText(" Датчик может хранить смещения точки \"В\" вместо нуля зонда: исполнение зонда записывается "
-                     "снова, чтобы вернуть ему нуль зонда.",
-                     " The sensor may hold the offsets of point \"B\" in place of its probe zero: the probe variant is "
-                     "written again to give it its zero back.");
+    return reason.isEmpty() ? outcome : reason + QLatin1Char('\n') + outcome;
 }
+
+// The variant as the list names it, without its range.
+QString variantName(int item) { return probeVariantItems().value(item).section(QStringLiteral(" ("), 0, 0); }
 
 const char* const kZeroLenRefused = "Ошибка заданного значения ZeroLength";
 const char* const kOrsanaRefused = "Ошибка заданного значения orsana";
@@ -47,11 +49,19 @@ ControlStates ProbeSetup::manualControls(bool enabled, bool withBitBtn1)
     return states;
 }
 
-void ProbeSetup::writeVariant(int item, ZeroLeft left)
+void ProbeSetup::writeVariant(int item, ZeroLeft left, const QString& reason)
 {
     const uint8_t code[] = {static_cast<uint8_t>(ProbeVariantCode(item))};
-    variantSent_ = {item, left};
-    machine_.sendAwaited(Comander.SET_SOND_LEN, code, variantUnconfirmed(item, left));
+    // Unanswered in time, the write is told as unconfirmed, and an answer that comes later tells
+    // nothing more.
+    const auto missing = [this, unconfirmed = toldWith(reason, variantUnconfirmed(item, left))] {
+        variantSent_.reset();
+        machine_.awaitedWriteUnanswered(unconfirmed);
+    };
+    if (machine_.sendAwaited(Comander.SET_SOND_LEN, code, missing))
+        variantSent_ = VariantWrite {item, left, reason};
+    else if (!reason.isEmpty())
+        views_.link.showMessage(reason);  // nothing went out, so nothing changed
 }
 
 void ProbeSetup::writeVariantLater(ZeroLeft left)
@@ -78,18 +88,34 @@ QString ProbeSetup::variantUnconfirmed(int item, ZeroLeft left) const
                          "it may hold its previous variant and the offsets of point \"B\" in place of its probe zero");
         break;
     }
+    // Choosing the variant in the list writes it again, whichever it is ("Сброс" serves the user
+    // variants only).
     return localText("Датчик не подтвердил запись исполнения зонда \"%1\": %2. Проверьте подключение датчика и "
-                     "запишите исполнение снова (\"%3\").",
+                     "выберите исполнение снова в списке \"%3\".",
                      "The sensor did not confirm the probe variant \"%1\": %2. Check the connection to the sensor and "
-                     "write the variant again (\"%3\").")
-        .arg(probeVariantItems().value(item).section(QStringLiteral(" ("), 0, 0), held, uiText(texts::ResetVariant));
+                     "choose the variant again in the list \"%3\".")
+        .arg(variantName(item), held, uiText(texts::ProbeVariantList));
+}
+
+QString ProbeSetup::variantWritten(int item, ZeroLeft left) const
+{
+    if (left == ZeroLeft::Own)
+        return localText("Исполнение зонда \"%1\" записано снова.", "The probe variant \"%1\" was written again.")
+            .arg(variantName(item));
+    return localText("Исполнение зонда \"%1\" записано снова: датчику возвращен нуль зонда.",
+                     "The probe variant \"%1\" was written again: the sensor has its probe zero back.")
+        .arg(variantName(item));
 }
 
 void ProbeSetup::onVariantAck(bool acknowledged)
 {
     const auto sent = std::exchange(variantSent_, std::nullopt);
-    if (!acknowledged && sent)
-        views_.link.showMessage(variantUnconfirmed(sent->first, sent->second));
+    if (!sent)
+        return;
+    if (!acknowledged)
+        views_.link.showMessage(toldWith(sent->reason, variantUnconfirmed(sent->item, sent->left)));
+    else if (!sent->reason.isEmpty())
+        views_.link.showMessage(toldWith(sent->reason, variantWritten(sent->item, sent->left)));
 }
 
 void ProbeSetup::ReadSounLen()
@@ -191,7 +217,7 @@ QString ProbeSetup::offsetsUnconfirmed() const
 {
     return localText("Датчик не подтвердил запись смещений точки \"В\"", "The sensor did not confirm the offsets of "
                                                                          "point \"B\"") +
-           lengthNotDetermined() + zeroGivenBack();
+           lengthNotDetermined();
 }
 
 void ProbeSetup::progressClosed()
@@ -245,7 +271,7 @@ void ProbeSetup::measure(const ProbeConstants& constants)
     if (pointB_.offsetRefused) {
         endWithoutLength(
             localText("Датчик не принял смещения точки \"В\"", "The sensor refused the offsets of point \"B\"") +
-            lengthNotDetermined() + zeroGivenBack());
+            lengthNotDetermined());
         return;
     }
     if (!pointB_.pollsWhenInPlace) {
@@ -257,7 +283,7 @@ void ProbeSetup::measure(const ProbeConstants& constants)
     if (m.pollsSent() <= *pointB_.pollsWhenInPlace || !m.readingFresh()) {
         const QString text = noReplyText() + lengthNotDetermined();
         if (pointB_.offsetsSent)
-            endWithoutLength(text + zeroGivenBack());
+            endWithoutLength(text);
         else
             views_.link.showMessage(text + tryAgain());
         return;
@@ -280,10 +306,12 @@ void ProbeSetup::measure(const ProbeConstants& constants)
     }
 }
 
-void ProbeSetup::endWithoutLength(const QString& text)
+void ProbeSetup::endWithoutLength(const QString& reason)
 {
-    views_.link.showMessage(text);
-    writeVariant(views_.calibration.probeVariantIndex(), ZeroLeft::PointB);
+    // Written before anything is told: the sensor does not keep point "В"'s offsets while the
+    // fitter reads the message, nor after a program closed meanwhile.
+    writeVariant(views_.calibration.probeVariantIndex(), pointB_.offsetsSent ? ZeroLeft::PointB : ZeroLeft::Own,
+                 reason);
 }
 
 void ProbeSetup::offerVariant(double millimetres)

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <utility>
 
 namespace brindor {
 
@@ -41,7 +40,8 @@ public:
     // The chosen variant written again a second after a search or the estimate: the sensor loads
     // that variant's probe zero in place of the offsets they set.
     void TimerSETCAPSETTimer();
-    // SET_SOND_LEN's acknowledgement: a refusal is told with what the sensor may hold.
+    // SET_SOND_LEN's acknowledgement: a refusal is told with what the sensor may hold, and a write
+    // made for a reason tells that reason with its outcome.
     void onVariantAck(bool acknowledged);
 
     // "Авто определение исполнения зонда": the estimate, one tick a second up to the seventh. It
@@ -76,9 +76,11 @@ public:
 
 private:
     // SET_SOND_LEN, its acknowledgement awaited; left: what the sensor holds if it did not take it.
-    void writeVariant(int item, ZeroLeft left);
+    // A reason, when given, is told with the write's outcome once that is known.
+    void writeVariant(int item, ZeroLeft left, const QString& reason = {});
     void writeVariantLater(ZeroLeft left);
     QString variantUnconfirmed(int item, ZeroLeft left) const;
+    QString variantWritten(int item, ZeroLeft left) const;
     // The estimate ends at its last tick, or earlier once an offset of point "В" went unanswered.
     void endEstimate();
     // The estimate's length from the reading against point "В", or its end without one.
@@ -93,9 +95,10 @@ private:
 
     // Point "В" is in place: the reading that follows counts.
     void pointBInPlace();
-    // The estimate's end without a length where the sensor may hold point "В"'s offsets: the
-    // variant written again gives it its probe zero back.
-    void endWithoutLength(const QString& text);
+    // The estimate's end without a length: the variant is written again at once, which gives the
+    // sensor its probe zero back where it holds point "В"'s offsets, and the reason is told with
+    // the write's outcome.
+    void endWithoutLength(const QString& reason);
 
     RequestMachine& machine_;
     MachineViews views_;
@@ -112,7 +115,12 @@ private:
     PointB pointB_;
     ZeroLeft laterLeft_ = ZeroLeft::Own;  // what TimerSETCAPSET's write gives back
     // The variant write whose acknowledgement is awaited.
-    std::optional<std::pair<int, ZeroLeft>> variantSent_;
+    struct VariantWrite {
+        int item;
+        ZeroLeft left;
+        QString reason;
+    };
+    std::optional<VariantWrite> variantSent_;
 };
 
 }  // namespace brindor

@@ -105,12 +105,15 @@ bool RequestMachine::sendToCurrent(uint8_t command, std::span<const uint8_t> dat
 
 bool RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed)
 {
+    return sendAwaited(command, data, [this, unconfirmed] { awaitedWriteUnanswered(unconfirmed); });
+}
+
+void RequestMachine::awaitedWriteUnanswered(const QString& unconfirmed)
+{
     // The sensor does not answer: the readouts give up its last values and the search looks for it
     // while the fitter reads what it may hold.
-    return sendAwaited(command, data, [this, unconfirmed] {
-        TimerResetTimer();
-        views_.link.showMessage(unconfirmed);
-    });
+    TimerResetTimer();
+    views_.link.showMessage(unconfirmed);
 }
 
 bool RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, std::function<void()> missing)

@@ -125,6 +125,8 @@ public:
     bool sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed);
     // The same, with what runs in place of the search and the message.
     bool sendAwaited(uint8_t command, std::span<const uint8_t> data, std::function<void()> missing);
+    // What an awaited write left unanswered does by default: the search and the message.
+    void awaitedWriteUnanswered(const QString& unconfirmed);
     // The poll stopped for a write, at this interval once it starts again.
     void stopPollFor(int intervalMs);
     // A write that cannot go (a value this sensor never sent, or out of range) or that the sensor

@@ -6,7 +6,7 @@
 namespace brindor::texts {
 
 inline constexpr int CheckGlyph = 26;          // "Контроль"
-inline constexpr int ResetVariant = 46;        // "Сброс": the probe variant written again
+inline constexpr int ProbeVariantList = 62;    // "Исполнение зонда": the label of the probe-variant list
 inline constexpr int Attention = 130;          // "Внимание!!!"
 inline constexpr int ShowTerminal = 154;       // "&Показать терминальное окно"
 inline constexpr int EffectiveLength = 182;    // "Эффективный диапазон "

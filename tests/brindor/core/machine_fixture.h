@@ -41,6 +41,8 @@ struct FakeView : brindor::MachineView,
     std::vector<qint64> searchingTimes;
     std::vector<size_t> requestsAtSearching;  // the requests sent by then
     QStringList messages;
+    // Run as each message is shown: a test notes there what holds at that moment.
+    std::function<void()> onMessage;
     std::deque<bool> answers;  // OK or Yes (true), Cancel or No; default OK / Yes
     QStringList questions;
     int indicatorToggles = 0;
@@ -135,7 +137,12 @@ struct FakeView : brindor::MachineView,
         searchingTimes.push_back(clock.elapsed());
         requestsAtSearching.push_back(requestTimes.size());
     }
-    void showMessage(const QString& text) override { messages << text; }
+    void showMessage(const QString& text) override
+    {
+        if (onMessage)
+            onMessage();
+        messages << text;
+    }
     bool answer(const QString& text)
     {
         questions << text;

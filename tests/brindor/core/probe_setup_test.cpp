@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 using namespace brindortest;
@@ -69,8 +72,9 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
     brindor::LanguageIndex = 0;
     const QString notDetermined = QStringLiteral(": the probe length was not determined.");
     const QString noReply = QStringLiteral("No reply from the sensor") + notDetermined;
-    const QString zeroBack = QStringLiteral(" The sensor may hold the offsets of point \"B\" in place of its probe zero: "
-                                            "the probe variant is written again to give it its zero back.");
+    const QString zeroBack = QStringLiteral("\nThe probe variant \"710\" was written again: the sensor has its probe "
+                                            "zero back.");
+    const QString failed = QStringLiteral("Probe length measuring failed.\n");
     using Ack = std::pair<uint8_t, uint8_t>;  // an offset write's acknowledgement and its status
     const std::vector<Ack> offsetsTaken = {{Comander.SET_CAPDAC_A, 0}, {Comander.SET_CAPOFF, 0}};
     enum class Reading { None, Answered, Lost };  // the reading asked for after the offsets
@@ -86,13 +90,23 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         std::vector<Ack> acks = {{Comander.SET_CAPDAC_A, 0}, {Comander.SET_CAPOFF, 0}};
         Reading reading = Reading::Answered;
         QString said = {};
+        bool variantLate = false;  // the variant's acknowledgement comes once its wait ran out
     };
     const Case cases[] = {
         {"417.5 mm: asks for 440, Yes", 35000, 0.01633, true, 4, QStringLiteral("  418"), 2, 0},
         {"417.5 mm: No keeps the variant", 35000, 0.01633, false, 7, QStringLiteral("  418"), 2, 0},
         {"a short probe: user variant L at once", 35000, 0.1, true, 0, QStringLiteral("   86"), 1, 1},
-        {"no probe: the variant is written again", 5000, 0.01633, true, 7, QString(), 1, 1},
-        {"a linear capacitance of 0: the variant is written again", 35000, 0.0, true, 7, QString(), 1, 1},
+        {"no probe: the variant is written again", 5000, 0.01633, true, 7, QString(), 1, 1, true, offsetsTaken,
+         Reading::Answered, failed + "Check probe connection!" + zeroBack},
+        // Told unconfirmed, and the answer that comes later tells nothing more.
+        {"no probe, the variant's answer late", 5000, 0.01633, true, 7, QString(), 1, 1, true, offsetsTaken,
+         Reading::Answered,
+         failed + "Check probe connection!\nThe sensor did not confirm the probe variant \"710\": it may hold its "
+                  "previous variant and the offsets of point \"B\" in place of its probe zero. Check the connection "
+                  "to the sensor and choose the variant again in the list \"Probe length\".",
+         true},
+        {"a linear capacitance of 0: the variant is written again", 35000, 0.0, true, 7, QString(), 1, 1, true,
+         offsetsTaken, Reading::Answered, failed + "Check the settings of the probe-length calculation." + zeroBack},
         {"point B never read: no length, nothing written", 35000, 0.01633, true, std::nullopt, QString(), 1, 1, false,
          {}, Reading::None, noReply + " Check the connection to the sensor and try again."},
         {"the offsets unanswered: no reading asked for, the variant written", 35000, 0.01633, true, 7, QString(), 1, 1,
@@ -141,15 +155,26 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         EXPECT_EQ(b.view.probeLength, c.length);
         EXPECT_EQ(b.machine.ParamKT.ProtocolLengProbe, c.length);
         EXPECT_EQ(b.view.questions.size(), c.questions);
-        EXPECT_EQ(b.view.messages.size(), c.messages);
         EXPECT_EQ(b.view.lastDataOf(Comander.SET_SOND_LEN),
                   c.written ? std::vector<uint8_t> {*c.written} : std::vector<uint8_t> {});
         EXPECT_EQ(b.machine.awaitedAckWait.enabled(), c.written.has_value());  // its acknowledgement awaited
+        if (c.written) {
+            // Without a length, nothing is told before the sensor has answered the variant's write.
+            if (c.length.isEmpty()) {
+                EXPECT_TRUE(b.view.messages.isEmpty());
+            }
+            if (c.variantLate) {
+                ASSERT_TRUE(waitUntil([&] { return !b.view.messages.isEmpty(); }, 3000));
+            }
+            b.feed(Comander.SET_SOND_LEN, {0});
+        }
+        EXPECT_EQ(b.view.messages.size(), c.messages);
         if (!c.said.isEmpty()) {
             EXPECT_EQ(b.view.messages, QStringList {c.said});
         }
-        // However it ends, the poll follows the sensor again.
-        EXPECT_TRUE(b.machine.TimerReadData.enabled());
+        // However it ends, the poll follows the sensor again, or the search looks for a sensor that
+        // left the variant's write unanswered.
+        EXPECT_TRUE(c.variantLate ? b.machine.TimerStart.enabled() : b.machine.TimerReadData.enabled());
         b.machine.portClosed();
     }
 }
@@ -199,63 +224,125 @@ TEST(ProbeSetup, EstimateOnTheSensorOffersTheVariantOfItsProbe)
     }
 }
 
-// Point "В"'s offsets are not confirmed during the estimate: the sensor took CAPDAC but its answer
-// was lost and CAPOFF went unanswered, or it fell silent once point "В"'s data was read. No length
-// is offered from the reading before; the fitter is told what the sensor may hold, the variant is
-// written again to give its zero back, and the poll follows the sensor.
-TEST(ProbeSetup, AnEstimateWhoseOffsetsAreNotConfirmedOffersNoLength)
+// Whether the sensor's traffic holds this frame among the requests it read (else the replies it sent).
+bool inTraffic(Sensor& sensor, bool request, const std::vector<uint8_t>& frame)
+{
+    std::vector<uint8_t> bytes;
+    for (const sim::TrafficEntry& e : sensor.traffic().entries())
+        if (e.fromProgram == request)
+            bytes.insert(bytes.end(), e.bytes.begin(), e.bytes.end());
+    return std::search(bytes.begin(), bytes.end(), frame.begin(), frame.end()) != bytes.end();
+}
+
+// The estimate ends without a length: point "В"'s offsets unconfirmed (CAPDAC's answer lost and
+// CAPOFF unanswered, or the sensor silent once point "В"'s data is read) or refused, the reading
+// after them lost, no probe, or constants that give no length. The variant is written again before
+// anything is told, and the message says how that write ended: the probe zero given back only where
+// the sensor acknowledged it; refused or unanswered, what the sensor may hold and where to choose
+// the variant again. The poll follows the sensor, or the search looks for a silent one.
+TEST(ProbeSetup, AnEstimateWithoutALengthWritesTheVariantBeforeItTells)
 {
     brindor::LanguageIndex = 0;
-    const QString offsets = QStringLiteral(
-        "The sensor did not confirm the offsets of point \"B\": the probe length was not determined. The sensor may "
-        "hold the offsets of point \"B\" in place of its probe zero: the probe variant is written again to give it "
-        "its zero back.");
-    const QString variant = QStringLiteral(
-        "The sensor did not confirm the probe variant \"350\": it may hold its previous variant and the offsets of "
-        "point \"B\" in place of its probe zero. Check the connection to the sensor and write the variant again "
-        "(\"Reset\").");
+    const QString notDetermined = QStringLiteral(": the probe length was not determined.");
+    const QString offsets = "The sensor did not confirm the offsets of point \"B\"" + notDetermined;
+    const QString failed = QStringLiteral("Probe length measuring failed.\n");
+    const QString zeroBack = QStringLiteral("\nThe probe variant \"350\" was written again: the sensor has its probe "
+                                            "zero back.");
+    const QString unconfirmed = QStringLiteral(
+        "\nThe sensor did not confirm the probe variant \"350\": it may hold its previous variant and the offsets of "
+        "point \"B\" in place of its probe zero. Check the connection to the sensor and choose the variant again in "
+        "the list \"Probe length\".");
     struct Case {
         const char* name;
         std::vector<sim::Fault> faults;
-        QStringList said;
-        bool answering;  // the sensor answers what follows
+        QString said;
+        bool answering = true;  // the sensor answers what follows
+        double probePicofarads = sim::kDefaultProbePicofarads;
+        double linear = 0.01633;  // CLR1
     };
     const Case cases[] = {
         {"CAPDAC's answer lost, CAPOFF unanswered",
          {{sim::FaultKind::Silence, Comander.SET_CAPDAC_A}, {sim::FaultKind::Silence, Comander.SET_CAPOFF}},
-         {offsets},
-         true},
+         offsets + zeroBack},
+        {"CAPOFF refused",
+         {{sim::FaultKind::Refuse, Comander.SET_CAPOFF, 1, 1}},
+         "The sensor refused the offsets of point \"B\"" + notDetermined + zeroBack},
+        // The estimate's readings, before CAPOFF's answer and after it.
+        {"the reading after the offsets lost",
+         {{sim::FaultKind::Silence, Comander.DATA_READ, 2}},
+         "No reply from the sensor" + notDetermined + zeroBack},
+        {"a linear capacitance of 0", {}, failed + "Check the settings of the probe-length calculation." + zeroBack,
+         true, sim::kDefaultProbePicofarads, 0.0},
+        {"no probe, the variant refused",
+         {{sim::FaultKind::Refuse, Comander.SET_SOND_LEN, 1, 1}},
+         failed + "Check probe connection!" + unconfirmed,
+         true,
+         1.0},
         // The first reply after the press is point "В"'s data.
-        {"silent once point B's data is read", {{sim::FaultKind::Silence, -1, -1, 0, 1}}, {offsets, variant}, false},
+        {"silent once point B's data is read", {{sim::FaultKind::Silence, -1, -1, 0, 1}}, offsets + unconfirmed, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        OnCalibrationPage m;
+    const std::vector<uint8_t> variantWrite = sensor::buildRequest(1, Comander.SET_SOND_LEN, std::vector<uint8_t> {3});
+    const std::vector<uint8_t> variantTaken = sensor::buildReply(1, Comander.SET_SOND_LEN, std::vector<uint8_t> {0});
+    // Side by side, each on its own sensor: an estimate takes seven seconds.
+    struct Run {
+        const Case& c;
+        std::unique_ptr<OnCalibrationPage> m;
+        std::vector<bool> writeHeard;  // at each message: the sensor had read the variant's write
+    };
+    std::vector<Run> runs;
+    for (const Case& c : cases)
+        runs.push_back({c, std::make_unique<OnCalibrationPage>(c.probePicofarads), {}});
+    for (Run& r : runs) {
+        SCOPED_TRACE(r.c.name);
+        OnCalibrationPage& m = *r.m;
         ASSERT_TRUE(m.identified());
         ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, 5000));
-        for (const sim::Fault& f : c.faults)
+        m.machine.probe.Constants.CLR1 = r.c.linear;
+        m.sensor.traffic().clear();
+        m.view.onMessage = [&variantWrite, run = &r] {
+            run->writeHeard.push_back(inTraffic(run->m->sensor, true, variantWrite));
+        };
+        for (const sim::Fault& f : r.c.faults)
             m.sensor.faults().add(f);
-        m.view.answers = {true, true};
+        m.view.answers = {true};
         m.machine.probe.BitBtn2Click();
-        ASSERT_TRUE(waitUntil([&] { return m.view.messages.size() == c.said.size(); }, 10000));
-        EXPECT_EQ(m.view.messages, c.said);
-        EXPECT_EQ(m.view.questions.size(), 1u);  // the prompt alone
+        ASSERT_TRUE(m.machine.ProbeDetectActive);
+    }
+    const auto allTold = [&] {
+        return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return !r.m->view.messages.isEmpty(); });
+    };
+    ASSERT_TRUE(waitUntil(allTold, 15000));
+    for (Run& r : runs) {
+        SCOPED_TRACE(r.c.name);
+        OnCalibrationPage& m = *r.m;
+        EXPECT_EQ(m.view.messages, QStringList {r.c.said});
+        EXPECT_EQ(r.writeHeard, std::vector<bool> {true});
+        // The zero is said to be given back exactly where the sensor acknowledged the write.
+        EXPECT_EQ(m.view.messages.join(QString()).contains(QStringLiteral("zero back")),
+                  inTraffic(m.sensor, false, variantTaken));
+        EXPECT_EQ(m.view.questions.size(), 1);  // the prompt alone
         EXPECT_TRUE(m.view.probeLength.isEmpty());
         EXPECT_EQ(m.view.lastDataOf(Comander.SET_SOND_LEN), std::vector<uint8_t> {3});
         EXPECT_FALSE(m.machine.ProbeDetectActive);
-        if (c.answering) {
-            // The variant is taken, and the poll reads the sensor again.
-            ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.machine.TimerReadData.enabled(); },
-                                  8000));
-            EXPECT_TRUE(testsupport::staysTrueFor([&] { return m.view.messages.size() == 1; },
-                                                  std::chrono::milliseconds(1000)));
-            EXPECT_EQ(m.view.messages.size(), 1);
-        } else {
+        if (!r.c.answering) {
             EXPECT_TRUE(m.machine.measurement.readingLost());
             EXPECT_FALSE(m.view.searchingTimes.empty());
         }
-        m.machine.portClosed();
     }
+    // The poll reads the sensors that answer again, and nothing more is told.
+    const auto polledAgain = [&] {
+        return std::all_of(runs.begin(), runs.end(), [](const Run& r) {
+            return !r.c.answering || (r.m->machine.measurement.readingFresh() && r.m->machine.TimerReadData.enabled());
+        });
+    };
+    EXPECT_TRUE(waitUntil(polledAgain, 8000));
+    const auto toldOnce = [&] {
+        return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.m->view.messages.size() == 1; });
+    };
+    EXPECT_TRUE(testsupport::staysTrueFor(toldOnce, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(toldOnce());
+    for (Run& r : runs)
+        r.m->machine.portClosed();
 }
 
 // A poll left unanswered, the reading not yet counted lost: the estimate does not start from it,
@@ -309,7 +396,8 @@ TEST(ProbeSetup, AVariantWriteLeftUnansweredIsToldAndTheSensorIsLookedForAgain)
     };
     const QString unconfirmed = QStringLiteral("The sensor did not confirm the probe variant \"350\": it may hold its "
                                                "previous variant and %1 in place of its probe zero. Check the "
-                                               "connection to the sensor and write the variant again (\"Reset\").");
+                                               "connection to the sensor and choose the variant again in the list "
+                                               "\"Probe length\".");
     struct Case {
         const char* name;
         bool estimate;  // else the zero search

@@ -2,6 +2,7 @@
 
 #include "src/brindor/core/request_machine.h"
 #include "src/brindor/protocol/protocol_selection.h"
+#include "src/brindor/protocol/protocol_text.h"
 #include "src/brindor/settings/recent_lists.h"
 
 #include "platform/gui/controls.h"
@@ -41,7 +42,16 @@ QComboBox* ringCombo(const char* name)
     auto* box = platform::editableCombo(name);
     // Enter adds nothing by itself: the names' rings decide what the lists hold.
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setMaxLength(kHeaderTextUnits);
     return box;
+}
+
+// A header text takes no more than the protocol file gives back, so what the fitter sees is saved.
+QLineEdit* headerEdit(const char* name)
+{
+    auto* edit = named<QLineEdit>(name);
+    edit->setMaxLength(kHeaderTextUnits);
+    return edit;
 }
 
 void row(QFormLayout* form, QLabel* label, QWidget* field)
@@ -57,9 +67,9 @@ ProtocolDataPage::ProtocolDataPage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("TabSheet4"));
     GroupBox21 = named<QGroupBox>("GroupBox21");
     Label55 = named<QLabel>("Label55");
-    edCompanyName = named<QLineEdit>("edCompanyName");
+    edCompanyName = headerEdit("edCompanyName");
     Label56 = named<QLabel>("Label56");
-    edFirma = named<QLineEdit>("edFirma");
+    edFirma = headerEdit("edFirma");
     auto* customer = new QFormLayout(GroupBox21);
     row(customer, Label55, edCompanyName);
     row(customer, Label56, edFirma);
@@ -75,7 +85,7 @@ ProtocolDataPage::ProtocolDataPage(QWidget* parent) : QWidget(parent)
     Label58 = named<QLabel>("Label58");
     cbNameMashine = ringCombo("cbNameMashine");
     Label57 = named<QLabel>("Label57");
-    edNamberMashine = named<QLineEdit>("edNamberMashine");
+    edNamberMashine = headerEdit("edNamberMashine");
     Label61 = named<QLabel>("Label61");
     cbYear = ringCombo("cbYear");
     for (int year = 1960; year <= 2008; ++year)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ini_file.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,6 +15,9 @@ namespace brindor {
 // The coded form of a text: each UTF-16 code unit as "#" and its code in decimal, four digits or
 // the five of a code from 10000 on ("Ab" is "#0065#0098"). An empty text stays empty.
 std::string StrToUTF16(const QString& text);
+// The most code units a header text field takes: coded, at most six characters a unit, it then
+// reads back whole from the protocol file.
+inline constexpr int kHeaderTextUnits = static_cast<int>(platform::IniFile::kMaxValueChars / 6);
 // The text of a coded value; nothing when the value is not in the coded form.
 std::optional<QString> UTF16ToStr(std::string_view coded);
 

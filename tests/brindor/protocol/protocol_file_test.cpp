@@ -121,6 +121,11 @@ TEST(ProtocolFile, TheHeaderIsWrittenCodedAndReadsBack)
     EXPECT_EQ(h.TypeProbe, QStringLiteral("abc"));
     EXPECT_EQ(h.Version_H, 5);
     EXPECT_FALSE(h.UpCodeCapacyty20 == std::nullopt);
+
+    // The longest text a header field takes reads back whole, in its widest coded form.
+    g.CompanyName = QString(brindor::kHeaderTextUnits, QChar(0xAC00));
+    ASSERT_TRUE(file.writeHeader(g, s));
+    EXPECT_EQ(ProtocolFile(path).header().general.CompanyName, g.CompanyName);
 }
 
 TEST(ProtocolFile, ThePointsAreThoseUpToStopPointThatHaveKeys)

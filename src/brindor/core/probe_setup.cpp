@@ -322,10 +322,11 @@ void ProbeSetup::offerVariant(double millimetres)
     const QString text = uiText(texts::Attention) + QLatin1Char('\n') + uiText(texts::EffectiveLength) +
                          formatNumber(millimetres, 0, 5) + uiText(texts::Millimetres) + uiText(choice->text);
     if (!choice->question) {
-        views_.link.showMessage(text);
+        // Written before the fitter is told, as the estimate's other ends are.
         views_.calibration.selectProbeVariant(choice->item);
         writeVariant(choice->item, ZeroLeft::PointB);
         writeVariantLater(ZeroLeft::PointB);
+        views_.link.showMessage(text);
         return;
     }
     if (views_.link.askYesNo(text))

@@ -147,6 +147,9 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
         }
         b.machine.awaitedAckWait.stop();
         b.view.trace.clear();
+        // A variant written at the end is on its way before anything is told.
+        bool toldBeforeTheWrite = false;
+        b.view.onMessage = [&] { toldBeforeTheWrite = toldBeforeTheWrite || b.view.lastDataOf(Comander.SET_SOND_LEN).empty(); };
         for (int tick = 1; tick <= 7; ++tick)
             b.machine.probe.TimerControlZondTimer();
         EXPECT_FALSE(b.view.progressVisible);
@@ -169,6 +172,7 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
             b.feed(Comander.SET_SOND_LEN, {0});
         }
         EXPECT_EQ(b.view.messages.size(), c.messages);
+        EXPECT_EQ(toldBeforeTheWrite, !c.written && c.messages > 0);
         if (!c.said.isEmpty()) {
             EXPECT_EQ(b.view.messages, QStringList {c.said});
         }

@@ -25,6 +25,8 @@ SheetRefusal SheetFailure::refusal() const
         return SheetRefusal::NoReader;
     case SheetReason::ReaderInterrupted:
         return SheetRefusal::Interrupted;
+    case SheetReason::TakesTooLong:
+        return SheetRefusal::TooSlow;
     case SheetReason::FileTooLarge:
     case SheetReason::TakesTooMuchMemory:
     case SheetReason::OutOfMemory:

@@ -57,6 +57,7 @@ enum class SheetRefusal : uint8_t {
     CannotRead,    // missing, not a regular file, no rights, a failed read
     NotAWorkbook,  // neither .xlsx, .ods nor .xls, or damaged
     TooLarge,      // past what the reader takes: the file's size, cells, text, memory
+    TooSlow,       // the reader did not answer within its time: nothing is known of the file
     Interrupted,   // the reader was ended from outside before it answered
     NoReader,      // the reader program cannot be started
 };

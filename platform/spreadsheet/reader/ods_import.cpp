@@ -239,7 +239,9 @@ private:
         }
         if (cell.kind == SheetCell::Kind::Text && cell.text.empty())
             return std::nullopt;
-        cell.formula = std::move(cell_.formula);
+        // Cut here, so that the copies of a repeat are counted by what the sheet keeps of them.
+        cell.text = keptText(cell.text);
+        cell.formula = keptText(cell_.formula);
         return cell;
     }
 

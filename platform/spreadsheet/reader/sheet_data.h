@@ -12,7 +12,8 @@ namespace platform {
 // 1904 system; the time as its fraction), a per cent its fraction, a currency its amount, a
 // boolean 1 or 0, an error its text ("#N/A"). A formula comes as its stored (cached) result, so
 // the sheet reads as the spreadsheet program last showed it; nothing is recalculated. In .xls a
-// formula's cell reads as empty: libfreexl does not read the results of formulas.
+// formula's cell reads as empty: libfreexl does not read the results of formulas. A text or
+// formula longer than a grid cell can use comes cut: its start and "…" (sheet_import::keptText).
 struct SheetCell {
     enum class Kind { Text, Number };
     Kind kind = Kind::Text;

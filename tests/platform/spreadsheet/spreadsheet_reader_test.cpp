@@ -241,6 +241,51 @@ TEST(SpreadsheetReader, ASheetReadIntoATableCostsTheProgramOnlyTheTable)
     EXPECT_LT(memoryFigure("VmHWM") - before, size_t {16} << 20);
 }
 
+// A long text in a cell costs the program only what a grid cell can show of it, in each format:
+// the cell keeps the text's start, cut at a character's start and ended with "…". A book whose
+// one megabyte-long shared string fills fifteen cells of A1:B8 would take the program fifteen
+// megabytes twice over; its peak resident memory, reset first, shows what it took.
+TEST(SpreadsheetReader, ALongTextCostsTheProgramOnlyWhatACellShows)
+{
+    std::string megabyte;
+    while (megabyte.size() + 3 <= (1u << 20))
+        megabyte += "€";  // three bytes, so the cut falls inside one
+    std::string euros;
+    for (int i = 0; i < 84; ++i)
+        euros += "€";
+    const std::string kept = euros + "…";
+    std::string fifteenCells;
+    for (int row = 1; row <= 8; ++row)
+        fifteenCells += "<row r=\"" + std::to_string(row) + "\">" + (row > 1 ? "<c t=\"s\"><v>0</v></c>" : "<c/>") +
+                        "<c t=\"s\"><v>0</v></c></row>";
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("shared.xlsx"), testsupport::xlsxWorkbook(fifteenCells, "<si><t>" + megabyte + "</t></si>"));
+    testsupport::writeFile(dir.file("inline.xlsx"), testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                                                                              megabyte + "</t></is></c></row>"));
+    testsupport::writeFile(dir.file("text.ods"),
+                           testsupport::odsWorkbook("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" +
+                                                    megabyte + "</text:p></table:table-cell></table:table-row>"));
+    for (const char* book : {"inline.xlsx", "text.ods"}) {
+        SCOPED_TRACE(book);
+        platform::SheetFailure failure;
+        const auto sheet = platform::readFirstSheet(dir.file(book), &failure);
+        ASSERT_TRUE(sheet) << failure;
+        EXPECT_EQ(sheet->at(1, 1)->text, kept);
+    }
+
+    const platform::SheetTable table {121, 2};
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const size_t before = memoryFigure("VmRSS");
+    ASSERT_LE(memoryFigure("VmHWM"), before + (1u << 20)) << "the peak is reset";
+    platform::SheetFailure failure;
+    const auto sheet = platform::readFirstSheet(dir.file("shared.xlsx"), &failure, table);
+    ASSERT_TRUE(sheet) << failure;
+    EXPECT_LT(memoryFigure("VmHWM") - before, size_t {8} << 20);
+    EXPECT_EQ(sheet->cells.size(), 15u);
+    for (const auto& [at, cell] : sheet->cells)
+        EXPECT_EQ(cell.text, kept) << at.first << "," << at.second;
+}
+
 // A workbook saved with a password says so where the file shows it: an .xlsx is then a compound
 // file, as an .xls is, holding an "EncryptionInfo" stream; an .ods gives its parts encryption data
 // in its manifest. An .xls holding such a stream beside its "Workbook" (an embedded protected

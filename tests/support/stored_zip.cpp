@@ -125,7 +125,7 @@ std::string xlsxWorkbook(const std::string& sheetData, const std::string& shared
     return storedZip(xlsxParts(sheetData, sharedStrings, workbookPr));
 }
 
-std::string odsWorkbook(const std::string& tableRows, const std::string& manifestEntries)
+ZipEntries odsParts(const std::string& tableRows, const std::string& manifestEntries)
 {
     ZipEntries entries {
         {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
@@ -144,7 +144,12 @@ std::string odsWorkbook(const std::string& tableRows, const std::string& manifes
                                "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
                                "manifest:version=\"1.3\">" +
                                manifestEntries + "</manifest:manifest>"});
-    return storedZip(entries);
+    return entries;
+}
+
+std::string odsWorkbook(const std::string& tableRows, const std::string& manifestEntries)
+{
+    return storedZip(odsParts(tableRows, manifestEntries));
 }
 
 }  // namespace testsupport

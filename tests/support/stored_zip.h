@@ -24,8 +24,10 @@ ZipEntries xlsxParts(const std::string& sheetData, const std::string& sharedStri
 std::string xlsxWorkbook(const std::string& sheetData, const std::string& sharedStrings = {},
                          const std::string& workbookPr = {});
 
-// An .ods whose first table holds tableRows (table:table-row elements), with manifestEntries
-// (manifest:file-entry elements) in a META-INF/manifest.xml when given.
+// The parts of an .ods whose first table holds tableRows (table:table-row elements), with
+// manifestEntries (manifest:file-entry elements) in a META-INF/manifest.xml when given.
+ZipEntries odsParts(const std::string& tableRows, const std::string& manifestEntries = {});
+// The same as one archive.
 std::string odsWorkbook(const std::string& tableRows, const std::string& manifestEntries = {});
 
 }  // namespace testsupport

@@ -239,7 +239,9 @@ private:
         }
         if (cell.kind == SheetCell::Kind::Text && cell.text.empty())
             return std::nullopt;
-        cell.formula = std::move(cell_.formula);
+        // Cut here, so that the copies of a repeat are counted by what the sheet keeps of them.
+        cell.text = keptText(cell.text);
+        cell.formula = keptText(cell_.formula);
         return cell;
     }
 
@@ -272,17 +274,28 @@ public:
     bool encrypted = false;
 };
 
+// Whether the manifest gives encryption data before any point where it cannot be read. A manifest
+// that cannot be read refuses nothing by itself: the content says whether the book can be read.
+bool hasEncryptedParts(const ZipParts& parts)
+{
+    constexpr std::string_view kManifest = "META-INF/manifest.xml";
+    if (!parts.has(kManifest))
+        return false;
+    ManifestReader manifest;
+    try {
+        parseXmlPart(parts.read(kManifest), manifest);
+    } catch (const SheetError&) {
+    } catch (const orcus::parse_error&) {
+    }
+    return manifest.encrypted;
+}
+
 }  // namespace
 
 SheetData readOds(const ZipParts& parts)
 {
-    constexpr std::string_view kManifest = "META-INF/manifest.xml";
-    if (parts.has(kManifest)) {
-        ManifestReader manifest;
-        parseXmlPart(parts.read(kManifest), manifest);
-        if (manifest.encrypted)
-            refuse(SheetReason::PasswordProtected);
-    }
+    if (hasEncryptedParts(parts))
+        refuse(SheetReason::PasswordProtected);
     if (!parts.has("content.xml"))
         refuse(SheetReason::MissingPart, "content.xml");
     SheetData sheet;

@@ -258,7 +258,8 @@ size_t answerBound(const SheetTable& table)
     const uint64_t tableCells = uint64_t {static_cast<uint32_t>(std::max(table.rows, 0))} *
                                 static_cast<uint32_t>(std::max(table.columns, 0));
     const size_t cells = static_cast<size_t>(std::min<uint64_t>(tableCells, kMaxCells));
-    return kSheetHeadBytes + cells * kCellBytes + kMaxTextBytes;
+    // Each cell keeps at most kMaxKeptTextBytes of its text and of its formula.
+    return kSheetHeadBytes + cells * kCellBytes + std::min(kMaxTextBytes, cells * 2 * kMaxKeptTextBytes);
 }
 
 SheetData decodeAnswer(std::string_view answer)

@@ -25,6 +25,8 @@ SheetRefusal SheetFailure::refusal() const
         return SheetRefusal::NoReader;
     case SheetReason::ReaderInterrupted:
         return SheetRefusal::Interrupted;
+    case SheetReason::TakesTooLong:
+        return SheetRefusal::TooSlow;
     case SheetReason::FileTooLarge:
     case SheetReason::TakesTooMuchMemory:
     case SheetReason::OutOfMemory:
@@ -169,6 +171,21 @@ void appendCellText(std::string& text, std::string_view more)
     text += more;
 }
 
+std::string keptText(std::string_view text)
+{
+    if (text.size() <= kMaxKeptTextBytes)
+        return std::string(text);
+    constexpr std::string_view kCut = "…";
+    size_t end = kMaxKeptTextBytes - kCut.size();
+    // Back to the start of the character the end falls in: UTF-8 continues one by at most three
+    // bytes of the form 10xxxxxx.
+    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
+        --end;
+    std::string kept(text.substr(0, end));
+    kept += kCut;
+    return kept;
+}
+
 void putCell(SheetData& sheet, int row, int column, SheetCell::Kind kind, std::string_view text, double number,
              std::string_view formula)
 {
@@ -182,10 +199,11 @@ void putCell(SheetData& sheet, int row, int column, SheetCell::Kind kind, std::s
     }
     if (sheet.cells.size() >= kMaxCells)
         refuse(SheetReason::TooManyCells);
-    const size_t bytes = text.size() + formula.size();
+    SheetCell cell {kind, keptText(text), number, keptText(formula)};
+    const size_t bytes = cell.text.size() + cell.formula.size();
     if (bytes > kMaxTextBytes - sheet.textBytes)
         refuse(SheetReason::TooMuchText);
-    sheet.cells.emplace_hint(place, at, SheetCell {kind, std::string(text), number, std::string(formula)});
+    sheet.cells.emplace_hint(place, at, std::move(cell));
     sheet.textBytes += bytes;
     sheet.lastRow = std::max(sheet.lastRow, row);
     sheet.lastColumn = std::max(sheet.lastColumn, column);

@@ -12,7 +12,8 @@ namespace platform {
 // 1904 system; the time as its fraction), a per cent its fraction, a currency its amount, a
 // boolean 1 or 0, an error its text ("#N/A"). A formula comes as its stored (cached) result, so
 // the sheet reads as the spreadsheet program last showed it; nothing is recalculated. In .xls a
-// formula's cell reads as empty: libfreexl does not read the results of formulas.
+// formula's cell reads as empty: libfreexl does not read the results of formulas. A text or
+// formula longer than a grid cell can use comes cut: its start and "…" (sheet_import::keptText).
 struct SheetCell {
     enum class Kind { Text, Number };
     Kind kind = Kind::Text;
@@ -57,6 +58,7 @@ enum class SheetRefusal : uint8_t {
     CannotRead,    // missing, not a regular file, no rights, a failed read
     NotAWorkbook,  // neither .xlsx, .ods nor .xls, or damaged
     TooLarge,      // past what the reader takes: the file's size, cells, text, memory
+    TooSlow,       // the reader did not answer within its time: nothing is known of the file
     Interrupted,   // the reader was ended from outside before it answered
     NoReader,      // the reader program cannot be started
 };

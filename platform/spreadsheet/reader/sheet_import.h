@@ -20,6 +20,9 @@ constexpr size_t kMaxTextBytes = 16u << 20;         // their texts and formulas 
 constexpr size_t kMaxCellTextBytes = 1u << 20;      // one cell's text or formula, far past the
                                                     // 32,767 characters a spreadsheet keeps
 constexpr int kMaxXmlDepth = 256;                   // elements open at once in one XML part
+// What a sheet keeps of a cell's text or formula, far more than a grid cell shows: the reader may
+// take a megabyte for a cell, but a program gets no more than this of it.
+constexpr size_t kMaxKeptTextBytes = 256;
 
 // A refusal, thrown by the readers and carried out of the reader program.
 class SheetError {
@@ -46,11 +49,15 @@ double numberValue(std::string_view text);
 
 // text += more, refused past kMaxCellTextBytes: checked while a cell's text grows, not at its end.
 void appendCellText(std::string& text, std::string_view more);
+// A cell's text or formula as the sheet keeps it: whole up to kMaxKeptTextBytes; a longer one cut
+// at a character's start and ended with "…" within them, so it is seen to be cut and never reads
+// as a number ("15" and many spaces before a letter is no number, nor is what is kept of it).
+std::string keptText(std::string_view text);
 
 // Puts a cell into the sheet unless the place is taken (a repeated place or range keeps what is
-// there, and nothing of the new cell is copied), keeping its last row and column; refused past
-// kMaxCells or kMaxTextBytes (formulas count as text) before its texts are copied, so a long text
-// that many cells name costs only the copies the sheet keeps.
+// there, and nothing of the new cell is copied), keeping its last row and column and what it keeps
+// of its texts (keptText); refused past kMaxCells or kMaxTextBytes (formulas count as text) before
+// its texts are copied, so a long text that many cells name costs only the copies the sheet keeps.
 void putCell(SheetData& sheet, int row, int column, SheetCell::Kind kind, std::string_view text, double number,
              std::string_view formula);
 void putCell(SheetData& sheet, int row, int column, const SheetCell& cell);

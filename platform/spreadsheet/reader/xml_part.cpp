@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/reader/xml_part.h"
 
+#include <algorithm>
+
 namespace platform::sheet_import {
 
 namespace {
@@ -72,7 +74,69 @@ size_t endOfMarkup(std::string_view s, size_t lt)
     refuse(SheetReason::XmlCutShort);
 }
 
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Past the end of the markup at "at" that runs from open to close ("<!--" to "-->"), or npos when
+// it does not end.
+size_t pastMarkup(std::string_view s, size_t at, std::string_view open, std::string_view close)
+{
+    const size_t end = s.find(close, at + open.size());
+    return end == std::string_view::npos ? end : end + close.size();
+}
+
+// Past the '>' that ends the document type declaration at "at": outside its quoted ids and its
+// internal subset, where literals, comments and processing instructions may hold '>' and ']'.
+size_t pastDoctype(std::string_view s, size_t at)
+{
+    bool inSubset = false;
+    for (size_t i = at + 2; i < s.size();) {
+        const char c = s[i];
+        const std::string_view rest = s.substr(i);
+        if (c == '"' || c == '\'') {
+            i = s.find(c, i + 1);
+            if (i == std::string_view::npos)
+                break;
+            ++i;
+        } else if (inSubset && rest.starts_with("<!--")) {
+            i = pastMarkup(s, i, "<!--", "-->");
+        } else if (inSubset && rest.starts_with("<?")) {
+            i = pastMarkup(s, i, "<?", "?>");
+        } else {
+            if (c == '>' && !inSubset)
+                return i + 1;
+            if (c == '[' || c == ']')
+                inSubset = c == '[';
+            ++i;
+        }
+    }
+    refuse(SheetReason::XmlCutShort);
+}
+
 }  // namespace
+
+void blankDoctype(std::span<char> xml)
+{
+    const std::string_view s(xml.data(), xml.size());
+    // The prolog: a byte order mark, then spaces, the declaration, processing instructions and
+    // comments in any order before the declaration of the document type, if any.
+    size_t at = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < s.size()) {
+        const std::string_view rest = s.substr(at);
+        if (isXmlSpace(s[at])) {
+            ++at;
+        } else if (rest.starts_with("<?")) {
+            at = pastMarkup(s, at, "<?", "?>");
+        } else if (rest.starts_with("<!--")) {
+            at = pastMarkup(s, at, "<!--", "-->");
+        } else {
+            if (rest.starts_with("<!DOCTYPE")) {
+                const size_t end = pastDoctype(s, at);
+                std::fill(xml.begin() + static_cast<std::ptrdiff_t>(at), xml.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+            }
+            return;
+        }
+    }
+}
 
 void checkXmlText(std::string_view xml)
 {

@@ -6,6 +6,7 @@
 #include <orcus/sax_parser.hpp>
 #include <orcus/xml_namespace.hpp>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,13 @@ namespace platform::sheet_import {
 // (spaces aside) outside any markup, each '&' must start a whole reference ("&name;" or a numeric
 // one) and each numeric reference must name a character.
 void checkXmlText(std::string_view xml);
+
+// The parsers read a document type declaration only in a narrow form of their own and refuse
+// others that office programs write and read (a prefixed root element's name, as in
+// "<!DOCTYPE manifest:manifest PUBLIC ...>", a bare one, an internal subset): one in the part's
+// prolog is blanked out where it stands, so nothing it names is fetched and no entity it declares
+// is expanded. One that does not end is refused.
+void blankDoctype(std::span<char> xml);
 
 inline bool isIn(orcus::xmlns_id_t ns, std::string_view uri) { return ns != orcus::XMLNS_UNKNOWN_ID && uri == ns; }
 
@@ -45,10 +53,13 @@ private:
     bool seen_ = false;
 };
 
-// The part checked, with a terminator after it that the parsers may look at.
+// The part checked, its document type declaration blanked out, with a terminator after it that the
+// parsers may look at.
 inline const char* checkedText(std::vector<unsigned char>& content)
 {
-    checkXmlText(std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+    const std::span<char> text(reinterpret_cast<char*>(content.data()), content.size());
+    blankDoctype(text);
+    checkXmlText(std::string_view(text.data(), text.size()));
     content.push_back('\0');
     return reinterpret_cast<const char*>(content.data());
 }

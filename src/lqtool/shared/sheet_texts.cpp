@@ -24,7 +24,7 @@ constexpr ReasonText kReasonTexts[] = {
     {SheetReason::FileReadFailed, "msg_sheet_file_read_failed", "При чтении файла произошла ошибка."},
     {SheetReason::ReaderNotStarted, "msg_sheet_reader_not_started", "Программа чтения книг: %s."},
     {SheetReason::ReaderInterrupted, "msg_sheet_reader_interrupted", "Программа чтения книг завершена извне."},
-    {SheetReason::TakesTooLong, "msg_sheet_takes_too_long", "Книга читается слишком долго; возможно, она повреждена."},
+    {SheetReason::TakesTooLong, "msg_sheet_takes_too_long", "Чтение остановлено по истечении отведённого на него времени."},
     {SheetReason::TakesTooMuchMemory, "msg_sheet_takes_too_much_memory",
      "Для чтения книги нужно больше памяти, чем позволяет программа."},
     {SheetReason::OutOfMemory, "msg_sheet_out_of_memory", "Для чтения книги не хватает памяти."},
@@ -92,6 +92,7 @@ std::vector<LngText> SheetTexts::fields()
         {"msg_import_file_unreadable", &msg_import_file_unreadable},
         {"msg_import_not_workbook", &msg_import_not_workbook},
         {"msg_import_too_large", &msg_import_too_large},
+        {"msg_import_too_slow", &msg_import_too_slow},
         {"msg_import_interrupted", &msg_import_interrupted},
         {"msg_import_no_reader", &msg_import_no_reader},
     };
@@ -109,6 +110,9 @@ std::string SheetTexts::Refusal(const std::string& file, const platform::SheetFa
         break;
     case platform::SheetRefusal::TooLarge:
         sentence = &msg_import_too_large;
+        break;
+    case platform::SheetRefusal::TooSlow:
+        sentence = &msg_import_too_slow;
         break;
     case platform::SheetRefusal::Interrupted:
         sentence = &msg_import_interrupted;

@@ -18,6 +18,7 @@ struct SheetTexts {
     std::string msg_import_file_unreadable = "Не удаётся прочитать файл %s.";
     std::string msg_import_not_workbook = "Файл %s не является книгой .xlsx, .ods или .xls либо повреждён.";
     std::string msg_import_too_large = "Книга %s больше, чем может прочитать программа.";
+    std::string msg_import_too_slow = "Книга %s читается слишком долго.";
     std::string msg_import_interrupted = "Чтение книги %s прервано.";
     std::string msg_import_no_reader = "Книга %s не прочитана: не удаётся запустить программу чтения книг.";
     std::array<std::string, platform::kSheetReasonCount> reasons;  // by the reason's number

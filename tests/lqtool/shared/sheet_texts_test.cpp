@@ -27,6 +27,8 @@ TEST(SheetTexts, WordsEachRefusalInTheInterfacesLanguage)
         {{SheetReason::TooMuchText, {}, {}},
          "Книга t.xlsx больше, чем может прочитать программа.\nЛист содержит больше текста, чем читает программа."},
         {{SheetReason::ReaderInterrupted, {}, {}}, "Чтение книги t.xlsx прервано.\nПрограмма чтения книг завершена извне."},
+        {{SheetReason::TakesTooLong, {}, {}},
+         "Книга t.xlsx читается слишком долго.\nЧтение остановлено по истечении отведённого на него времени."},
         {{SheetReason::ReaderNotStarted, "/opt/bin/workbook_reader", "No such file or directory"},
          "Книга t.xlsx не прочитана: не удаётся запустить программу чтения книг.\n"
          "Программа чтения книг: /opt/bin/workbook_reader.\nNo such file or directory"},
@@ -50,7 +52,7 @@ TEST(SheetTexts, ALanguageFileGivesEachTextItsOwnKey)
         EXPECT_TRUE(keys.insert(t.key).second) << t.key;
         EXPECT_FALSE(t.text->empty()) << t.key;
     }
-    EXPECT_EQ(keys.size(), platform::kSheetReasonCount + 5u);
+    EXPECT_EQ(keys.size(), platform::kSheetReasonCount + 6u);
 
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("LQ20_Install.lng"),

@@ -1,5 +1,6 @@
 #include "tests/lqtool/shared/tare_workbook.h"
 
+#include "src/lqtool/shared/tare_grid.h"
 #include "src/lqtool/shared/xls.h"
 
 #include "tests/support/decimal_comma_locale.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <clocale>
 
@@ -225,6 +227,36 @@ TEST(Xls, TellsTheUsedRowsWhetherFormulasWereReadAndWhyAFileWasRefused)
     EXPECT_FALSE(lqtool::Xls_To_StringGrid(grid, dir.file("missing.xlsx"), kManyRows, &import));
     ASSERT_TRUE(import.failure);
     EXPECT_EQ(import.failure->reason, platform::SheetReason::FileMissing);
+}
+
+// A text longer than a grid cell shows comes cut, ended with "…": what is kept of a text that is
+// no number ("15" or "2000", many spaces, a letter) never reads as one, so the tank table stores
+// only the row of numbers under either code rule, and the fitter hears of the other two.
+TEST(Xls, ACutTextIsNoNumberInTheTankTable)
+{
+    std::setlocale(LC_ALL, "C");
+    const std::string spaces(300, ' ');
+    const auto text = [](const std::string& at, const std::string& t) {
+        return "<c r=\"" + at + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + t + "</t></is></c>";
+    };
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("cut.xlsx"),
+                           testsupport::xlsxWorkbook("<row r=\"1\">" + text("A1", "15" + spaces + "x") + "<c r=\"B1\"><v>1000</v></c></row>"
+                                                     "<row r=\"2\"><c r=\"A2\"><v>20</v></c>" + text("B2", "2000" + spaces + "x") + "</row>"
+                                                     "<row r=\"3\"><c r=\"A3\"><v>30</v></c><c r=\"B3\"><v>3000</v></c></row>"));
+    const CellTable cells = readBack(dir.file("cut.xlsx"));
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_TRUE(cells[1][1].starts_with("15 ") && cells[1][1].ends_with(" …")) << cells[1][1];
+    EXPECT_TRUE(cells[2][2].starts_with("2000 ") && cells[2][2].ends_with(" …")) << cells[2][2];
+    for (const auto rule : {lqtool::TareGrid::CodeRule::Rounded, lqtool::TareGrid::CodeRule::WholeOnly}) {
+        lqtool::TareGrid grid(rule);
+        grid.Import(cells);
+        std::array<lqtool::TarePoint, 4> table {};
+        const lqtool::TareGrid::Stored stored = grid.Store(table);
+        EXPECT_EQ(stored.count, 1u);
+        EXPECT_EQ(table[0], (lqtool::TarePoint {3000, 30}));
+        EXPECT_EQ(grid.rowsLeftOut(3), 2);
+    }
 }
 
 // Whatever a sheet holds, the grid takes its cells from row and column 1 on and is never sized

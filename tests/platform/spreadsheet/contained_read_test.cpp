@@ -169,7 +169,7 @@ TEST(ContainedRead, AReaderPastItsLimitsOrEndedIsARefusal)
         SheetRefusal refusal;
     } cases[] = {
         {"memory", scripted(std::chrono::seconds(60), 64u << 20), SheetReason::TakesTooMuchMemory, SheetRefusal::TooLarge},
-        {"hang", scripted(std::chrono::milliseconds(300)), SheetReason::TakesTooLong, SheetRefusal::NotAWorkbook},
+        {"hang", scripted(std::chrono::milliseconds(300)), SheetReason::TakesTooLong, SheetRefusal::TooSlow},
         {"killed", scripted(), SheetReason::ReaderInterrupted, SheetRefusal::Interrupted},
         {"crash", scripted(), SheetReason::Damaged, SheetRefusal::NotAWorkbook},
         {"overlong", scripted(), SheetReason::Damaged, SheetRefusal::NotAWorkbook},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -240,6 +241,51 @@ TEST(SpreadsheetReader, ASheetReadIntoATableCostsTheProgramOnlyTheTable)
     EXPECT_LT(memoryFigure("VmHWM") - before, size_t {16} << 20);
 }
 
+// A long text in a cell costs the program only what a grid cell can show of it, in each format:
+// the cell keeps the text's start, cut at a character's start and ended with "…". A book whose
+// one megabyte-long shared string fills fifteen cells of A1:B8 would take the program fifteen
+// megabytes twice over; its peak resident memory, reset first, shows what it took.
+TEST(SpreadsheetReader, ALongTextCostsTheProgramOnlyWhatACellShows)
+{
+    std::string megabyte;
+    while (megabyte.size() + 3 <= (1u << 20))
+        megabyte += "€";  // three bytes, so the cut falls inside one
+    std::string euros;
+    for (int i = 0; i < 84; ++i)
+        euros += "€";
+    const std::string kept = euros + "…";
+    std::string fifteenCells;
+    for (int row = 1; row <= 8; ++row)
+        fifteenCells += "<row r=\"" + std::to_string(row) + "\">" + (row > 1 ? "<c t=\"s\"><v>0</v></c>" : "<c/>") +
+                        "<c t=\"s\"><v>0</v></c></row>";
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("shared.xlsx"), testsupport::xlsxWorkbook(fifteenCells, "<si><t>" + megabyte + "</t></si>"));
+    testsupport::writeFile(dir.file("inline.xlsx"), testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                                                                              megabyte + "</t></is></c></row>"));
+    testsupport::writeFile(dir.file("text.ods"),
+                           testsupport::odsWorkbook("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" +
+                                                    megabyte + "</text:p></table:table-cell></table:table-row>"));
+    for (const char* book : {"inline.xlsx", "text.ods"}) {
+        SCOPED_TRACE(book);
+        platform::SheetFailure failure;
+        const auto sheet = platform::readFirstSheet(dir.file(book), &failure);
+        ASSERT_TRUE(sheet) << failure;
+        EXPECT_EQ(sheet->at(1, 1)->text, kept);
+    }
+
+    const platform::SheetTable table {121, 2};
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const size_t before = memoryFigure("VmRSS");
+    ASSERT_LE(memoryFigure("VmHWM"), before + (1u << 20)) << "the peak is reset";
+    platform::SheetFailure failure;
+    const auto sheet = platform::readFirstSheet(dir.file("shared.xlsx"), &failure, table);
+    ASSERT_TRUE(sheet) << failure;
+    EXPECT_LT(memoryFigure("VmHWM") - before, size_t {8} << 20);
+    EXPECT_EQ(sheet->cells.size(), 15u);
+    for (const auto& [at, cell] : sheet->cells)
+        EXPECT_EQ(cell.text, kept) << at.first << "," << at.second;
+}
+
 // A workbook saved with a password says so where the file shows it: an .xlsx is then a compound
 // file, as an .xls is, holding an "EncryptionInfo" stream; an .ods gives its parts encryption data
 // in its manifest. An .xls holding such a stream beside its "Workbook" (an embedded protected
@@ -279,6 +325,68 @@ TEST(SpreadsheetReader, APasswordProtectedWorkbookIsToldAsSuch)
             ASSERT_TRUE(sheet) << failure;
             EXPECT_NE(sheet->at(1, 1), nullptr);
         }
+    }
+}
+
+// A part may declare its document type after its XML declaration, as OpenOffice.org 2 wrote its
+// manifest: with a public id, bare, or with an internal subset whose literals, comments and
+// processing instructions hold '>' and ']'. The declaration is passed over in every part and
+// nothing it declares is expanded; a manifest that cannot be parsed leaves the book to its
+// content, and one that gives encryption data still tells the book as protected.
+TEST(SpreadsheetReader, ADocumentTypeDeclarationIsPassedOver)
+{
+    const std::string publicId =
+        "<!DOCTYPE manifest:manifest PUBLIC \"-//OpenOffice.org//DTD Manifest 1.0//EN\" \"Manifest.dtd\">";
+    const std::string subset = "<!DOCTYPE root [<!ENTITY fifteen \"15\"> <!-- ']>' --> <!ATTLIST x y CDATA \"]>\"> <?pi ]>?>\n]>";
+    const std::string rows = "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>&fifteen;</text:p>"
+                             "</table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row>";
+    const std::string cells = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&fifteen;</t></is></c><c r=\"B1\"><v>1</v></c></row>";
+    const std::string entry = "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>";
+    const std::string encrypted = "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">"
+                                  "<manifest:encryption-data manifest:checksum=\"AAAA\"/></manifest:file-entry>";
+    // The part's text with the declaration after its XML declaration.
+    const auto declared = [](testsupport::ZipEntries entries, const std::string& part, const std::string& doctype) {
+        for (auto& [name, bytes] : entries)
+            if (name == part)
+                bytes.insert(bytes.find("?>") + 2, doctype);
+        return testsupport::storedZip(entries);
+    };
+    testsupport::ZipEntries unparsed = testsupport::odsParts(rows, entry);
+    unparsed.back().second = "<?xml version=\"1.0\"?><manifest:manifest><manifest:file-entry manifest:full-path=content.xml/>";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<SheetReason> refused;
+    } cases[] = {
+        {"a manifest with a public id", declared(testsupport::odsParts(rows, entry), "META-INF/manifest.xml", publicId), {}},
+        {"a bare one", declared(testsupport::odsParts(rows, entry), "META-INF/manifest.xml", "<!DOCTYPE manifest:manifest>"), {}},
+        {"one with an internal subset", declared(testsupport::odsParts(rows, entry), "META-INF/manifest.xml", subset), {}},
+        {"a manifest that cannot be parsed", testsupport::storedZip(unparsed), {}},
+        {"content.xml with an internal subset", declared(testsupport::odsParts(rows), "content.xml", subset), {}},
+        {"an .xlsx sheet part with one", declared(testsupport::xlsxParts(cells), "xl/worksheets/sheet1.xml", subset), {}},
+        {"an .xlsx workbook part with a bare one",
+         declared(testsupport::xlsxParts(cells), "xl/workbook.xml", "<!DOCTYPE workbook>"), {}},
+        {"encrypted parts under a public id", declared(testsupport::odsParts(rows, encrypted), "META-INF/manifest.xml", publicId),
+         SheetReason::PasswordProtected},
+        {"an internal subset that does not end",
+         declared(testsupport::odsParts(rows), "content.xml", "<!DOCTYPE root [<!ENTITY a \"]>\">"), SheetReason::XmlCutShort},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeFile(dir.file("book"), c.bytes);
+        platform::SheetFailure failure;
+        const auto sheet = platform::readFirstSheet(dir.file("book"), &failure);
+        if (c.refused) {
+            ASSERT_FALSE(sheet);
+            EXPECT_EQ(failure.reason, *c.refused);
+            continue;
+        }
+        ASSERT_TRUE(sheet) << failure;
+        ASSERT_NE(sheet->at(1, 1), nullptr);
+        EXPECT_EQ(sheet->at(1, 1)->text.find("15"), std::string::npos) << sheet->at(1, 1)->text;
+        ASSERT_NE(sheet->at(1, 2), nullptr);
+        EXPECT_EQ(sheet->at(1, 2)->number, 1);
     }
 }
 

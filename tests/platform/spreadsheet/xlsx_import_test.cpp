@@ -221,14 +221,15 @@ TEST(XlsxImport, RefusesAPackageCutShortOrWithoutItsParts)
     EXPECT_EQ(readArchive(testsupport::storedZip(noSheet)).failure.value, "xl/worksheets/sheet1.xml");
 }
 
-// A long shared string or shared formula that many cells name costs only the copies the sheet
-// keeps: cells at a place already taken keep the first, cells without a stored result copy no
-// formula, and each copy counts against the sheet's text before it is made. Each file is a
-// megabyte or two that would keep the reader far past its time limit if every cell copied the
-// megabyte it names.
-TEST(XlsxImport, ATextManyCellsNameCostsOnlyTheCopiesKept)
+// A long shared string or shared formula that many cells name costs only what the sheet keeps:
+// cells at a place already taken keep the first, cells without a stored result copy no formula,
+// each cell keeps only the start of the text, and each copy counts against the sheet's text before
+// it is made. Each file is a megabyte or two that would keep the reader far past its time limit if
+// every cell copied the megabyte it names.
+TEST(XlsxImport, ATextManyCellsNameCostsOnlyWhatTheSheetKeeps)
 {
     const std::string megabyte(1u << 20, 'x');
+    const std::string kept = std::string(253, 'x') + "…";
     const std::string sharedString = "<si><t>" + megabyte + "</t></si>";
     std::string samePlace = "<row r=\"1\">";
     for (int i = 0; i < 40000; ++i)
@@ -237,7 +238,7 @@ TEST(XlsxImport, ATextManyCellsNameCostsOnlyTheCopiesKept)
     const Read one = readArchive(testsupport::xlsxWorkbook(samePlace, sharedString));
     ASSERT_TRUE(one.sheet) << one.failure;
     EXPECT_EQ(one.sheet->cells.size(), 1u);
-    EXPECT_EQ(one.sheet->at(1, 1)->text, megabyte);
+    EXPECT_EQ(one.sheet->at(1, 1)->text, kept);
 
     std::string noResults = "<row><c><f t=\"shared\" ref=\"A1:A40001\" si=\"0\">" + megabyte + "</f><v>1</v></c></row>";
     for (int i = 0; i < 40000; ++i)
@@ -245,13 +246,13 @@ TEST(XlsxImport, ATextManyCellsNameCostsOnlyTheCopiesKept)
     const Read formulas = readArchive(testsupport::xlsxWorkbook(noResults));
     ASSERT_TRUE(formulas.sheet) << formulas.failure;
     EXPECT_EQ(formulas.sheet->cells.size(), 1u);
-    EXPECT_EQ(formulas.sheet->at(1, 1)->formula, megabyte);
+    EXPECT_EQ(formulas.sheet->at(1, 1)->formula, kept);
     EXPECT_EQ(formulas.sheet->usedRows, 40001);
 
-    std::string manyPlaces = "<row r=\"1\">";
-    for (int column = 1; column <= 17; ++column)
-        manyPlaces += "<c t=\"s\"><v>0</v></c>";
-    manyPlaces += "</row>";
+    // 16 MB of text at 256 bytes a cell
+    std::string manyPlaces;
+    for (int row = 1; row <= 65537; ++row)
+        manyPlaces += "<row><c t=\"s\"><v>0</v></c></row>";
     EXPECT_EQ(readArchive(testsupport::xlsxWorkbook(manyPlaces, sharedString)).failure.reason, SheetReason::TooMuchText);
 }
 

@@ -63,7 +63,9 @@ std::optional<KeyOfPoint> pointOfKey(std::string_view key)
     return std::nullopt;
 }
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+// A number, time or status as the protocol keeps it: without the blanks a field pads it with, which
+// would otherwise be kept as part of it.
+std::string stored(const QString& text) { return text.trimmed().toStdString(); }
 std::string coded(const QString& text) { return StrToUTF16(text); }
 
 void add(std::vector<platform::IniEdit>& edits, const char* section, const std::string& key, std::string value)
@@ -236,8 +238,8 @@ bool ProtocolFile::writeHeader(const GeneralData& general, const SensorHeader& s
     add(e, kUserOption, "DownCodeCapacyty20", std::to_string(s.DownCodeCapacyty20));
     add(e, kUserOption, "UpCodeCapacyty20", std::to_string(s.UpCodeCapacyty20));
     add(e, kUserOption, "TypeProbe", coded(s.TypeProbe));
-    add(e, kUserOption, "ZeroProbeLength", utf8(s.ZeroProbeLength));
-    add(e, kUserOption, "OrsanaFuel", utf8(s.OrsanaFuel));
+    add(e, kUserOption, "ZeroProbeLength", stored(s.ZeroProbeLength));
+    add(e, kUserOption, "OrsanaFuel", stored(s.OrsanaFuel));
     add(e, kUserOption, "Version_H", std::to_string(s.Version_H));
     add(e, kUserOption, "Version_L", std::to_string(s.Version_L));
     return write(e);
@@ -249,14 +251,14 @@ bool ProtocolFile::writeStart(const GeneralData& general, const std::optional<Pr
     std::vector<platform::IniEdit> e;
     if (probe) {
         add(e, kUserOption, "Flesh", coded(probe->Flesh));
-        add(e, kUserOption, "CAPDAC", utf8(probe->CAPDAC));
-        add(e, kUserOption, "CAPOFF", utf8(probe->CAPOFF));
+        add(e, kUserOption, "CAPDAC", stored(probe->CAPDAC));
+        add(e, kUserOption, "CAPOFF", stored(probe->CAPOFF));
         addGeneral(e, general, false);
-        add(e, kUserOption, "LengthProbe", utf8(probe->LengthProbe));
+        add(e, kUserOption, "LengthProbe", stored(probe->LengthProbe));
         add(e, kUserOption, "NameUser", coded(general.NameUser));
         add(e, kUserOption, "NambePlomb", coded(general.NambePlomb));
     }
-    add(e, kUserOption, "SN", utf8(serial));
+    add(e, kUserOption, "SN", stored(serial));
     return write(e);
 }
 
@@ -269,10 +271,10 @@ bool ProtocolFile::storePoints(std::span<const PointRecord> records)
         add(e, kPoints, pointKey("Time", r.index), std::to_string(r.time));
         add(e, kPoints, pointKey("FilterN", r.index), std::to_string(r.N));
         add(e, kPoints, pointKey("FilterC", r.index), std::to_string(r.C));
-        add(e, kPoints, pointKey("Sistem_Time", r.index), utf8(r.systemTime));
-        add(e, kPoints, pointKey("liter", r.index), utf8(r.liter));
-        add(e, kPoints, pointKey("Tetmo", r.index), utf8(r.tetmo));
-        add(e, kPoints, pointKey("Status_Save", r.index), utf8(r.status));
+        add(e, kPoints, pointKey("Sistem_Time", r.index), stored(r.systemTime));
+        add(e, kPoints, pointKey("liter", r.index), stored(r.liter));
+        add(e, kPoints, pointKey("Tetmo", r.index), stored(r.tetmo));
+        add(e, kPoints, pointKey("Status_Save", r.index), stored(r.status));
     }
     add(e, kPoint, kStopPoint, std::to_string(records.back().index));
     return write(e);
@@ -311,7 +313,7 @@ ProtocolFile::Correction ProtocolFile::correctLitres(int index, double delta, bo
         if (!litres)
             continue;
         result.lastLitres = *litres + delta;
-        add(e, kPoints, pointKey("liter", p.index), utf8(plainNumber(*result.lastLitres)));
+        add(e, kPoints, pointKey("liter", p.index), stored(plainNumber(*result.lastLitres)));
     }
     if (!e.empty())
         result.written = write(e);

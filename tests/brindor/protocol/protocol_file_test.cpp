@@ -102,7 +102,7 @@ TEST(ProtocolFile, TheHeaderIsWrittenCodedAndReadsBack)
     s.Version_H = 5;
     ASSERT_TRUE(file.writeHeader(g, s));
     ASSERT_TRUE(file.writeStart(g, brindor::ProbeHeader {QStringLiteral("440"), QStringLiteral("20"),
-                                                         QStringLiteral("01000"), QStringLiteral("380")},
+                                                         QStringLiteral("01000"), QStringLiteral("  380")},
                                 QStringLiteral("012345")));
     const std::string text = readFile(path.toStdString());
     EXPECT_NE(text.find("NameUser=#1048#1074#1072#1085#1086#1074\n"), std::string::npos);
@@ -116,7 +116,7 @@ TEST(ProtocolFile, TheHeaderIsWrittenCodedAndReadsBack)
     EXPECT_EQ(h.general.TypeMashine, QString());
     EXPECT_EQ(h.general.UpDown2, 600);
     EXPECT_EQ(h.SN, 12345);
-    EXPECT_EQ(h.LengthProbe, QStringLiteral("380"));
+    EXPECT_EQ(h.LengthProbe, QStringLiteral("380"));  // without the blanks its field pads it with
     EXPECT_EQ(h.Flesh, QStringLiteral("440"));
     EXPECT_EQ(h.TypeProbe, QStringLiteral("abc"));
     EXPECT_EQ(h.Version_H, 5);

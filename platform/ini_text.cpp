@@ -205,8 +205,15 @@ void IniText::forEachEntry(std::string_view section,
                 visit(entry->key, entry->value);
 }
 
+bool IniText::holds(std::string_view text) const
+{
+    return form_.encoding != TextEncoding::Cp1251 || utf8ToCp1251Exact(text).has_value();
+}
+
 std::string IniText::withValue(std::string_view section, std::string_view key, std::string_view value) const
 {
+    if (!holds(section) || !holds(key) || !holds(value))
+        return IniText(std::string(text())).withValue(section, key, value);
     const std::string line = std::string(key) + "=" + std::string(value);
     const Section* s = findSection(section);
     if (!s) {
@@ -237,6 +244,9 @@ size_t IniText::insertionLine(const Section& section) const
 
 std::string IniText::withEdits(std::span<const IniEdit> edits) const
 {
+    for (const IniEdit& edit : edits)
+        if (!holds(edit.section) || !holds(edit.key) || !holds(edit.value.value_or(std::string())))
+            return IniText(std::string(text())).withEdits(edits);
     // Keys that are not in the file yet, in the order they first appear; a removed one stays as
     // nothing so that its place is kept should a later edit bring it back. A new section stays once
     // a key was written into it, as one write after the other would leave its header.

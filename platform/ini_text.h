@@ -44,13 +44,14 @@ public:
     void forEachEntry(std::string_view section,
                       const std::function<void(std::string_view key, std::string_view value)>& visit) const;
 
-    // The whole new file after an edit; nothing when the edit changes nothing.
+    // The whole new file after an edit; nothing when the edit changes nothing. A Windows-1251 file
+    // given a character it has no byte for is written whole in UTF-8, so that the edit reads back.
     std::string withValue(std::string_view section, std::string_view key, std::string_view value) const;
     std::optional<std::string> withoutKey(std::string_view section, std::string_view key) const;
     std::optional<std::string> withoutSection(std::string_view section) const;
     // The whole new file after a batch of edits: each key ends as the last edit of it leaves it; a
     // key that stays keeps its line, new keys follow their section's last line in the order they
-    // first appear, new sections the file's end.
+    // first appear, new sections the file's end. A Windows-1251 file as above.
     std::string withEdits(std::span<const IniEdit> edits) const;
 
 private:
@@ -79,6 +80,8 @@ private:
     };
 
     std::string_view text() const;
+    // Whether the text can be written in the file's encoding as it is.
+    bool holds(std::string_view text) const;
     std::string_view textOf(size_t line) const;
     const Section* findSection(std::string_view name) const;
     // The section's key index, built at its first use (by whichever thread reads first).

@@ -76,6 +76,7 @@ TEST(IniFile, AValueReadsBackAsItWasWritten)
 {
     const std::string values[] = {
         "ООО Ромашка",
+        "Әлия Ғалымқызы",  // no Windows-1251 form: such a file is written whole in UTF-8
         "\"ООО Ромашка\"",
         "'single'",
         "\"\"",
@@ -93,7 +94,10 @@ TEST(IniFile, AValueReadsBackAsItWasWritten)
     const struct {
         const char* what;
         std::string start;
-    } files[] = {{"new", ""}, {"Windows-1251", "[A]\r\nk=\xC0\r\n"}, {"UTF-16LE", utf16le(u"\uFEFF[A]\nk=v\n")}};
+        std::string k;  // what the file held before
+    } files[] = {{"new", "", ""},
+                 {"Windows-1251", "[A]\r\nk=\xC0\r\n", "А"},
+                 {"UTF-16LE", utf16le(u"\uFEFF[A]\nk=v\n"), "v"}};
     for (const auto& file : files) {
         for (const bool batch : {false, true}) {
             SCOPED_TRACE(std::string(file.what) + (batch ? ", batch" : ", single"));
@@ -115,6 +119,7 @@ TEST(IniFile, AValueReadsBackAsItWasWritten)
             for (size_t i = 0; i < std::size(values); ++i)
                 EXPECT_EQ(ini.readString("WorkSheet", "Company" + std::to_string(i), "?"), values[i]) << i;
             EXPECT_EQ(ini.readString("WorkSheet", "GosNum", ""), "A123");
+            EXPECT_EQ(ini.readString("A", "k", ""), file.k);
             EXPECT_EQ(ini.readSections().size(), file.start.empty() ? 1u : 2u);
             EXPECT_EQ(ini.readSection("WorkSheet").size(), std::size(values) + 1);
         }

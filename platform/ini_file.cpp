@@ -11,12 +11,15 @@ namespace platform {
 
 namespace {
 
-std::string trim(const std::string& s)
+// What reading takes off a value's ends.
+constexpr std::string_view kBlanks = " \t\r\n";
+
+std::string_view trim(std::string_view s)
 {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    const auto first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
         return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
+    const auto last = s.find_last_not_of(kBlanks);
     return s.substr(first, last - first + 1);
 }
 
@@ -32,8 +35,6 @@ std::string_view limitChars(std::string_view s, size_t n)
     }
     return s;
 }
-
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool enclosedInQuotes(std::string_view value)
 {
@@ -82,7 +83,7 @@ std::string storedValue(std::string_view value)
 {
     value = limitChars(value, IniFile::kMaxValueChars);
     const bool breaksLine = value.find_first_of("\r\n") != std::string_view::npos;
-    if (!breaksLine && !enclosedInQuotes(value) && (value.empty() || (!blank(value.front()) && !blank(value.back()))))
+    if (!breaksLine && !enclosedInQuotes(value) && trim(value).size() == value.size())
         return std::string(value);
     std::string stored = "\"";
     for (const char c : value) {
@@ -125,7 +126,8 @@ void IniSnapshot::forEachEntry(const std::string& section,
 
 int IniSnapshot::readInteger(const std::string& section, const std::string& key, int def) const
 {
-    const std::string s = trim(readString(section, key, ""));
+    const std::string read = readString(section, key, "");
+    const std::string s(trim(read));
     if (s.empty())
         return def;
     int base = 10;

@@ -44,6 +44,14 @@ void checkReference(std::string_view s, size_t at)
         refuse(SheetReason::XmlNoCharacter);
 }
 
+// Past the end of the markup at "at" that runs from open to close ("<!--" to "-->"), or npos when
+// it does not end.
+size_t pastMarkup(std::string_view s, size_t at, std::string_view open, std::string_view close)
+{
+    const size_t end = s.find(close, at + open.size());
+    return end == std::string_view::npos ? end : end + close.size();
+}
+
 // Where the markup starting at lt ends: a comment at its "-->", a CDATA section at its "]]>", any
 // other (a tag, a declaration) at its first '>' outside quotes.
 size_t endOfMarkup(std::string_view s, size_t lt)
@@ -52,10 +60,10 @@ size_t endOfMarkup(std::string_view s, size_t lt)
     for (const auto& [open, close] : {std::pair<std::string_view, std::string_view> {"<!--", "-->"}, {"<![CDATA[", "]]>"}}) {
         if (!rest.starts_with(open))
             continue;
-        const size_t end = s.find(close, lt + open.size());
+        const size_t end = pastMarkup(s, lt, open, close);
         if (end == std::string_view::npos)
             refuse(SheetReason::XmlCutShort);
-        return end + close.size();
+        return end;
     }
     char quote = 0;
     for (size_t i = lt + 1; i < s.size(); ++i) {
@@ -75,14 +83,6 @@ size_t endOfMarkup(std::string_view s, size_t lt)
 }
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Past the end of the markup at "at" that runs from open to close ("<!--" to "-->"), or npos when
-// it does not end.
-size_t pastMarkup(std::string_view s, size_t at, std::string_view open, std::string_view close)
-{
-    const size_t end = s.find(close, at + open.size());
-    return end == std::string_view::npos ? end : end + close.size();
-}
 
 // Past the '>' that ends the document type declaration at "at": outside its quoted ids and its
 // internal subset, where literals, comments and processing instructions may hold '>' and ']'.

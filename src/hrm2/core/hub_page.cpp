@@ -16,8 +16,6 @@ namespace {
 
 constexpr char kLineBreak = '\n';
 
-bool isTableEnd(const TarePoint& p) { return p.code == 0 && p.litres == 0; }
-
 std::string readName(const uint8_t* field)
 {
     const auto* text = reinterpret_cast<const char*>(field);
@@ -145,10 +143,9 @@ std::optional<std::string> EncodeHubData(const HubPage& page, const HubTables& t
         for (; k < kTablePoints; ++k) {
             const TarePoint& p = tables[i][k];
             const int row = static_cast<int>(k + 1);
-            if (isTableEnd(p)) {
+            if (p.endsTable()) {
                 // The hub would keep fewer points than the page shows.
-                if (std::any_of(tables[i].begin() + static_cast<std::ptrdiff_t>(k) + 1, tables[i].end(),
-                                [](const TarePoint& q) { return !isTableEnd(q); }))
+                if (pointsFollow(tables[i], k))
                     return FormatText(texts.msg_zero_point_in_table, {kLineBreak, slot, row});
                 break;
             }

@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint16_t kMlPerBitItems[] = {1, 10, 100, 1000, 10000};
 
-bool isTableEnd(const TarePoint& p) { return p.code == 0 && p.litres == 0; }
-
 }  // namespace
 
 HubDataCheck CheckHubData(const sensor::HubDataV2& hub)
@@ -62,9 +60,8 @@ TankBuildResult BuildHubData(const TankPageInput& page, const TarePoints& points
     size_t count = kTarePoints;
     for (size_t i = 0; i < kTarePoints; ++i) {
         const TarePoint& p = points[i];
-        if (isTableEnd(p)) {
-            if (std::any_of(points.begin() + static_cast<std::ptrdiff_t>(i) + 1, points.end(),
-                            [](const TarePoint& q) { return !isTableEnd(q); }))
+        if (p.endsTable()) {
+            if (pointsFollow(points, i))
                 return {TankBuildResult::ZeroPointInside, static_cast<int>(i + 1)};
             count = i;
             break;

@@ -16,7 +16,7 @@ constexpr long long kCodeMax = 65535;
 std::vector<std::string> emptyRow() { return std::vector<std::string>(kColumns); }
 
 // A point that is, or comes near, the one a table ends at: code 0 with 0 litres.
-bool endsTable(float litres, long long code) { return code == 0 && litres < 1; }
+bool nearTableEnd(float litres, long long code) { return code == 0 && litres < 1; }
 
 }  // namespace
 
@@ -98,7 +98,7 @@ std::string_view TareGrid::AddPoint(float litres, long long code)
     if (!shown || code < 0 || code > kCodeMax)
         return tare_msg::kWrongCodeValue;
     const float x = *shown;
-    if (endsTable(x, code))
+    if (nearTableEnd(x, code))
         return tare_msg::kWrongCodeValue;
     for (int row = 1; row <= LastRow(); ++row) {
         const std::optional<float> rowLitres = litresOf(row);
@@ -176,7 +176,7 @@ void TareGrid::Fill(std::span<const TarePoint> table)
 {
     cells_.resize(1);
     for (const TarePoint& point : table) {
-        if (point.code == 0 && point.litres == 0)
+        if (point.endsTable())
             continue;
         cells_.push_back(emptyRow());
         writePoint(LastRow(), point.litres, point.code);
@@ -223,7 +223,7 @@ TareGrid::Stored TareGrid::Store(std::span<TarePoint> table) const
         if (!(*code > -0.5 && *code < static_cast<double>(kCodeMax) + 0.5))
             return {tare_msg::kWrongCodeValueRow, row, 0, std::nullopt};
         const auto stored = static_cast<uint16_t>(std::llround(*code));
-        if (endsTable(*litres, stored))
+        if (nearTableEnd(*litres, stored))
             return {tare_msg::kZeroPointRow, row, 0, std::nullopt};
         points.push_back({stored, *litres});
     }

@@ -7,6 +7,13 @@
 
 namespace lqtool {
 
+bool pointsFollow(std::span<const TarePoint> table, size_t at)
+{
+    return at < table.size() &&
+           std::any_of(table.begin() + static_cast<std::ptrdiff_t>(at) + 1, table.end(),
+                       [](const TarePoint& p) { return !p.endsTable(); });
+}
+
 uint16_t WordSum(std::span<const uint8_t> bytes, size_t words)
 {
     words = std::min(words, bytes.size() / 2);

@@ -15,8 +15,14 @@ struct TarePoint {
     uint16_t code = 0;
     float litres = 0;
 
+    bool endsTable() const { return code == 0 && litres == 0; }
+
     bool operator==(const TarePoint&) const = default;
 };
+
+// Whether a point that does not end the table stands after index `at`: a table ending at `at`
+// would hold fewer points than it shows.
+bool pointsFollow(std::span<const TarePoint> table, size_t at);
 
 // The 16-bit sum of the first `words` little-endian words of the bytes, never reaching past them.
 // A structure is whole when the sum over its length (check word included) is 0.

@@ -36,6 +36,14 @@ platform::Workbook sameCellsAsTheFixtures()
     return book;
 }
 
+// The first sheet of a book given by its bytes, written to a file of the folder.
+std::optional<platform::SheetData> readBook(const testsupport::TempDir& dir, const std::string& bytes,
+                                            platform::SheetFailure* failure)
+{
+    testsupport::writeFile(dir.file("book"), bytes);
+    return platform::readFirstSheet(dir.file("book"), failure);
+}
+
 platform::SheetFailure readFailure(const std::string& path)
 {
     platform::SheetFailure failure;
@@ -314,9 +322,8 @@ TEST(SpreadsheetReader, APasswordProtectedWorkbookIsToldAsSuch)
     testsupport::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::writeFile(dir.file("book"), c.bytes);
         platform::SheetFailure failure;
-        const auto sheet = platform::readFirstSheet(dir.file("book"), &failure);
+        const auto sheet = readBook(dir, c.bytes, &failure);
         if (c.isProtected) {
             ASSERT_FALSE(sheet);
             EXPECT_EQ(failure.reason, SheetReason::PasswordProtected);
@@ -374,9 +381,8 @@ TEST(SpreadsheetReader, ADocumentTypeDeclarationIsPassedOver)
     testsupport::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::writeFile(dir.file("book"), c.bytes);
         platform::SheetFailure failure;
-        const auto sheet = platform::readFirstSheet(dir.file("book"), &failure);
+        const auto sheet = readBook(dir, c.bytes, &failure);
         if (c.refused) {
             ASSERT_FALSE(sheet);
             EXPECT_EQ(failure.reason, *c.refused);

@@ -41,71 +41,33 @@ bool enclosedInQuotes(std::string_view value)
     return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
 }
 
-// The escapes of a value the writer put in double quotes: only these three, so that a backslash
-// typed by hand into a quoted value ("C:\temp") stays as it is.
-std::string unescaped(std::string_view value)
+// A value as the profile functions return it: one pair of enclosing quotes removed, cut to the
+// read limit. Nothing inside the quotes is an escape: a Windows path such as "C:\new" reads as it
+// is written, whoever wrote it.
+std::string_view readValue(std::string_view value)
 {
-    std::string text;
-    text.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
-        if (value[i] == '\\' && (next == 'n' || next == 'r' || next == '\\')) {
-            text.push_back(next == 'n' ? '\n' : next == 'r' ? '\r' : '\\');
-            ++i;
-        } else {
-            text.push_back(value[i]);
-        }
-    }
-    return text;
-}
-
-// A value as the profile functions return it: one pair of enclosing quotes removed, the escapes of
-// a double-quoted one undone, cut to the read limit. `decoded` holds the text when it is not a part
-// of the stored value.
-std::string_view readValue(std::string_view value, std::string& decoded)
-{
-    if (enclosedInQuotes(value)) {
-        const bool escaped = value.front() == '"';
+    if (enclosedInQuotes(value))
         value = value.substr(1, value.size() - 2);
-        if (escaped && value.find('\\') != std::string_view::npos) {
-            decoded = unescaped(value);
-            value = decoded;
-        }
-    }
     return limitChars(value, IniFile::kMaxValueChars);
 }
 
 // A value as it is written so that it reads back as it is: one that reading would change (blanks
-// at its ends, which are trimmed; a pair of enclosing quotes, which is taken off) or that would
-// break its line (a line feed or carriage return) goes in double quotes, its line breaks and
-// backslashes escaped. The file never holds more of a value than reading returns.
+// at its ends, which are trimmed; a pair of enclosing quotes, which is taken off) goes in double
+// quotes, which reading takes off again. A line break cannot be stored, since reading knows no
+// escapes: each becomes a blank. The file never holds more of a value than reading returns.
 std::string storedValue(std::string_view value)
 {
-    value = limitChars(value, IniFile::kMaxValueChars);
-    const bool breaksLine = value.find_first_of("\r\n") != std::string_view::npos;
-    if (!breaksLine && !enclosedInQuotes(value) && trim(value).size() == value.size())
-        return std::string(value);
-    std::string stored = "\"";
-    for (const char c : value) {
-        if (c == '\n')
-            stored += "\\n";
-        else if (c == '\r')
-            stored += "\\r";
-        else if (c == '\\')
-            stored += "\\\\";
-        else
-            stored.push_back(c);
-    }
-    stored.push_back('"');
-    return stored;
+    std::string line = IniFile::oneLine(limitChars(value, IniFile::kMaxValueChars));
+    if (enclosedInQuotes(line) || trim(line).size() != line.size())
+        return '"' + line + '"';
+    return line;
 }
 
 }  // namespace
 
 std::string IniSnapshot::readString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    std::string decoded;
-    return std::string(readValue(text_->value(section, key).value_or(def), decoded));
+    return std::string(readValue(text_->value(section, key).value_or(def)));
 }
 
 bool IniSnapshot::valueExists(const std::string& section, const std::string& key) const
@@ -118,10 +80,7 @@ TextEncoding IniSnapshot::encoding() const { return text_->encoding(); }
 void IniSnapshot::forEachEntry(const std::string& section,
                                const std::function<void(std::string_view key, std::string_view value)>& visit) const
 {
-    std::string decoded;
-    text_->forEachEntry(section, [&](std::string_view key, std::string_view value) {
-        visit(key, readValue(value, decoded));
-    });
+    text_->forEachEntry(section, [&](std::string_view key, std::string_view value) { visit(key, readValue(value)); });
 }
 
 int IniSnapshot::readInteger(const std::string& section, const std::string& key, int def) const
@@ -153,6 +112,19 @@ int IniSnapshot::readInteger(const std::string& section, const std::string& key,
 bool IniSnapshot::readBool(const std::string& section, const std::string& key, bool def) const
 {
     return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+std::string IniFile::oneLine(std::string_view value)
+{
+    std::string line;
+    line.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        const bool lineBreak = value[i] == '\r' || value[i] == '\n';
+        line.push_back(lineBreak ? ' ' : value[i]);
+        if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
+            ++i;
+    }
+    return line;
 }
 
 IniFile::IniFile(std::string path, size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {}

@@ -26,7 +26,7 @@ public:
     bool valueExists(const std::string& section, const std::string& key) const;
     TextEncoding encoding() const;
     // The section's entries in the file's order, each value as readString gives it (a key written
-    // twice comes twice); a value's view lasts until the visit returns.
+    // twice comes twice); the views are the snapshot's and live as long as it does.
     void forEachEntry(const std::string& section,
                       const std::function<void(std::string_view key, std::string_view value)>& visit) const;
 
@@ -39,12 +39,11 @@ private:
 
 // An ini file read and written the way the Windows profile-string functions do it: every call
 // reads the file afresh; sections and keys match without regard to case; values are trimmed and
-// lose one pair of enclosing quotes; a value reads back at most kMaxValueChars characters. A value
-// is written so that it reads back as it was given, cut to that limit: one that reading would
-// change, or whose line breaks would make lines of their own, goes in double quotes with "\n",
-// "\r" and "\\" for its line feeds, carriage returns and backslashes, which reading a
-// double-quoted value undoes (any other backslash stays as it is). A write updates the key's line
-// in place and keeps the rest of the file byte for byte, in the encoding it was read in (UTF-8,
+// lose one pair of enclosing quotes, and nothing else of them is changed; a value reads back at
+// most kMaxValueChars characters. A value is written so that it reads back as it was given, cut to
+// that limit: one that reading would trim or unquote goes in double quotes; a line break, which
+// reading could not give back, is written as a blank (oneLine). A write updates the key's line in
+// place and keeps the rest of the file byte for byte, in the encoding it was read in (UTF-8,
 // Windows-1251 or UTF-16 with its mark; a new file is UTF-8), replaced whole so a failed write
 // leaves the old file. The file is decoded and indexed once per change on disk, so a lookup costs
 // the same in a large file as in a small one. What is not a regular file of at most the object's
@@ -56,6 +55,10 @@ public:
     // hold a few kilobytes; a calibration protocol grows by a point at a time, for hours.
     static constexpr size_t kSettingsFileLimit = size_t {4} << 20;
     static constexpr size_t kProtocolFileLimit = size_t {64} << 20;
+
+    // A value as a line of the file holds it: each line break (CR LF, CR or LF) a blank. A one-line
+    // field shows its text so, and the writer stores every value so.
+    static std::string oneLine(std::string_view value);
 
     explicit IniFile(std::string path, size_t maxBytes = kSettingsFileLimit);
     const std::string& fileName() const { return path_; }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QValidator>
 
 // The protocol page of the main window: the protocol sheet's fields, its file, and the tank-table
 // flow of the tank page, which opens the editor and then saves and exports the protocol.
@@ -43,6 +44,33 @@ QString withProtocolExtension(const QString& chosen)
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// A protocol text as the file keeps it, shown so in its field: a pasted line break becomes the
+// blank the file stores, and a paste the field's length cuts inside a character loses that half.
+class SheetTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        const auto stored = [](const QString& text) {
+            QString whole;
+            whole.reserve(text.size());
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                    whole.append(text.mid(i, 2));
+                    ++i;
+                } else if (!text[i].isSurrogate()) {
+                    whole.append(text[i]);
+                }
+            }
+            return QString::fromStdString(platform::IniFile::oneLine(whole.toStdString()));
+        };
+        pos = static_cast<int>(stored(input.left(pos)).size());
+        input = stored(input);
+        return Acceptable;
+    }
+};
+
 }  // namespace
 
 QWidget* TForm1::buildProtocolPage()
@@ -60,6 +88,7 @@ QWidget* TForm1::buildProtocolPage()
     const auto textField = [](const char* name) {
         auto* field = named<QLineEdit>(name);
         field->setMaxLength(lqtool::kWorkSheetTextChars);
+        field->setValidator(new SheetTextValidator(field));
         return field;
     };
     EditLQ20_v100_Company = textField("EditLQ20_v100_Company");

@@ -196,21 +196,25 @@ TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)
     EXPECT_EQ(f.SpinLQ20_v100_TankVolume->value(), 0);
 }
 
-// What the fitter typed or pasted on the page reloads as it was: line breaks, lines that look like
-// a section or a key, quotes and blanks at the ends; a paste longer than the file keeps is cut in
-// the field, where the fitter sees it.
+// What the fitter typed or pasted on the page reloads as it was: lines that look like a section or
+// a key, quotes and blanks at the ends, backslashes; a pasted line break becomes, in the field,
+// the blank the file keeps of it, and a paste longer than the file keeps is cut in the field at a
+// whole character, where the fitter sees it.
 TEST(ProtocolPage, TheProtocolTextsReloadAsTyped)
 {
     FormBench bench;
     TForm1& f = bench.show();
-    const QString pasted = QString::fromUtf8("ООО Ромашка\n[WorkSheet]\nGosNum=А000АА\r\nPerFIO=никто");
-    f.EditLQ20_v100_Company->setText(pasted);
+    f.EditLQ20_v100_Company->setText(QString::fromUtf8("ООО Ромашка\n[WorkSheet]\nGosNum=А000АА\r\nPerFIO=никто"));
+    EXPECT_EQ(f.EditLQ20_v100_Company->text(), QString::fromUtf8("ООО Ромашка [WorkSheet] GosNum=А000АА PerFIO=никто"));
     f.EditLQ20_v100_AgentFIO->setText(QString::fromUtf8("\"ООО Ромашка\""));
     f.EditLQ20_v100_VehBrand->setText("  spaced  ");
+    f.EditLQ20_v100_VehType->setText("\\\\server\\new\\reports");
     f.EditLQ20_v100_VehModel->setText(QString(2100, 'M'));
-    f.EditLQ20_v100_GosNum->setText(QString::fromUtf8("А123ВС"));
+    EXPECT_EQ(f.EditLQ20_v100_VehModel->text().size(), lqtool::kWorkSheetTextChars);
+    f.EditLQ20_v100_GosNum->setText(QString(lqtool::kWorkSheetTextChars - 1, 'A') + QString::fromUtf8("😀"));
+    EXPECT_EQ(f.EditLQ20_v100_GosNum->text(), QString(lqtool::kWorkSheetTextChars - 1, 'A'));
     f.EditLQ20_v100_PerfSealNum->setText("'007'");
-    f.EditLQ20_v100_PerfFIO->setText(QString::fromUtf8("Иванов И.И."));
+    f.EditLQ20_v100_PerfFIO->setText(QString::fromUtf8("Иванов И.И. 😀"));
     const auto texts = [&] {
         QStringList all;
         for (const QLineEdit* field : f.findChildren<QLineEdit*>(QRegularExpression("^EditLQ20_v100_(Company|AgentFIO|Veh|GosNum|Perf)")))
@@ -219,7 +223,6 @@ TEST(ProtocolPage, TheProtocolTextsReloadAsTyped)
     };
     const QStringList typed = texts();
     EXPECT_EQ(typed.size(), 8);
-    EXPECT_EQ(f.EditLQ20_v100_VehModel->text().size(), lqtool::kWorkSheetTextChars);
 
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("typed.bd2")));
     f.BtnLQ20_v100_SaveProt->click();
@@ -228,7 +231,6 @@ TEST(ProtocolPage, TheProtocolTextsReloadAsTyped)
     bench.dialogs.pushText(QString::fromStdString(bench.dir.file("typed.bd2")));
     f.LoadWorkSheet();
     EXPECT_EQ(texts(), typed);
-    EXPECT_EQ(f.EditLQ20_v100_Company->text(), pasted);
 }
 
 // xdg-open's end tells whether an application took the workbook: a workbook kept but not opened

@@ -24,6 +24,21 @@ std::string utf16le(std::u16string_view text)
     return bytes;
 }
 
+// The same for a UTF-8 text of the Basic Multilingual Plane.
+std::string utf16le(std::string_view utf8)
+{
+    std::u16string units;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i++]);
+        const int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : 2;
+        auto unit = static_cast<char16_t>(more == 0 ? lead : more == 1 ? lead & 0x1F : lead & 0x0F);
+        for (int k = 0; k < more; ++k)
+            unit = static_cast<char16_t>(unit << 6 | (static_cast<unsigned char>(utf8[i++]) & 0x3F));
+        units.push_back(unit);
+    }
+    return utf16le(units);
+}
+
 }  // namespace
 
 TEST(IniFile, ReadsLikeTheProfileFunctions)
@@ -71,25 +86,30 @@ TEST(IniFile, ReadBackIsLimitedTo2047Characters)
 }
 
 // Whatever a field held reads back as it was, and never becomes another line, section or key of
-// the file, through a single write and a batch alike, in every encoding the writer keeps.
+// the file, through a single write and a batch alike, in every encoding the writer keeps. A line
+// break, which no line can hold, reads back as a blank.
 TEST(IniFile, AValueReadsBackAsItWasWritten)
 {
-    const std::string values[] = {
-        "ООО Ромашка",
-        "Әлия Ғалымқызы",  // no Windows-1251 form: such a file is written whole in UTF-8
-        "\"ООО Ромашка\"",
-        "'single'",
-        "\"\"",
-        "\"",
-        "  spaces at both ends  ",
-        "\ttab",
-        "",
-        "first line\n[WorkSheet]\nGosNum=injected\r\nlast line",
-        "ends in a line feed\n",
-        "\r",
-        " C:\\new\\rates\\n and \\\\server",
-        "a \\n typed as two characters",
-        std::string(2100, 'x').substr(0, IniFile::kMaxValueChars - 3) + "\n\"\\",
+    const std::string longest = std::string(IniFile::kMaxValueChars - 3, 'x');
+    const struct {
+        std::string given, readsBack;
+    } values[] = {
+        {"ООО Ромашка", "ООО Ромашка"},
+        {"Әлия Ғалымқызы", "Әлия Ғалымқызы"},  // no Windows-1251 form: such a file is written whole in UTF-8
+        {"\"ООО Ромашка\"", "\"ООО Ромашка\""},
+        {"'single'", "'single'"},
+        {"\"\"", "\"\""},
+        {"\"", "\""},
+        {"  spaces at both ends  ", "  spaces at both ends  "},
+        {"\ttab", "\ttab"},
+        {"", ""},
+        {"first line\n[WorkSheet]\nGosNum=injected\r\nlast line", "first line [WorkSheet] GosNum=injected last line"},
+        {"ends in a line feed\n", "ends in a line feed "},
+        {"\r", " "},
+        {" C:\\new\\rates\\n and \\\\server ", " C:\\new\\rates\\n and \\\\server "},
+        {"\"C:\\new\\\"", "\"C:\\new\\\""},
+        {longest + "\n\"\\", longest + " \"\\"},
+        {longest + "yz\"\\", longest + "yz\""},  // cut to what reading returns
     };
     const struct {
         const char* what;
@@ -109,15 +129,15 @@ TEST(IniFile, AValueReadsBackAsItWasWritten)
             for (size_t i = 0; i < std::size(values); ++i) {
                 const std::string key = "Company" + std::to_string(i);
                 if (batch) {
-                    const platform::IniEdit edits[] = {{"WorkSheet", key, values[i]}, {"WorkSheet", "GosNum", "A123"}};
+                    const platform::IniEdit edits[] = {{"WorkSheet", key, values[i].given}, {"WorkSheet", "GosNum", "A123"}};
                     ASSERT_TRUE(ini.writeBatch(edits));
                 } else {
-                    ASSERT_TRUE(ini.writeString("WorkSheet", key, values[i]));
+                    ASSERT_TRUE(ini.writeString("WorkSheet", key, values[i].given));
                     ASSERT_TRUE(ini.writeString("WorkSheet", "GosNum", "A123"));
                 }
             }
             for (size_t i = 0; i < std::size(values); ++i)
-                EXPECT_EQ(ini.readString("WorkSheet", "Company" + std::to_string(i), "?"), values[i]) << i;
+                EXPECT_EQ(ini.readString("WorkSheet", "Company" + std::to_string(i), "?"), values[i].readsBack) << i;
             EXPECT_EQ(ini.readString("WorkSheet", "GosNum", ""), "A123");
             EXPECT_EQ(ini.readString("A", "k", ""), file.k);
             EXPECT_EQ(ini.readSections().size(), file.start.empty() ? 1u : 2u);
@@ -126,18 +146,53 @@ TEST(IniFile, AValueReadsBackAsItWasWritten)
     }
 }
 
-// Files written before, or by hand, read as they always did: a quoted value loses its quotes, and
-// a backslash other than the writer's escapes stays.
+// Files an earlier build or a hand wrote read as the profile functions read them: one pair of
+// enclosing quotes comes off and nothing else changes, whatever backslashes the value holds; a
+// value read and written back (as saving a protocol over its file does) reads the same again.
 TEST(IniFile, HandWrittenQuotesAndBackslashesReadAsBefore)
 {
-    testsupport::TempDir dir;
-    const auto path = dir.file("old.ini");
-    writeFile(path, "[A]\nplain=C:\\temp\\new\nquoted=\"C:\\temp\\x\"\nsingle='a\\nb'\nopen=\"half\n");
-    const IniFile ini(path);
-    EXPECT_EQ(ini.readString("A", "plain", ""), "C:\\temp\\new");
-    EXPECT_EQ(ini.readString("A", "quoted", ""), "C:\\temp\\x");
-    EXPECT_EQ(ini.readString("A", "single", ""), "a\\nb");
-    EXPECT_EQ(ini.readString("A", "open", ""), "\"half");
+    const struct {
+        const char* key;
+        std::string utf8Line;
+        std::string cp1251Line;
+        std::string reads;
+    } lines[] = {
+        {"Company", "Company=\"C:\\new\\Ромашка\"", "Company=\"C:\\new\\\xD0\xEE\xEC\xE0\xF8\xEA\xE0\"",
+         "C:\\new\\Ромашка"},
+        {"VehType", "VehType=\"\\\\server\\share\"", "VehType=\"\\\\server\\share\"", "\\\\server\\share"},
+        {"PerFIO", "PerFIO=\"Иванов\\reports\"", "PerFIO=\"\xC8\xE2\xE0\xED\xEE\xE2\\reports\"", "Иванов\\reports"},
+        {"BtnOpen", "BtnOpen=\"Открыть C:\\new\\port\"",
+         "BtnOpen=\"\xCE\xF2\xEA\xF0\xFB\xF2\xFC C:\\new\\port\"", "Открыть C:\\new\\port"},
+        {"plain", "plain=C:\\temp\\new", "plain=C:\\temp\\new", "C:\\temp\\new"},
+        {"single", "single='a\\nb'", "single='a\\nb'", "a\\nb"},
+        {"spaced", "spaced=\" \\r\\n \"", "spaced=\" \\r\\n \"", " \\r\\n "},
+        {"open", "open=\"half", "open=\"half", "\"half"},
+    };
+    std::string utf8 = "[WorkSheet]\r\n";
+    std::string cp1251 = utf8;
+    for (const auto& line : lines) {
+        utf8 += line.utf8Line + "\r\n";
+        cp1251 += line.cp1251Line + "\r\n";
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+    } files[] = {{"UTF-8", utf8}, {"Windows-1251", cp1251}, {"UTF-16LE", utf16le(u"\uFEFF") + utf16le(utf8)}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        testsupport::TempDir dir;
+        const auto path = dir.file("old.bd2");
+        writeFile(path, file.bytes);
+        IniFile ini(path);
+        std::vector<platform::IniEdit> saved;
+        for (const auto& line : lines) {
+            EXPECT_EQ(ini.readString("WorkSheet", line.key, ""), line.reads) << line.key;
+            saved.push_back({"WorkSheet", line.key, ini.readString("WorkSheet", line.key, "")});
+        }
+        ASSERT_TRUE(ini.writeBatch(saved));
+        for (const auto& line : lines)
+            EXPECT_EQ(ini.readString("WorkSheet", line.key, ""), line.reads) << line.key << ", saved";
+    }
 }
 
 TEST(IniFile, ReadsAWindows1251File)

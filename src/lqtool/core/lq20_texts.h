@@ -41,6 +41,11 @@ struct Lq20Texts {
     std::string msg_tank_table_zero_point =
         "Точка %d таблицы тарировки имеет код 0 и 0 л: на ней таблица устройства заканчивается, и точки после неё "
         "не были бы записаны. Запись не выполнена. Откройте таблицу и нажмите OK, чтобы убрать эту точку.";
+    // The row, the point's litres, the tank volume, the fewest litres a point of code 0 needs there.
+    std::string msg_tank_table_liters_stored_as_zero =
+        "Точка %d таблицы тарировки имеет код 0 и %s л, но в баке объёмом %s л устройство хранит её литры как 0, "
+        "и на ней таблица устройства заканчивается. Запись не выполнена. Точке с кодом 0 нужно не меньше %s л "
+        "(1/65535 объёма бака): откройте таблицу и исправьте или удалите эту строку.";
     std::string msg_scale_less_than_offset = "Начало шкалы не может быть больше конца шкалы";
     std::string msg_export_excel_proposition = "Экспортировать протокол в Excel?";
     std::string msg_file_saved_not_opened =

@@ -176,7 +176,7 @@ void TareGrid::Fill(std::span<const TarePoint> table)
 {
     cells_.resize(1);
     for (const TarePoint& point : table) {
-        if (point.endsTable())
+        if (point.isEmpty())
             continue;
         cells_.push_back(emptyRow());
         writePoint(LastRow(), point.litres, point.code);

@@ -1,8 +1,14 @@
+#include "tests/hrm2/editor_bench.h"
 #include "tests/hrm2/window_bench.h"
 
+#include "platform/byte_order.h"
+#include "src/hrm2/core/hub_file.h"
 #include "src/hrm2/hub_tare_editor.h"
+#include "src/lqtool/shared/gui/tare_grid_view.h"
+#include "src/lqtool/shared/text_format.h"
 #include "src/lqtool/shared/uart_settings_file.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +51,32 @@ size_t requestsOf(sim::TrafficLog& traffic, uint8_t code)
     for (const auto& f : requestFrames(traffic))
         n += f[2] == code;
     return n;
+}
+
+// "Записать" refused with the message: nothing written to the hub, whose blocks are as they were.
+void expectHubWriteRefused(WindowBench& bench, const std::string& message)
+{
+    const auto held = [&bench] { return bench.hub().withState([](sim::Hrm2Hub::State& s) { return s.data; }); };
+    const auto before = held();
+    bench.dialogs.clear();
+    bench.sim.traffic().clear();
+    bench.form->btn_hub_write->click();
+    EXPECT_EQ(bench.dialogs.messages(), QStringList {QString::fromStdString(message)});
+    for (const int code : {0x6C, 0x6E, 0x6F})
+        EXPECT_EQ(requestsOf(bench.sim.traffic(), static_cast<uint8_t>(code)), 0u) << code;
+    EXPECT_EQ(held(), before);
+}
+
+// The hub's blocks with slot 0's first point made code 0 and 0 l, the check word sealed again.
+hrm2::HubBlocks withEmptyFirstPoint(sim::Hrm2Hub::State& s)
+{
+    hrm2::HubBlocks b;
+    b.settings.bytes = s.settings;
+    b.data.bytes = s.data;
+    b.data.setEntry(0, 0, 0);
+    b.data.seal();
+    s.data = b.data.bytes;
+    return b;
 }
 
 }  // namespace
@@ -215,4 +248,83 @@ TEST(Hrm2MainWindow, PageStaysWhileAnExchangeRuns)
     EXPECT_EQ(w.PageControl1->currentIndex(), 1);
     w.PageControl1->setCurrentIndex(0);
     EXPECT_EQ(w.PageControl1->currentIndex(), 0) << "the read is over";
+}
+
+// A point of code 0 and 1 l in a 150,000 l tank would be kept as code 0 and 0 l, where the hub's
+// table ends: "Записать" names it as the editor shows it and why, and writes nothing.
+TEST(Hrm2MainWindow, APointTheVolumeKeepsAsTheTablesEndIsNotWritten)
+{
+    WindowBench bench(HubBench::config(115200, 1, {{2, 16, 0}}));
+    TForm1& w = bench.show();
+    bench.connect();
+    const std::string book =
+        writeTareWorkbook(bench.dir.file("large.xlsx"), {{"1", "0"}, {"50000", "1000"}, {"150000", "2000"}});
+    testsupport::whenModal<hrm2::HubTareEditor>([&](hrm2::HubTareEditor& e) {
+        bench.dialogs.pushText(QString::fromStdString(book));
+        e.column(0).table->imp->click();
+        bench.dialogs.pushButton(QMessageBox::Yes);  // the volume
+        e.btn_OK->click();
+    });
+    w.btn_open_table[0]->click();
+    EXPECT_EQ(w.edit_table_len[0]->text(), "3");
+    EXPECT_EQ(w.edit_dev_vol[0]->text(), "150000.0");
+    expectHubWriteRefused(bench, lqtool::FormatText(w.session().texts().msg_liters_stored_as_zero,
+                                                    {std::string("1.0"), std::string("150000.0"),
+                                                     std::string("2.3"), '\n', 0, 1}));
+}
+
+// A hub, or a hub file, that holds code 0 and 0 l before other points of a slot: the slot's count
+// and its editor's rows agree, that point in its place (the single and the group editor alike),
+// and "Записать" names its row; once the row is deleted the write goes through.
+TEST(Hrm2MainWindow, AnEmptyPointBeforeOthersIsTheEditorsRowTheWriteNames)
+{
+    const struct {
+        const char* what;
+        std::vector<sim::Hrm2Sensor::Config> sensors;
+        bool fromFile;
+    } cases[] = {
+        {"the hub, one sensor", {{2, 16, 0}}, false},
+        {"a hub file, a group of two", {{2, 16, 1}, {3, 16, 1}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowBench bench(HubBench::config(115200, 1, c.sensors));
+        hrm2::HubBlocks held = bench.hub().withState([](sim::Hrm2Hub::State& s) {
+            const sim::Hrm2Hub::State kept = s;
+            hrm2::HubBlocks b = withEmptyFirstPoint(s);
+            s = kept;
+            return b;
+        });
+        if (!c.fromFile)
+            bench.hub().withState(withEmptyFirstPoint);
+        TForm1& w = bench.show();
+        bench.connect();
+        if (c.fromFile) {
+            const std::string file = bench.dir.file("empty-first.hbd");
+            testsupport::writeFile(file, hrm2::HbdFileBytes(held));
+            bench.dialogs.pushText(QString::fromStdString(file));
+            w.btn_imp->click();
+        }
+        EXPECT_EQ(w.edit_table_len[0]->text(), "3");
+        expectHubWriteRefused(bench, lqtool::FormatText(w.session().texts().msg_zero_point_in_table, {'\n', 0, 1}));
+
+        std::vector<std::string> rows;
+        if (w.session().SettingsModified())
+            bench.dialogs.pushButton(QMessageBox::Yes);  // write before the editor opens: refused again
+        testsupport::whenModal<hrm2::HubTareEditor>([&](hrm2::HubTareEditor& e) {
+            rows = rowsOf(e.grid(0));
+            e.column(0).table->view->SelectRow(1);
+            e.column(0).table->menuRem->trigger();
+            bench.dialogs.pushButton(QMessageBox::No);  // the volumes
+            e.btn_OK->click();
+        });
+        w.btn_open_table[0]->click();
+        EXPECT_EQ(rows, (std::vector<std::string> {"0.0/0", "50.0/32767", "100.0/65535"}));
+        EXPECT_EQ(w.edit_table_len[0]->text(), "2");
+
+        bench.dialogs.clear();
+        w.btn_hub_write->click();
+        EXPECT_TRUE(bench.dialogs.messages().isEmpty()) << bench.dialogs.messages().join("; ").toStdString();
+        bench.hub().withState([](sim::Hrm2Hub::State& s) { EXPECT_EQ(platform::getU16(&s.settings[16 + 8]), 2); });
+    }
 }

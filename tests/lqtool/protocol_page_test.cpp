@@ -1,9 +1,11 @@
 #include "tests/lqtool/core/lq20_bench.h"
 #include "tests/lqtool/form_bench.h"
+#include "tests/lqtool/shared/tare_workbook.h"
 
 #include "platform/gui/open_document.h"
 #include "platform/spreadsheet/spreadsheet_reader.h"
 #include "src/lqtool/core/work_sheet.h"
+#include "src/lqtool/shared/text_format.h"
 #include "src/lqtool/shared/gui/tare_actions_group.h"
 #include "src/lqtool/shared/gui/tare_grid_view.h"
 #include "src/lqtool/shared/gui/tare_level_group.h"
@@ -11,6 +13,7 @@
 #include "src/lqtool/tare_editor.h"
 #include "tests/support/file_size_limit.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,20 +22,24 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 using lqtool::Unit_Main::TForm1;
 using lqtool::Unit_Tare::TForm_Tare1;
 
 namespace {
 
-// The window connected to a simulated LQ20 (10 bits, level 512) with its tank page read.
+// The window connected to a simulated LQ20 (10 bits, level 512) with its tank page read; or an
+// LQ25 with the LQ25 program.
 struct DeviceBench {
-    DeviceBench()
+    explicit DeviceBench(const lqtool::LqProgram& program = lqtool::kLq20Program)
+        : lq(Lq20Bench::config(115200, 1, std::string(program.build.deviceType).c_str())), form(program)
     {
         testsupport::writeFile(form.ini(), "[UART]\nNUM=" + lq.sim.path() + "\nBAUD=115200\nADDR=1\n");
         form.show();
@@ -56,6 +63,31 @@ struct DeviceBench {
     void setLevel(uint16_t level)
     {
         lq.device().withState([&](sim::Lq20Device::State& s) { s.levelN = level; });
+    }
+    sensor::HubDataV2 deviceTable()
+    {
+        return lq.device().withState([](sim::Lq20Device::State& s) { return s.hubData; });
+    }
+    // Loads the protocol (the table button needs one) and opens the table, in which steps run.
+    void editTable(const std::string& protocol, std::function<void(TForm_Tare1&)> steps)
+    {
+        form.dialogs.pushText(QString::fromStdString(protocol));
+        f().BtnLQ20_v100_LoadProt->click();
+        whenModal<TForm_Tare1>(std::move(steps));
+        f().BtnLQ20_v100_HubTareTable->click();
+    }
+    // "Установить" refused: only the page's poll went out, and the device's table is as it was.
+    void expectWriteRefused(const std::string& message)
+    {
+        const sensor::HubDataV2 before = deviceTable();
+        form.dialogs.clear();
+        lq.sim.traffic().clear();
+        f().BtnLQ20_v100_HubTareSet->click();
+        ASSERT_TRUE(waitUntil([&] { return !f().pageLocked(); }));
+        EXPECT_EQ(form.dialogs.messages(), QStringList {QString::fromStdString(message)});
+        for (const auto& request : lq.sim.traffic().requests())
+            EXPECT_EQ(request[2], 0x06);
+        EXPECT_EQ(deviceTable().bytes, before.bytes);
     }
 
     Lq20Bench lq;
@@ -152,6 +184,85 @@ TEST(ProtocolPage, TheTankTableFlowEditsWithTheLiveLevelSavesAndExportsTheProtoc
     EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "2");
     EXPECT_EQ(bench.opened.size(), 1u);
     EXPECT_TRUE(f.protocolPath().isEmpty());
+}
+
+// A point of code 0 and 1 l in a 150,000 l tank would be kept as code 0 and 0 l, where the device's
+// table ends: "Установить" names it as the editor shows it and why, and sends nothing.
+TEST(ProtocolPage, APointTheVolumeKeepsAsTheTablesEndIsNotWritten)
+{
+    for (const lqtool::LqProgram& program : {lqtool::kLq20Program, lqtool::kLq25Program}) {
+        SCOPED_TRACE(program.name);
+        DeviceBench bench(program);
+        TForm1& f = bench.f();
+        const std::string protocol = bench.form.dir.file("truck.bd2");
+        testsupport::writeFile(protocol, "[WorkSheet]\nCompany=ООО Ромашка\n");
+        const std::string book = writeTareWorkbook(bench.form.dir.file("large.xlsx"),
+                                                   {{"1", "0"}, {"50000", "1000"}, {"150000", "2000"}});
+        bench.editTable(protocol, [&](TForm_Tare1& e) {
+            bench.form.dialogs.pushText(QString::fromStdString(book));
+            e.gb_table->imp->click();
+            bench.form.dialogs.pushButton(QMessageBox::Yes);  // the volume
+            bench.form.dialogs.pushButton(QMessageBox::No);   // the export
+            e.btn_OK->click();
+        });
+        EXPECT_EQ(bench.form.dialogs.messages(),
+                  (QStringList {"Заполнить объем бака автоматически?", "Экспортировать протокол в Excel?"}));
+        EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "3");
+        EXPECT_EQ(f.EditLQ20_v100_HubVolume->text(), "150000.0");
+
+        bench.expectWriteRefused(lqtool::FormatText(f.texts().msg_tank_table_liters_stored_as_zero,
+                                                    {1, std::string("1.0"), std::string("150000.0"), std::string("2.3")}));
+
+        // The litres the message names are enough.
+        bench.editTable(protocol, [&](TForm_Tare1& e) {
+            e.gb_table->view->SelectRow(1);
+            e.gb_table->menuRem->trigger();
+            e.AddPoint(2.3f, 0);
+            bench.form.dialogs.pushButton(QMessageBox::No);  // the volume
+            bench.form.dialogs.pushButton(QMessageBox::No);  // the export
+            e.btn_OK->click();
+        });
+        bench.form.dialogs.clear();
+        f.BtnLQ20_v100_HubTareSet->click();
+        ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+        EXPECT_TRUE(bench.form.dialogs.messages().isEmpty());
+        const sensor::HubDataV2 table = bench.deviceTable();
+        ASSERT_EQ(table.PointCount(), 3);
+        EXPECT_EQ(table.LevelCode(0), 0);
+        EXPECT_EQ(table.VolumeFraction(0), 1);
+    }
+}
+
+// A device that already holds code 0 and 0 l before other points: the editor shows that point in
+// its place, as many rows as the page's count, and the write names its row.
+TEST(ProtocolPage, AnEmptyPointTheDeviceHoldsBeforeOthersIsTheRowTheWriteNames)
+{
+    DeviceBench bench;
+    TForm1& f = bench.f();
+    bench.lq.device().withState([](sim::Lq20Device::State& s) {
+        s.hubData.setTankVolume(150000.0f);
+        s.hubData.setPointCount(3);
+        s.hubData.setPoint(0, 0, 0);
+        s.hubData.setPoint(1, 1000, 21845);
+        s.hubData.setPoint(2, 2000, 65535);
+        s.hubData.seal();
+    });
+    f.PageControl1->setCurrentIndex(TForm1::PageInfo);
+    f.PageControl1->setCurrentIndex(TForm1::PageTare);
+    ASSERT_TRUE(waitUntil([&] { return !f.pageLocked() && f.EditLQ20_v100_HubTableLen->text() == "3"; }));
+
+    const std::string protocol = bench.form.dir.file("truck.bd2");
+    testsupport::writeFile(protocol, "[WorkSheet]\nCompany=ООО Ромашка\n");
+    std::vector<std::string> rows;
+    bench.editTable(protocol, [&](TForm_Tare1& e) {
+        const lqtool::TareGrid& grid = e.grid();
+        for (int row = 1; row <= grid.LastRow(); ++row)
+            rows.push_back(grid.Litres(row) + "/" + grid.Code(row));
+        bench.form.dialogs.pushButton(QMessageBox::No);  // the export
+        e.btn_Cancel->click();
+    });
+    EXPECT_EQ(rows, (std::vector<std::string> {"0.0/0", "50000.0/1000", "150000.0/2000"}));
+    bench.expectWriteRefused(lqtool::FormatText(f.texts().msg_tank_table_zero_point, {1}));
 }
 
 TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)

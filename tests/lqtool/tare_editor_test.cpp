@@ -85,8 +85,9 @@ TEST(TForm_Tare1, ShowsTheTableAndTheLiveLevelAndPostsItsCodes)
     EXPECT_EQ(e.gb_tare->btn_zero_point->text(), "Пустой бак");
     EXPECT_EQ(e.gb_table->view->model()->headerData(1, Qt::Horizontal).toString(), "Litres");
     EXPECT_EQ(e.gb_table->view->model()->headerData(2, Qt::Horizontal).toString(), "Код");
-    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "20.5/2000"}));
-    EXPECT_EQ(e.gb_table->view->model()->index(1, 0).data().toString(), "2");
+    // An empty point before others keeps its place, so that a row number names the table's point.
+    EXPECT_EQ(bench.rows(), (std::vector<std::string> {"10.0/1000", "0.0/0", "20.5/2000"}));
+    EXPECT_EQ(e.gb_table->view->model()->index(2, 0).data().toString(), "3");
     EXPECT_EQ(e.gb_level->max->text(), "65535");
 
     e.ShowTareLevel(1023, 700, 224);

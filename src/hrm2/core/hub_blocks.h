@@ -106,8 +106,8 @@ struct HubBlocks {
     uint32_t active = 0;  // HubActive
 };
 
-// HubTables: each slot's table of 960 points; a table ends at its first point with code 0 and
-// litres 0.
+// HubTables: each slot's table of 960 points; the hub's table ends as lqtool::endsTable says, and
+// the empty points after the last that is not empty are the table's unused rest.
 using HubTable = std::array<TarePoint, kTablePoints>;
 using HubTables = std::array<HubTable, kSlots>;
 

@@ -49,6 +49,13 @@ bool entriesFit(const HubBlocks& b)
     return true;
 }
 
+std::string litresKeptAsZero(const Hrm2Texts& texts, float litres, float volume, int slot, int row)
+{
+    return FormatText(texts.msg_liters_stored_as_zero,
+                      {lqtool::FormatFloat("%.1f", litres), lqtool::FormatFloat("%.1f", volume),
+                       lqtool::FormatFloat("%.1f", lqtool::leastLitresAtCodeZero(volume)), kLineBreak, slot, row});
+}
+
 }  // namespace
 
 std::optional<std::string> DecodeHubData(HubBlocks& b, const Hrm2Texts& texts, HubPage& page, HubTables& tables)
@@ -139,29 +146,33 @@ std::optional<std::string> EncodeHubData(const HubPage& page, const HubTables& t
         const uint8_t resolution = s.SlotResolution(i);
         const float volume = s.SlotVolume(i);
         const int slot = static_cast<int>(i);
+        const size_t shown = lqtool::shownPoints(tables[i]);
         size_t k = 0;
         for (; k < kTablePoints; ++k) {
             const TarePoint& p = tables[i][k];
             const int row = static_cast<int>(k + 1);
-            if (p.endsTable()) {
+            uint16_t fraction = 0;  // an empty point's, in a tank of any volume (0 included)
+            if (!p.isEmpty()) {
+                if (j == kTablePoints)
+                    return FormatText(texts.msg_tare_table_too_big, {static_cast<int>(kTablePoints)});
+                if (p.code > ResolutionMaxCode(resolution))
+                    return FormatText(texts.msg_code_too_big, {kLineBreak, slot, row});
+                if (volume == 0)
+                    return FormatText(texts.msg_tank_volume_undefinded, {kLineBreak, slot});
+                if (p.litres < 0)
+                    return FormatText(texts.msg_liters_negative, {kLineBreak, slot, row});
+                if (!(p.litres <= volume))
+                    return FormatText(texts.msg_liters_bigger_than_tank, {kLineBreak, slot, row});
+                fraction = static_cast<uint16_t>(std::min(RoundHalfUp(p.litres * 65535.0f / volume), 65535.0f));
+            }
+            if (lqtool::endsTable(p.code, fraction)) {
                 // The hub would keep fewer points than the page shows.
-                if (pointsFollow(tables[i], k))
-                    return FormatText(texts.msg_zero_point_in_table, {kLineBreak, slot, row});
+                if (k < shown)
+                    return p.isEmpty() ? FormatText(texts.msg_zero_point_in_table, {kLineBreak, slot, row})
+                                       : litresKeptAsZero(texts, p.litres, volume, slot, row);
                 break;
             }
-            if (j == kTablePoints)
-                return FormatText(texts.msg_tare_table_too_big, {static_cast<int>(kTablePoints)});
-            if (p.code > ResolutionMaxCode(resolution))
-                return FormatText(texts.msg_code_too_big, {kLineBreak, slot, row});
-            if (volume == 0)
-                return FormatText(texts.msg_tank_volume_undefinded, {kLineBreak, slot});
-            if (p.litres < 0)
-                return FormatText(texts.msg_liters_negative, {kLineBreak, slot, row});
-            if (!(p.litres <= volume))
-                return FormatText(texts.msg_liters_bigger_than_tank, {kLineBreak, slot, row});
-            const float fraction = std::min(RoundHalfUp(p.litres * 65535.0f / volume), 65535.0f);
-            b.data.setEntry(j++, static_cast<uint16_t>(p.code << ResolutionShift(resolution)),
-                            static_cast<uint16_t>(fraction));
+            b.data.setEntry(j++, static_cast<uint16_t>(p.code << ResolutionShift(resolution)), fraction);
         }
         s.setSlotTableLength(i, static_cast<uint16_t>(k));
     }

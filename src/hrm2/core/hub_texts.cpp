@@ -20,6 +20,7 @@ std::vector<lqtool::LngText> Hrm2Texts::fields()
         {"msg_liters_bigger_than_tank", &msg_liters_bigger_than_tank},
         {"msg_liters_negative", &msg_liters_negative},
         {"msg_zero_point_in_table", &msg_zero_point_in_table},
+        {"msg_liters_stored_as_zero", &msg_liters_stored_as_zero},
         {"msg_file_open_error", &msg_file_open_error},
         {"msg_file_write_error", &msg_file_write_error},
         {"msg_file_read_error", &msg_file_read_error},

@@ -33,7 +33,12 @@ struct Hrm2Texts {
     std::string msg_liters_negative = "Значение в литрах меньше нуля%cУстройство %d, строка %d";
     std::string msg_zero_point_in_table =
         "Точка с кодом 0 и 0 л заканчивает таблицу, и точки после неё не были бы записаны. Запись не выполнена. "
-        "Откройте таблицу и нажмите OK, чтобы убрать эту точку.%cУстройство %d, строка %d";
+        "Откройте таблицу и исправьте или удалите эту строку.%cУстройство %d, строка %d";
+    // The point's litres, the tank volume, the fewest litres a point of code 0 needs there; the slot, the row.
+    std::string msg_liters_stored_as_zero =
+        "Точка с кодом 0 и %s л в баке объёмом %s л хранится в концентраторе с литрами 0 и заканчивает таблицу. "
+        "Запись не выполнена. Точке с кодом 0 нужно не меньше %s л (1/65535 объёма бака): откройте таблицу и "
+        "исправьте или удалите эту строку.%cУстройство %d, строка %d";
     std::string msg_file_open_error = "Ошибка открытия файла";
     std::string msg_file_write_error = "Ошибка записи в файл";
     std::string msg_file_read_error = "Ошибка чтения файла";

@@ -23,6 +23,7 @@ std::vector<LngText> Lq20Texts::fields()
         {"msg_tank_table_unwritten_replace", &msg_tank_table_unwritten_replace},
         {"msg_tank_table_empty_hub_active", &msg_tank_table_empty_hub_active},
         {"msg_tank_table_zero_point", &msg_tank_table_zero_point},
+        {"msg_tank_table_liters_stored_as_zero", &msg_tank_table_liters_stored_as_zero},
         {"msg_scale_less_than_offset", &msg_scale_less_than_offset},
         {"msg_export_excel_proposition", &msg_export_excel_proposition},
         {"msg_file_saved_not_opened", &msg_file_saved_not_opened},

@@ -57,22 +57,29 @@ TankBuildResult BuildHubData(const TankPageInput& page, const TarePoints& points
     const bool item = page.mlPerBitIndex >= 0 && page.mlPerBitIndex < static_cast<int>(std::size(kMlPerBitItems));
     hub.setMlPerBit(item ? kMlPerBitItems[page.mlPerBitIndex] : 0);
 
+    const size_t shown = shownPoints(points);
     size_t count = kTarePoints;
     for (size_t i = 0; i < kTarePoints; ++i) {
         const TarePoint& p = points[i];
-        if (p.endsTable()) {
-            if (pointsFollow(points, i))
-                return {TankBuildResult::ZeroPointInside, static_cast<int>(i + 1)};
+        const int row = static_cast<int>(i + 1);
+        uint16_t fraction = 0;  // an empty point's, in a tank of any volume (0 included)
+        if (!p.isEmpty()) {
+            if (*volume == 0)
+                return {TankBuildResult::VolumeUndefined};
+            if (p.litres < 0)
+                return {TankBuildResult::LitresNegative, row};
+            if (!std::isfinite(p.litres) || p.litres > *volume)
+                return {TankBuildResult::LitresWrong, row};
+            fraction = static_cast<uint16_t>(static_cast<double>(p.litres) * 65535.0 / *volume + 0.5);
+        }
+        if (endsTable(p.code, fraction)) {
+            // The device would hold fewer points than the page shows.
+            if (i < shown)
+                return {p.isEmpty() ? TankBuildResult::ZeroPointInside : TankBuildResult::LitresKeptAsZero, row,
+                        *volume};
             count = i;
             break;
         }
-        if (*volume == 0)
-            return {TankBuildResult::VolumeUndefined};
-        if (p.litres < 0)
-            return {TankBuildResult::LitresNegative, static_cast<int>(i + 1)};
-        if (!std::isfinite(p.litres) || p.litres > *volume)
-            return {TankBuildResult::LitresWrong, static_cast<int>(i + 1)};
-        const auto fraction = static_cast<uint16_t>(static_cast<double>(p.litres) * 65535.0 / *volume + 0.5);
         hub.setPoint(i, p.code, fraction);
     }
     // The device would turn its output over to a table without points.

@@ -10,7 +10,7 @@
 // The device's tank table (HUB_DATA version 2) as the tank page reads and builds it.
 namespace lqtool {
 
-// The tank page's table of points: it ends at the first point whose code and litres are both 0.
+// The tank page's table of points; the device's table ends as endsTable says.
 inline constexpr size_t kTarePoints = sensor::HubDataV2::kMaxPoints;
 using TarePoints = std::array<TarePoint, kTarePoints>;
 
@@ -44,15 +44,17 @@ struct TankBuildResult {
         LitresWrong,       // a point's litres above the volume (or no number); `row` counts from 1
         EmptyWhileActive,  // no point, while the page turns the device's table output on
         ZeroPointInside,   // a point of code 0 and 0 litres before others; `row` counts from 1
+        LitresKeptAsZero,  // a point of code 0 whose litres the volume keeps as 0; `row` counts from 1
     };
     Error error = None;
     int row = 0;
+    float volume = 0;  // the tank volume read, which LitresKeptAsZero depends on
 };
 
 // Builds the record's HUB_DATA from the page and its points: length 512, version 0x0200, sealed.
-// The points end at the first of code 0 and 0 litres; one with points after it is refused, since
-// the device would hold fewer points than the page shows. A refusal leaves hubData as it was and
-// clears hubDataValid.
+// The points end at the first that is kept as the table's end; one the page still shows (an empty
+// point with points after it, or any point of some litres) is refused, since the device would hold
+// fewer points than the page shows. A refusal leaves hubData as it was and clears hubDataValid.
 TankBuildResult BuildHubData(const TankPageInput& page, const TarePoints& points, DeviceRecord& record);
 
 }  // namespace lqtool

@@ -175,9 +175,7 @@ std::string_view TareGrid::AddEmptyTankPoint(const std::string& level)
 void TareGrid::Fill(std::span<const TarePoint> table)
 {
     cells_.resize(1);
-    for (const TarePoint& point : table) {
-        if (point.endsTable())
-            continue;
+    for (const TarePoint& point : table.first(shownPoints(table))) {
         cells_.push_back(emptyRow());
         writePoint(LastRow(), point.litres, point.code);
     }

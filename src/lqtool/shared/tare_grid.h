@@ -74,8 +74,9 @@ public:
     // The empty tank at the current level: only into an empty grid; a level of 0 adds nothing.
     std::string_view AddEmptyTankPoint(const std::string& level);
 
-    // The grid cleared to one data row, then every point of the table whose code or litres is not
-    // 0 in the next row.
+    // The grid cleared to one data row, then a row for every point the table shows: an empty point
+    // before others too, so that the rows agree with the count the device gives and a row number
+    // names the point; the empty rest of the table is left out.
     void Fill(std::span<const TarePoint> table);
     // The data rows and columns 1 and 2 of cells (as Xls_To_StringGrid filled them) replace the
     // grid's; the titles stay.

@@ -3,16 +3,18 @@
 #include "platform/byte_order.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace lqtool {
 
-bool pointsFollow(std::span<const TarePoint> table, size_t at)
+size_t shownPoints(std::span<const TarePoint> table)
 {
-    return at < table.size() &&
-           std::any_of(table.begin() + static_cast<std::ptrdiff_t>(at) + 1, table.end(),
-                       [](const TarePoint& p) { return !p.endsTable(); });
+    const auto last = std::find_if(table.rbegin(), table.rend(), [](const TarePoint& p) { return !p.isEmpty(); });
+    return static_cast<size_t>(table.rend() - last);
 }
+
+double leastLitresAtCodeZero(float volume) { return std::ceil(static_cast<double>(volume) / 65535.0 * 10.0) / 10.0; }
 
 uint16_t WordSum(std::span<const uint8_t> bytes, size_t words)
 {

@@ -69,6 +69,15 @@ TEST(EncodeHubData, EdgeCases)
              (*h.tables)[0][3] = {20, 7.0f};  // the hub would keep two points of three
          },
          lqtool::FormatText(Hrm2Texts {}.msg_zero_point_in_table, {'\n', 0, 3})},
+        {"a point of code 0 whose litres the volume keeps as 0 is refused: the editor's row and litres, what is enough",
+         [](Hub& h) {
+             h.fuelSensor(3, 2, Bits16, "150000.0");
+             (*h.tables)[3][0] = {0, 1.0f};
+             (*h.tables)[3][1] = {1000, 50000.0f};
+             (*h.tables)[3][2] = {2000, 150000.0f};
+         },
+         lqtool::FormatText(Hrm2Texts {}.msg_liters_stored_as_zero,
+                            {std::string("1.0"), std::string("150000.0"), std::string("2.3"), '\n', 3, 1})},
         {"a point with code 0 and litres 0 ends its table; code 0 with 5 litres is a point",
          [](Hub& h) {
              h.fuelSensor(0, 2, Bits12);
@@ -201,6 +210,42 @@ TEST(EncodeHubData, EdgeCases)
             EXPECT_EQ(h.blocks.settings.bytes[5], 0xA5);
             c.check(h.blocks);
         }
+    }
+}
+
+// As the LQ tool's builder, with the hub's rounding: a point of code 0 is kept once its litres
+// round to a fraction of 1, and the litres a refusal names as enough are kept in any tank.
+TEST(EncodeHubData, ACodeZeroPointEndsTheTableByTheFractionItIsKeptAs)
+{
+    const struct {
+        float volume;
+        float litres;
+        std::optional<uint16_t> fraction;  // none: refused
+    } cases[] = {
+        {131070.0f, 1.0f, 1},
+        {131071.0f, 1.0f, std::nullopt},
+        {150000.0f, 1.2f, 1},
+        {150000.0f, 1.1f, std::nullopt},
+        {131071.0f, static_cast<float>(lqtool::leastLitresAtCodeZero(131071.0f)), 1},
+        {150000.0f, static_cast<float>(lqtool::leastLitresAtCodeZero(150000.0f)), 1},
+        {1.0e6f, static_cast<float>(lqtool::leastLitresAtCodeZero(1.0e6f)), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.volume) + " l, " + std::to_string(c.litres));
+        Hub h;
+        h.fuelSensor(0, 2, Bits16, std::to_string(c.volume).c_str());
+        (*h.tables)[0][0] = {0, c.litres};
+        (*h.tables)[0][1] = {10, c.volume};
+        const std::optional<std::string> refusal = h.encode();
+        if (!c.fraction) {
+            ASSERT_TRUE(refusal);
+            EXPECT_NE(refusal->find(lqtool::FormatFloat("%.1f", c.litres) + " л в баке"), std::string::npos) << *refusal;
+            EXPECT_NE(refusal->find("Устройство 0, строка 1"), std::string::npos) << *refusal;
+            continue;
+        }
+        ASSERT_EQ(refusal, std::nullopt);
+        EXPECT_EQ(h.blocks.settings.SlotTableLength(0), 2);
+        EXPECT_EQ(h.blocks.data.EntryFraction(0), *c.fraction);
     }
 }
 

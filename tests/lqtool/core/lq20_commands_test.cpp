@@ -451,6 +451,11 @@ TEST(Lq20Commands, ATableThePageCannotBuildSendsNothing)
         // The device would hold fewer points than the page shows.
         {"100", {{0, 0.0f}, {1000, 10.25f}}, FormatText(Lq20Texts {}.msg_tank_table_zero_point, {1})},
         {"100", {{1000, 10.25f}, {0, 0.0f}, {3000, 30.0f}}, FormatText(Lq20Texts {}.msg_tank_table_zero_point, {2})},
+        // The row, its litres as the editor shows them, the volume and the litres a code 0 needs there.
+        {"150000",
+         {{0, 1.0f}, {1000, 50000.0f}, {2000, 150000.0f}},
+         FormatText(Lq20Texts {}.msg_tank_table_liters_stored_as_zero,
+                    {1, std::string("1.0"), std::string("150000.0"), std::string("2.3")})},
     };
     CommandsBench bench;
     for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 using namespace lqtool;
 
@@ -107,6 +109,11 @@ TEST(BuildHubData, RefusesAndChangesNothing)
         {"0", {{0, 0.0f}, {10, 1.0f}}, TankBuildResult::ZeroPointInside, 1, true},
         {"100", {{10, 1.0f}, {0, 0.0f}, {20, 2.0f}}, TankBuildResult::ZeroPointInside, 2},
         {"100", {{10, 1.0f}, {20, 2.0f}, {0, 0.0f}, {0, 0.0f}, {30, 3.0f}}, TankBuildResult::ZeroPointInside, 3},
+        // A point of code 0 whose litres the volume keeps as 0 ends the table as well, also as its
+        // only point.
+        {"150000", {{0, 1.0f}, {1000, 50000.0f}, {2000, 150000.0f}}, TankBuildResult::LitresKeptAsZero, 1},
+        {"150000", {{0, 1.1f}}, TankBuildResult::LitresKeptAsZero, 1},
+        {"200000", {{10, 5.0f}, {0, 1.5f}, {20, 10.0f}}, TankBuildResult::LitresKeptAsZero, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("volume '" + c.volume + "'");
@@ -122,6 +129,47 @@ TEST(BuildHubData, RefusesAndChangesNothing)
         EXPECT_EQ(result.row, c.row);
         EXPECT_EQ(r.hubDataValid, 0);
         EXPECT_EQ(r.hubData.bytes, before);
+        if (c.error == TankBuildResult::LitresKeptAsZero) {
+            EXPECT_EQ(result.volume, std::stof(c.volume));
+        }
+    }
+}
+
+// A point of code 0 is kept, and the table goes on, once its litres round to a fraction of 1:
+// from half a 65535th of the volume, so a litre ends the table only in a tank above 131,070
+// litres. The litres a refusal names as enough are kept in any tank.
+TEST(BuildHubData, ACodeZeroPointEndsTheTableByTheFractionItIsKeptAs)
+{
+    const struct {
+        float volume;
+        float litres;
+        std::optional<uint16_t> fraction;  // none: refused
+    } cases[] = {
+        {131070.0f, 1.0f, 1},
+        {131071.0f, 1.0f, std::nullopt},
+        {150000.0f, 1.2f, 1},
+        {150000.0f, 1.1f, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.volume) + " l, " + std::to_string(c.litres));
+        DeviceRecord r;
+        const TankBuildResult result =
+            BuildHubData({false, std::to_string(c.volume), false, 0}, tableOf({{0, c.litres}, {10, c.volume}}), r);
+        if (!c.fraction) {
+            EXPECT_EQ(result.error, TankBuildResult::LitresKeptAsZero);
+            continue;
+        }
+        ASSERT_EQ(result.error, TankBuildResult::None);
+        EXPECT_EQ(r.hubData.PointCount(), 2);
+        EXPECT_EQ(r.hubData.VolumeFraction(0), *c.fraction);
+    }
+    for (const float volume : {131071.0f, 150000.0f, 1.0e6f, 3.0e38f}) {
+        SCOPED_TRACE(volume);
+        const auto least = static_cast<float>(leastLitresAtCodeZero(volume));
+        DeviceRecord r;
+        ASSERT_EQ(BuildHubData({false, std::to_string(volume), false, 0}, tableOf({{0, least}, {10, volume}}), r).error,
+                  TankBuildResult::None);
+        EXPECT_GE(r.hubData.VolumeFraction(0), 1);
     }
 }
 

@@ -135,15 +135,27 @@ TEST(TareGrid, RowOperationsKeepOneDataRow)
 TEST(TareGrid, FillAndImportReplaceTheRows)
 {
     std::setlocale(LC_ALL, "C");
-    TareGrid grid = gridOf({{"1.0", "1"}, {"2.0", "2"}, {"3.0", "3"}});
-    const TarePoint table[] = {{100, 10.5f}, {0, 0}, {0, 7.0f}, {300, 30}};
-    grid.Fill(table);
-    EXPECT_EQ(rowsOf(grid), (Rows {{"10.5", "100"}, {"7.0", "0"}, {"30.0", "300"}}));
-    grid.Fill({});
-    EXPECT_TRUE(grid.IsEmpty());
+    // Every point up to the last that is not empty has its row, so that a row number names the
+    // point a device holds at that place; the empty rest of the table has none.
+    const struct {
+        std::vector<TarePoint> table;
+        Rows rows;
+    } fills[] = {
+        {{{100, 10.5f}, {0, 0}, {0, 7.0f}, {300, 30}, {0, 0}, {0, 0}},
+         {{"10.5", "100"}, {"0.0", "0"}, {"7.0", "0"}, {"30.0", "300"}}},
+        {{{0, 0}, {1000, 50000}, {2000, 150000}}, {{"0.0", "0"}, {"50000.0", "1000"}, {"150000.0", "2000"}}},
+        {{{0, 0}, {0, 0}}, kEmpty},
+        {{}, kEmpty},
+    };
+    for (const auto& f : fills) {
+        SCOPED_TRACE(f.table.size());
+        TareGrid grid = gridOf({{"1.0", "1"}, {"2.0", "2"}, {"3.0", "3"}});
+        grid.Fill(f.table);
+        EXPECT_EQ(rowsOf(grid), f.rows);
+    }
 
     // An import starts from an empty grid: a shorter, narrower sheet keeps nothing of the old rows.
-    grid = gridOf({{"1.0", "1"}, {"2.0", "2"}, {"3.0", "3"}});
+    TareGrid grid = gridOf({{"1.0", "1"}, {"2.0", "2"}, {"3.0", "3"}});
     grid.Import({{"", "", ""}, {"", "12.5"}});
     EXPECT_EQ(rowsOf(grid), (Rows {{"12.5", ""}}));
     EXPECT_EQ(grid.Cells()[0][1], "");  // the titles come with the cells

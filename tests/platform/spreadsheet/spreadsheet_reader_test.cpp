@@ -396,6 +396,64 @@ TEST(SpreadsheetReader, ADocumentTypeDeclarationIsPassedOver)
     }
 }
 
+// A part that ends in an empty comment or CDATA section inside its elements ("<!---->", the way a
+// cut manifest may end) is cut short like any other, and never brings down the reader: a manifest
+// cut so leaves the book to its content, still telling the encryption it gave before the cut, and a
+// sheet's part cut so is refused as cut short. After the root element such a comment is not read.
+TEST(SpreadsheetReader, APartEndingInAnEmptyCommentIsCutShortLikeAnyOther)
+{
+    const std::string rows = "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Litres</text:p>"
+                             "</table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row>";
+    const std::string cells = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Litres</t></is></c><c r=\"B1\"><v>1</v></c></row>";
+    const std::string entry = "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>";
+    const std::string encrypted = "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">"
+                                  "<manifest:encryption-data manifest:checksum=\"AAAA\"/></manifest:file-entry>";
+    // The part's text up to where from starts, then ending.
+    const auto ending = [](testsupport::ZipEntries entries, const std::string& part, const std::string& from,
+                           const std::string& end) {
+        for (auto& [name, bytes] : entries)
+            if (name == part)
+                bytes = bytes.substr(0, bytes.rfind(from)) + end;
+        return testsupport::storedZip(entries);
+    };
+    const std::string manifest = "META-INF/manifest.xml";
+    const std::string sheetPart = "xl/worksheets/sheet1.xml";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<SheetReason> refused;
+    } cases[] = {
+        {"a manifest cut after an empty comment", ending(testsupport::odsParts(rows, entry), manifest, "</manifest:manifest>", "<!---->"), {}},
+        {"one cut after an empty CDATA section",
+         ending(testsupport::odsParts(rows, entry), manifest, "</manifest:manifest>", "<x><![CDATA[]]>"), {}},
+        {"one of its prolog and an empty comment", ending(testsupport::odsParts(rows, entry), manifest, "<manifest:manifest", "<!---->"), {}},
+        {"encrypted parts before such a cut",
+         ending(testsupport::odsParts(rows, encrypted), manifest, "</manifest:manifest>", "<!---->"), SheetReason::PasswordProtected},
+        {"content.xml cut after one", ending(testsupport::odsParts(rows, entry), "content.xml", "</table:table>", "<!---->"),
+         SheetReason::XmlCutShort},
+        {"an .xlsx sheet part cut after one", ending(testsupport::xlsxParts(cells), sheetPart, "</sheetData>", "<!---->"),
+         SheetReason::XmlCutShort},
+        {"an .xlsx sheet part with one after its root",
+         ending(testsupport::xlsxParts(cells), sheetPart, "</worksheet>", "</worksheet><!---->"), {}},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SheetFailure failure;
+        const auto sheet = readBook(dir, c.bytes, &failure);
+        if (c.refused) {
+            ASSERT_FALSE(sheet);
+            EXPECT_EQ(failure.reason, *c.refused);
+            continue;
+        }
+        ASSERT_TRUE(sheet) << failure;
+        ASSERT_NE(sheet->at(1, 1), nullptr);
+        EXPECT_EQ(sheet->at(1, 1)->text, "Litres");
+        ASSERT_NE(sheet->at(1, 2), nullptr);
+        EXPECT_EQ(sheet->at(1, 2)->number, 1);
+    }
+}
+
 TEST(SpreadsheetReader, AnEmptySheetHasNoLastCell)
 {
     testsupport::TempDir dir;

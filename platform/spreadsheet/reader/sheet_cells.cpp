@@ -102,6 +102,22 @@ bool isUnderflow(std::string_view s)
     return place + exponent < 0;
 }
 
+// text whole up to bytes, a longer one cut at a character's start and ended with "…" within them.
+std::string cutText(std::string_view text, size_t bytes)
+{
+    if (text.size() <= bytes)
+        return std::string(text);
+    constexpr std::string_view kCut = "…";
+    size_t end = bytes - kCut.size();
+    // Back to the start of the character the end falls in: UTF-8 continues one by at most three
+    // bytes of the form 10xxxxxx.
+    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
+        --end;
+    std::string kept(text.substr(0, end));
+    kept += kCut;
+    return kept;
+}
+
 }  // namespace
 
 void refuse(SheetReason reason, std::string value, std::string systemText)
@@ -173,18 +189,10 @@ void appendCellText(std::string& text, std::string_view more)
 
 std::string keptText(std::string_view text)
 {
-    if (text.size() <= kMaxKeptTextBytes)
-        return std::string(text);
-    constexpr std::string_view kCut = "…";
-    size_t end = kMaxKeptTextBytes - kCut.size();
-    // Back to the start of the character the end falls in: UTF-8 continues one by at most three
-    // bytes of the form 10xxxxxx.
-    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
-        --end;
-    std::string kept(text.substr(0, end));
-    kept += kCut;
-    return kept;
+    return cutText(text, kMaxKeptTextBytes);
 }
+
+std::string shownText(std::string_view text) { return cutText(text, kMaxShownBytes); }
 
 void putCell(SheetData& sheet, int row, int column, SheetCell::Kind kind, std::string_view text, double number,
              std::string_view formula)

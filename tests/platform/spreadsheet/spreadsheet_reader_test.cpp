@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/spreadsheet_reader.h"
 
+#include "platform/spreadsheet/reader/sheet_import.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"
 #include "tests/support/sheet_failure.h"
 #include "tests/support/stored_zip.h"
@@ -292,6 +293,29 @@ TEST(SpreadsheetReader, ALongTextCostsTheProgramOnlyWhatACellShows)
     EXPECT_EQ(sheet->cells.size(), 15u);
     for (const auto& [at, cell] : sheet->cells)
         EXPECT_EQ(cell.text, kept) << at.first << "," << at.second;
+}
+
+// A refusal names what the file says by its start, as the reader shows any text it names: a part
+// whose name is a megabyte long, a parser's words quoting a long attribute's name. A book of a few
+// kilobytes whose relationship names a part of 1,000,000 characters costs the program no more than
+// a plain one; its peak resident memory, reset first, shows what it took.
+TEST(SpreadsheetReader, ARefusalNamesWhatTheFileSaysByItsStart)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const size_t before = memoryFigure("VmRSS");
+    ASSERT_LE(memoryFigure("VmHWM"), before + (1u << 20)) << "the peak is reset";
+    const platform::SheetFailure missing = readFailure(FIXTURES "/long_part_name.xlsx");
+    EXPECT_LT(memoryFigure("VmHWM"), before + (size_t {3} << 20)) << "a read of a plain book takes about a megabyte";
+    EXPECT_EQ(missing.reason, SheetReason::MissingPart);
+    EXPECT_EQ(missing.value, platform::sheet_import::shownText("xl/worksheets/" + std::string(1000000, 'a') + ".xml"));
+
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("attribute.xlsx"),
+                           testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\" " + std::string(100000, 'b') + "><v>1</v></c></row>"));
+    const platform::SheetFailure quoted = readFailure(dir.file("attribute.xlsx"));
+    EXPECT_EQ(quoted.reason, SheetReason::Damaged);
+    EXPECT_LE(quoted.systemText.size(), platform::sheet_import::kMaxShownBytes);
+    EXPECT_TRUE(quoted.systemText.ends_with("bbb…")) << quoted.systemText;
 }
 
 // A workbook saved with a password says so where the file shows it: an .xlsx is then a compound

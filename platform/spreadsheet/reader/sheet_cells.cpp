@@ -189,6 +189,14 @@ void appendCellText(std::string& text, std::string_view more)
 
 std::string keptText(std::string_view text)
 {
+    if (text.size() <= kMaxKeptTextBytes)
+        return std::string(text);
+    // The blanks the tank table's number parse skips at a number's ends, and no line breaks: "15"
+    // before a line break is no number there, and must not become one. A text of blanks alone is
+    // no number either way, and stays a text.
+    constexpr std::string_view kBlanks = " \t";
+    if (const size_t first = text.find_first_not_of(kBlanks); first != std::string_view::npos)
+        text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
     return cutText(text, kMaxKeptTextBytes);
 }
 

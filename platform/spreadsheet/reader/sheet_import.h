@@ -53,9 +53,11 @@ double numberValue(std::string_view text);
 
 // text += more, refused past kMaxCellTextBytes: checked while a cell's text grows, not at its end.
 void appendCellText(std::string& text, std::string_view more);
-// A cell's text or formula as the sheet keeps it: whole up to kMaxKeptTextBytes; a longer one cut
-// at a character's start and ended with "…" within them, so it is seen to be cut and never reads
-// as a number ("15" and many spaces before a letter is no number, nor is what is kept of it).
+// A cell's text or formula as the sheet keeps it: whole up to kMaxKeptTextBytes; a longer one
+// without the spaces and tabs at its ends that a number may carry (as the tank table's number
+// parse skips them), so "15" and 255 spaces is still "15", and what is still longer cut at a
+// character's start and ended with "…" within them, so it is seen to be cut and never reads as a
+// number ("15" and many spaces before a letter is no number, nor is what is kept of it).
 std::string keptText(std::string_view text);
 // A text a refusal names (its value, a library's words) as it shows it: whole up to
 // kMaxShownBytes, a longer one cut at a character's start and ended with "…" within them.

@@ -295,6 +295,45 @@ TEST(SpreadsheetReader, ALongTextCostsTheProgramOnlyWhatACellShows)
         EXPECT_EQ(cell.text, kept) << at.first << "," << at.second;
 }
 
+// Before a long text is cut it loses the spaces and tabs at its ends, which a number may carry and
+// the tank table's number parse skips, so "15" padded to a column's width is still "15" in either
+// format. Line breaks stay, as a number carries none; a text that fits keeps its blanks, and one of
+// blanks alone stays one.
+TEST(SpreadsheetReader, ALongTextLosesTheBlanksAtItsEndsBeforeItIsCut)
+{
+    const std::string blanks(255, ' ');
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"15" + blanks, "15"},
+        {blanks + "15\t\t", "15"},
+        {" 15 ", " 15 "},
+        {"15" + std::string(300, '\n'), "15" + std::string(251, '\n') + "…"},
+        {std::string(300, ' '), std::string(253, ' ') + "…"},
+        {blanks + std::string(300, 'x') + blanks, std::string(253, 'x') + "…"},
+    };
+    std::string row = "<row r=\"1\">";
+    for (const auto& c : cases)
+        row += "<c t=\"inlineStr\"><is><t xml:space=\"preserve\">" + c.text + "</t></is></c>";
+    testsupport::TempDir dir;
+    platform::SheetFailure failure;
+    const auto sheet = readBook(dir, testsupport::xlsxWorkbook(row + "</row>"), &failure);
+    ASSERT_TRUE(sheet) << failure;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_NE(sheet->at(1, static_cast<int>(i) + 1), nullptr) << i;
+        EXPECT_EQ(sheet->at(1, static_cast<int>(i) + 1)->text, cases[i].kept) << i;
+    }
+
+    const auto ods = readBook(dir,
+                              testsupport::odsWorkbook("<table:table-row><table:table-cell office:value-type=\"string\">"
+                                                       "<text:p>15<text:s text:c=\"255\"/><text:tab/></text:p>"
+                                                       "</table:table-cell></table:table-row>"),
+                              &failure);
+    ASSERT_TRUE(ods) << failure;
+    EXPECT_EQ(ods->at(1, 1)->text, "15");
+}
+
 // A refusal names what the file says by its start, as the reader shows any text it names: a part
 // whose name is a megabyte long, a parser's words quoting a long attribute's name. A book of a few
 // kilobytes whose relationship names a part of 1,000,000 characters costs the program no more than

@@ -1,12 +1,14 @@
 // A tank-table grid saved as a workbook and read back, as the editors export and import it: the
 // grid saves, reads back with one row per data row up to its last that holds a text, and every
-// cell reads back as it was, a number as the same number in the form the grid shows numbers in.
+// cell reads back as it was, a number as the same number in the form the grid shows numbers in and
+// a text as the reader keeps it (a long one cut).
 //
 // Input: the column count (1 to 3, from the first byte), then the cells' texts row by row, each
 // ended by a NUL byte. A grid's texts come from the window's widgets: UTF-8 without NUL bytes.
 
 #include "fuzz/fuzz_input.h"
 
+#include "platform/spreadsheet/reader/sheet_import.h"
 #include "platform/text_codec.h"
 #include "src/lqtool/shared/xls.h"
 
@@ -52,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t c = 1; c <= columns; ++c) {
             const std::string& text = grid[r][c];
             const std::optional<double> number = lqtool::CellNumber(text);
-            if (read[r][c] != (number ? lqtool::CellText(*number) : text))
-                fuzzinput::fail("every cell reads back as it was saved");
+            if (read[r][c] != (number ? lqtool::CellText(*number) : platform::sheet_import::keptText(text)))
+                fuzzinput::fail("every cell reads back as it was saved, a text as the reader keeps it");
         }
     }
     return 0;

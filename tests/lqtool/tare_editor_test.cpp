@@ -226,14 +226,23 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
 
     // A file that cannot be read, or that uses more rows than the table of 120 points and a title
     // row, says why in the interface's language, the reader's reason after it, and keeps the grid;
-    // a cancelled choice does nothing. The choice offers every format the reader takes.
+    // what the reason names from the file it names by its start, so the message stays a few lines
+    // whatever the file says. A cancelled choice does nothing. The choice offers every format the
+    // reader takes.
     testsupport::writeFile(bench.dir.file("cut.xlsx"), before.substr(0, before.size() / 2));
     testsupport::writeFile(bench.dir.file("xfe.xlsx"), testsupport::xlsxWorkbook("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>"));
+    testsupport::ZipEntries longPart = testsupport::xlsxParts("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    for (auto& [name, bytes] : longPart)
+        if (name == "xl/_rels/workbook.xml.rels")
+            bytes.replace(bytes.find("sheet1.xml"), 10, std::string(1000000, 'a') + ".xml");
+    testsupport::writeFile(bench.dir.file("part.xlsx"), testsupport::storedZip(longPart));
     const std::pair<std::string, QString> refused[] = {
         {bench.dir.file("cut.xlsx"), "Файл cut.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\n"
                                      "Файл не является ни архивом книги .xlsx или .ods, ни книгой .xls."},
         {bench.dir.file("xfe.xlsx"), "Файл xfe.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\n"
                                      "Ссылка на ячейку (XFE2) лежит за последним столбцом листа, XFD."},
+        {bench.dir.file("part.xlsx"), "Файл part.xlsx не является книгой .xlsx, .ods или .xls либо повреждён.\n"
+                                      "В архиве книги нет части xl/worksheets/aaaaaaaa"},
         {bench.dir.file("none.xlsx"), "Не удаётся прочитать файл none.xlsx.\nФайл не существует."},
         {writeFarDownWorkbook(bench.dir.file("far.xlsx")), "Лист книги far.xlsx занимает строк: 1048576, а таблица вмещает не более 121."},
     };
@@ -243,6 +252,7 @@ TEST(TForm_Tare1, WorkbookImportAndExport)
         e.gb_table->imp->click();
         ASSERT_EQ(bench.dialogs.messages().size(), 1);
         EXPECT_TRUE(bench.dialogs.messages()[0].startsWith(message)) << bench.dialogs.messages()[0].toStdString();
+        EXPECT_LT(bench.dialogs.messages()[0].size(), 400);
         EXPECT_EQ(bench.dialogs.requests()[0].filter, "Excel Files (*.xls *.xlsx *.ods)");
     }
     bench.dialogs.pushCancel();

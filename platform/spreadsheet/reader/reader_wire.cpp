@@ -119,8 +119,10 @@ SheetData decodeSheet(AnswerReader& reader)
     const auto reason = reader.number(1);
     if (reason >= kSheetReasonCount)
         refuse(SheetReason::Damaged);
-    std::string value(reader.text());
-    refuse(static_cast<SheetReason>(reason), std::move(value), std::string(reader.text()));
+    // A reader that broke its bounds may name anything: the program shows no more of it than
+    // the reader would have.
+    std::string value = shownText(reader.text());
+    refuse(static_cast<SheetReason>(reason), std::move(value), shownText(reader.text()));
 }
 
 std::string runRead(WorkbookRead read, std::string_view bytes, const std::string& path, const SheetTable& table)
@@ -134,7 +136,7 @@ std::string runRead(WorkbookRead read, std::string_view bytes, const std::string
     } catch (const std::bad_alloc&) {
         return encodeRefusal({SheetReason::OutOfMemory, {}, {}});
     } catch (const std::exception& e) {
-        return encodeRefusal({SheetReason::Damaged, {}, e.what()});  // the libraries' own refusals
+        return encodeRefusal({SheetReason::Damaged, {}, shownText(e.what())});  // the libraries' own refusals
     } catch (...) {
         return encodeRefusal({SheetReason::Damaged, {}, {}});
     }

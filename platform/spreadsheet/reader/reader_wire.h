@@ -25,7 +25,8 @@ std::string jobHead(size_t bytes, const SheetTable& table);
 // The longest answer a reader within its bounds gives for a sheet read into the table.
 size_t answerBound(const SheetTable& table);
 
-// The answer's sheet; throws SheetError for a refusal, or Damaged for an answer cut short.
+// The answer's sheet; throws SheetError for a refusal (its value and system text as shownText
+// shows them), or Damaged for an answer cut short.
 SheetData decodeAnswer(std::string_view answer);
 
 // The reader program's life on the socket: it runs each job with read, fits the sheet to the job's

@@ -102,6 +102,22 @@ bool isUnderflow(std::string_view s)
     return place + exponent < 0;
 }
 
+// text whole up to bytes, a longer one cut at a character's start and ended with "…" within them.
+std::string cutText(std::string_view text, size_t bytes)
+{
+    if (text.size() <= bytes)
+        return std::string(text);
+    constexpr std::string_view kCut = "…";
+    size_t end = bytes - kCut.size();
+    // Back to the start of the character the end falls in: UTF-8 continues one by at most three
+    // bytes of the form 10xxxxxx.
+    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
+        --end;
+    std::string kept(text.substr(0, end));
+    kept += kCut;
+    return kept;
+}
+
 }  // namespace
 
 void refuse(SheetReason reason, std::string value, std::string systemText)
@@ -175,16 +191,16 @@ std::string keptText(std::string_view text)
 {
     if (text.size() <= kMaxKeptTextBytes)
         return std::string(text);
-    constexpr std::string_view kCut = "…";
-    size_t end = kMaxKeptTextBytes - kCut.size();
-    // Back to the start of the character the end falls in: UTF-8 continues one by at most three
-    // bytes of the form 10xxxxxx.
-    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
-        --end;
-    std::string kept(text.substr(0, end));
-    kept += kCut;
-    return kept;
+    // The blanks the tank table's number parse skips at a number's ends, and no line breaks: "15"
+    // before a line break is no number there, and must not become one. A text of blanks alone is
+    // no number either way, and stays a text.
+    constexpr std::string_view kBlanks = " \t";
+    if (const size_t first = text.find_first_not_of(kBlanks); first != std::string_view::npos)
+        text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    return cutText(text, kMaxKeptTextBytes);
 }
+
+std::string shownText(std::string_view text) { return cutText(text, kMaxShownBytes); }
 
 void putCell(SheetData& sheet, int row, int column, SheetCell::Kind kind, std::string_view text, double number,
              std::string_view formula)

@@ -23,6 +23,10 @@ constexpr int kMaxXmlDepth = 256;                   // elements open at once in 
 // What a sheet keeps of a cell's text or formula, far more than a grid cell shows: the reader may
 // take a megabyte for a cell, but a program gets no more than this of it.
 constexpr size_t kMaxKeptTextBytes = 256;
+// What a refusal shows of a text from the file (a part's name, a cell's reference) or of a
+// library's words, which may quote the file: every part name and message a workbook's refusal
+// meets fits whole, and a longer one costs the program and its window no more than a plain book.
+constexpr size_t kMaxShownBytes = 128;
 
 // A refusal, thrown by the readers and carried out of the reader program.
 class SheetError {
@@ -49,10 +53,15 @@ double numberValue(std::string_view text);
 
 // text += more, refused past kMaxCellTextBytes: checked while a cell's text grows, not at its end.
 void appendCellText(std::string& text, std::string_view more);
-// A cell's text or formula as the sheet keeps it: whole up to kMaxKeptTextBytes; a longer one cut
-// at a character's start and ended with "…" within them, so it is seen to be cut and never reads
-// as a number ("15" and many spaces before a letter is no number, nor is what is kept of it).
+// A cell's text or formula as the sheet keeps it: whole up to kMaxKeptTextBytes; a longer one
+// without the spaces and tabs at its ends that a number may carry (as the tank table's number
+// parse skips them), so "15" and 255 spaces is still "15", and what is still longer cut at a
+// character's start and ended with "…" within them, so it is seen to be cut and never reads as a
+// number ("15" and many spaces before a letter is no number, nor is what is kept of it).
 std::string keptText(std::string_view text);
+// A text a refusal names (its value, a library's words) as it shows it: whole up to
+// kMaxShownBytes, a longer one cut at a character's start and ended with "…" within them.
+std::string shownText(std::string_view text);
 
 // Puts a cell into the sheet unless the place is taken (a repeated place or range keeps what is
 // there, and nothing of the new cell is copied), keeping its last row and column and what it keeps

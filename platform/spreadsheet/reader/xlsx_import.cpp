@@ -202,7 +202,7 @@ private:
 // A cell reference such as "B7": its row and column from 1, refused outside the sheet.
 std::pair<int, int> cellReference(std::string_view ref)
 {
-    const std::string shown(ref.substr(0, 24));
+    const std::string shown = shownText(ref);
     int column = 0;
     size_t at = 0;
     for (; at < ref.size() && ref[at] >= 'A' && ref[at] <= 'Z' && column <= kSheetColumns; ++at)
@@ -224,9 +224,9 @@ int rowNumber(std::string_view text)
     long long row = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), row);
     if (end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range) || text.empty())
-        refuse(SheetReason::RowUnreadable, std::string(text.substr(0, 24)));
+        refuse(SheetReason::RowUnreadable, shownText(text));
     if (ec != std::errc() || row < 1 || row > kSheetRows)
-        refuse(SheetReason::RowOutsideSheet, std::string(text.substr(0, 24)));
+        refuse(SheetReason::RowOutsideSheet, shownText(text));
     return static_cast<int>(row);
 }
 

@@ -154,4 +154,18 @@ void checkXmlText(std::string_view xml)
     }
 }
 
+// liborcus asserts that a comment or a CDATA section has more left to read than its closing "-->"
+// or "]]>", which one that ends the part would not have ("<!---->" where a cut manifest ends inside
+// its elements); after the blank it always has. The parsers read nothing past the root element's
+// end, so a part whose root element ends reads as it did without the blank.
+std::string_view checkedText(std::vector<unsigned char>& content)
+{
+    const std::span<char> text(reinterpret_cast<char*>(content.data()), content.size());
+    blankDoctype(text);
+    checkXmlText(std::string_view(text.data(), text.size()));
+    content.push_back(' ');
+    content.push_back('\0');
+    return {reinterpret_cast<const char*>(content.data()), content.size() - 1};
+}
+
 }  // namespace platform::sheet_import

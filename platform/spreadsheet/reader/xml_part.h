@@ -53,16 +53,9 @@ private:
     bool seen_ = false;
 };
 
-// The part checked, its document type declaration blanked out, with a terminator after it that the
-// parsers may look at.
-inline const char* checkedText(std::vector<unsigned char>& content)
-{
-    const std::span<char> text(reinterpret_cast<char*>(content.data()), content.size());
-    blankDoctype(text);
-    checkXmlText(std::string_view(text.data(), text.size()));
-    content.push_back('\0');
-    return reinterpret_cast<const char*>(content.data());
-}
+// The text the parsers read: the part checked, its document type declaration blanked out, and a
+// blank after it, with a terminator past that which the parsers may look at (see xml_part.cpp).
+std::string_view checkedText(std::vector<unsigned char>& content);
 
 // With namespaces: Handler has start_element, end_element, characters and attribute as
 // orcus::sax_ns_handler.
@@ -90,11 +83,11 @@ void parseXmlPart(std::vector<unsigned char> content, Handler& handler)
     private:
         Handler& handler_;
     };
-    const size_t size = content.size();
+    const std::string_view text = checkedText(content);
     Bounded bounded(handler);
     orcus::xmlns_repository namespaces;
     orcus::xmlns_context context = namespaces.create_context();
-    orcus::sax_ns_parser<Bounded> parser(checkedText(content), size, context, bounded);
+    orcus::sax_ns_parser<Bounded> parser(text.data(), text.size(), context, bounded);
     parser.parse();
     bounded.nesting.checkWhole();
 }
@@ -131,9 +124,9 @@ void parseXmlPartByNames(std::vector<unsigned char> content, Handler& handler)
         Handler& handler_;
         std::vector<std::pair<std::string_view, std::string_view>> names_;  // views into the part
     };
-    const size_t size = content.size();
+    const std::string_view text = checkedText(content);
     Bounded bounded(handler);
-    orcus::sax_parser<Bounded> parser(checkedText(content), size, bounded);
+    orcus::sax_parser<Bounded> parser(text.data(), text.size(), bounded);
     parser.parse();
     bounded.nesting.checkWhole();
 }

@@ -90,7 +90,7 @@ ZipParts::ZipParts(std::string_view bytes)
     try {
         archive_->archive.load();
     } catch (const std::exception& e) {
-        refuse(SheetReason::NotAnArchive, {}, e.what());
+        refuse(SheetReason::NotAnArchive, {}, shownText(e.what()));
     }
     for (size_t i = 0, n = archive_->archive.get_file_entry_count(); i < n; ++i)
         archive_->names.emplace(archive_->archive.get_file_entry_name(i));
@@ -103,13 +103,13 @@ bool ZipParts::has(std::string_view name) const { return archive_->names.find(na
 std::vector<unsigned char> ZipParts::read(std::string_view name) const
 {
     if (!has(name))
-        refuse(SheetReason::MissingPart, std::string(name));
+        refuse(SheetReason::MissingPart, shownText(name));
     std::vector<unsigned char> bytes;
     try {
         if (!archive_->archive.read_file_entry(name, bytes))
-            refuse(SheetReason::PartDamaged, std::string(name));
+            refuse(SheetReason::PartDamaged, shownText(name));
     } catch (const std::exception& e) {
-        refuse(SheetReason::PartDamaged, std::string(name), e.what());
+        refuse(SheetReason::PartDamaged, shownText(name), shownText(e.what()));
     }
     const auto [first, last] = archive_->declared.equal_range(name);
     for (auto it = first; it != last; ++it) {
@@ -118,7 +118,7 @@ std::vector<unsigned char> ZipParts::read(std::string_view name) const
             return bytes;
         }
     }
-    refuse(SheetReason::PartDamaged, std::string(name));
+    refuse(SheetReason::PartDamaged, shownText(name));
 }
 
 SheetData readZipWorkbook(std::string_view bytes)

@@ -231,7 +231,9 @@ TEST(Xls, TellsTheUsedRowsWhetherFormulasWereReadAndWhyAFileWasRefused)
 
 // A text longer than a grid cell shows comes cut, ended with "…": what is kept of a text that is
 // no number ("15" or "2000", many spaces, a letter) never reads as one, so the tank table stores
-// only the row of numbers under either code rule, and the fitter hears of the other two.
+// only the rows of numbers under either code rule, and the fitter hears of the other two. A number
+// that only the blanks around it make long ("40" and 255 spaces, as a fixed-width column pads it;
+// tabs) comes without them and is the number it was.
 TEST(Xls, ACutTextIsNoNumberInTheTankTable)
 {
     std::setlocale(LC_ALL, "C");
@@ -243,19 +245,24 @@ TEST(Xls, ACutTextIsNoNumberInTheTankTable)
     testsupport::writeFile(dir.file("cut.xlsx"),
                            testsupport::xlsxWorkbook("<row r=\"1\">" + text("A1", "15" + spaces + "x") + "<c r=\"B1\"><v>1000</v></c></row>"
                                                      "<row r=\"2\"><c r=\"A2\"><v>20</v></c>" + text("B2", "2000" + spaces + "x") + "</row>"
-                                                     "<row r=\"3\"><c r=\"A3\"><v>30</v></c><c r=\"B3\"><v>3000</v></c></row>"));
+                                                     "<row r=\"3\"><c r=\"A3\"><v>30</v></c><c r=\"B3\"><v>3000</v></c></row>"
+                                                     "<row r=\"4\">" + text("A4", "40" + std::string(255, ' ')) +
+                                                     text("B4", spaces + "\t4000\t" + spaces) + "</row>"));
     const CellTable cells = readBack(dir.file("cut.xlsx"));
-    ASSERT_EQ(cells.size(), 4u);
+    ASSERT_EQ(cells.size(), 5u);
     EXPECT_TRUE(cells[1][1].starts_with("15 ") && cells[1][1].ends_with(" …")) << cells[1][1];
     EXPECT_TRUE(cells[2][2].starts_with("2000 ") && cells[2][2].ends_with(" …")) << cells[2][2];
+    EXPECT_EQ(cells[4][1], "40");
+    EXPECT_EQ(cells[4][2], "4000");
     for (const auto rule : {lqtool::TareGrid::CodeRule::Rounded, lqtool::TareGrid::CodeRule::WholeOnly}) {
         lqtool::TareGrid grid(rule);
         grid.Import(cells);
         std::array<lqtool::TarePoint, 4> table {};
         const lqtool::TareGrid::Stored stored = grid.Store(table);
-        EXPECT_EQ(stored.count, 1u);
+        EXPECT_EQ(stored.count, 2u);
         EXPECT_EQ(table[0], (lqtool::TarePoint {3000, 30}));
-        EXPECT_EQ(grid.rowsLeftOut(3), 2);
+        EXPECT_EQ(table[1], (lqtool::TarePoint {4000, 40}));
+        EXPECT_EQ(grid.rowsLeftOut(4), 2);
     }
 }
 

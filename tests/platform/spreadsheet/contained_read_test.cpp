@@ -120,6 +120,16 @@ TEST(ContainedRead, KeepsItsReaderUntilItRefusesAFile)
     EXPECT_NE(read("pid").at(1, 1)->number, first);
 }
 
+// The program takes no more of a refusal's texts than a reader shows of them, whatever the reader
+// sends.
+TEST(ContainedRead, ARefusalsTextsComeAsAReaderShowsThem)
+{
+    const SheetFailure refused = refusalOf("refuse at length");
+    EXPECT_EQ(refused.reason, SheetReason::MissingPart);
+    EXPECT_EQ(refused.value, platform::sheet_import::shownText(std::string(1 << 20, 'p')));
+    EXPECT_EQ(refused.systemText, platform::sheet_import::shownText(std::string(1 << 20, 'w')));
+}
+
 // A reader that stopped waiting just as a job came has ended idle: the job goes to a new one.
 TEST(ContainedRead, AJobThatMeetsAReaderEndingIdleGoesToANewOne)
 {

@@ -62,6 +62,8 @@ SheetData scriptedRead(std::string_view job, const std::string& path)
     }
     if (job == "refuse")
         si::refuse(platform::SheetReason::ColumnPastSheet, "XFE2", "the library's words");
+    if (job == "refuse at length")  // past what a reader shows of the texts it names
+        si::refuse(platform::SheetReason::MissingPart, std::string(1 << 20, 'p'), std::string(1 << 20, 'w'));
     if (job == "memory") {
         std::vector<char*> blocks;
         for (;;) {

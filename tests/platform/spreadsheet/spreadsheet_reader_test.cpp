@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/spreadsheet_reader.h"
 
+#include "platform/spreadsheet/reader/sheet_import.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"
 #include "tests/support/sheet_failure.h"
 #include "tests/support/stored_zip.h"
@@ -294,6 +295,68 @@ TEST(SpreadsheetReader, ALongTextCostsTheProgramOnlyWhatACellShows)
         EXPECT_EQ(cell.text, kept) << at.first << "," << at.second;
 }
 
+// Before a long text is cut it loses the spaces and tabs at its ends, which a number may carry and
+// the tank table's number parse skips, so "15" padded to a column's width is still "15" in either
+// format. Line breaks stay, as a number carries none; a text that fits keeps its blanks, and one of
+// blanks alone stays one.
+TEST(SpreadsheetReader, ALongTextLosesTheBlanksAtItsEndsBeforeItIsCut)
+{
+    const std::string blanks(255, ' ');
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"15" + blanks, "15"},
+        {blanks + "15\t\t", "15"},
+        {" 15 ", " 15 "},
+        {"15" + std::string(300, '\n'), "15" + std::string(251, '\n') + "…"},
+        {std::string(300, ' '), std::string(253, ' ') + "…"},
+        {blanks + std::string(300, 'x') + blanks, std::string(253, 'x') + "…"},
+    };
+    std::string row = "<row r=\"1\">";
+    for (const auto& c : cases)
+        row += "<c t=\"inlineStr\"><is><t xml:space=\"preserve\">" + c.text + "</t></is></c>";
+    testsupport::TempDir dir;
+    platform::SheetFailure failure;
+    const auto sheet = readBook(dir, testsupport::xlsxWorkbook(row + "</row>"), &failure);
+    ASSERT_TRUE(sheet) << failure;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_NE(sheet->at(1, static_cast<int>(i) + 1), nullptr) << i;
+        EXPECT_EQ(sheet->at(1, static_cast<int>(i) + 1)->text, cases[i].kept) << i;
+    }
+
+    const auto ods = readBook(dir,
+                              testsupport::odsWorkbook("<table:table-row><table:table-cell office:value-type=\"string\">"
+                                                       "<text:p>15<text:s text:c=\"255\"/><text:tab/></text:p>"
+                                                       "</table:table-cell></table:table-row>"),
+                              &failure);
+    ASSERT_TRUE(ods) << failure;
+    EXPECT_EQ(ods->at(1, 1)->text, "15");
+}
+
+// A refusal names what the file says by its start, as the reader shows any text it names: a part
+// whose name is a megabyte long, a parser's words quoting a long attribute's name. A book of a few
+// kilobytes whose relationship names a part of 1,000,000 characters costs the program no more than
+// a plain one; its peak resident memory, reset first, shows what it took.
+TEST(SpreadsheetReader, ARefusalNamesWhatTheFileSaysByItsStart)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const size_t before = memoryFigure("VmRSS");
+    ASSERT_LE(memoryFigure("VmHWM"), before + (1u << 20)) << "the peak is reset";
+    const platform::SheetFailure missing = readFailure(FIXTURES "/long_part_name.xlsx");
+    EXPECT_LT(memoryFigure("VmHWM"), before + (size_t {3} << 20)) << "a read of a plain book takes about a megabyte";
+    EXPECT_EQ(missing.reason, SheetReason::MissingPart);
+    EXPECT_EQ(missing.value, platform::sheet_import::shownText("xl/worksheets/" + std::string(1000000, 'a') + ".xml"));
+
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("attribute.xlsx"),
+                           testsupport::xlsxWorkbook("<row r=\"1\"><c r=\"A1\" " + std::string(100000, 'b') + "><v>1</v></c></row>"));
+    const platform::SheetFailure quoted = readFailure(dir.file("attribute.xlsx"));
+    EXPECT_EQ(quoted.reason, SheetReason::Damaged);
+    EXPECT_LE(quoted.systemText.size(), platform::sheet_import::kMaxShownBytes);
+    EXPECT_TRUE(quoted.systemText.ends_with("bbb…")) << quoted.systemText;
+}
+
 // A workbook saved with a password says so where the file shows it: an .xlsx is then a compound
 // file, as an .xls is, holding an "EncryptionInfo" stream; an .ods gives its parts encryption data
 // in its manifest. An .xls holding such a stream beside its "Workbook" (an embedded protected
@@ -391,6 +454,64 @@ TEST(SpreadsheetReader, ADocumentTypeDeclarationIsPassedOver)
         ASSERT_TRUE(sheet) << failure;
         ASSERT_NE(sheet->at(1, 1), nullptr);
         EXPECT_EQ(sheet->at(1, 1)->text.find("15"), std::string::npos) << sheet->at(1, 1)->text;
+        ASSERT_NE(sheet->at(1, 2), nullptr);
+        EXPECT_EQ(sheet->at(1, 2)->number, 1);
+    }
+}
+
+// A part that ends in an empty comment or CDATA section inside its elements ("<!---->", the way a
+// cut manifest may end) is cut short like any other, and never brings down the reader: a manifest
+// cut so leaves the book to its content, still telling the encryption it gave before the cut, and a
+// sheet's part cut so is refused as cut short. After the root element such a comment is not read.
+TEST(SpreadsheetReader, APartEndingInAnEmptyCommentIsCutShortLikeAnyOther)
+{
+    const std::string rows = "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Litres</text:p>"
+                             "</table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row>";
+    const std::string cells = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Litres</t></is></c><c r=\"B1\"><v>1</v></c></row>";
+    const std::string entry = "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>";
+    const std::string encrypted = "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">"
+                                  "<manifest:encryption-data manifest:checksum=\"AAAA\"/></manifest:file-entry>";
+    // The part's text up to where from starts, then ending.
+    const auto ending = [](testsupport::ZipEntries entries, const std::string& part, const std::string& from,
+                           const std::string& end) {
+        for (auto& [name, bytes] : entries)
+            if (name == part)
+                bytes = bytes.substr(0, bytes.rfind(from)) + end;
+        return testsupport::storedZip(entries);
+    };
+    const std::string manifest = "META-INF/manifest.xml";
+    const std::string sheetPart = "xl/worksheets/sheet1.xml";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<SheetReason> refused;
+    } cases[] = {
+        {"a manifest cut after an empty comment", ending(testsupport::odsParts(rows, entry), manifest, "</manifest:manifest>", "<!---->"), {}},
+        {"one cut after an empty CDATA section",
+         ending(testsupport::odsParts(rows, entry), manifest, "</manifest:manifest>", "<x><![CDATA[]]>"), {}},
+        {"one of its prolog and an empty comment", ending(testsupport::odsParts(rows, entry), manifest, "<manifest:manifest", "<!---->"), {}},
+        {"encrypted parts before such a cut",
+         ending(testsupport::odsParts(rows, encrypted), manifest, "</manifest:manifest>", "<!---->"), SheetReason::PasswordProtected},
+        {"content.xml cut after one", ending(testsupport::odsParts(rows, entry), "content.xml", "</table:table>", "<!---->"),
+         SheetReason::XmlCutShort},
+        {"an .xlsx sheet part cut after one", ending(testsupport::xlsxParts(cells), sheetPart, "</sheetData>", "<!---->"),
+         SheetReason::XmlCutShort},
+        {"an .xlsx sheet part with one after its root",
+         ending(testsupport::xlsxParts(cells), sheetPart, "</worksheet>", "</worksheet><!---->"), {}},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SheetFailure failure;
+        const auto sheet = readBook(dir, c.bytes, &failure);
+        if (c.refused) {
+            ASSERT_FALSE(sheet);
+            EXPECT_EQ(failure.reason, *c.refused);
+            continue;
+        }
+        ASSERT_TRUE(sheet) << failure;
+        ASSERT_NE(sheet->at(1, 1), nullptr);
+        EXPECT_EQ(sheet->at(1, 1)->text, "Litres");
         ASSERT_NE(sheet->at(1, 2), nullptr);
         EXPECT_EQ(sheet->at(1, 2)->number, 1);
     }

@@ -1,3 +1,4 @@
+#include "platform/spreadsheet/reader/sheet_import.h"
 #include "platform/spreadsheet/spreadsheet_reader.h"
 
 #include "tests/support/sheet_failure.h"
@@ -141,8 +142,9 @@ TEST(XlsxImport, ReadsTheFirstSheetAlone)
     EXPECT_EQ(read.sheet->at(1, 1)->number, 5);
 }
 
-// Each file differs from a good one in its sheet's XML only; each is refused with its reason, and
-// none makes the reader allocate what the file only claims.
+// Each file differs from a good one in its sheet's XML only; each is refused with its reason and
+// the value it names, a long one by its start, and none makes the reader allocate what the file
+// only claims.
 TEST(XlsxImport, RefusesWhatNoSheetHoldsWithAReason)
 {
     const std::string hugeText(1100 * 1024, 'x');
@@ -165,6 +167,9 @@ TEST(XlsxImport, RefusesWhatNoSheetHoldsWithAReason)
         {"a cell past the last row", "<row r=\"1\"><c r=\"B1048577\"><v>1</v></c></row>", SheetReason::ReferenceOutsideRows,
          "B1048577"},
         {"a reference of no cell", "<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>", SheetReason::ReferenceUnreadable, "1A"},
+        {"a long reference", "<row r=\"1\"><c r=\"A" + std::string(1000, '9') + "\"><v>1</v></c></row>",
+         SheetReason::ReferenceOutsideRows, "A" + std::string(1000, '9')},
+        {"a long row number", "<row r=\"" + std::string(1000, 'x') + "\"/>", SheetReason::RowUnreadable, std::string(1000, 'x')},
         {"a string the workbook lacks", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>9</v></c></row>", SheetReason::MissingString, ""},
         {"no number", "<row r=\"1\"><c r=\"A1\"><v>12,5</v></c></row>", SheetReason::BadNumber, ""},
         {"an infinite number", "<row r=\"1\"><c r=\"A1\"><v>1e400</v></c></row>", SheetReason::BadNumber, ""},
@@ -189,7 +194,7 @@ TEST(XlsxImport, RefusesWhatNoSheetHoldsWithAReason)
         const Read read = readArchive(testsupport::xlsxWorkbook(c.cells, "<si><t>only</t></si>"));
         ASSERT_FALSE(read.sheet);
         EXPECT_EQ(read.failure.reason, c.reason) << read.failure;
-        EXPECT_EQ(read.failure.value, c.value.substr(0, 24));
+        EXPECT_EQ(read.failure.value, platform::sheet_import::shownText(c.value));
     }
 }
 

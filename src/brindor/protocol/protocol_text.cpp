@@ -23,6 +23,18 @@ qsizetype characterStart(const QString& text, qsizetype at)
     return at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate() ? at - 2 : at - 1;
 }
 
+// The text with every surrogate that has no other half as U+FFFD.
+QString wholeCharacters(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string StrToUTF16(const QString& text)
@@ -90,7 +102,7 @@ QString headerText(const std::string& stored, int version)
     if (version < kCodedVersion)
         return AnsiStringToUTF16String(stored);
     if (const auto text = UTF16ToStr(stored))
-        return *text;
+        return wholeCharacters(*text);
     return QString::fromStdString(stored);
 }
 

@@ -32,7 +32,9 @@ inline constexpr int kCodedVersion = 100;
 QString AnsiStringToUTF16String(std::string_view bytes);
 // A header text as the protocol stores it (for a file below version 100, the value's bytes as they
 // are in the file): coded from version 100 on, where a value not in the coded form (edited by
-// hand) reads as it is stored; 8-bit Cyrillic text below it.
+// hand) reads as it is stored; 8-bit Cyrillic text below it. A code that is half a character (a
+// surrogate without its other half) reads as U+FFFD, so that no field or document holds half a
+// character.
 QString headerText(const std::string& stored, int version);
 
 // A litre field of the monitor: the litres with two decimals, padded on the left with "0" to

@@ -66,6 +66,9 @@ TEST(ProtocolText, HeaderTextsInTheCodedAndTheLegacyForm)
         {"n.d.", "#0110#0046#0100#0046", true, QStringLiteral("n.d."), true},
         {"a five-digit code", "#10084#0033", true, QString(QChar(0x2764)) + QLatin1Char('!'), true},
         {"a surrogate pair", "#55357#56832", true, QString::fromUtf8("😀"), true},
+        // Half a character, as a hand may have left it, never reaches a field or a document.
+        {"half a character", "#0065#55357#0066", true, QStringLiteral("A\uFFFDB"), false},
+        {"a second half alone", "#56832", true, QStringLiteral("\uFFFD"), false},
         {"edited by hand", "Петров", true, QString::fromUtf8("Петров"), false},
         {"a group of three digits", "#065", true, QStringLiteral("#065"), false},
         {"0xCB", "\xCB", false, QString::fromUtf8("Л"), false},

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QStringView>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
@@ -80,6 +81,13 @@ FileFiller pdfFiller(std::function<void(QPagedPaintDevice& page)> paint, std::fu
 FileFiller asOdt(const QTextDocument& document)
 {
     return [&document](int fd, std::string& error) {
+        // Qt's writer meets half a character (a surrogate without its other half), which UTF-8 has
+        // no form for, by writing no more of the XML, and still says it is done: such a document
+        // is refused before anything is written.
+        if (!QStringView(document.toRawText()).isValidUtf16()) {
+            error = "The document holds half a character (a UTF-16 surrogate without its pair)";
+            return false;
+        }
         DescriptorDevice device(fd);
         QTextDocumentWriter writer(&device, "odf");
         const bool written = writer.write(&document);

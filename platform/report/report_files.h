@@ -12,7 +12,8 @@ class QTextDocument;
 namespace platform {
 
 // The document as OpenDocument text (.odt), for replaceFile or saveAndOpen: the paragraphs,
-// tables and character formats of the QTextDocument.
+// tables and character formats of the QTextDocument. A document whose text holds half a character
+// (a surrogate without its pair) is refused, as the file would not be written whole.
 FileFiller asOdt(const QTextDocument& document);
 
 // An A4 PDF of what paint draws onto the device (a document's print(), a form painted onto the

@@ -27,7 +27,9 @@ QString tryAgain()
 // What the fitter is told of a write made for a reason: the reason, then the write's outcome.
 QString toldWith(const QString& reason, const QString& outcome)
 {
-    return reason.isEmpty() ? outcome : reason + QLatin1Char('\n') + outcome;
+    if (reason.isEmpty() || outcome.isEmpty())
+        return reason + outcome;
+    return reason + QLatin1Char('\n') + outcome;
 }
 
 // The variant as the list names it, without its range.
@@ -51,17 +53,28 @@ ControlStates ProbeSetup::manualControls(bool enabled, bool withBitBtn1)
 
 void ProbeSetup::writeVariant(int item, ZeroLeft left, const QString& reason)
 {
-    const uint8_t code[] = {static_cast<uint8_t>(ProbeVariantCode(item))};
-    // Unanswered in time, the write is told as unconfirmed, and an answer that comes later tells
-    // nothing more.
-    const auto missing = [this, unconfirmed = toldWith(reason, variantUnconfirmed(item, left))] {
-        variantSent_.reset();
-        machine_.awaitedWriteUnanswered(unconfirmed);
-    };
-    if (machine_.sendAwaited(Comander.SET_SOND_LEN, code, missing))
-        variantSent_ = VariantWrite {item, left, reason};
-    else if (!reason.isEmpty())
+    const VariantWrite write {item, left, reason};
+    if (variantSent_)
+        variantNext_ = write;
+    else if (!sendVariant(write) && !reason.isEmpty())
         views_.link.showMessage(reason);  // nothing went out, so nothing changed
+}
+
+bool ProbeSetup::sendVariant(const VariantWrite& write)
+{
+    const uint8_t code[] = {static_cast<uint8_t>(ProbeVariantCode(write.item))};
+    // Unanswered in time, or the port closed first, the write is told as unconfirmed, with the
+    // variant asked for meanwhile left unwritten; an answer that comes later tells nothing more.
+    const auto missing = [this, unconfirmed = toldWith(write.reason, variantUnconfirmed(write.item, write.left))](
+                             AwaitEnd end) {
+        variantSent_.reset();
+        variantNext_.reset();
+        machine_.awaitedWriteUnanswered(unconfirmed, end);
+    };
+    if (!machine_.sendAwaited(Comander.SET_SOND_LEN, code, missing))
+        return false;
+    variantSent_ = write;
+    return true;
 }
 
 void ProbeSetup::writeVariantLater(ZeroLeft left)
@@ -107,15 +120,25 @@ QString ProbeSetup::variantWritten(int item, ZeroLeft left) const
         .arg(variantName(item));
 }
 
-void ProbeSetup::onVariantAck(bool acknowledged)
+bool ProbeSetup::onVariantAck(bool acknowledged)
 {
     const auto sent = std::exchange(variantSent_, std::nullopt);
     if (!sent)
-        return;
+        return false;
+    if (auto next = std::exchange(variantNext_, std::nullopt)) {
+        // It tells, with its own outcome, what this write was for; where this one did not take,
+        // what the sensor may still hold is this one's.
+        next->reason = toldWith(sent->reason, next->reason);
+        if (!acknowledged && next->left == ZeroLeft::Own)
+            next->left = sent->left;
+        if (sendVariant(*next))
+            return true;
+    }
     if (!acknowledged)
         views_.link.showMessage(toldWith(sent->reason, variantUnconfirmed(sent->item, sent->left)));
     else if (!sent->reason.isEmpty())
         views_.link.showMessage(toldWith(sent->reason, variantWritten(sent->item, sent->left)));
+    return false;
 }
 
 void ProbeSetup::ReadSounLen()
@@ -191,9 +214,11 @@ void ProbeSetup::pointBRead()
 
 void ProbeSetup::sendPointBOffset(uint8_t command, std::span<const uint8_t> data)
 {
-    // An estimate cancelled meanwhile writes the variant again of its own accord.
-    const auto missing = [this] {
-        if (machine_.TimerControlZond.enabled())
+    // An estimate cancelled meanwhile writes the variant again of its own accord. The port closes
+    // under the estimate only with the program or a lost carrier; the estimate then runs to its end,
+    // whose variant write is told unanswered.
+    const auto missing = [this](AwaitEnd end) {
+        if (end == AwaitEnd::Unanswered && machine_.TimerControlZond.enabled())
             endEstimate();
     };
     if (machine_.sendAwaited(command, data, missing))

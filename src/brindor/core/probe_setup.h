@@ -41,8 +41,9 @@ public:
     // that variant's probe zero in place of the offsets they set.
     void TimerSETCAPSETTimer();
     // SET_SOND_LEN's acknowledgement: a refusal is told with what the sensor may hold, and a write
-    // made for a reason tells that reason with its outcome.
-    void onVariantAck(bool acknowledged);
+    // made for a reason tells that reason with its outcome. A variant asked for while the write
+    // awaited its answer goes out now in its place; true when it did, its answer still to come.
+    bool onVariantAck(bool acknowledged);
 
     // "Авто определение исполнения зонда": the estimate, one tick a second up to the seventh. It
     // starts only from a reading that answered the last poll, and gives its length only from
@@ -75,9 +76,20 @@ public:
     static ControlStates manualControls(bool enabled, bool withBitBtn1 = true);
 
 private:
+    // The variant write whose acknowledgement is awaited.
+    struct VariantWrite {
+        int item;
+        ZeroLeft left;
+        QString reason;
+    };
+
     // SET_SOND_LEN, its acknowledgement awaited; left: what the sensor holds if it did not take it.
-    // A reason, when given, is told with the write's outcome once that is known.
+    // A reason, when given, is told with the write's outcome once that is known, or at once when
+    // nothing went out. Asked for while another variant write awaits its answer, it goes out once
+    // that answer has come: the line carries one request at a time.
     void writeVariant(int item, ZeroLeft left, const QString& reason = {});
+    // False when it did not go out.
+    bool sendVariant(const VariantWrite& write);
     void writeVariantLater(ZeroLeft left);
     QString variantUnconfirmed(int item, ZeroLeft left) const;
     QString variantWritten(int item, ZeroLeft left) const;
@@ -114,13 +126,9 @@ private:
     };
     PointB pointB_;
     ZeroLeft laterLeft_ = ZeroLeft::Own;  // what TimerSETCAPSET's write gives back
-    // The variant write whose acknowledgement is awaited.
-    struct VariantWrite {
-        int item;
-        ZeroLeft left;
-        QString reason;
-    };
     std::optional<VariantWrite> variantSent_;
+    // The variant write asked for while variantSent_ awaited its answer.
+    std::optional<VariantWrite> variantNext_;
 };
 
 }  // namespace brindor

@@ -155,8 +155,9 @@ void RequestMachine::onProbeLengthReply()
 
 void RequestMachine::onProbeLengthAck()
 {
-    probe.onVariantAck(acknowledged());
-    link.WriteComand(sensor::kBroadcastAddress, Comander.READ_PARAM);
+    // A variant chosen meanwhile goes out first: the parameters are read once it is answered.
+    if (!probe.onVariantAck(acknowledged()))
+        link.WriteComand(sensor::kBroadcastAddress, Comander.READ_PARAM);
 }
 
 void RequestMachine::onProbeParamAck() { writeResult(acknowledged()); }

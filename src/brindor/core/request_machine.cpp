@@ -6,6 +6,8 @@
 
 #include "src/protocols/sensor/sensor_frame.h"
 
+#include <utility>
+
 namespace brindor {
 
 namespace {
@@ -105,18 +107,19 @@ bool RequestMachine::sendToCurrent(uint8_t command, std::span<const uint8_t> dat
 
 bool RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed)
 {
-    return sendAwaited(command, data, [this, unconfirmed] { awaitedWriteUnanswered(unconfirmed); });
+    return sendAwaited(command, data, [this, unconfirmed](AwaitEnd end) { awaitedWriteUnanswered(unconfirmed, end); });
 }
 
-void RequestMachine::awaitedWriteUnanswered(const QString& unconfirmed)
+void RequestMachine::awaitedWriteUnanswered(const QString& unconfirmed, AwaitEnd end)
 {
-    // The sensor does not answer: the readouts give up its last values and the search looks for it
-    // while the fitter reads what it may hold.
-    TimerResetTimer();
+    // A sensor that does not answer: the readouts give up its last values and the search looks for
+    // it while the fitter reads what it may hold. A closed port has stopped all that already.
+    if (end == AwaitEnd::Unanswered)
+        TimerResetTimer();
     views_.link.showMessage(unconfirmed);
 }
 
-bool RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, std::function<void()> missing)
+bool RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data, std::function<void(AwaitEnd)> missing)
 {
     if (!sendToCurrent(command, data))
         return false;
@@ -129,10 +132,8 @@ bool RequestMachine::sendAwaited(uint8_t command, std::span<const uint8_t> data,
 void RequestMachine::awaitedAckMissing()
 {
     awaitedAckWait.stop();
-    const std::function<void()> missing = awaited_ ? std::move(awaited_->missing) : std::function<void()>();
-    awaited_.reset();
-    if (missing)
-        missing();
+    if (const std::optional<AwaitedWrite> awaited = std::exchange(awaited_, std::nullopt); awaited && awaited->missing)
+        awaited->missing(AwaitEnd::Unanswered);
 }
 
 void RequestMachine::oneShotRequest(ProgramTimer& timer, uint8_t command)
@@ -264,11 +265,14 @@ void RequestMachine::portClosed()
     TimerReadInclinometerData.stop();
     TimerSETCAPSET.stop();
     awaitedAckWait.stop();
-    awaited_.reset();
+    const std::optional<AwaitedWrite> awaited = std::exchange(awaited_, std::nullopt);
     SensorAddress.reset();
     reads = {};
     general.forgetSensor();
     measurement.portClosed();
+    // The acknowledgement can no longer come: the fitter learns what the sensor may hold.
+    if (awaited && awaited->missing)
+        awaited->missing(AwaitEnd::PortClosed);
 }
 
 void RequestMachine::enableProbeSetupControls(bool withBitBtn1)

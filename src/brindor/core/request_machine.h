@@ -26,6 +26,12 @@
 // and the dispatch that runs when the receiver has accepted a reply and starts the next step.
 namespace brindor {
 
+// How a write that awaited its acknowledgement ended without one.
+enum class AwaitEnd {
+    Unanswered,  // its wait ran out
+    PortClosed,  // the port closed under it
+};
+
 class RequestMachine : public QObject, private LinkObserver {
     Q_OBJECT
 public:
@@ -113,20 +119,23 @@ public:
 
     // The countdown step of the status-bar clock.
     void countdownTick();
-    // The port closed: stop the machine and forget the sensor.
+    // The port closed: stop the machine and forget the sensor; a write still awaiting its
+    // acknowledgement ends as one left unanswered, without the search.
     void portClosed();
 
     // Sends to the address of the address list; false when the request did not go out (a probe
     // set-up command to a sensor whose probe set-up is locked).
     bool sendToCurrent(uint8_t command, std::span<const uint8_t> data = {});
     // A write whose acknowledgement must come: without one within awaitedAckWait the search looks
-    // for the sensor again and the fitter is told `unconfirmed`, what the sensor may now hold. The
-    // acknowledgement's own handler looks at its status. False when the write did not go out.
+    // for the sensor again and the fitter is told `unconfirmed`, what the sensor may now hold; a
+    // port closed before it came tells the same. The acknowledgement's own handler looks at its
+    // status. False when the write did not go out.
     bool sendAwaited(uint8_t command, std::span<const uint8_t> data, const QString& unconfirmed);
     // The same, with what runs in place of the search and the message.
-    bool sendAwaited(uint8_t command, std::span<const uint8_t> data, std::function<void()> missing);
-    // What an awaited write left unanswered does by default: the search and the message.
-    void awaitedWriteUnanswered(const QString& unconfirmed);
+    bool sendAwaited(uint8_t command, std::span<const uint8_t> data, std::function<void(AwaitEnd)> missing);
+    // What an awaited write left without its acknowledgement does by default: the message, after
+    // the search where the port is still open.
+    void awaitedWriteUnanswered(const QString& unconfirmed, AwaitEnd end);
     // The poll stopped for a write, at this interval once it starts again.
     void stopPollFor(int intervalMs);
     // A write that cannot go (a value this sensor never sent, or out of range) or that the sensor
@@ -208,10 +217,11 @@ private:
 
     TComPort& port_;
     MachineViews views_;
-    // The write sendAwaited sent, until its acknowledgement comes or the wait runs out.
+    // The write sendAwaited sent, until its acknowledgement comes, the wait runs out or the port
+    // closes.
     struct AwaitedWrite {
         uint8_t command;
-        std::function<void()> missing;
+        std::function<void(AwaitEnd)> missing;
     };
     std::optional<AwaitedWrite> awaited_;
 };

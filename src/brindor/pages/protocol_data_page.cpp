@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <utility>
 
 namespace brindor {
 
@@ -36,21 +39,38 @@ const char* const kMakers[] = {
 
 constexpr int kLargestTankSize = 2000;
 
+// A header text takes no more than its coded form can hold, so what the fitter sees is what the
+// protocol gives back: typed or pasted text past that is cut where it went in, and a text set whole
+// (a protocol's, a list's item) is cut at its end, each time at a whole character.
+class HeaderTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        qsizetype end = pos;
+        input = fitHeaderText(std::move(input), end);
+        pos = static_cast<int>(end);
+        return Acceptable;
+    }
+};
+
+void limitToCodedForm(QLineEdit* edit) { edit->setValidator(new HeaderTextValidator(edit)); }
+
 // A list of names that takes a name typed as well as one picked.
 QComboBox* ringCombo(const char* name)
 {
     auto* box = platform::editableCombo(name);
     // Enter adds nothing by itself: the names' rings decide what the lists hold.
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->setMaxLength(kHeaderTextUnits);
+    limitToCodedForm(box->lineEdit());
     return box;
 }
 
-// A header text takes no more than the protocol file gives back, so what the fitter sees is saved.
 QLineEdit* headerEdit(const char* name)
 {
     auto* edit = named<QLineEdit>(name);
-    edit->setMaxLength(kHeaderTextUnits);
+    limitToCodedForm(edit);
     return edit;
 }
 

@@ -15,9 +15,12 @@ namespace brindor {
 // The coded form of a text: each UTF-16 code unit as "#" and its code in decimal, four digits or
 // the five of a code from 10000 on ("Ab" is "#0065#0098"). An empty text stays empty.
 std::string StrToUTF16(const QString& text);
-// The most code units a header text field takes: coded, at most six characters a unit, it then
-// reads back whole from the protocol file.
-inline constexpr int kHeaderTextUnits = static_cast<int>(platform::IniFile::kMaxValueChars / 6);
+// The longest coded form of a header text: what reading the protocol file gives back whole.
+inline constexpr size_t kHeaderTextCoded = platform::IniFile::kMaxValueChars;
+// The text as a header field holds it: one whose coded form is longer than kHeaderTextCoded loses
+// whole characters (never half of one) just before `end`, where what was typed or pasted ends, and
+// then from its own end until it fits; `end` moves back with what goes before it.
+QString fitHeaderText(QString text, qsizetype& end);
 // The text of a coded value; nothing when the value is not in the coded form.
 std::optional<QString> UTF16ToStr(std::string_view coded);
 
@@ -29,7 +32,9 @@ inline constexpr int kCodedVersion = 100;
 QString AnsiStringToUTF16String(std::string_view bytes);
 // A header text as the protocol stores it (for a file below version 100, the value's bytes as they
 // are in the file): coded from version 100 on, where a value not in the coded form (edited by
-// hand) reads as it is stored; 8-bit Cyrillic text below it.
+// hand) reads as it is stored; 8-bit Cyrillic text below it. A code that is half a character (a
+// surrogate without its other half) reads as U+FFFD, so that no field or document holds half a
+// character.
 QString headerText(const std::string& stored, int version);
 
 // A litre field of the monitor: the litres with two decimals, padded on the left with "0" to

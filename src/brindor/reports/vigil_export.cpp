@@ -4,6 +4,8 @@
 
 #include "platform/text_codec.h"
 
+#include <QStringView>
+
 #include <cmath>
 
 namespace brindor {
@@ -48,8 +50,14 @@ std::string vigilPairs(const std::vector<StoredPoint>& points, bool integerMode)
 
 std::optional<std::string> vigilFile(const std::vector<StoredPoint>& points, const VigilOptions& options)
 {
-    const auto prefix = platform::utf8ToCp1251Exact(options.prefix.toStdString());
-    const auto suffix = platform::utf8ToCp1251Exact(options.suffix.toStdString());
+    const auto inCodePage = [](const QString& text) -> std::optional<std::string> {
+        // Half a character (a surrogate without its pair) has no form either; UTF-8 would make it "?".
+        if (!QStringView(text).isValidUtf16())
+            return std::nullopt;
+        return platform::utf8ToCp1251Exact(text.toStdString());
+    };
+    const auto prefix = inCodePage(options.prefix);
+    const auto suffix = inCodePage(options.suffix);
     if (!prefix || !suffix)
         return std::nullopt;
     return *prefix + vigilPairs(points, options.integerMode) + *suffix;

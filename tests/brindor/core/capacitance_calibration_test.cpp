@@ -172,15 +172,17 @@ TEST(CapacitanceCalibration, PointBTellsItsResultOnceTheSensorAnsweredItsStore)
         const char* name;
         std::optional<uint8_t> status;  // nothing: no answer
         QStringList messages;
+        bool portClosed = false;  // before the answer
     };
     brindor::LanguageIndex = 0;
+    const QString unconfirmed = QStringLiteral("The sensor did not confirm storing point \"B\": it may hold its "
+                                               "previous point \"B\" or the new one. Check the connection to the "
+                                               "sensor and calibrate the points again.");
     const Case cases[] = {
         {"stored", 0, {brindor::uiText(204)}},
         {"refused", 1, {brindor::uiText(358)}},
-        {"no answer",
-         std::nullopt,
-         {QStringLiteral("The sensor did not confirm storing point \"B\": it may hold its previous point \"B\" or the "
-                         "new one. Check the connection to the sensor and calibrate the points again.")}},
+        {"no answer", std::nullopt, {unconfirmed}},
+        {"the port closed", std::nullopt, {unconfirmed}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,12 +203,14 @@ TEST(CapacitanceCalibration, PointBTellsItsResultOnceTheSensorAnsweredItsStore)
         EXPECT_FALSE(b.machine.TimerReadData.enabled());
         if (c.status)
             b.feed(Comander.SET_CAL_DATA, {*c.status});
+        else if (c.portClosed)
+            b.machine.portClosed();
         else
             ASSERT_TRUE(waitUntil([&] { return !b.view.messages.isEmpty(); }, 3000));
         EXPECT_EQ(b.view.messages, c.messages);
-        // No answer: the search looks for the sensor again.
-        EXPECT_EQ(b.view.searchingTimes.empty(), c.status.has_value());
-        EXPECT_EQ(b.machine.TimerStart.enabled(), true);
+        // No answer: the search looks for the sensor again, where the port is open.
+        EXPECT_EQ(b.view.searchingTimes.empty(), c.status.has_value() || c.portClosed);
+        EXPECT_EQ(b.machine.TimerStart.enabled(), !c.portClosed);
         b.machine.portClosed();
     }
 }

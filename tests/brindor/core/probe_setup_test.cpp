@@ -56,6 +56,7 @@ TEST(ProbeSetup, VariantWritesOfTheCalibrationPage)
         EXPECT_EQ(b.view.lastDataOf(Comander.SET_SOND_PAR), c.apply);
         b.machine.probe.BitBtn1Click();
         EXPECT_EQ(b.view.lastDataOf(Comander.SET_SOND_LEN), std::vector<uint8_t> {uint8_t(7 - c.item)});
+        b.feed(Comander.SET_SOND_LEN, {0});
         b.view.trace.clear();
         b.machine.probe.cbFleshSelect();
         EXPECT_EQ(b.view.requestCodes(), std::vector<uint8_t> {Comander.SET_SOND_LEN});
@@ -347,6 +348,121 @@ TEST(ProbeSetup, AnEstimateWithoutALengthWritesTheVariantBeforeItTells)
     EXPECT_TRUE(toldOnce());
     for (Run& r : runs)
         r.m->machine.portClosed();
+}
+
+// The probe variant's writes in the machine's trace, in order: 'w' a request, 'a' its answer.
+std::string variantTraffic(const FakeView& view)
+{
+    std::string traffic;
+    for (const QString& line : view.trace) {
+        const QStringList bytes = line.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (bytes.value(2).toInt(nullptr, 16) == Comander.SET_SOND_LEN)
+            traffic += line.startsWith(QStringLiteral("<= ")) ? 'w' : 'a';
+    }
+    return traffic;
+}
+
+// The estimate ends without a length, and before its variant write is answered the fitter closes
+// the port or chooses "440" in the list. A closed port tells what the sensor may hold, as a write
+// left unanswered does, and looks for no sensor. The variant chosen goes out once the first write
+// is answered (the line carries one request at a time) and tells the estimate's reason with its own
+// outcome; a first write left unanswered is told as such, and the choice is to be made again.
+TEST(ProbeSetup, AVariantWriteAwaitedWhenThePortClosesOrAVariantIsChosenIsStillTold)
+{
+    brindor::LanguageIndex = 0;
+    const QString reason = QStringLiteral("Probe length measuring failed.\nCheck the settings of the probe-length "
+                                          "calculation.\n");
+    const QString unconfirmed = QStringLiteral(
+        "The sensor did not confirm the probe variant \"350\": it may hold its previous variant and the offsets of "
+        "point \"B\" in place of its probe zero. Check the connection to the sensor and choose the variant again in "
+        "the list \"Probe length\".");
+    enum class Then { ClosePort, Choose440 };
+    struct Case {
+        const char* name;
+        Then then;
+        std::vector<sim::Fault> faults;
+        QString said;
+        std::string traffic;  // the variant's writes and answers the machine saw
+        uint8_t held;         // the variant code the sensor holds at the end
+    };
+    const sim::Fault unheard {sim::FaultKind::Unheard, Comander.SET_SOND_LEN};
+    const sim::Fault late {sim::FaultKind::Late, Comander.SET_SOND_LEN, 1, 300};
+    const Case cases[] = {
+        {"the port closed", Then::ClosePort, {unheard}, reason + unconfirmed, "w", 3},
+        {"440 chosen, both taken", Then::Choose440, {late},
+         reason + QStringLiteral("The probe variant \"440\" was written again."), "wawa", 4},
+        {"440 chosen, refused",
+         Then::Choose440,
+         {late, {sim::FaultKind::Refuse, Comander.SET_SOND_LEN, 1, 1, 1}},
+         reason + QStringLiteral("The sensor did not confirm the probe variant \"440\": it may still hold its previous "
+                                 "variant. Check the connection to the sensor and choose the variant again in the list "
+                                 "\"Probe length\"."),
+         "wawa",
+         3},
+        {"440 chosen, the first write unanswered", Then::Choose440, {unheard},
+         reason + unconfirmed, "w", 3},
+    };
+    // Side by side, each on its own sensor: an estimate takes seven seconds.
+    struct Run {
+        const Case& c;
+        std::unique_ptr<OnCalibrationPage> m;
+        bool done = false;  // the port closed or the variant chosen
+    };
+    std::vector<Run> runs;
+    for (const Case& c : cases)
+        runs.push_back({c, std::make_unique<OnCalibrationPage>(), false});
+    for (Run& r : runs) {
+        SCOPED_TRACE(r.c.name);
+        OnCalibrationPage& m = *r.m;
+        ASSERT_TRUE(m.identified());
+        ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, 5000));
+        m.machine.probe.Constants.CLR1 = 0.0;  // no length
+        for (const sim::Fault& f : r.c.faults)
+            m.sensor.faults().add(f);
+        m.view.trace.clear();
+        m.view.answers = {true};
+        m.machine.probe.BitBtn2Click();
+        ASSERT_TRUE(m.machine.ProbeDetectActive);
+    }
+    // Each as soon as its variant write has gone out, well before its answer.
+    const auto actOnTheWrite = [&] {
+        for (Run& r : runs) {
+            OnCalibrationPage& m = *r.m;
+            if (r.done || variantTraffic(m.view) != "w")
+                continue;
+            r.done = true;
+            EXPECT_TRUE(m.view.messages.isEmpty()) << r.c.name;
+            if (r.c.then == Then::ClosePort) {
+                m.port.Close();
+                m.machine.portClosed();
+            } else {
+                m.view.variant = 3;  // "440"
+                m.machine.probe.cbFleshSelect();
+            }
+        }
+        return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.done; });
+    };
+    ASSERT_TRUE(waitUntil(actOnTheWrite, 15000));
+    const auto allTold = [&] {
+        return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return !r.m->view.messages.isEmpty(); });
+    };
+    ASSERT_TRUE(waitUntil(allTold, 5000));
+    const auto toldOnce = [&] {
+        return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.m->view.messages.size() == 1; });
+    };
+    EXPECT_TRUE(testsupport::staysTrueFor(toldOnce, std::chrono::milliseconds(1000)));
+    for (Run& r : runs) {
+        SCOPED_TRACE(r.c.name);
+        OnCalibrationPage& m = *r.m;
+        EXPECT_EQ(m.view.messages.join(QStringLiteral("|")).toStdString(), r.c.said.toStdString());
+        EXPECT_EQ(variantTraffic(m.view), r.c.traffic);
+        EXPECT_EQ(m.sensor.device().withState([](sim::SensorDevice::State& s) { return s.sondLenClass; }), r.c.held);
+        if (r.c.then == Then::ClosePort) {
+            EXPECT_FALSE(m.machine.TimerStart.enabled());  // no search on a closed port
+            EXPECT_TRUE(m.view.searchingTimes.empty());
+        }
+        m.machine.portClosed();
+    }
 }
 
 // A poll left unanswered, the reading not yet counted lost: the estimate does not start from it,

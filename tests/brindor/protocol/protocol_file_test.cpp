@@ -65,6 +65,10 @@ TEST(ProtocolText, HeaderTextsInTheCodedAndTheLegacyForm)
         {"Иванов", "#1048#1074#1072#1085#1086#1074", true, QString::fromUtf8("Иванов"), true},
         {"n.d.", "#0110#0046#0100#0046", true, QStringLiteral("n.d."), true},
         {"a five-digit code", "#10084#0033", true, QString(QChar(0x2764)) + QLatin1Char('!'), true},
+        {"a surrogate pair", "#55357#56832", true, QString::fromUtf8("😀"), true},
+        // Half a character, as a hand may have left it, never reaches a field or a document.
+        {"half a character", "#0065#55357#0066", true, QStringLiteral("A\uFFFDB"), false},
+        {"a second half alone", "#56832", true, QStringLiteral("\uFFFD"), false},
         {"edited by hand", "Петров", true, QString::fromUtf8("Петров"), false},
         {"a group of three digits", "#065", true, QStringLiteral("#065"), false},
         {"0xCB", "\xCB", false, QString::fromUtf8("Л"), false},
@@ -122,10 +126,47 @@ TEST(ProtocolFile, TheHeaderIsWrittenCodedAndReadsBack)
     EXPECT_EQ(h.Version_H, 5);
     EXPECT_FALSE(h.UpCodeCapacyty20 == std::nullopt);
 
-    // The longest text a header field takes reads back whole, in its widest coded form.
-    g.CompanyName = QString(brindor::kHeaderTextUnits, QChar(0xAC00));
-    ASSERT_TRUE(file.writeHeader(g, s));
-    EXPECT_EQ(ProtocolFile(path).header().general.CompanyName, g.CompanyName);
+    // The longest text a header field takes reads back whole, in the narrowest and the widest coded form.
+    for (const QChar letter : {QChar(u'a'), QChar(0xAC00)}) {
+        SCOPED_TRACE(int {letter.unicode()});
+        qsizetype end = 500;
+        g.CompanyName = brindor::fitHeaderText(QString(500, letter), end);
+        ASSERT_TRUE(file.writeHeader(g, s));
+        EXPECT_EQ(ProtocolFile(path).header().general.CompanyName, g.CompanyName);
+    }
+}
+
+// A header field's text keeps what its coded form can hold (2047 characters, five a unit below code
+// 10000, six from it), cut at whole characters where it was typed or pasted.
+TEST(ProtocolText, AHeaderTextIsCutAtWholeCharactersWhereItWentIn)
+{
+    const QString zhe = QString::fromUtf8("Ж");
+    const QString smile = QString::fromUtf8("😀");  // a surrogate pair, six characters a unit coded
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype end;  // where what was typed or pasted ends
+        QString kept;
+        qsizetype endAfter;
+    };
+    const Case cases[] = {
+        {"the paste of the report's fault: 1732 coded", zhe.repeated(340) + smile + "tail", 346,
+         zhe.repeated(340) + smile + "tail", 346},
+        {"2047 exactly", zhe.repeated(407) + smile, 409, zhe.repeated(407) + smile, 409},
+        {"never inside a pair", zhe.repeated(408) + smile + "x", 411, zhe.repeated(408), 408},
+        {"a Latin paste: 409 letters", QString(500, QLatin1Char('a')), 500, QString(409, QLatin1Char('a')), 409},
+        {"pasted before a text that fits", smile.repeated(3) + QString(405, QLatin1Char('a')), 6,
+         smile + QString(405, QLatin1Char('a')), 2},
+        // A text after the cursor that does not fit by itself is cut at its end.
+        {"too long after the cursor", QString(500, QLatin1Char('a')), 0, QString(409, QLatin1Char('a')), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qsizetype end = c.end;
+        EXPECT_EQ(brindor::fitHeaderText(c.text, end), c.kept);
+        EXPECT_EQ(end, c.endAfter);
+        EXPECT_LE(brindor::StrToUTF16(c.kept).size(), brindor::kHeaderTextCoded);
+    }
 }
 
 TEST(ProtocolFile, ThePointsAreThoseUpToStopPointThatHaveKeys)

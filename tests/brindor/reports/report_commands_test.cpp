@@ -1,5 +1,6 @@
 #include "tests/brindor/reports/report_fixture.h"
 
+#include "src/brindor/protocol/protocol_text.h"
 #include "src/brindor/reports/report_commands.h"
 #include "src/brindor/texts/ui_texts.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <cerrno>
 #include <cstring>
@@ -305,6 +307,41 @@ TEST_F(ReportCommandsTest, ADocumentThatCannotBeWrittenOnAFullDiskKeepsTheOldFil
         EXPECT_TRUE(view.opened.empty());
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4) << "no temporary file left";
+}
+
+// A header text that ends in half a character (a field cut inside a surrogate pair, a code edited by
+// hand) reads with U+FFFD in its place: the report's XML is whole, with every line after it, and the
+// workbook holds the same text.
+TEST_F(ReportCommandsTest, AHeaderTextEndingInHalfACharacterGivesWholeDocuments)
+{
+    const QString company = QString::fromUtf8("Ж").repeated(340);
+    const auto coded = [](const char* text) { return brindor::StrToUTF16(QString::fromUtf8(text)); };
+    testsupport::writeFile(dir.file("truck.bdx"),
+                           reportfixture::protocol(reportfixture::sixPoints(),
+                                                   "CompanyName=" + brindor::StrToUTF16(company) + "#55357\n" +
+                                                       "ProizvMashine=" + coded("MAN") + "\nNamberMashine=" +
+                                                       coded("А123ВС") + "\nUpDown2=400\nNameUser=" +
+                                                       coded("Иванов") + "\nFirma=" + coded("Петров") + "\n"));
+    const QString shown = company + QChar::ReplacementCharacter;
+
+    view.fileName = path("truck.odt");
+    commands.writeReport(protocol());
+    ASSERT_EQ(view.opened, std::vector<std::string> {dir.file("truck.odt")});
+    EXPECT_TRUE(view.messages.isEmpty());
+    const QString content = testsupport::zipEntry(path("truck.odt"), QStringLiteral("content.xml"));
+    QXmlStreamReader xml(content);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(content.contains(QString::fromUtf8("Название компании: ") + shown));
+    for (const char* line : {"Производитель ТС: MAN", "Гос. номер ТС: А123ВС", "Объем бака: 400",
+                             "Тарировку выполнил: Иванов", "Представитель заказчика: Петров"})
+        EXPECT_TRUE(content.contains(QString::fromUtf8(line))) << line;
+
+    view.fileName = path("truck.xlsx");
+    commands.exportWorkbook(protocol(), false, {});
+    ASSERT_EQ(view.opened.size(), 2u);
+    EXPECT_TRUE(testsupport::zipEntry(path("truck.xlsx"), QStringLiteral("xl/sharedStrings.xml")).contains(shown));
 }
 
 TEST_F(ReportCommandsTest, APrefixTheCodePageCannotHoldIsRefusedBeforeAnyDialog)

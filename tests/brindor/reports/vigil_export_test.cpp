@@ -80,6 +80,8 @@ TEST(VigilExport, PrefixAndSuffixInTheCodePageOrRefused)
     ASSERT_TRUE(cyrillic);
     EXPECT_EQ(*cyrillic, "\xC1\xE0\xEA:1234:10;");
     EXPECT_FALSE(brindor::vigilFile(kThreePoints, {QString::fromUtf8("油"), {}, false}));
+    // Half a character has no form either, and is not written as "?".
+    EXPECT_FALSE(brindor::vigilFile(kThreePoints, {{}, QStringLiteral("x") + QChar(0xD83D), false}));
     EXPECT_FALSE(brindor::vigilFile(kThreePoints, {{}, QString::fromUtf8("→"), false}));
 }
 

@@ -97,3 +97,20 @@ TEST(ReportFiles, AWriteThatFailsLeavesTheOldFileAndSaysWhy)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
     }
 }
+
+// Qt's .odt writer stops its XML at half a character (a surrogate without its pair) and says it is
+// done: such a document is refused with its reason, and the old file stays.
+TEST(ReportFiles, ADocumentHoldingHalfACharacterIsNotWritten)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("report.odt");
+    testsupport::writeFile(path, "old");
+    QTextDocument document;
+    buildReport(document);
+    QTextCursor(&document).insertText(QStringLiteral("Norvik ") + QChar(0xD83D) + QStringLiteral(" Ltd"));
+    std::string error;
+    EXPECT_FALSE(platform::replaceFile(path, platform::asOdt(document), &error));
+    EXPECT_NE(error.find("half a character"), std::string::npos) << error;
+    EXPECT_EQ(testsupport::readFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}

@@ -65,11 +65,10 @@ bool ProbeSetup::sendVariant(const VariantWrite& write)
     const uint8_t code[] = {static_cast<uint8_t>(ProbeVariantCode(write.item))};
     // Unanswered in time, or the port closed first, the write is told as unconfirmed, with the
     // variant asked for meanwhile left unwritten; an answer that comes later tells nothing more.
-    const auto missing = [this, unconfirmed = toldWith(write.reason, variantUnconfirmed(write.item, write.left))](
-                             AwaitEnd end) {
-        variantSent_.reset();
+    const auto missing = [this](AwaitEnd end) {
+        const auto sent = std::exchange(variantSent_, std::nullopt);
         variantNext_.reset();
-        machine_.awaitedWriteUnanswered(unconfirmed, end);
+        machine_.awaitedWriteUnanswered(toldWith(sent->reason, variantUnconfirmed(sent->item, sent->left)), end);
     };
     if (!machine_.sendAwaited(Comander.SET_SOND_LEN, code, missing))
         return false;
@@ -81,6 +80,33 @@ void ProbeSetup::writeVariantLater(ZeroLeft left)
 {
     laterLeft_ = left;
     machine_.TimerSETCAPSET.start();
+}
+
+void ProbeSetup::portClosed(bool variantLater)
+{
+    QString reason;
+    if (machine_.TimerControlZond.enabled()) {
+        // The estimate cannot go on: it ends here, and what it set is told as its other ends tell it.
+        views_.progress.hideProgress();
+        machine_.TimerControlZond.stop();
+        machine_.ProbeDetectActive = false;
+        reason = localText("Порт закрыт", "The port was closed") + lengthNotDetermined();
+        if (!pointB_.offsetsSent) {
+            views_.link.showMessage(reason);  // nothing was set
+            return;
+        }
+        variantLater = true;
+        laterLeft_ = ZeroLeft::PointB;
+    }
+    if (!variantLater)
+        return;
+    // A variant write still awaiting its answer tells, as its own end, what this one would have given back.
+    if (variantSent_) {
+        if (variantSent_->left == ZeroLeft::Own)
+            variantSent_->left = laterLeft_;
+        return;
+    }
+    views_.link.showMessage(toldWith(reason, variantUnconfirmed(views_.calibration.probeVariantIndex(), laterLeft_)));
 }
 
 QString ProbeSetup::variantUnconfirmed(int item, ZeroLeft left) const

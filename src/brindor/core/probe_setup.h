@@ -44,6 +44,11 @@ public:
     // made for a reason tells that reason with its outcome. A variant asked for while the write
     // awaited its answer goes out now in its place; true when it did, its answer still to come.
     bool onVariantAck(bool acknowledged);
+    // The port closed under the set-up (the machine's timers stopped, the awaited write not yet
+    // ended): an estimate under way ends, and where it, or the variant write due a second later
+    // (`variantLater`), would have given the sensor its probe zero back, the fitter is told what
+    // the sensor may hold, once.
+    void portClosed(bool variantLater);
 
     // "Авто определение исполнения зонда": the estimate, one tick a second up to the seventh. It
     // starts only from a reading that answered the last poll, and gives its length only from

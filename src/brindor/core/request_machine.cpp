@@ -257,6 +257,7 @@ void RequestMachine::countdownTick()
 
 void RequestMachine::portClosed()
 {
+    const bool variantLater = TimerSETCAPSET.enabled();
     TimerStart.stop();
     TimerWriteDataParam.stop();
     TimerReadData.stop();
@@ -270,7 +271,8 @@ void RequestMachine::portClosed()
     reads = {};
     general.forgetSensor();
     measurement.portClosed();
-    // The acknowledgement can no longer come: the fitter learns what the sensor may hold.
+    // Nothing more can be written or acknowledged: the fitter learns what the sensor may hold.
+    probe.portClosed(variantLater);
     if (awaited && awaited->missing)
         awaited->missing(AwaitEnd::PortClosed);
 }

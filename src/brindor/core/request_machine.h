@@ -119,8 +119,9 @@ public:
 
     // The countdown step of the status-bar clock.
     void countdownTick();
-    // The port closed: stop the machine and forget the sensor; a write still awaiting its
-    // acknowledgement ends as one left unanswered, without the search.
+    // The port closed: stop the machine and forget the sensor; an estimate under way ends, and a
+    // write still awaiting its acknowledgement, or the variant write due after a search, ends as
+    // one left unanswered, without the search.
     void portClosed();
 
     // Sends to the address of the address list; false when the request did not go out (a probe

@@ -185,9 +185,11 @@ TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
 }
 
 // The fitter cancels the estimate while point "В"'s CAPOFF awaits its answer: the cancel writes the
-// variant again a second later, and the answer that never comes ends nothing more.
+// variant again a second later, and the answer that never comes ends nothing more. A port closed
+// before that write went out tells what the sensor may hold, once.
 TEST(ProbeSetup, ACancelledEstimateSaysNothingOfAnOffsetLeftUnanswered)
 {
+    brindor::LanguageIndex = 0;
     BareMachine b;
     b.firmware(5, 4);
     b.view.current = 1;
@@ -202,6 +204,53 @@ TEST(ProbeSetup, ACancelledEstimateSaysNothingOfAnOffsetLeftUnanswered)
     EXPECT_TRUE(b.view.lastDataOf(Comander.SET_SOND_LEN).empty());  // not yet: a second after the cancel
     EXPECT_TRUE(b.machine.TimerSETCAPSET.enabled());
     b.machine.portClosed();
+    EXPECT_EQ(b.view.messages.join(QLatin1Char('|')).toStdString(),
+              std::string("The sensor did not confirm the probe variant \"710\": it may hold its previous variant and "
+                          "the offsets of point \"B\" in place of its probe zero. Check the connection to the sensor "
+                          "and choose the variant again in the list \"Probe length\"."));
+    EXPECT_TRUE(b.view.lastDataOf(Comander.SET_SOND_LEN).empty());
+}
+
+// The port closes under an estimate (its carrier lost): the estimate ends there, its progress
+// gone, and the fitter learns whether it left point "В"'s offsets in the sensor.
+TEST(ProbeSetup, AnEstimateEndsWhenThePortClosesUnderIt)
+{
+    brindor::LanguageIndex = 0;
+    const QString notDetermined = QStringLiteral("The port was closed: the probe length was not determined.");
+    const struct {
+        const char* name;
+        bool offsetsSent;
+        QString said;
+    } cases[] = {
+        {"before point B's offsets", false, notDetermined},
+        {"with point B's offsets sent", true,
+         notDetermined + QStringLiteral("\nThe sensor did not confirm the probe variant \"710\": it may hold its "
+                                        "previous variant and the offsets of point \"B\" in place of its probe zero. "
+                                        "Check the connection to the sensor and choose the variant again in the list "
+                                        "\"Probe length\".")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareMachine b;
+        b.firmware(5, 4);
+        b.view.current = 1;
+        b.view.answers = {true};
+        b.machine.probe.BitBtn2Click();
+        ASSERT_TRUE(b.view.progressVisible);
+        if (c.offsetsSent) {
+            b.feed(Comander.READ_CAL_DATA, {16, 0xEF, 0x84, 0xB8, 0x88, 0, 0, 20});
+            ASSERT_FALSE(b.view.lastDataOf(Comander.SET_CAPDAC_A).empty());
+        }
+        b.machine.portClosed();
+        EXPECT_EQ(b.view.messages.join(QLatin1Char('|')).toStdString(), c.said.toStdString());
+        EXPECT_FALSE(b.view.progressVisible);
+        EXPECT_FALSE(b.machine.ProbeDetectActive);
+        EXPECT_FALSE(b.machine.TimerControlZond.enabled());
+        EXPECT_FALSE(b.machine.TimerSETCAPSET.enabled());
+        // Nor does the variant write a cancel would make a second later come.
+        EXPECT_TRUE(
+            testsupport::staysTrueFor([&] { return b.view.messages.size() == 1; }, std::chrono::milliseconds(1200)));
+    }
 }
 
 // Below firmware 5 the chain after point "В"'s offsets ends at the variant's read; the estimate asks

@@ -45,6 +45,26 @@ std::optional<platform::SheetData> readBook(const testsupport::TempDir& dir, con
     return platform::readFirstSheet(dir.file("book"), failure);
 }
 
+// The book refused for `refused`, or read with the number 1 in B1; A1's text where it read.
+std::optional<std::string> firstRowText(const testsupport::TempDir& dir, const std::string& bytes,
+                                        std::optional<platform::SheetReason> refused)
+{
+    platform::SheetFailure failure;
+    const auto sheet = readBook(dir, bytes, &failure);
+    if (refused) {
+        EXPECT_FALSE(sheet);
+        EXPECT_EQ(failure.reason, *refused);
+        return std::nullopt;
+    }
+    EXPECT_TRUE(sheet) << failure;
+    if (!sheet || !sheet->at(1, 1) || !sheet->at(1, 2)) {
+        ADD_FAILURE() << "no first row";
+        return std::nullopt;
+    }
+    EXPECT_EQ(sheet->at(1, 2)->number, 1);
+    return sheet->at(1, 1)->text;
+}
+
 platform::SheetFailure readFailure(const std::string& path)
 {
     platform::SheetFailure failure;
@@ -444,18 +464,9 @@ TEST(SpreadsheetReader, ADocumentTypeDeclarationIsPassedOver)
     testsupport::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::SheetFailure failure;
-        const auto sheet = readBook(dir, c.bytes, &failure);
-        if (c.refused) {
-            ASSERT_FALSE(sheet);
-            EXPECT_EQ(failure.reason, *c.refused);
-            continue;
+        if (const auto text = firstRowText(dir, c.bytes, c.refused)) {
+            EXPECT_EQ(text->find("15"), std::string::npos) << *text;
         }
-        ASSERT_TRUE(sheet) << failure;
-        ASSERT_NE(sheet->at(1, 1), nullptr);
-        EXPECT_EQ(sheet->at(1, 1)->text.find("15"), std::string::npos) << sheet->at(1, 1)->text;
-        ASSERT_NE(sheet->at(1, 2), nullptr);
-        EXPECT_EQ(sheet->at(1, 2)->number, 1);
     }
 }
 
@@ -502,18 +513,9 @@ TEST(SpreadsheetReader, APartEndingInAnEmptyCommentIsCutShortLikeAnyOther)
     testsupport::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        platform::SheetFailure failure;
-        const auto sheet = readBook(dir, c.bytes, &failure);
-        if (c.refused) {
-            ASSERT_FALSE(sheet);
-            EXPECT_EQ(failure.reason, *c.refused);
-            continue;
+        if (const auto text = firstRowText(dir, c.bytes, c.refused)) {
+            EXPECT_EQ(*text, "Litres");
         }
-        ASSERT_TRUE(sheet) << failure;
-        ASSERT_NE(sheet->at(1, 1), nullptr);
-        EXPECT_EQ(sheet->at(1, 1)->text, "Litres");
-        ASSERT_NE(sheet->at(1, 2), nullptr);
-        EXPECT_EQ(sheet->at(1, 2)->number, 1);
     }
 }
 

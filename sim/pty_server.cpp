@@ -100,6 +100,12 @@ void PtyServer::writeAll(const uint8_t* data, size_t n)
     }
 }
 
+void PtyServer::reportWithheld()
+{
+    if (options_.withheld)
+        options_.withheld();
+}
+
 void PtyServer::serve()
 {
     uint8_t buffer[4096];
@@ -155,6 +161,7 @@ void PtyServer::send(const Reply& reply, size_t requestBytes, uint32_t baud,
     for (const Fault& f : faults_.take(reply.code)) {
         switch (f.kind) {
         case FaultKind::Silence:
+            reportWithheld();
             return;
         case FaultKind::Late:
             due += std::chrono::milliseconds(f.param);
@@ -195,6 +202,7 @@ void PtyServer::send(const Reply& reply, size_t requestBytes, uint32_t baud,
     }
     if (held) {
         held_ = std::move(bytes);
+        reportWithheld();
         return;
     }
     pause(due);

@@ -5,6 +5,7 @@
 #include "sim/traffic_log.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,10 @@ public:
     struct Options {
         bool wireTime = false;
         bool echoTraffic = false;  // each frame to standard error as well
+        // Called on the serving thread when the fault plan keeps a reply from the line (silence,
+        // held back): the moment a program could know that none is coming, which a test's link
+        // takes in place of its deadline.
+        std::function<void()> withheld {};
     };
 
     explicit PtyServer(Device& device);
@@ -41,6 +46,7 @@ private:
     void send(const Reply& reply, size_t requestBytes, uint32_t baud,
               std::chrono::steady_clock::time_point requestEnd);
     void writeAll(const uint8_t* data, size_t n);
+    void reportWithheld();
     void pause(std::chrono::steady_clock::time_point until);
 
     Device& device_;

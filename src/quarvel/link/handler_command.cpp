@@ -27,6 +27,8 @@ bool THandlerCommand1::awaitReply(uint8_t code, bool longForm, int waitMs)
         // event, and writes share the acknowledgement slot.
         if (replySlots().holds(code, longForm))
             return true;
+        if (replyWithheld_)
+            return false;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return false;
@@ -42,6 +44,7 @@ std::optional<std::vector<uint8_t>> THandlerCommand1::request(uint8_t code, std:
         return std::nullopt;
     if (code == sensor::READ_SOND_LEN)
         assembler().setLongForm(longForm);
+    replyWithheld_ = false;
     SendCommand(netAddres_, code, payload);
     ErrorRead = awaitReply(code, longForm, waitMs < 0 ? DeleyTimeMs.load() : waitMs);
     if (!ErrorRead) {
@@ -50,6 +53,12 @@ std::optional<std::vector<uint8_t>> THandlerCommand1::request(uint8_t code, std:
     }
     unansweredInRow_ = 0;
     return replySlots().read(code, longForm);
+}
+
+void THandlerCommand1::replyWithheld()
+{
+    replyWithheld_ = true;
+    ReplyEvent.set();
 }
 
 bool THandlerCommand1::write(uint8_t code, std::span<const uint8_t> payload, int waitMs)
@@ -382,7 +391,8 @@ bool THandlerCommand1::WriteTarTabl(sensor::HubDataV2& table)
         std::array<uint8_t, 1 + sensor::HubDataV2::kChunkSize> payload;
         payload[0] = static_cast<uint8_t>(i);
         std::copy_n(table.chunk(i), sensor::HubDataV2::kChunkSize, payload.begin() + 1);
-        if (!write(sensor::SET_HUB_DATA, payload, kTableChunkWaitMs))
+        // The sensor takes longer to store a chunk than a setting: never a shorter wait than theirs.
+        if (!write(sensor::SET_HUB_DATA, payload, std::max<int>(kTableChunkWaitMs, DeleyTimeMs)))
             return false;
     }
     return true;

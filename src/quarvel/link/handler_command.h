@@ -45,6 +45,9 @@ public:
     bool ErrorRead = false;
     // Written by the open handler and by the address scan, read by every request.
     std::atomic<uint16_t> DeleyTimeMs {0};
+    // Word from a line that knows its device will not answer the request under way (a simulated
+    // one; a real line cannot tell): the wait ends at once, as at its deadline. Any thread.
+    void replyWithheld();
     // Requests in a row that got no reply, since the last reply or the last clear (with the port
     // closed nothing is sent and nothing counted): a series of exchanges tells a dead line by it.
     uint32_t unansweredInRow() const { return unansweredInRow_; }
@@ -169,6 +172,8 @@ private:
     // The link watcher has been told of the current series of failed polls.
     std::atomic<bool> errorShown_ {false};
     std::atomic<uint32_t> unansweredInRow_ {0};
+    // Set by replyWithheld() for the request under way; cleared before each request goes out.
+    std::atomic<bool> replyWithheld_ {false};
 };
 
 }  // namespace quarvel

@@ -174,7 +174,6 @@ TEST_F(CalibrationPagesTest, RowHShowsTheZeroGroupAndTheAutomaticButtonsEndOnThe
 TEST_F(CalibrationPagesTest, AProcedureWhoseSensorDiesEndsWithTheReadWriteError)
 {
     const auto dieAfterTwoReplies = [this] {
-        main.link.DeleyTimeMs = 100;
         main.sensor->faults().add({sim::FaultKind::Silence, -1, -1, 0, 2});
         sentCodes();
     };
@@ -283,7 +282,6 @@ TEST_F(CalibrationPagesTest, TheScalePageConvertsItsUnitsAndSwitchesStretchingOn
 
     // A silent sensor: the box ends unchecked after one more write of byte B.
     main.fault(sim::FaultKind::Silence, sensor::SET_REP_MODE, -1);
-    main.link.DeleyTimeMs = 50;
     dialogs.clear();
     scale.cbFMSMode->setChecked(true);
     EXPECT_FALSE(scale.cbFMSMode->isChecked());

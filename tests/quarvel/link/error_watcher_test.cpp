@@ -3,6 +3,7 @@
 #include "sim/sensor_device.h"
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/link/handler_command.h"
+#include "tests/quarvel/link/simulated_line.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
 #include "tests/support/wait_until.h"
@@ -34,11 +35,11 @@ public:
 
 class ErrorWatcherTest : public ::testing::Test {
 protected:
-    ErrorWatcherTest() : sensor({}, sim::SensorDevice::Config {})
+    ErrorWatcherTest() : sensor(testsupport::tellingWithheldReplies(link), sim::SensorDevice::Config {})
     {
         link.SetComName(sensor.path());
         link.SetComEnabled(true);
-        link.DeleyTimeMs = 100;
+        link.DeleyTimeMs = testsupport::kReplyDeadlineMs;
         link.setScanNetAddres(1);
     }
 
@@ -51,8 +52,8 @@ protected:
         }
     }
 
-    Sensor sensor;
     THandlerCommand1 link;
+    Sensor sensor;  // ends before the link it tells of withheld replies
     THandlerCommand1::LevelFrame level {};
     RecordingDisplay display;
 };

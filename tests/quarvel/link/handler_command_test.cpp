@@ -4,11 +4,13 @@
 #include "sim/sensor_device.h"
 #include "src/protocols/sensor/command_family.h"
 #include "src/protocols/sensor/sensor_frame.h"
+#include "tests/quarvel/link/simulated_line.h"
 #include "tests/support/poll_until.h"
 #include "tests/support/simulated_device.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -41,12 +43,12 @@ class HandlerCommandTest : public ::testing::Test {
 protected:
     void start(const sim::SensorDevice::Config& config = sensorConfig())
     {
-        sensor_ = std::make_unique<Sensor>(sim::PtyServer::Options {}, config);
+        sensor_ = std::make_unique<Sensor>(testsupport::tellingWithheldReplies(link), config);
         link.SetComName(sensor_->path());
         link.SetK_Line(config.kLine);
         link.SetComEnabled(true);
         ASSERT_TRUE(link.Conected());
-        link.DeleyTimeMs = 300;
+        link.DeleyTimeMs = testsupport::kReplyDeadlineMs;
         link.setScanNetAddres(config.address);
     }
 
@@ -69,8 +71,8 @@ protected:
                                     link.K_Line() ? sensor::FrameForm::KLine : sensor::FrameForm::Normal);
     }
 
-    std::unique_ptr<Sensor> sensor_;
     THandlerCommand1 link;
+    std::unique_ptr<Sensor> sensor_;  // ends before the link it tells of withheld replies
 };
 
 TEST_F(HandlerCommandTest, ReadsSendTheirRequestAndDecodeTheReply)
@@ -304,6 +306,8 @@ TEST_F(HandlerCommandTest, TheTargetAddressFollowsOnlyAnAcknowledgedChange)
 TEST_F(HandlerCommandTest, NoReplyGivesZeroAndFailedResults)
 {
     start();
+    // No request here is answered, and the spoiled acknowledgement is told only by its deadline.
+    link.DeleyTimeMs = 50;
     struct Case {
         const char* name;
         sim::FaultKind fault;
@@ -419,22 +423,46 @@ TEST_F(HandlerCommandTest, ALateReplyDoesNotCountForTheNextRequest)
     EXPECT_TRUE(link.ErrorRead);
 }
 
+// A line that tells of a reply it withholds (the simulated sensor's) ends that request's wait at
+// once, as its deadline would, and only that one's: the next waits for its reply however late.
+TEST_F(HandlerCommandTest, AReplyTheLineWithholdsEndsOnlyItsOwnWait)
+{
+    start();
+    const auto started = std::chrono::steady_clock::now();
+    fault(sim::FaultKind::Silence, sensor::SET_CAPDAC_A);
+    link.SetCapDacA(9);
+    EXPECT_FALSE(link.ErrorRead);
+    EXPECT_FALSE(link.ErrorWrite);
+    // Held back until the next request, which then gets its own reply late.
+    fault(sim::FaultKind::Held, sensor::READ_CAPOFF);
+    fault(sim::FaultKind::Late, sensor::GET_KU, 100);
+    EXPECT_EQ(link.GetCapOff(), 0);
+    EXPECT_FALSE(link.ErrorRead);
+    EXPECT_EQ(link.unansweredInRow(), 2u);
+    EXPECT_EQ(link.GetKU(), 4);
+    EXPECT_TRUE(link.ErrorRead);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(link.DeleyTimeMs))
+        << "no wait ran to its deadline";
+}
+
 TEST_F(HandlerCommandTest, UnansweredRequestsCountUntilAReplyAndAVanishedDeviceHangsUpThePort)
 {
     start();
-    link.DeleyTimeMs = 50;
     fault(sim::FaultKind::Silence, -1, 0, 0, 2);
     link.GetCodeC();
     link.SetCapDacA(1);
     EXPECT_EQ(link.unansweredInRow(), 2u);
-    link.clearUnansweredInRow();
-    EXPECT_EQ(link.unansweredInRow(), 0u);
-    fault(sim::FaultKind::CorruptChecksum, sensor::READ_CAPOFF);
-    link.GetCapOff();
-    EXPECT_EQ(link.unansweredInRow(), 1u) << "a reply that fails its check is none";
     fault(sim::FaultKind::Refuse, sensor::SET_KU, 226);
     link.SetKU(1);
     EXPECT_EQ(link.unansweredInRow(), 0u) << "a refusal is a reply";
+    // Last: only its deadline tells a spoiled reply, and one read late with the next reply would
+    // cost that reply too.
+    link.DeleyTimeMs = 50;
+    fault(sim::FaultKind::CorruptChecksum, sensor::READ_CAPOFF);
+    link.GetCapOff();
+    EXPECT_EQ(link.unansweredInRow(), 1u) << "a reply that fails its check is none";
+    link.clearUnansweredInRow();
+    EXPECT_EQ(link.unansweredInRow(), 0u);
     EXPECT_FALSE(link.hungUp());
 
     sensor_.reset();

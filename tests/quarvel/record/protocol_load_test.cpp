@@ -9,7 +9,6 @@
 #include "src/quarvel/link/handler_command.h"
 #include "src/quarvel/record/protocol_file.h"
 #include "src/quarvel/record/protocol_load.h"
-#include "tests/support/simulated_device.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@ using namespace quarvel;
 
 namespace {
 
-using Sensor = testsupport::SimulatedDevice<sim::SensorDevice>;
 using SensorState = sim::SensorDevice::State;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
@@ -52,19 +50,15 @@ protected:
         config.identity = identity;
         config.typeByte = type;
         config.address = 4;
-        sensor_ = std::make_unique<Sensor>(sim::PtyServer::Options {}, config);
-        sensor_->device().withState([](SensorState& s) {
+        window.serve(config);
+        window.preset([](SensorState& s) {
             s.fmsOffset = 1000;
             s.fmsScale = 5000;
             s.reportModeA = 0x05;
             s.reportMode2 = 0x41;
             s.reportMode3 = 0x10;
         });
-        window.link.SetComName(sensor_->path());
-        window.link.SetComEnabled(true);
         ASSERT_TRUE(window.link.Conected());
-        window.link.DeleyTimeMs = 300;
-        window.link.setScanNetAddres(4);
         window.deviceState.TypeByte = type;
         window.deviceState.ModeA = 0x05;
         window.deviceState.ModeB = 0x41;
@@ -95,11 +89,11 @@ protected:
         loadProtocolInteractively(window);
     }
 
-    SensorState sensorState() { return sensor_->device().withState([](SensorState& s) { return s; }); }
+    SensorState sensorState() { return window.sensorState(); }
     std::vector<uint8_t> writtenCodes()
     {
         std::vector<uint8_t> codes;
-        for (const auto& r : sensor_->traffic().requests())
+        for (const auto& r : window.sensor->traffic().requests())
             if (r.size() > 2 && sensor::isAcknowledgedWrite(r[2]))
                 codes.push_back(r[2]);
         return codes;
@@ -110,7 +104,6 @@ protected:
     FakeMainWindow window;
     testsupport::RecordingMainView& dialogs = window.dialogs;
     testsupport::RecordingCalibrationView view {CalibrationView::Family::KT};
-    std::unique_ptr<Sensor> sensor_;
     std::unique_ptr<CalibrationProtocol> saved;
 };
 
@@ -193,7 +186,7 @@ TEST_F(ProtocolLoad, AKTSensorKeepsItsDataClassHighBitAndReportsAnyRefusedWrite)
         p.Device.ModeC = 0x11;
         p.Device.FMSOffSet = 900;
     });
-    sensor_->faults().add({sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 1, 0});
+    window.sensor->faults().add({sim::FaultKind::Refuse, sensor::SET_FSM_OFFSET, 1, 1, 0});
     dialogs.pushText(q(path));
     dialogs.pushAnswer(true);
     loadProtocolInteractively(window);
@@ -241,7 +234,7 @@ TEST_F(ProtocolLoad, AFileThatIsNoProtocolChangesNothing)
         EXPECT_EQ(window.record->encode(), before);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("Temp.qvrn"))) << "no autosave, no phantom row";
-    EXPECT_TRUE(sensor_->traffic().requests().empty());
+    EXPECT_TRUE(window.sensor->traffic().requests().empty());
 }
 
 TEST_F(ProtocolLoad, ASilentSensorIsReportedAndTheLoadGoesOn)
@@ -249,7 +242,7 @@ TEST_F(ProtocolLoad, ASilentSensorIsReportedAndTheLoadGoesOn)
     connect("LQ11", 1);
     window.deviceState.FMSOffSet = 1000;
     window.deviceState.FMSScale = 5000;
-    sensor_->faults().add({sim::FaultKind::Silence, sensor::GET_EXT_PARAM, -1, 0, 0});
+    window.sensor->faults().add({sim::FaultKind::Silence, sensor::GET_EXT_PARAM, -1, 0, 0});
     const std::string path = saveProtocol(2, [](CalibrationProtocol& p) { p.Device.FMSOffSet = 1000; p.Device.FMSScale = 5000; });
     load(path);
     EXPECT_EQ(dialogs.messages(), QStringList {captionText(139)});

@@ -3,6 +3,7 @@
 #include "sim/sensor_device.h"
 #include "src/quarvel/link/handler_command.h"
 #include "src/quarvel/record/sensor_session.h"
+#include "tests/quarvel/link/simulated_line.h"
 #include "tests/support/simulated_device.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@
 namespace testsupport {
 
 // The main window as the device windows see it, on a simulated sensor: the command layer, the
-// mirror of the sensor with its identity, the calibration record and the report-mode writes.
+// mirror of the sensor with its identity, the calibration record and the report-mode writes. The
+// link waits for replies as simulated_line.h says: a test means a lost reply by the Silence fault.
 class SimulatedSession : public virtual quarvel::SensorSession {
 public:
     using Sensor = SimulatedDevice<sim::SensorDevice>;
@@ -30,19 +32,26 @@ public:
         config.typeByte = typeByte;
         config.firmware = firmware;
         config.address = 3;
-        config.baud = baud;
         config.probe = std::move(probe);
-        link.SetComEnabled(false);
-        sensor = std::make_unique<Sensor>(serverOptions, config);
-        link.SpeedPort = baud;
-        link.SetComName(sensor->path());
-        link.SetComEnabled(true);
-        link.DeleyTimeMs = 300;
-        link.setScanNetAddres(3);
+        serve(config);
         deviceState.TypeByte = typeByte;
         deviceState.FirmwareVersion = firmware;
         deviceState.SerialNumber = 123456;
         deviceState.ManufactureDate = 42370;
+    }
+
+    // A sensor of the configuration at `baud` (in place of any earlier one), the link open on it
+    // and addressing it; DeviceState as it was.
+    void serve(sim::SensorDevice::Config config)
+    {
+        config.baud = baud;
+        link.SetComEnabled(false);
+        sensor = std::make_unique<Sensor>(tellingWithheldReplies(link, serverOptions), config);
+        link.SpeedPort = baud;
+        link.SetComName(sensor->path());
+        link.SetComEnabled(true);
+        link.DeleyTimeMs = kReplyDeadlineMs;
+        link.setScanNetAddres(config.address);
     }
 
     SensorState sensorState() { return sensor->device().withState([](SensorState& s) { return s; }); }

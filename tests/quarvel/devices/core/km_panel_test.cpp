@@ -108,7 +108,6 @@ TEST_F(KmPanelTest, ALitresSwitchTheSensorDoesNotAcknowledgeLeavesTheBoxAsTheSen
         SCOPED_TRACE(c.what);
         panel = {};
         view.clear();
-        session.link.DeleyTimeMs = 100;
         session.deviceState.ModeB = c.checked ? 0x00 : 0x08;
         session.preset([&c](auto& s) { s.reportMode2 = c.checked ? 0x00 : 0x08; });
         session.sensor->faults().add(c.fault);

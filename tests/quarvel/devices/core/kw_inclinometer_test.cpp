@@ -39,7 +39,6 @@ TEST(KwInclinometer, ASilentSensorLeavesTheAnglesAndTheAzimuthAsTheyWere)
     EXPECT_EQ(session.sensorState().azimuth, 359.5f);
 
     session.fault(sim::FaultKind::Silence, -1);
-    session.link.DeleyTimeMs = 20;
     EXPECT_EQ(readAzimuth(session), std::nullopt);
     EXPECT_FALSE(readInclinometerAngles(session));
     EXPECT_EQ(session.deviceState.AngleX, -384);

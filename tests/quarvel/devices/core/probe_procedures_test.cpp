@@ -170,15 +170,14 @@ TEST_F(ProbeProcedureTest, FindZeroSetsTheRangeByItsTargetUnlessOnlyTheFineSearc
         SCOPED_TRACE(c.what);
         connect(1, c.probe, c.held);
         if (c.fineReadsLost) {
-            // Every reading of the fine search is spoiled (and counts 0), while its writes are
-            // answered: the coarse search's readings, one per CapDacA write, go through.
+            // Every reading of the fine search goes unanswered (and counts 0), while its writes
+            // are answered: the coarse search's readings, one per CapDacA write, go through.
             session.preset([](auto& s) { s.sondParam = 0; });
             session.takeRequestCodes();
             run(ScanMode::FindZero);
             const int coarseReadings = static_cast<int>(session.requestsOf(sensor::SET_CAPDAC_A).size());
             connect(1, c.probe, c.held);
-            session.link.DeleyTimeMs = 100;
-            session.sensor->faults().add({sim::FaultKind::CorruptChecksum, sensor::DATA_READ, -1, 0, coarseReadings});
+            session.sensor->faults().add({sim::FaultKind::Silence, sensor::DATA_READ, -1, 0, coarseReadings});
         }
         session.preset([](auto& s) { s.sondParam = 0; });
         session.takeRequestCodes();

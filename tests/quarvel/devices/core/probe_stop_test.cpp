@@ -78,8 +78,6 @@ protected:
         });
         session.deviceState.ModeA = 0x91;
         session.deviceState.ModeB = c.byteB;
-        // Short enough to run many dead lines, long enough that a loaded machine's reply is in time.
-        session.link.DeleyTimeMs = 100;
         session.takeRequestCodes();
     }
     void run(ScanMode mode, std::function<bool()> stop = {})

@@ -7,6 +7,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/named.h"
 #include "platform/gui/open_document.h"
+#include "platform/gui/text_budget.h"
 #include "src/lqtool/shared/text_format.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QValidator>
 
 // The protocol page of the main window: the protocol sheet's fields, its file, and the tank-table
 // flow of the tank page, which opens the editor and then saves and exports the protocol.
@@ -44,32 +44,8 @@ QString withProtocolExtension(const QString& chosen)
 
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// A protocol text as the file keeps it, shown so in its field: a pasted line break becomes the
-// blank the file stores, and a paste the field's length cuts inside a character loses that half.
-class SheetTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& pos) const override
-    {
-        const auto stored = [](const QString& text) {
-            QString whole;
-            whole.reserve(text.size());
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                    whole.append(text.mid(i, 2));
-                    ++i;
-                } else if (!text[i].isSurrogate()) {
-                    whole.append(text[i]);
-                }
-            }
-            return QString::fromStdString(platform::IniFile::oneLine(whole.toStdString()));
-        };
-        pos = static_cast<int>(stored(input.left(pos)).size());
-        input = stored(input);
-        return Acceptable;
-    }
-};
+// A protocol text as the file keeps it: a pasted line break is the blank the file stores.
+QString sheetLine(const QString& text) { return qs(platform::IniFile::oneLine(text.toStdString())); }
 
 }  // namespace
 
@@ -87,8 +63,8 @@ QWidget* TForm1::buildProtocolPage()
     // A field takes no more than the protocol file gives back, so what the fitter sees is saved.
     const auto textField = [](const char* name) {
         auto* field = named<QLineEdit>(name);
-        field->setMaxLength(lqtool::kWorkSheetTextChars);
-        field->setValidator(new SheetTextValidator(field));
+        const auto oneEach = [](QStringView) { return size_t {1}; };
+        field->setValidator(new platform::TextBudget(lqtool::kWorkSheetTextChars, oneEach, field, sheetLine));
         return field;
     };
     EditLQ20_v100_Company = textField("EditLQ20_v100_Company");

@@ -310,7 +310,7 @@ TEST(ProtocolPage, ProtocolFilesAreLoadedChosenAndSaved)
 // What the fitter typed or pasted on the page reloads as it was: lines that look like a section or
 // a key, quotes and blanks at the ends, backslashes; a pasted line break becomes, in the field,
 // the blank the file keeps of it, and a paste longer than the file keeps is cut in the field at a
-// whole character, where the fitter sees it.
+// whole character, where the fitter sees it; a text the file holds whole loads whole.
 TEST(ProtocolPage, TheProtocolTextsReloadAsTyped)
 {
     FormBench bench;
@@ -322,8 +322,11 @@ TEST(ProtocolPage, TheProtocolTextsReloadAsTyped)
     f.EditLQ20_v100_VehType->setText("\\\\server\\new\\reports");
     f.EditLQ20_v100_VehModel->setText(QString(2100, 'M'));
     EXPECT_EQ(f.EditLQ20_v100_VehModel->text().size(), lqtool::kWorkSheetTextChars);
-    f.EditLQ20_v100_GosNum->setText(QString(lqtool::kWorkSheetTextChars - 1, 'A') + QString::fromUtf8("😀"));
-    EXPECT_EQ(f.EditLQ20_v100_GosNum->text(), QString(lqtool::kWorkSheetTextChars - 1, 'A'));
+    // The file keeps characters, not code units: a text of surrogate pairs keeps as many, cut at a
+    // whole one.
+    const QString smile = QString::fromUtf8("😀");
+    f.EditLQ20_v100_GosNum->setText(smile.repeated(lqtool::kWorkSheetTextChars + 1));
+    EXPECT_EQ(f.EditLQ20_v100_GosNum->text(), smile.repeated(lqtool::kWorkSheetTextChars));
     f.EditLQ20_v100_PerfSealNum->setText("'007'");
     f.EditLQ20_v100_PerfFIO->setText(QString::fromUtf8("Иванов И.И. 😀"));
     const auto texts = [&] {

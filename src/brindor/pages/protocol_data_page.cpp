@@ -7,6 +7,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/gui/named.h"
+#include "platform/gui/text_budget.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,9 +20,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QValidator>
-
-#include <utility>
 
 namespace brindor {
 
@@ -40,22 +38,11 @@ const char* const kMakers[] = {
 constexpr int kLargestTankSize = 2000;
 
 // A header text takes no more than its coded form can hold, so what the fitter sees is what the
-// protocol gives back: typed or pasted text past that is cut where it went in, and a text set whole
-// (a protocol's, a list's item) is cut at its end, each time at a whole character.
-class HeaderTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& pos) const override
-    {
-        qsizetype end = pos;
-        input = fitHeaderText(std::move(input), end);
-        pos = static_cast<int>(end);
-        return Acceptable;
-    }
-};
-
-void limitToCodedForm(QLineEdit* edit) { edit->setValidator(new HeaderTextValidator(edit)); }
+// protocol gives back.
+void limitToCodedForm(QLineEdit* edit)
+{
+    edit->setValidator(new platform::TextBudget(kHeaderTextCoded, codedSize, edit));
+}
 
 // A list of names that takes a name typed as well as one picked.
 QComboBox* ringCombo(const char* name)

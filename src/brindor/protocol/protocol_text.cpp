@@ -14,15 +14,6 @@ namespace brindor {
 
 namespace {
 
-// The characters one code unit takes in the coded form: "#" and four digits, or five from 10000 on.
-size_t codedSize(QChar unit) { return unit.unicode() < 10000 ? 5 : 6; }
-
-// Where the whole character that ends at `at` starts: a surrogate pair is one character.
-qsizetype characterStart(const QString& text, qsizetype at)
-{
-    return at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate() ? at - 2 : at - 1;
-}
-
 // The text with every surrogate that has no other half as U+FFFD.
 QString wholeCharacters(QString text)
 {
@@ -73,26 +64,12 @@ std::optional<QString> UTF16ToStr(std::string_view coded)
     return text;
 }
 
-QString fitHeaderText(QString text, qsizetype& end)
+size_t codedSize(QStringView character)
 {
-    size_t coded = 0;
-    for (const QChar unit : text)
-        coded += codedSize(unit);
-    // Whole characters go from just before `at` until the text fits; the cut starts where this returns.
-    const auto cutBefore = [&](qsizetype at) {
-        qsizetype from = at;
-        while (coded > kHeaderTextCoded && from > 0) {
-            const qsizetype start = characterStart(text, from);
-            for (qsizetype i = start; i < from; ++i)
-                coded -= codedSize(text[i]);
-            from = start;
-        }
-        text.remove(from, at - from);
-        return from;
-    };
-    end = cutBefore(std::clamp<qsizetype>(end, 0, text.size()));
-    cutBefore(text.size());
-    return text;
+    size_t size = 0;
+    for (const QChar unit : character)
+        size += unit.unicode() < 10000 ? 5 : 6;  // "#" and four digits, or five
+    return size;
 }
 
 QString AnsiStringToUTF16String(std::string_view bytes) { return QString::fromStdString(platform::cp1251ToUtf8(bytes)); }

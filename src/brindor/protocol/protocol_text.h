@@ -17,10 +17,8 @@ namespace brindor {
 std::string StrToUTF16(const QString& text);
 // The longest coded form of a header text: what reading the protocol file gives back whole.
 inline constexpr size_t kHeaderTextCoded = platform::IniFile::kMaxValueChars;
-// The text as a header field holds it: one whose coded form is longer than kHeaderTextCoded loses
-// whole characters (never half of one) just before `end`, where what was typed or pasted ends, and
-// then from its own end until it fits; `end` moves back with what goes before it.
-QString fitHeaderText(QString text, qsizetype& end);
+// How many characters of the coded form a character of a text (one code unit, or a pair) takes.
+size_t codedSize(QStringView character);
 // The text of a coded value; nothing when the value is not in the coded form.
 std::optional<QString> UTF16ToStr(std::string_view coded);
 

@@ -44,6 +44,7 @@ TEST(HeaderFields, TakeWhatTheCodedFormHoldsCutWhereItWentIn)
     const Case cases[] = {
         {"the report's paste, whole", {}, 0, zhe.repeated(340) + smile + "tail", zhe.repeated(340) + smile + "tail",
          346},
+        {"2047 exactly", {}, 0, zhe.repeated(407) + smile, zhe.repeated(407) + smile, 409},
         {"never inside a pair", {}, 0, zhe.repeated(408) + smile + "x", zhe.repeated(408), 408},
         {"pasted before a text, which stays", a.repeated(405), 0, smile.repeated(3), smile + a.repeated(405), 2},
         {"a full field takes nothing more", a.repeated(409), 409, QStringLiteral("b"), a.repeated(409), 409},

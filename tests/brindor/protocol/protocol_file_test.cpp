@@ -126,46 +126,29 @@ TEST(ProtocolFile, TheHeaderIsWrittenCodedAndReadsBack)
     EXPECT_EQ(h.Version_H, 5);
     EXPECT_FALSE(h.UpCodeCapacyty20 == std::nullopt);
 
-    // The longest text a header field takes reads back whole, in the narrowest and the widest coded form.
-    for (const QChar letter : {QChar(u'a'), QChar(0xAC00)}) {
-        SCOPED_TRACE(int {letter.unicode()});
-        qsizetype end = 500;
-        g.CompanyName = brindor::fitHeaderText(QString(500, letter), end);
+    // The longest text a header field takes reads back whole, in the narrowest and the widest coded
+    // form: 409 letters of five characters, 341 of six.
+    for (const QString& longest : {QString(409, QChar(u'a')), QString(341, QChar(0xAC00))}) {
+        SCOPED_TRACE(longest.size());
+        g.CompanyName = longest;
+        ASSERT_LE(brindor::StrToUTF16(longest).size(), brindor::kHeaderTextCoded);
         ASSERT_TRUE(file.writeHeader(g, s));
         EXPECT_EQ(ProtocolFile(path).header().general.CompanyName, g.CompanyName);
     }
 }
 
-// A header field's text keeps what its coded form can hold (2047 characters, five a unit below code
-// 10000, six from it), cut at whole characters where it was typed or pasted.
-TEST(ProtocolText, AHeaderTextIsCutAtWholeCharactersWhereItWentIn)
+// What a character of a header text takes of the coded form: five characters a unit below code
+// 10000, six from it.
+TEST(ProtocolText, ACharacterTakesWhatItsCodedFormTakes)
 {
-    const QString zhe = QString::fromUtf8("Ж");
-    const QString smile = QString::fromUtf8("😀");  // a surrogate pair, six characters a unit coded
-    struct Case {
-        const char* name;
-        QString text;
-        qsizetype end;  // where what was typed or pasted ends
-        QString kept;
-        qsizetype endAfter;
-    };
-    const Case cases[] = {
-        {"the paste of the report's fault: 1732 coded", zhe.repeated(340) + smile + "tail", 346,
-         zhe.repeated(340) + smile + "tail", 346},
-        {"2047 exactly", zhe.repeated(407) + smile, 409, zhe.repeated(407) + smile, 409},
-        {"never inside a pair", zhe.repeated(408) + smile + "x", 411, zhe.repeated(408), 408},
-        {"a Latin paste: 409 letters", QString(500, QLatin1Char('a')), 500, QString(409, QLatin1Char('a')), 409},
-        {"pasted before a text that fits", smile.repeated(3) + QString(405, QLatin1Char('a')), 6,
-         smile + QString(405, QLatin1Char('a')), 2},
-        // A text after the cursor that does not fit by itself is cut at its end.
-        {"too long after the cursor", QString(500, QLatin1Char('a')), 0, QString(409, QLatin1Char('a')), 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        qsizetype end = c.end;
-        EXPECT_EQ(brindor::fitHeaderText(c.text, end), c.kept);
-        EXPECT_EQ(end, c.endAfter);
-        EXPECT_LE(brindor::StrToUTF16(c.kept).size(), brindor::kHeaderTextCoded);
+    const struct {
+        QString character;
+        size_t coded;
+    } cases[] = {{QStringLiteral("a"), 5}, {QString::fromUtf8("Ж"), 5}, {QString(QChar(9999)), 5},
+                 {QString(QChar(10000)), 6}, {QString::fromUtf8("😀"), 12}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(brindor::codedSize(c.character), c.coded) << c.character.toStdString();
+        EXPECT_EQ(brindor::codedSize(c.character), brindor::StrToUTF16(c.character).size());
     }
 }
 

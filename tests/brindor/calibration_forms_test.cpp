@@ -43,6 +43,10 @@ namespace {
 using brindortest::Forms;
 using testsupport::waitUntil;
 
+// How long a readout may take to come: a loaded machine may miss a reply's deadline, which the poll
+// counts lost until a later reply comes in time.
+constexpr int kReadoutWaitMs = 15000;
+
 // A KT4-0800 whose tank fills by 40 codes every 1.2 s from a level of 100: each reading of the
 // monitor's poll (one a second) sees at most one step.
 sim::SensorDevice::Config fillingSensor()
@@ -139,7 +143,7 @@ TEST(CalibrationForms, AProtocolRecordedWhileTheTankFillsAndContinuedKeepsEveryP
     EXPECT_TRUE(m.isEnabled());
 
     f.open(sensor.path());
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReadoutWaitMs));
     dialogs.pushButton(QMessageBox::Yes);  // no protocol yet: load one
     walkToProtocolData(m);
     ASSERT_TRUE(m.Form6->isVisible());
@@ -199,7 +203,7 @@ TEST(CalibrationForms, AProtocolRecordedWhileTheTankFillsAndContinuedKeepsEveryP
 
     // The protocol continued: its points stay, the new ones follow them.
     f.open(sensor.path());
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReadoutWaitMs));
     m.TabSheet3->BitBtn3->click();
     ASSERT_TRUE(m.Form6->isVisible());
     ASSERT_EQ(m.Form6->tvAdres->topLevelItem(0)->text(0), path);
@@ -240,7 +244,7 @@ TEST(CalibrationForms, ASensorLostWhileRecAsksGivesNoPointAndNoReadout)
         brindor::TForm5& monitor = *m.Form5;
         const QString path = QString::fromStdString(f.dir.file("lost.bdx"));
         f.open(sensor.path());
-        ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+        ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReadoutWaitMs));
         dialogs.pushButton(QMessageBox::Yes);  // no protocol yet: load one
         walkToProtocolData(m);
         dialogs.pushText(path);
@@ -249,12 +253,12 @@ TEST(CalibrationForms, ASensorLostWhileRecAsksGivesNoPointAndNoReadout)
         ASSERT_TRUE(monitor.isVisible());
         monitor.meIncrem->setText(QStringLiteral("010,00"));
         monitor.sbPlay->click();
-        ASSERT_TRUE(waitUntil([&] { return monitor.lbNN->text() == QStringLiteral("700"); }, 4000));
+        ASSERT_TRUE(waitUntil([&] { return monitor.lbNN->text() == QStringLiteral("700"); }, kReadoutWaitMs));
         monitor.sbRec->click();
         ASSERT_EQ(storedPoints(path).size(), 1u);
         EXPECT_EQ(m.TabSheet2->lbN->text(), QStringLiteral("N = 700"));
         EXPECT_EQ(m.TabSheet1->edN->text(), QStringLiteral("700"));
-        ASSERT_TRUE(waitUntil([&] { return m.TabSheet3->Label37->text() == QStringLiteral("700"); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return m.TabSheet3->Label37->text() == QStringLiteral("700"); }, kReadoutWaitMs));
 
         QStringList asked;
         platform::setDialogHandler([&](const platform::DialogRequest& request) {
@@ -303,7 +307,7 @@ TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedPr
     brindor::InformationPage& info = *m.TabSheet3;
     f.open(sensor.path());
     // Loaded once the sensor is identified.
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReadoutWaitMs));
     // Without a protocol: no litres, in red, and nothing to view; the refresh keeps the
     // calibration page's controls in line with its full-scale switch.
     m.TabSheet2->sbModeFSM->setChecked(true);

@@ -7,6 +7,12 @@ namespace platform {
 
 namespace {
 
+// How many units the character at `at` takes: two for a surrogate pair, else one.
+qsizetype unitsAt(const QString& text, qsizetype at)
+{
+    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
 // How many units the last character of the text takes.
 qsizetype lastCharacterUnits(const QString& text)
 {
@@ -40,11 +46,8 @@ QString TextBudget::fit(const QString& text, qsizetype& end) const
     }
     const auto spent = [this](const QString& part) {
         size_t total = 0;
-        for (qsizetype i = 0; i < part.size(); ++i) {
-            const qsizetype units = part[i].isHighSurrogate() && i + 1 < part.size() && part[i + 1].isLowSurrogate() ? 2 : 1;
-            total += cost_(QStringView(part).mid(i, units));
-            i += units - 1;
-        }
+        for (qsizetype i = 0; i < part.size(); i += unitsAt(part, i))
+            total += cost_(QStringView(part).mid(i, unitsAt(part, i)));
         return total;
     };
     size_t total = spent(head) + spent(tail);

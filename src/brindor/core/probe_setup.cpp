@@ -54,7 +54,7 @@ ControlStates ProbeSetup::manualControls(bool enabled, bool withBitBtn1)
 void ProbeSetup::writeVariant(int item, ZeroLeft left, const QString& reason)
 {
     const VariantWrite write {item, left, reason};
-    if (variantSent_)
+    if (variantAwaited())
         variantNext_ = write;
     else if (!sendVariant(write) && !reason.isEmpty())
         views_.link.showMessage(reason);  // nothing went out, so nothing changed
@@ -74,6 +74,12 @@ bool ProbeSetup::sendVariant(const VariantWrite& write)
         return false;
     variantSent_ = write;
     return true;
+}
+
+bool ProbeSetup::variantAwaited() const
+{
+    // Another awaited write may have taken the machine's wait over, and with it the variant's end.
+    return variantSent_ && machine_.awaiting(Comander.SET_SOND_LEN);
 }
 
 void ProbeSetup::writeVariantLater(ZeroLeft left)
@@ -101,7 +107,7 @@ void ProbeSetup::portClosed(bool variantLater)
     if (!variantLater)
         return;
     // A variant write still awaiting its answer tells, as its own end, what this one would have given back.
-    if (variantSent_) {
+    if (variantAwaited()) {
         if (variantSent_->left == ZeroLeft::Own)
             variantSent_->left = laterLeft_;
         return;
@@ -240,9 +246,8 @@ void ProbeSetup::pointBRead()
 
 void ProbeSetup::sendPointBOffset(uint8_t command, std::span<const uint8_t> data)
 {
-    // An estimate cancelled meanwhile writes the variant again of its own accord. The port closes
-    // under the estimate only with the program or a lost carrier; the estimate then runs to its end,
-    // whose variant write is told unanswered.
+    // An estimate cancelled meanwhile writes the variant again of its own accord; a closed port
+    // ends the estimate itself (portClosed).
     const auto missing = [this](AwaitEnd end) {
         if (end == AwaitEnd::Unanswered && machine_.TimerControlZond.enabled())
             endEstimate();

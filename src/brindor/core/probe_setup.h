@@ -95,6 +95,8 @@ private:
     void writeVariant(int item, ZeroLeft left, const QString& reason = {});
     // False when it did not go out.
     bool sendVariant(const VariantWrite& write);
+    // Whether variantSent_ still awaits its acknowledgement.
+    bool variantAwaited() const;
     void writeVariantLater(ZeroLeft left);
     QString variantUnconfirmed(int item, ZeroLeft left) const;
     QString variantWritten(int item, ZeroLeft left) const;

@@ -266,14 +266,13 @@ void RequestMachine::portClosed()
     TimerReadInclinometerData.stop();
     TimerSETCAPSET.stop();
     awaitedAckWait.stop();
-    const std::optional<AwaitedWrite> awaited = std::exchange(awaited_, std::nullopt);
     SensorAddress.reset();
     reads = {};
     general.forgetSensor();
     measurement.portClosed();
     // Nothing more can be written or acknowledged: the fitter learns what the sensor may hold.
     probe.portClosed(variantLater);
-    if (awaited && awaited->missing)
+    if (const std::optional<AwaitedWrite> awaited = std::exchange(awaited_, std::nullopt); awaited && awaited->missing)
         awaited->missing(AwaitEnd::PortClosed);
 }
 

@@ -137,6 +137,8 @@ public:
     // What an awaited write left without its acknowledgement does by default: the message, after
     // the search where the port is still open.
     void awaitedWriteUnanswered(const QString& unconfirmed, AwaitEnd end);
+    // Whether a write of this command still awaits its acknowledgement.
+    bool awaiting(uint8_t command) const { return awaited_ && awaited_->command == command; }
     // The poll stopped for a write, at this interval once it starts again.
     void stopPollFor(int intervalMs);
     // A write that cannot go (a value this sensor never sent, or out of range) or that the sensor

@@ -68,6 +68,24 @@ TEST(ProbeSetup, VariantWritesOfTheCalibrationPage)
     }
 }
 
+// A variant write whose wait another awaited write took over holds back no later variant write:
+// the variant chosen next goes out at once.
+TEST(ProbeSetup, AVariantWriteWhoseWaitWasTakenOverHoldsNothingBack)
+{
+    BareMachine b;
+    b.view.variant = 3;
+    b.machine.probe.BitBtn1Click();
+    ASSERT_TRUE(b.machine.awaiting(Comander.SET_SOND_LEN));
+    const uint8_t offset[] = {16};
+    ASSERT_TRUE(b.machine.sendAwaited(Comander.SET_CAPDAC_A, offset, QString()));
+    b.view.trace.clear();
+    b.view.variant = 4;
+    b.machine.probe.cbFleshSelect();
+    EXPECT_EQ(b.view.requestCodes(), std::vector<uint8_t> {Comander.SET_SOND_LEN});
+    EXPECT_EQ(b.view.lastDataOf(Comander.SET_SOND_LEN), std::vector<uint8_t> {3});
+    b.machine.portClosed();
+}
+
 TEST(ProbeSetup, LengthEstimateEndsInTheVariantItPointsTo)
 {
     brindor::LanguageIndex = 0;

@@ -4,6 +4,7 @@
 #include "sim/sensor_device.h"
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/devices/core/km_table.h"
+#include "tests/quarvel/record/recording_main_view.h"
 #include "tests/quarvel/record/simulated_session.h"
 
 #include <chrono>
@@ -63,8 +64,9 @@ int main()
         session.link.DeleyTimeMs = 500;
         session.preset([&table](auto& s) { s.hubData = table; });
         SilentPage page;
+        testsupport::RecordingMainView view;
         const auto start = Clock::now();
-        loaded = quarvel::loadSensorTable(session, page) && session.record->RowCount == 120 && loaded;
+        loaded = quarvel::loadSensorTable(session, view, page) && session.record->RowCount == 120 && loaded;
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
     std::printf("KM table page entry, 120 points, 16 chunks and 120 temperature reads at %u baud%s:\n", kBaud,

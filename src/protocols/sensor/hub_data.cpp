@@ -34,9 +34,9 @@ void HubDataV2::seal()
     put16(2, static_cast<uint16_t>(-wordSum(bytes, kSize / 2)));
 }
 
-bool HubDataV2::isValid() const
+bool HubDataV2::checksOut() const
 {
-    return (Version() >> 8) == 2 && lengthCoversPoints() && wordSum(bytes, Length() / 2) == 0;
+    return (Version() >> 8) == 2 && Length() <= kSize && wordSum(bytes, Length() / 2) == 0;
 }
 
 }  // namespace sensor

@@ -43,9 +43,11 @@ public:
     // Length covers the header and PointCount points and stays within the 512 bytes; a table
     // shorter than that (an empty one of Length 0 among them) holds nothing to decode.
     bool lengthCoversPoints() const { return kHeaderSize + kPointSize * PointCount() <= Length() && Length() <= kSize; }
-    // Major version 2, a length that covers the points, and the 16-bit sum of the first Length/2
-    // words is 0.
-    bool isValid() const;
+    // What a reader of the table accepts: major version 2, a length within the 512 bytes, and the
+    // 16-bit sum of the first Length/2 words 0.
+    bool checksOut() const;
+    // A table that checks out and whose length covers its points.
+    bool isValid() const { return checksOut() && lengthCoversPoints(); }
 
     const uint8_t* chunk(size_t index) const { return bytes.data() + kChunkSize * index; }
     uint8_t* chunk(size_t index) { return bytes.data() + kChunkSize * index; }

@@ -75,7 +75,7 @@ void KmWindow::enterWithSensorTable()
     if (frame_.row().guided)
         saveScaleStretchState();
     showTablePage();
-    loadSensorTable(frame_.host(), *tank_);
+    loadSensorTable(frame_.host(), frame_.host().view(), *tank_);
     host_.showKmPanel(false);
 }
 

@@ -44,4 +44,7 @@ extern const BuiltinCaption kHeldReferenceBlock;
 // The main window's label of the capacitance code field.
 extern const BuiltinCaption kCodeCLabel;
 
+// The KM sensor's tank table read whole but failing its check: no point of it is offered.
+extern const BuiltinCaption kSensorTableDamaged;
+
 }  // namespace quarvel::lang

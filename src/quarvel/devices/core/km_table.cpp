@@ -126,15 +126,20 @@ uint16_t capacitanceOfLevel(uint16_t levelCode, int dataClass)
     return static_cast<uint16_t>(std::min(std::trunc(levelCode * factor), kFullFraction));
 }
 
-bool loadSensorTable(SensorSession& session, CalibrationView& page)
+bool loadSensorTable(SensorSession& session, MainView& view, CalibrationView& page)
 {
     THandlerCommand1& link = session.handlerCommand1();
     sensor::HubDataV2& table = session.hubData();
     const DeviceState& state = session.state();
     table = {};
     link.ReadTarTabl(table);
+    // Zeros are what a read that got no reply leaves; anything else must check out before a
+    // point of it is taken for the sensor's.
+    const bool read = std::any_of(table.bytes.begin(), table.bytes.end(), [](uint8_t b) { return b != 0; });
+    if (read && !table.checksOut())
+        view.showMessageText(localText(lang::kSensorTableDamaged));
     const float volume = table.TankVolume();
-    const bool loads = table.PointCount() > 0 && volume > 0 && std::isfinite(volume);
+    const bool loads = table.checksOut() && table.PointCount() > 0 && volume > 0 && std::isfinite(volume);
     if (loads) {
         CalibrationProtocol& record = session.Protocol();
         record.clear();

@@ -46,11 +46,12 @@ int kmDataClass(const DeviceState& state);
 uint16_t capacitanceOfLevel(uint16_t levelCode, int dataClass);
 
 // Entering the page with the sensor's table: HUB_DATA read from the sensor (zeros when a chunk got
-// no reply); when it holds points and a tank volume above 0, the record is replaced by them (at most
+// no reply); a table read that does not check out is told as damaged and loads nothing. When it
+// holds points and a tank volume above 0, the record is replaced by them (at most
 // 120, each with the sensor's temperature now), drawn into the page with the step and the expected
 // volume, and marked unfinished (no autosave). The chart range follows the sensor's DataClass.
 // True when points were loaded.
-bool loadSensorTable(SensorSession& session, CalibrationView& page);
+bool loadSensorTable(SensorSession& session, MainView& view, CalibrationView& page);
 
 // Draws the record's points into the page from scratch (the stretched table while the sensor
 // stretches its scale): step, expected volume, the litres axis (at least 100) and the chart range

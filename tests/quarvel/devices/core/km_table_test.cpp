@@ -2,6 +2,7 @@
 
 #include "src/protocols/sensor/command_family.h"
 #include "src/quarvel/lang/caption_table.h"
+#include "src/quarvel/lang/caption_texts.h"
 #include "src/quarvel/record/protocol_file.h"
 #include "tests/quarvel/record/protocol_fixture.h"
 #include "tests/quarvel/record/recording_calibration_view.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -96,7 +98,7 @@ TEST_F(KmTableTest, TheSensorsTableBecomesThePointsAndIsBuiltBackTheSame)
 {
     sensorTable(table(150.0f, {{100, 0}, {200, 32767}, {300, 65535}}));
     session.takeRequestCodes();
-    ASSERT_TRUE(loadSensorTable(session, page));
+    ASSERT_TRUE(loadSensorTable(session, view, page));
     EXPECT_EQ(session.requestsOf(sensor::GET_HUB_DATA).size(), 16u);
     EXPECT_EQ(session.requestsOf(sensor::DATA_READ).size(), 3u) << "one temperature per point";
     EXPECT_EQ(recordPoints(), (Points {{100, 0.0f}, {200, 74.998856f}, {300, 150.0f}}));
@@ -149,33 +151,62 @@ TEST_F(KmTableTest, LoadedCodesFollowTheDataClassAndTheTableHoldsAt120Points)
         many.emplace_back(i, static_cast<uint16_t>(i * 500));
     sensor::HubDataV2 t = table(1000.0f, many);
     t.setPointCount(130);
+    t.seal();
     sensorTable(t);
-    ASSERT_TRUE(loadSensorTable(session, page));
+    ASSERT_TRUE(loadSensorTable(session, view, page));
     EXPECT_EQ(session.record->RowCount, 120);
     EXPECT_EQ(session.record->NormalTable[119].CapacitanceCode, 7615) << "119 x 65535/1024";
     EXPECT_EQ(page.chartRange, 0);
     EXPECT_EQ(page.drinkFuelLitres, 7) << "7.6 litres apart, + 0.2";
 }
 
-TEST_F(KmTableTest, ATableThatCannotBeReadOrHoldsNothingLeavesTheRecord)
+// A write cut after its first chunk leaves the new header over the old points: a table whose word
+// sum is not 0, which is told as damaged, and none of whose rows is taken.
+sensor::HubDataV2 newHeaderOverOldPoints()
+{
+    sensor::HubDataV2 t = table(150.0f, {{100, 0}, {200, 32767}, {300, 65535}});
+    const sensor::HubDataV2 written = table(500.0f, {{10, 0}, {20, 1000}, {30, 2000}, {40, 65535}});
+    std::copy_n(written.chunk(0), sensor::HubDataV2::kChunkSize, t.chunk(0));
+    return t;
+}
+
+TEST_F(KmTableTest, ATableThatCannotBeReadHoldsNothingOrIsDamagedLeavesTheRecord)
 {
     const auto held = fixture::threePoints();
-    for (int which = 0; which < 3; ++which) {
-        SCOPED_TRACE(which);
+    struct Case {
+        const char* what;
+        sensor::HubDataV2 sensor;
+        bool silent;   // the first chunk goes unanswered
+        bool damaged;  // told as damaged
+    };
+    sensor::HubDataV2 foreignVersion = table(150.0f, {{100, 0}});
+    foreignVersion.bytes[5] = 3;
+    foreignVersion.bytes[2] = static_cast<uint8_t>(foreignVersion.bytes[2] - 1);  // the sum still 0
+    const Case cases[] = {
+        {"unanswered", table(150.0f, {{100, 0}}), true, false},
+        {"no volume", table(0.0f, {{100, 0}}), false, false},
+        {"no points", table(150.0f, {}), false, false},
+        {"a new header over the old points", newHeaderOverOldPoints(), false, true},
+        {"version 3", foreignVersion, false, true},
+        {"zeros", sensor::HubDataV2 {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         *session.record = *held;
         page = testsupport::RecordingCalibrationView(CalibrationView::Family::KM);
-        if (which == 0) {
-            sensorTable(table(150.0f, {{100, 0}}));
+        view.clear();
+        sensorTable(c.sensor);
+        if (c.silent)
             session.fault(sim::FaultKind::Silence, sensor::GET_HUB_DATA, 1, 0);  // the first chunk
-        } else {
-            sensorTable(which == 1 ? table(0.0f, {{100, 0}}) : table(150.0f, {}));
-        }
-        EXPECT_FALSE(loadSensorTable(session, page));
+        EXPECT_FALSE(loadSensorTable(session, view, page));
         EXPECT_EQ(session.record->encode(), held->encode());
         EXPECT_EQ(page.points.size(), 1u) << "the page keeps what it showed";
         EXPECT_EQ(page.chartRange, 3) << "the chart range is set all the same";
+        EXPECT_EQ(view.messages(), c.damaged ? QStringList {localText(lang::kSensorTableDamaged)} : QStringList {});
+        if (!c.silent) {
+            EXPECT_EQ(session.hubData().bytes, c.sensor.bytes) << "read whole";
+        }
     }
-    EXPECT_EQ(session.hubData().Length(), 512) << "an empty table read whole";
 }
 
 TEST_F(KmTableTest, TheEndRefusesTablesTheSensorCannotHoldAndTouchesNothing)

@@ -194,13 +194,15 @@ void TForm1::BtnLQ20_v100_HubTareTableClick()
     {
         // The table stays the tank page's also when the line drops and the pages are made anew
         // while the editor is open.
+        const lqtool::TarePoints before = commands_.tarePoints();
         lqtool::Unit_Tare::TForm_Tare1 editor({commands_.tarePoints(), [this](int code) { post(code); },
                                                lqtool::CmdCodePollTareEditor, lqtool::CmdCodePollTankPage,
                                                EditLQ20_v100_HubTableLen, EditLQ20_v100_HubVolume,
                                                lngPath().toStdString()},
                                               this);
         Form_Tare1 = &editor;
-        editor.exec();
+        if (editor.exec() == QDialog::Accepted && commands_.tarePoints() != before)
+            commands_.tableEdited();
         Form_Tare1 = nullptr;
     }
     SaveWorkSheet();

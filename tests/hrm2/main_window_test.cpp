@@ -270,7 +270,7 @@ TEST(Hrm2MainWindow, APointTheVolumeKeepsAsTheTablesEndIsNotWritten)
     EXPECT_EQ(w.edit_dev_vol[0]->text(), "150000.0");
     expectHubWriteRefused(bench, lqtool::FormatText(w.session().texts().msg_liters_stored_as_zero,
                                                     {std::string("1.0"), std::string("150000.0"),
-                                                     std::string("2.3"), '\n', 0, 1}));
+                                                     std::string("1.2"), '\n', 0, 1}));
 }
 
 // A hub, or a hub file, that holds code 0 and 0 l before other points of a slot: the slot's count

@@ -76,6 +76,42 @@ struct DeviceBench {
         whenModal<TForm_Tare1>(std::move(steps));
         f().BtnLQ20_v100_HubTareTable->click();
     }
+    // The table of a 150,000 l tank whose first point has code 0 and these litres, imported in the
+    // editor and put on the page with OK, the volume filled in; "ООО Ромашка"'s protocol is loaded
+    // for it and returned.
+    std::string importLargeTank(const std::string& firstLitres)
+    {
+        const std::string protocol = form.dir.file("truck.bd2");
+        testsupport::writeFile(protocol, "[WorkSheet]\nCompany=ООО Ромашка\n");
+        const std::string book =
+            writeTareWorkbook(form.dir.file("large.xlsx"), {{firstLitres, "0"}, {"50000", "1000"}, {"150000", "2000"}});
+        editTable(protocol, [&](TForm_Tare1& e) {
+            form.dialogs.pushText(QString::fromStdString(book));
+            e.gb_table->imp->click();
+            form.dialogs.pushButton(QMessageBox::Yes);  // the volume
+            form.dialogs.pushButton(QMessageBox::No);   // the export
+            e.btn_OK->click();
+        });
+        return protocol;
+    }
+    // Opens the table, notes its rows ("litres/code") and replaces its first point by one of code 0
+    // and these litres; OK keeps the volume.
+    std::vector<std::string> replaceFirstPoint(const std::string& protocol, float litres)
+    {
+        std::vector<std::string> rows;
+        editTable(protocol, [&](TForm_Tare1& e) {
+            const lqtool::TareGrid& grid = e.grid();
+            for (int row = 1; row <= grid.LastRow(); ++row)
+                rows.push_back(grid.Litres(row) + "/" + grid.Code(row));
+            e.gb_table->view->SelectRow(1);
+            e.gb_table->menuRem->trigger();
+            e.AddPoint(litres, 0);
+            form.dialogs.pushButton(QMessageBox::No);  // the volume
+            form.dialogs.pushButton(QMessageBox::No);  // the export
+            e.btn_OK->click();
+        });
+        return rows;
+    }
     // "Установить" refused: only the page's poll went out, and the device's table is as it was.
     void expectWriteRefused(const std::string& message)
     {
@@ -194,34 +230,17 @@ TEST(ProtocolPage, APointTheVolumeKeepsAsTheTablesEndIsNotWritten)
         SCOPED_TRACE(program.name);
         DeviceBench bench(program);
         TForm1& f = bench.f();
-        const std::string protocol = bench.form.dir.file("truck.bd2");
-        testsupport::writeFile(protocol, "[WorkSheet]\nCompany=ООО Ромашка\n");
-        const std::string book = writeTareWorkbook(bench.form.dir.file("large.xlsx"),
-                                                   {{"1", "0"}, {"50000", "1000"}, {"150000", "2000"}});
-        bench.editTable(protocol, [&](TForm_Tare1& e) {
-            bench.form.dialogs.pushText(QString::fromStdString(book));
-            e.gb_table->imp->click();
-            bench.form.dialogs.pushButton(QMessageBox::Yes);  // the volume
-            bench.form.dialogs.pushButton(QMessageBox::No);   // the export
-            e.btn_OK->click();
-        });
+        const std::string protocol = bench.importLargeTank("1");
         EXPECT_EQ(bench.form.dialogs.messages(),
                   (QStringList {"Заполнить объем бака автоматически?", "Экспортировать протокол в Excel?"}));
         EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "3");
         EXPECT_EQ(f.EditLQ20_v100_HubVolume->text(), "150000.0");
 
         bench.expectWriteRefused(lqtool::FormatText(f.texts().msg_tank_table_liters_stored_as_zero,
-                                                    {1, std::string("1.0"), std::string("150000.0"), std::string("2.3")}));
+                                                    {1, std::string("1.0"), std::string("150000.0"), std::string("1.2")}));
 
         // The litres the message names are enough.
-        bench.editTable(protocol, [&](TForm_Tare1& e) {
-            e.gb_table->view->SelectRow(1);
-            e.gb_table->menuRem->trigger();
-            e.AddPoint(2.3f, 0);
-            bench.form.dialogs.pushButton(QMessageBox::No);  // the volume
-            bench.form.dialogs.pushButton(QMessageBox::No);  // the export
-            e.btn_OK->click();
-        });
+        bench.replaceFirstPoint(protocol, 1.2f);
         bench.form.dialogs.clear();
         f.BtnLQ20_v100_HubTareSet->click();
         ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
@@ -230,6 +249,85 @@ TEST(ProtocolPage, APointTheVolumeKeepsAsTheTablesEndIsNotWritten)
         ASSERT_EQ(table.PointCount(), 3);
         EXPECT_EQ(table.LevelCode(0), 0);
         EXPECT_EQ(table.VolumeFraction(0), 1);
+    }
+}
+
+// A table the editor's OK put on the page is the fitter's until it is written: a refused write, or
+// none, and a read of the device on the way back to the page (from "Данные протокола", where the
+// protocol the table button needs is loaded, or from "Информация") asks before the device's table
+// replaces it, and "Нет" keeps it for the editor and the write.
+TEST(ProtocolPage, ATableTheEditorPutOnThePageIsReplacedOnlyOnTheFittersWord)
+{
+    struct Case {
+        const char* what;
+        float litres;  // of the first point, code 0, in a tank of 150,000 l
+        TForm1::Page via;
+        bool replace;
+    };
+    const Case cases[] = {
+        {"refused, back from the protocol page", 1.0f, TForm1::PageProtocol, false},
+        {"never written, back from the information page", 2.0f, TForm1::PageInfo, false},
+        {"refused, the fitter takes the device's table", 1.0f, TForm1::PageInfo, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceBench bench;
+        TForm1& f = bench.f();
+        const std::string protocol = bench.importLargeTank(lqtool::FormatFloat("%.1f", c.litres));
+        EXPECT_TRUE(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f));
+        const lqtool::TarePoints fitters = f.commands().tarePoints();
+        if (c.litres < 1.2f) {
+            bench.expectWriteRefused(lqtool::FormatText(
+                f.texts().msg_tank_table_liters_stored_as_zero,
+                {1, std::string("1.0"), std::string("150000.0"), std::string("1.2")}));
+        }
+
+        bench.form.dialogs.clear();
+        if (c.via == TForm1::PageProtocol) {
+            f.BtnLQ20_v100_HubTareTable->click();  // the editor's protocol was cleared as it closed
+            EXPECT_EQ(bench.form.dialogs.messages(), QStringList {"Данные протокола не загружены"});
+            bench.form.dialogs.clear();
+        }
+        f.PageControl1->setCurrentIndex(c.via);
+        if (c.via == TForm1::PageProtocol) {
+            bench.form.dialogs.pushText(QString::fromStdString(protocol));
+            f.BtnLQ20_v100_LoadProt->click();
+        }
+        bench.form.dialogs.pushButton(c.replace ? QMessageBox::Yes : QMessageBox::No);
+        f.PageControl1->setCurrentIndex(TForm1::PageTare);
+        ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+        EXPECT_EQ(bench.form.dialogs.messages(),
+                  QStringList {QString::fromStdString(f.texts().msg_tank_table_unwritten_replace)});
+        if (c.replace) {
+            EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "0");
+            EXPECT_FALSE(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f));
+            EXPECT_TRUE(f.commands().tarePoints() == lqtool::TarePoints {});
+            continue;
+        }
+        EXPECT_EQ(f.EditLQ20_v100_HubTableLen->text(), "3");
+        EXPECT_EQ(f.EditLQ20_v100_HubVolume->text(), "150000.0");
+        EXPECT_TRUE(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f));
+        EXPECT_TRUE(f.commands().tarePoints() == fitters);
+
+        // The editor opens on the fitter's rows; the least litres named are enough.
+        EXPECT_EQ(bench.replaceFirstPoint(protocol, 1.2f), (std::vector<std::string> {lqtool::FormatFloat("%.1f", c.litres) + "/0", "50000.0/1000",
+                                                   "150000.0/2000"}));
+        bench.form.dialogs.clear();
+        f.BtnLQ20_v100_HubTareSet->click();
+        ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+        EXPECT_TRUE(bench.form.dialogs.messages().isEmpty());
+        EXPECT_FALSE(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f));
+        const sensor::HubDataV2 table = bench.deviceTable();
+        ASSERT_EQ(table.PointCount(), 3);
+        EXPECT_EQ(table.VolumeFraction(0), 1);
+
+        // Written, the page's table is the device's: a read asks nothing.
+        bench.form.dialogs.clear();
+        f.PageControl1->setCurrentIndex(TForm1::PageInfo);
+        f.PageControl1->setCurrentIndex(TForm1::PageTare);
+        ASSERT_TRUE(waitUntil([&] { return !f.pageLocked(); }));
+        EXPECT_TRUE(bench.form.dialogs.messages().isEmpty());
+        EXPECT_FALSE(f.LblLQ20_v100_HubUnwritten->isVisibleTo(&f));
     }
 }
 

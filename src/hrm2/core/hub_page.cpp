@@ -49,11 +49,17 @@ bool entriesFit(const HubBlocks& b)
     return true;
 }
 
+// The fraction of the volume the hub keeps a point's litres as: rounded half up, in floats.
+uint16_t entryFraction(float litres, float volume)
+{
+    return static_cast<uint16_t>(std::min(RoundHalfUp(litres * 65535.0f / volume), 65535.0f));
+}
+
 std::string litresKeptAsZero(const Hrm2Texts& texts, float litres, float volume, int slot, int row)
 {
     return FormatText(texts.msg_liters_stored_as_zero,
                       {lqtool::FormatFloat("%.1f", litres), lqtool::FormatFloat("%.1f", volume),
-                       lqtool::FormatFloat("%.1f", lqtool::leastLitresAtCodeZero(volume)), kLineBreak, slot, row});
+                       lqtool::FormatFloat("%.1f", lqtool::leastLitresAtCodeZero(volume, entryFraction)), kLineBreak, slot, row});
 }
 
 }  // namespace
@@ -163,7 +169,7 @@ std::optional<std::string> EncodeHubData(const HubPage& page, const HubTables& t
                     return FormatText(texts.msg_liters_negative, {kLineBreak, slot, row});
                 if (!(p.litres <= volume))
                     return FormatText(texts.msg_liters_bigger_than_tank, {kLineBreak, slot, row});
-                fraction = static_cast<uint16_t>(std::min(RoundHalfUp(p.litres * 65535.0f / volume), 65535.0f));
+                fraction = entryFraction(p.litres, volume);
             }
             if (lqtool::endsTable(p.code, fraction)) {
                 // The hub would keep fewer points than the page shows.

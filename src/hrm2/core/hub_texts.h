@@ -37,8 +37,8 @@ struct Hrm2Texts {
     // The point's litres, the tank volume, the fewest litres a point of code 0 needs there; the slot, the row.
     std::string msg_liters_stored_as_zero =
         "Точка с кодом 0 и %s л в баке объёмом %s л хранится в концентраторе с литрами 0 и заканчивает таблицу. "
-        "Запись не выполнена. Точке с кодом 0 нужно не меньше %s л (1/65535 объёма бака): откройте таблицу и "
-        "исправьте или удалите эту строку.%cУстройство %d, строка %d";
+        "Запись не выполнена. Точке с кодом 0 в таком баке нужно не меньше %s л: откройте таблицу и исправьте или "
+        "удалите эту строку.%cУстройство %d, строка %d";
     std::string msg_file_open_error = "Ошибка открытия файла";
     std::string msg_file_write_error = "Ошибка записи в файл";
     std::string msg_file_read_error = "Ошибка чтения файла";

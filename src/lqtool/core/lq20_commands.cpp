@@ -487,7 +487,7 @@ bool Lq20Commands::BuildHubData(DeviceRecord& r)
         links_.view.ShowErrorBox(FormatText(
             links_.texts.msg_tank_table_liters_stored_as_zero,
             {result.row, FormatFloat("%.1f", tarePoints_.at(static_cast<size_t>(result.row - 1)).litres),
-             FormatFloat("%.1f", result.volume), FormatFloat("%.1f", leastLitresAtCodeZero(result.volume))}));
+             FormatFloat("%.1f", result.volume), FormatFloat("%.1f", leastLitresAtCodeZero(result.volume, HubVolumeFraction))}));
         break;
     }
     return false;

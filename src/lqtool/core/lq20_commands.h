@@ -40,9 +40,12 @@ public:
     // record made anew when the line comes back, and a read that fails its checks, leave the
     // fitter's table behind what the page shows. Used on the user-interface thread only.
     TarePoints& tarePoints() { return tarePoints_; }
-    // The page holds a table (with its volume and output switches) that a write did not complete:
-    // the device may hold another one. A read replaces it only on the fitter's word.
+    // The page holds a table (with its volume and output switches) that the editor put there or a
+    // write did not complete: the device may hold another one. A read replaces it only on the
+    // fitter's word, unless the device holds just what the page would write.
     bool tableUnwritten() const { return unwritten_; }
+    // The editor's OK changed the page's table.
+    void tableEdited() { markUnwritten(true); }
 
     // The tank page's steps, run on the user-interface thread: shows the read structure and
     // decodes its points (error boxes for a structure that fails its checks), and builds the

@@ -44,8 +44,8 @@ struct Lq20Texts {
     // The row, the point's litres, the tank volume, the fewest litres a point of code 0 needs there.
     std::string msg_tank_table_liters_stored_as_zero =
         "Точка %d таблицы тарировки имеет код 0 и %s л, но в баке объёмом %s л устройство хранит её литры как 0, "
-        "и на ней таблица устройства заканчивается. Запись не выполнена. Точке с кодом 0 нужно не меньше %s л "
-        "(1/65535 объёма бака): откройте таблицу и исправьте или удалите эту строку.";
+        "и на ней таблица устройства заканчивается. Запись не выполнена. Точке с кодом 0 в таком баке нужно не меньше "
+        "%s л: откройте таблицу и исправьте или удалите эту строку.";
     std::string msg_scale_less_than_offset = "Начало шкалы не может быть больше конца шкалы";
     std::string msg_export_excel_proposition = "Экспортировать протокол в Excel?";
     std::string msg_file_saved_not_opened =

@@ -41,6 +41,11 @@ void DecodeTarePoints(const sensor::HubDataV2& hub, TarePoints& points)
         points[i] = {hub.LevelCode(i), static_cast<float>(hub.VolumeFraction(i) * volume / 65535.0)};
 }
 
+uint16_t HubVolumeFraction(float litres, float volume)
+{
+    return static_cast<uint16_t>(static_cast<double>(litres) * 65535.0 / volume + 0.5);
+}
+
 TankBuildResult BuildHubData(const TankPageInput& page, const TarePoints& points, DeviceRecord& record)
 {
     record.hubDataValid = 0;
@@ -70,7 +75,7 @@ TankBuildResult BuildHubData(const TankPageInput& page, const TarePoints& points
                 return {TankBuildResult::LitresNegative, row};
             if (!std::isfinite(p.litres) || p.litres > *volume)
                 return {TankBuildResult::LitresWrong, row};
-            fraction = static_cast<uint16_t>(static_cast<double>(p.litres) * 65535.0 / *volume + 0.5);
+            fraction = HubVolumeFraction(p.litres, *volume);
         }
         if (endsTable(p.code, fraction)) {
             // The device would hold fewer points than the page shows.

@@ -51,6 +51,9 @@ struct TankBuildResult {
     float volume = 0;  // the tank volume read, which LitresKeptAsZero depends on
 };
 
+// The fraction of the volume the builder below keeps a point's litres as: rounded to the nearest.
+uint16_t HubVolumeFraction(float litres, float volume);
+
 // Builds the record's HUB_DATA from the page and its points: length 512, version 0x0200, sealed.
 // The points end at the first that is kept as the table's end; one the page still shows (an empty
 // point with points after it, or any point of some litres) is refused, since the device would hold

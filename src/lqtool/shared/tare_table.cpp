@@ -14,7 +14,22 @@ size_t shownPoints(std::span<const TarePoint> table)
     return static_cast<size_t>(table.rend() - last);
 }
 
-double leastLitresAtCodeZero(float volume) { return std::ceil(static_cast<double>(volume) / 65535.0 * 10.0) / 10.0; }
+double leastLitresAtCodeZero(float volume, VolumeFractionOf fraction)
+{
+    // In tenths: none is kept as more than 0, and one 65535th of the volume always is, since the
+    // builders round to the nearest. Between them the least kept is found on the builder's own
+    // arithmetic, as the typed litres reach it.
+    const auto kept = [&](double tenths) { return fraction(static_cast<float>(tenths / 10.0), volume) != 0; };
+    double refused = 0;
+    double accepted = std::ceil(static_cast<double>(volume) / 65535.0 * 10.0);
+    while (accepted - refused > 1) {
+        const double middle = std::floor((refused + accepted) / 2);
+        if (middle <= refused || middle >= accepted)
+            break;  // tenths past a double's whole numbers: the bound found so far
+        (kept(middle) ? accepted : refused) = middle;
+    }
+    return accepted / 10.0;
+}
 
 uint16_t WordSum(std::span<const uint8_t> bytes, size_t words)
 {

@@ -29,9 +29,13 @@ struct TarePoint {
 // last that is not empty, empty ones between them included.
 size_t shownPoints(std::span<const TarePoint> table);
 
+// The fraction of the tank volume (of 65535) a tool's table builder keeps a point's litres as.
+using VolumeFractionOf = uint16_t (*)(float litres, float volume);
+
 // The fewest litres, as the tables show them (to a tenth), that a point of code 0 needs in a tank
-// of this volume so as not to be kept as the table's end: one 65535th of the volume, rounded up.
-double leastLitresAtCodeZero(float volume);
+// of this volume so as not to be kept as the table's end, by the builder's own rounding: about half
+// of one 65535th of the volume.
+double leastLitresAtCodeZero(float volume, VolumeFractionOf fraction);
 
 // The 16-bit sum of the first `words` little-endian words of the bytes, never reaching past them.
 // A structure is whole when the sum over its length (check word included) is 0.

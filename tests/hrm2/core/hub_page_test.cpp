@@ -77,7 +77,7 @@ TEST(EncodeHubData, EdgeCases)
              (*h.tables)[3][2] = {2000, 150000.0f};
          },
          lqtool::FormatText(Hrm2Texts {}.msg_liters_stored_as_zero,
-                            {std::string("1.0"), std::string("150000.0"), std::string("2.3"), '\n', 3, 1})},
+                            {std::string("1.0"), std::string("150000.0"), std::string("1.2"), '\n', 3, 1})},
         {"a point with code 0 and litres 0 ends its table; code 0 with 5 litres is a point",
          [](Hub& h) {
              h.fuelSensor(0, 2, Bits12);
@@ -214,7 +214,7 @@ TEST(EncodeHubData, EdgeCases)
 }
 
 // As the LQ tool's builder, with the hub's rounding: a point of code 0 is kept once its litres
-// round to a fraction of 1, and the litres a refusal names as enough are kept in any tank.
+// round to a fraction of 1, and a refusal names the least litres kept.
 TEST(EncodeHubData, ACodeZeroPointEndsTheTableByTheFractionItIsKeptAs)
 {
     const struct {
@@ -226,9 +226,9 @@ TEST(EncodeHubData, ACodeZeroPointEndsTheTableByTheFractionItIsKeptAs)
         {131071.0f, 1.0f, std::nullopt},
         {150000.0f, 1.2f, 1},
         {150000.0f, 1.1f, std::nullopt},
-        {131071.0f, static_cast<float>(lqtool::leastLitresAtCodeZero(131071.0f)), 1},
-        {150000.0f, static_cast<float>(lqtool::leastLitresAtCodeZero(150000.0f)), 1},
-        {1.0e6f, static_cast<float>(lqtool::leastLitresAtCodeZero(1.0e6f)), 1},
+        {131071.0f, 1.1f, 1},
+        {1.0e6f, 7.6f, std::nullopt},
+        {1.0e6f, 7.7f, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.volume) + " l, " + std::to_string(c.litres));

@@ -455,7 +455,7 @@ TEST(Lq20Commands, ATableThePageCannotBuildSendsNothing)
         {"150000",
          {{0, 1.0f}, {1000, 50000.0f}, {2000, 150000.0f}},
          FormatText(Lq20Texts {}.msg_tank_table_liters_stored_as_zero,
-                    {1, std::string("1.0"), std::string("150000.0"), std::string("2.3")})},
+                    {1, std::string("1.0"), std::string("150000.0"), std::string("1.2")})},
     };
     CommandsBench bench;
     for (const Case& c : cases) {

@@ -163,13 +163,27 @@ TEST(BuildHubData, ACodeZeroPointEndsTheTableByTheFractionItIsKeptAs)
         EXPECT_EQ(r.hubData.PointCount(), 2);
         EXPECT_EQ(r.hubData.VolumeFraction(0), *c.fraction);
     }
-    for (const float volume : {131071.0f, 150000.0f, 1.0e6f, 3.0e38f}) {
-        SCOPED_TRACE(volume);
-        const auto least = static_cast<float>(leastLitresAtCodeZero(volume));
-        DeviceRecord r;
-        ASSERT_EQ(BuildHubData({false, std::to_string(volume), false, 0}, tableOf({{0, least}, {10, volume}}), r).error,
-                  TankBuildResult::None);
-        EXPECT_GE(r.hubData.VolumeFraction(0), 1);
+    // The least litres named are the least tenth kept: a tenth less is refused.
+    const struct {
+        float volume;
+        double least;
+    } leasts[] = {{131071.0f, 1.1}, {150000.0f, 1.2}, {1.0e6f, 7.7}, {3.0e38f, 0}};
+    for (const auto& c : leasts) {
+        SCOPED_TRACE(c.volume);
+        const double least = leastLitresAtCodeZero(c.volume, HubVolumeFraction);
+        if (c.least > 0) {
+            EXPECT_DOUBLE_EQ(least, c.least);
+        }
+        const auto build = [&](double litres) {
+            DeviceRecord r;
+            const TankBuildResult result = BuildHubData({false, std::to_string(c.volume), false, 0},
+                                                        tableOf({{0, static_cast<float>(litres)}, {10, c.volume}}), r);
+            return std::pair(result.error, r.hubData.VolumeFraction(0));
+        };
+        EXPECT_EQ(build(least), std::pair(TankBuildResult::None, uint16_t {1}));
+        if (c.least > 0) {
+            EXPECT_EQ(build(least - 0.1).first, TankBuildResult::LitresKeptAsZero);
+        }
     }
 }
 

@@ -24,6 +24,8 @@ public:
     int readInteger(const std::string& section, const std::string& key, int def) const;
     bool readBool(const std::string& section, const std::string& key, bool def) const;
     bool valueExists(const std::string& section, const std::string& key) const;
+    // The file holds more of the value than readString gives back (it was cut at the read limit).
+    bool valueCut(const std::string& section, const std::string& key) const;
     TextEncoding encoding() const;
     // The section's entries in the file's order, each value as readString gives it (a key written
     // twice comes twice); the views are the snapshot's and live as long as it does.

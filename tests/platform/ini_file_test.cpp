@@ -83,6 +83,18 @@ TEST(IniFile, ReadBackIsLimitedTo2047Characters)
     EXPECT_EQ(ini.readString("S", "long", "").size(), IniFile::kMaxValueChars);
     // The file holds no more than reading returns.
     EXPECT_EQ(readFile(dir.file("c.ini")), "[S]\nlong=" + std::string(IniFile::kMaxValueChars, 'A') + "\n");
+    EXPECT_FALSE(ini.snapshot().valueCut("S", "long"));
+
+    // A longer value another hand wrote reads cut, and says so; quotes and blanks are not counted.
+    const std::string longest(IniFile::kMaxValueChars, 'A');
+    writeFile(dir.file("c.ini"), "[S]\nlonger=" + longest + "B\nquoted=\"" + longest + "\"\nblanks=" + longest +
+                                     "  \n");
+    const platform::IniSnapshot file = ini.snapshot();
+    EXPECT_EQ(file.readString("S", "longer", ""), longest);
+    EXPECT_TRUE(file.valueCut("S", "longer"));
+    EXPECT_FALSE(file.valueCut("S", "quoted"));
+    EXPECT_FALSE(file.valueCut("S", "blanks"));
+    EXPECT_FALSE(file.valueCut("S", "missing"));
 }
 
 // Whatever a field held reads back as it was, and never becomes another line, section or key of

@@ -123,7 +123,8 @@ ProtocolHeader ProtocolFile::header() const
     const bool decoded = file.encoding() != platform::TextEncoding::Utf8;
     const auto text = [&](const char* key) {
         const std::string value = file.readString(kUserOption, key, {});
-        return headerText(h.version < kCodedVersion && decoded ? platform::utf8ToCp1251(value) : value, h.version);
+        return headerText(h.version < kCodedVersion && decoded ? platform::utf8ToCp1251(value) : value, h.version,
+                          file.valueCut(kUserOption, key));
     };
     const auto number = [&](const char* key) -> std::optional<int> {
         const auto v = value(file, kUserOption, key);

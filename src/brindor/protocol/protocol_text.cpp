@@ -26,6 +26,18 @@ QString wholeCharacters(QString text)
     return text;
 }
 
+// A coded value cut by reading, without its last code where a digit of it may be missing: fewer
+// than four digits, or four after which a fifth could follow (a code from 10000 to 65535).
+std::string_view wholeCodes(std::string_view coded)
+{
+    const size_t last = coded.rfind('#');
+    if (last == std::string_view::npos)
+        return coded;
+    const std::string_view digits = coded.substr(last + 1);
+    const bool whole = digits.size() == 5 || (digits.size() == 4 && (digits[0] == '0' || digits[0] > '6'));
+    return whole ? coded : coded.substr(0, last);
+}
+
 }  // namespace
 
 std::string StrToUTF16(const QString& text)
@@ -74,12 +86,16 @@ size_t codedSize(QStringView character)
 
 QString AnsiStringToUTF16String(std::string_view bytes) { return QString::fromStdString(platform::cp1251ToUtf8(bytes)); }
 
-QString headerText(const std::string& stored, int version)
+QString headerText(const std::string& stored, int version, bool cut)
 {
     if (version < kCodedVersion)
         return AnsiStringToUTF16String(stored);
-    if (const auto text = UTF16ToStr(stored))
+    if (auto text = UTF16ToStr(cut ? wholeCodes(stored) : stored)) {
+        // A pair the cut split ends the text read; it is no character of it.
+        if (cut && !text->isEmpty() && text->back().isHighSurrogate())
+            text->chop(1);
         return wholeCharacters(*text);
+    }
     return QString::fromStdString(stored);
 }
 

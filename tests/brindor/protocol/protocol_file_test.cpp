@@ -40,6 +40,14 @@ std::string points(int count, int stop)
     return keys;
 }
 
+std::string repeated(const std::string& code, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += code;
+    return text;
+}
+
 std::vector<int> indices(const ProtocolFile& file)
 {
     std::vector<int> found;
@@ -71,6 +79,15 @@ TEST(ProtocolText, HeaderTextsInTheCodedAndTheLegacyForm)
         {"a second half alone", "#56832", true, QStringLiteral("\uFFFD"), false},
         {"edited by hand", "Петров", true, QString::fromUtf8("Петров"), false},
         {"a group of three digits", "#065", true, QStringLiteral("#065"), false},
+        // Longer than reading takes (2,047 characters): the characters of the codes read whole.
+        {"450 letters, cut inside a code", repeated("#0101", 450), true, QString(409, QLatin1Char('e')), false},
+        {"a code of five digits cut after four", repeated("#0101", 400) + repeated("#44032", 8), true,
+         QString(400, QLatin1Char('e')) + QString(7, QChar(0xAC00)), false},
+        {"a pair cut after its first half", repeated("#0101", 401) + repeated("#55357#56832", 5), true,
+         QString(401, QLatin1Char('e')) + QString::fromUtf8("😀😀😀"), false},
+        {"the longest, not cut", repeated("#0101", 400) + repeated("#44032", 2) + repeated("#1040", 7), true,
+         QString(400, QLatin1Char('e')) + QString(2, QChar(0xAC00)) + QString(7, QChar(0x0410)), true},
+        {"edited by hand, cut", std::string(3000, 'x'), true, QString(2047, QLatin1Char('x')), false},
         {"0xCB", "\xCB", false, QString::fromUtf8("Л"), false},
         {"0xA8", "\xCB\xA8", false, QString::fromUtf8("ЛЁ"), false},
     };

@@ -41,15 +41,15 @@ bool enclosedInQuotes(std::string_view value)
     return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
 }
 
-// A value without one pair of enclosing quotes. Nothing inside the quotes is an escape: a Windows
-// path such as "C:\new" reads as it is written, whoever wrote it.
-std::string_view unquoted(std::string_view value)
+// A value as the profile functions return it: one pair of enclosing quotes removed, cut to the
+// read limit. Nothing inside the quotes is an escape: a Windows path such as "C:\new" reads as it
+// is written, whoever wrote it.
+std::string_view readValue(std::string_view value, size_t maxChars = IniFile::kMaxValueChars)
 {
-    return enclosedInQuotes(value) ? value.substr(1, value.size() - 2) : value;
+    if (enclosedInQuotes(value))
+        value = value.substr(1, value.size() - 2);
+    return limitChars(value, maxChars);
 }
-
-// A value as the profile functions return it: unquoted, cut to the read limit.
-std::string_view readValue(std::string_view value) { return limitChars(unquoted(value), IniFile::kMaxValueChars); }
 
 // A value as it is written so that it reads back as it is: one that reading would change (blanks
 // at its ends, which are trimmed; a pair of enclosing quotes, which is taken off) goes in double
@@ -67,18 +67,18 @@ std::string storedValue(std::string_view value)
 
 std::string IniSnapshot::readString(const std::string& section, const std::string& key, const std::string& def) const
 {
-    return std::string(readValue(text_->value(section, key).value_or(def)));
+    return readString(section, key, def, IniFile::kMaxValueChars);
+}
+
+std::string IniSnapshot::readString(const std::string& section, const std::string& key, const std::string& def,
+                                    size_t maxChars) const
+{
+    return std::string(readValue(text_->value(section, key).value_or(def), maxChars));
 }
 
 bool IniSnapshot::valueExists(const std::string& section, const std::string& key) const
 {
     return text_->value(section, key).has_value();
-}
-
-bool IniSnapshot::valueCut(const std::string& section, const std::string& key) const
-{
-    const auto value = text_->value(section, key);
-    return value && readValue(*value).size() < unquoted(*value).size();
 }
 
 TextEncoding IniSnapshot::encoding() const { return text_->encoding(); }

@@ -24,8 +24,10 @@ public:
     int readInteger(const std::string& section, const std::string& key, int def) const;
     bool readBool(const std::string& section, const std::string& key, bool def) const;
     bool valueExists(const std::string& section, const std::string& key) const;
-    // The file holds more of the value than readString gives back (it was cut at the read limit).
-    bool valueCut(const std::string& section, const std::string& key) const;
+    // The value read to another limit than kMaxValueChars characters: one more tells whether, and
+    // where, reading cut it.
+    std::string readString(const std::string& section, const std::string& key, const std::string& def,
+                           size_t maxChars) const;
     TextEncoding encoding() const;
     // The section's entries in the file's order, each value as readString gives it (a key written
     // twice comes twice); the views are the snapshot's and live as long as it does.

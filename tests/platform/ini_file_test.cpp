@@ -83,18 +83,20 @@ TEST(IniFile, ReadBackIsLimitedTo2047Characters)
     EXPECT_EQ(ini.readString("S", "long", "").size(), IniFile::kMaxValueChars);
     // The file holds no more than reading returns.
     EXPECT_EQ(readFile(dir.file("c.ini")), "[S]\nlong=" + std::string(IniFile::kMaxValueChars, 'A') + "\n");
-    EXPECT_FALSE(ini.snapshot().valueCut("S", "long"));
 
-    // A longer value another hand wrote reads cut, and says so; quotes and blanks are not counted.
-    const std::string longest(IniFile::kMaxValueChars, 'A');
-    writeFile(dir.file("c.ini"), "[S]\nlonger=" + longest + "B\nquoted=\"" + longest + "\"\nblanks=" + longest +
-                                     "  \n");
+    // A longer value another hand wrote reads cut; read to a character more, it shows where.
+    // Enclosing quotes and edge blanks are no characters of it.
+    const std::string longest(IniFile::kMaxValueChars - 1, 'A');
+    writeFile(dir.file("c.ini"), "[S]\nlonger=" + longest + "ЖB\nquoted=\"" + longest + "Ж\"\nblanks=" + longest +
+                                     "Ж  \n");
     const platform::IniSnapshot file = ini.snapshot();
-    EXPECT_EQ(file.readString("S", "longer", ""), longest);
-    EXPECT_TRUE(file.valueCut("S", "longer"));
-    EXPECT_FALSE(file.valueCut("S", "quoted"));
-    EXPECT_FALSE(file.valueCut("S", "blanks"));
-    EXPECT_FALSE(file.valueCut("S", "missing"));
+    EXPECT_EQ(file.readString("S", "longer", ""), longest + "Ж");
+    const struct {
+        const char* key;
+        std::string more;
+    } cases[] = {{"longer", longest + "ЖB"}, {"quoted", longest + "Ж"}, {"blanks", longest + "Ж"}, {"missing", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(file.readString("S", c.key, "", IniFile::kMaxValueChars + 1), c.more) << c.key;
 }
 
 // Whatever a field held reads back as it was, and never becomes another line, section or key of

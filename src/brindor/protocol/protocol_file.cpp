@@ -123,8 +123,12 @@ ProtocolHeader ProtocolFile::header() const
     const bool decoded = file.encoding() != platform::TextEncoding::Utf8;
     const auto text = [&](const char* key) {
         const std::string value = file.readString(kUserOption, key, {});
-        return headerText(h.version < kCodedVersion && decoded ? platform::utf8ToCp1251(value) : value, h.version,
-                          file.valueCut(kUserOption, key));
+        if (h.version < kCodedVersion)
+            return headerText(decoded ? platform::utf8ToCp1251(value) : value, h.version);
+        // A character more tells whether reading cut the coded form, and whether inside a code.
+        const std::string more = file.readString(kUserOption, key, {}, platform::IniFile::kMaxValueChars + 1);
+        return headerText(value, h.version,
+                          more.size() > value.size() ? std::optional<char>(more[value.size()]) : std::nullopt);
     };
     const auto number = [&](const char* key) -> std::optional<int> {
         const auto v = value(file, kUserOption, key);

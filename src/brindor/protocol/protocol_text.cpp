@@ -26,16 +26,12 @@ QString wholeCharacters(QString text)
     return text;
 }
 
-// A coded value cut by reading, without its last code where a digit of it may be missing: fewer
-// than four digits, or four after which a fifth could follow (a code from 10000 to 65535).
-std::string_view wholeCodes(std::string_view coded)
+// The codes of a coded value that reading cut before `next`: without the last one unless the cut
+// fell between two codes.
+std::string_view wholeCodes(std::string_view coded, char next)
 {
     const size_t last = coded.rfind('#');
-    if (last == std::string_view::npos)
-        return coded;
-    const std::string_view digits = coded.substr(last + 1);
-    const bool whole = digits.size() == 5 || (digits.size() == 4 && (digits[0] == '0' || digits[0] > '6'));
-    return whole ? coded : coded.substr(0, last);
+    return next == '#' || last == std::string_view::npos ? coded : coded.substr(0, last);
 }
 
 }  // namespace
@@ -86,13 +82,13 @@ size_t codedSize(QStringView character)
 
 QString AnsiStringToUTF16String(std::string_view bytes) { return QString::fromStdString(platform::cp1251ToUtf8(bytes)); }
 
-QString headerText(const std::string& stored, int version, bool cut)
+QString headerText(const std::string& stored, int version, std::optional<char> next)
 {
     if (version < kCodedVersion)
         return AnsiStringToUTF16String(stored);
-    if (auto text = UTF16ToStr(cut ? wholeCodes(stored) : stored)) {
+    if (auto text = UTF16ToStr(next ? wholeCodes(stored, *next) : stored)) {
         // A pair the cut split ends the text read; it is no character of it.
-        if (cut && !text->isEmpty() && text->back().isHighSurrogate())
+        if (next && !text->isEmpty() && text->back().isHighSurrogate())
             text->chop(1);
         return wholeCharacters(*text);
     }

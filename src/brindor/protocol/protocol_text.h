@@ -32,9 +32,9 @@ QString AnsiStringToUTF16String(std::string_view bytes);
 // are in the file): coded from version 100 on, where a value not in the coded form (edited by
 // hand) reads as it is stored; 8-bit Cyrillic text below it. A code that is half a character (a
 // surrogate without its other half) reads as U+FFFD, so that no field or document holds half a
-// character. A coded value that reading cut (`cut`: the file holds more) reads as the whole
-// characters of the codes read whole.
-QString headerText(const std::string& stored, int version, bool cut = false);
+// character. A coded value that reading cut (`next`: the first character it left out) reads as the
+// characters of the codes it read whole.
+QString headerText(const std::string& stored, int version, std::optional<char> next = std::nullopt);
 
 // A litre field of the monitor: the litres with two decimals, padded on the left with "0" to
 // seven characters ("0125,50"); nothing when they need more (10000 litres and above) or are

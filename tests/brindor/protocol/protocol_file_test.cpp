@@ -85,6 +85,8 @@ TEST(ProtocolText, HeaderTextsInTheCodedAndTheLegacyForm)
          QString(400, QLatin1Char('e')) + QString(7, QChar(0xAC00)), false},
         {"a pair cut after its first half", repeated("#0101", 401) + repeated("#55357#56832", 5), true,
          QString(401, QLatin1Char('e')) + QString::fromUtf8("😀😀😀"), false},
+        {"cut after a whole code of four digits", repeated("#0101", 400) + repeated("#44032", 2) + repeated("#1040", 20),
+         true, QString(400, QLatin1Char('e')) + QString(2, QChar(0xAC00)) + QString(7, QChar(0x0410)), false},
         {"the longest, not cut", repeated("#0101", 400) + repeated("#44032", 2) + repeated("#1040", 7), true,
          QString(400, QLatin1Char('e')) + QString(2, QChar(0xAC00)) + QString(7, QChar(0x0410)), true},
         {"edited by hand, cut", std::string(3000, 'x'), true, QString(2047, QLatin1Char('x')), false},

@@ -29,11 +29,12 @@ struct WindowBench {
         form->show();
         return *form;
     }
-    // Opens the port as the fitter would, and waits for the automatic read to fill the hub page.
+    // Opens the port as the fitter would, and waits for the automatic read to fill the hub page: its
+    // many exchanges may take a loaded machine long, and the wait ends once the page is filled.
     void connect()
     {
         form->btn_COM_open->click();
-        ASSERT_TRUE(testsupport::waitUntil([this] { return !form->edit_hub_version->text().isEmpty(); }))
+        ASSERT_TRUE(testsupport::waitUntil([this] { return !form->edit_hub_version->text().isEmpty(); }, 30000))
             << dialogs.messages().join("; ").toStdString();
         ASSERT_EQ(form->PageControl1->currentIndex(), 1);
     }

@@ -25,7 +25,9 @@ struct WindowBench {
     sim::Hrm2Hub& hub() { return sim.device().hub(); }
     hrm2::Form_Main::TForm1& show()
     {
-        form = std::make_unique<hrm2::Form_Main::TForm1>(QString::fromStdString(dir.path().string()));
+        // Every reply the hub sends in these tests is one they count on.
+        form = std::make_unique<hrm2::Form_Main::TForm1>(QString::fromStdString(dir.path().string()), nullptr,
+                                                         hubProtocolAnsweringWithin<30000>());
         form->show();
         return *form;
     }

@@ -54,8 +54,8 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
-TForm1::TForm1(QString folder, QWidget* parent)
-    : QMainWindow(parent), folder_(std::move(folder)), session_(*this, iniPath().toStdString())
+TForm1::TForm1(QString folder, QWidget* parent, const lqtool::UartProtocol& protocol)
+    : QMainWindow(parent), folder_(std::move(folder)), session_(*this, iniPath().toStdString(), protocol)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("HRM2 Install v.1.0.0.1"));

@@ -32,8 +32,10 @@ class TForm1 : public QMainWindow, public HubView {
 public:
     enum Page { ts_program_settings_index, ts_hub_settings_index, ts_device_settings_index };
 
-    // `folder` holds "HRM2_Install.ini" and "HRM2_Install.lng".
-    explicit TForm1(QString folder, QWidget* parent = nullptr);
+    // `folder` holds "HRM2_Install.ini" and "HRM2_Install.lng"; the session talks the hub's protocol
+    // (a test's may give a reply longer to come).
+    explicit TForm1(QString folder, QWidget* parent = nullptr,
+                    const lqtool::UartProtocol& protocol = UartHubProtocol());
     ~TForm1() override;
 
     QString iniPath() const;

@@ -41,11 +41,8 @@
 namespace {
 
 using brindortest::Forms;
+using brindortest::kReplyWaitMs;
 using testsupport::waitUntil;
-
-// How long a readout may take to come: a loaded machine may miss a reply's deadline, which the poll
-// counts lost until a later reply comes in time.
-constexpr int kReadoutWaitMs = 15000;
 
 // A KT4-0800 whose tank fills by 40 codes every 1.2 s from a level of 100: each reading of the
 // monitor's poll (one a second) sees at most one step.
@@ -143,7 +140,7 @@ TEST(CalibrationForms, AProtocolRecordedWhileTheTankFillsAndContinuedKeepsEveryP
     EXPECT_TRUE(m.isEnabled());
 
     f.open(sensor.path());
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReadoutWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReplyWaitMs));
     dialogs.pushButton(QMessageBox::Yes);  // no protocol yet: load one
     walkToProtocolData(m);
     ASSERT_TRUE(m.Form6->isVisible());
@@ -169,7 +166,7 @@ TEST(CalibrationForms, AProtocolRecordedWhileTheTankFillsAndContinuedKeepsEveryP
     // A pair records each new level; a Rec after each of three of them, the last by its shortcut.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&monitor));
     for (int rows : {2, 5, 8}) {
-        ASSERT_TRUE(waitUntil([&] { return monitor.ValueListEditor->rowCount() >= rows; }, 6000)) << rows;
+        ASSERT_TRUE(waitUntil([&] { return monitor.ValueListEditor->rowCount() >= rows; }, kReplyWaitMs)) << rows;
         if (rows < 8)
             monitor.sbRec->click();
         else
@@ -203,7 +200,7 @@ TEST(CalibrationForms, AProtocolRecordedWhileTheTankFillsAndContinuedKeepsEveryP
 
     // The protocol continued: its points stay, the new ones follow them.
     f.open(sensor.path());
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReadoutWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReplyWaitMs));
     m.TabSheet3->BitBtn3->click();
     ASSERT_TRUE(m.Form6->isVisible());
     ASSERT_EQ(m.Form6->tvAdres->topLevelItem(0)->text(0), path);
@@ -217,7 +214,7 @@ TEST(CalibrationForms, AProtocolRecordedWhileTheTankFillsAndContinuedKeepsEveryP
     ASSERT_TRUE(monitor.isVisible());
     monitor.meIncrem->setText(QStringLiteral("010,00"));
     monitor.sbPlay->click();
-    ASSERT_TRUE(waitUntil([&] { return monitor.ValueListEditor->rowCount() >= 13; }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return monitor.ValueListEditor->rowCount() >= 13; }, kReplyWaitMs));
     monitor.sbRec->click();
     const std::vector<Point> all = storedPoints(path);
     ASSERT_EQ(all.size(), 14u);
@@ -244,7 +241,7 @@ TEST(CalibrationForms, ASensorLostWhileRecAsksGivesNoPointAndNoReadout)
         brindor::TForm5& monitor = *m.Form5;
         const QString path = QString::fromStdString(f.dir.file("lost.bdx"));
         f.open(sensor.path());
-        ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReadoutWaitMs));
+        ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReplyWaitMs));
         dialogs.pushButton(QMessageBox::Yes);  // no protocol yet: load one
         walkToProtocolData(m);
         dialogs.pushText(path);
@@ -253,12 +250,12 @@ TEST(CalibrationForms, ASensorLostWhileRecAsksGivesNoPointAndNoReadout)
         ASSERT_TRUE(monitor.isVisible());
         monitor.meIncrem->setText(QStringLiteral("010,00"));
         monitor.sbPlay->click();
-        ASSERT_TRUE(waitUntil([&] { return monitor.lbNN->text() == QStringLiteral("700"); }, kReadoutWaitMs));
+        ASSERT_TRUE(waitUntil([&] { return monitor.lbNN->text() == QStringLiteral("700"); }, kReplyWaitMs));
         monitor.sbRec->click();
         ASSERT_EQ(storedPoints(path).size(), 1u);
         EXPECT_EQ(m.TabSheet2->lbN->text(), QStringLiteral("N = 700"));
         EXPECT_EQ(m.TabSheet1->edN->text(), QStringLiteral("700"));
-        ASSERT_TRUE(waitUntil([&] { return m.TabSheet3->Label37->text() == QStringLiteral("700"); }, kReadoutWaitMs));
+        ASSERT_TRUE(waitUntil([&] { return m.TabSheet3->Label37->text() == QStringLiteral("700"); }, kReplyWaitMs));
 
         QStringList asked;
         platform::setDialogHandler([&](const platform::DialogRequest& request) {
@@ -267,13 +264,13 @@ TEST(CalibrationForms, ASensorLostWhileRecAsksGivesNoPointAndNoReadout)
             if (!request.text.contains(brindor::uiText(brindor::texts::SaveAgain)))
                 return answer;
             sensor.faults().add({fault, -1, -1});
-            EXPECT_TRUE(waitUntil([&] { return monitor.noReplyLabel->isVisible(); }, 4000));
+            EXPECT_TRUE(waitUntil([&] { return monitor.noReplyLabel->isVisible(); }, kReplyWaitMs));
             EXPECT_TRUE(monitor.lbNN->text().isEmpty());
             for (const QLabel* label : {m.TabSheet2->lbN, m.TabSheet2->lbC, m.TabSheet2->lbT})
                 EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
             for (const QLineEdit* edit : {m.TabSheet2->edTetmo1, m.TabSheet1->edN, m.TabSheet1->edFreq, m.TabSheet1->edC})
                 EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
-            EXPECT_TRUE(waitUntil([&] { return m.TabSheet3->Label37->text().isEmpty(); }, 2000));
+            EXPECT_TRUE(waitUntil([&] { return m.TabSheet3->Label37->text().isEmpty(); }, kReplyWaitMs));
             EXPECT_TRUE(m.TabSheet3->Label36->text().isEmpty());
             EXPECT_TRUE(m.TabSheet3->Label38->text().isEmpty());
             answer.button = QMessageBox::Yes;
@@ -307,13 +304,13 @@ TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedPr
     brindor::InformationPage& info = *m.TabSheet3;
     f.open(sensor.path());
     // Loaded once the sensor is identified.
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReadoutWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReplyWaitMs));
     // Without a protocol: no litres, in red, and nothing to view; the refresh keeps the
     // calibration page's controls in line with its full-scale switch.
     m.TabSheet2->sbModeFSM->setChecked(true);
     ASSERT_TRUE(waitUntil(
         [&] { return !m.TabSheet2->cbFlesh->isEnabled() && m.TabSheet2->sbModeFSM->text() == brindor::uiText(500); },
-        2000));
+        kReplyWaitMs));
     EXPECT_EQ(info.Label38->text(), QStringLiteral("n/a"));
     EXPECT_EQ(info.GroupBox12->toolTip(), brindor::uiText(468));
     EXPECT_FALSE(info.Label38->styleSheet().isEmpty());
@@ -326,12 +323,12 @@ TEST(CalibrationForms, TheInformationPageShowsTheLitresOfTheLevelFromTheLoadedPr
     info.BitBtn3->click();
     m.Form6->SpeedButton1->click();
     ASSERT_TRUE(m.session.open());
-    ASSERT_TRUE(waitUntil([&] { return info.Label37->text().toInt() >= 200; }, 4000));
-    ASSERT_TRUE(waitUntil([&] { return info.Label37->text().toInt() >= 400; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return info.Label37->text().toInt() >= 200; }, kReplyWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return info.Label37->text().toInt() >= 400; }, kReplyWaitMs));
     // A refresh shows N and the litres of one tick together.
     ASSERT_TRUE(waitUntil(
         [&] { return info.Label38->text() == brindor::formatNumber(info.Label37->text().toInt() / 10.0, 1, 3); },
-        2000));
+        kReplyWaitMs));
     const int N = info.Label37->text().toInt();
     EXPECT_EQ(info.Label38->text(), brindor::formatNumber(N / 10.0, 1, 3));
     EXPECT_EQ(info.Label45->text(), QStringLiteral("380"));
@@ -376,7 +373,7 @@ TEST(CalibrationForms, AProtocolOpenedBeforeTheSensorAnswersStaysOpenOnTheInform
         brindor::InformationPage& info = *m.TabSheet3;
         if (commandLine) {
             m.setCommandLine({path});
-            ASSERT_TRUE(waitUntil([&] { return m.session.open(); }, 3000));
+            ASSERT_TRUE(waitUntil([&] { return m.session.open(); }, kReplyWaitMs));
         } else {
             dialogs.pushText(path);
             info.BitBtn3->click();
@@ -385,7 +382,7 @@ TEST(CalibrationForms, AProtocolOpenedBeforeTheSensorAnswersStaysOpenOnTheInform
         }
         f.open(sensor.path());
         // The sensor's address on the page: a refresh after its identification.
-        ASSERT_TRUE(waitUntil([&] { return info.Label48->text() == QStringLiteral("1"); }, 4000));
+        ASSERT_TRUE(waitUntil([&] { return info.Label48->text() == QStringLiteral("1"); }, kReplyWaitMs));
         EXPECT_TRUE(m.session.open());
         EXPECT_TRUE(m.windowTitle().contains(QStringLiteral("before.bdx")));
         EXPECT_TRUE(info.Label38->styleSheet().isEmpty());

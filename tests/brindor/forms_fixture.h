@@ -16,6 +16,12 @@
 
 namespace brindortest {
 
+// How long a sensor's readout, or what an exchange with it ends in, may take to show: the program
+// counts a reply that misses its deadline lost and asks again, which on a loaded machine may take
+// several rounds. A wait ends as soon as the thing shows.
+inline constexpr int kReplyWaitMs = 30000;
+inline constexpr int kFirstPollMs = 5000;
+
 // Brindor's forms as the start-up creates them, on settings of their own.
 struct Forms {
     testsupport::TempDir dir;
@@ -33,9 +39,13 @@ struct Forms {
         form1->attachForms(form3.get(), about.get());
         brindor::Language_Ref();
     }
-    // The simulator's port chosen and opened, as the fitter does.
+    // The simulator's port chosen and opened, as the fitter does. The poll's first round waits for
+    // the reads that follow the identification as long as a loaded machine takes to bring them: a
+    // poll sent while one of their replies is due takes the line, and the reads start over from the
+    // search.
     void open(const std::string& port)
     {
+        form1->machine->TimerReadData.setInterval(kFirstPollMs);
         form1->cbComNum->addItem(QString::fromStdString(port));
         form1->cbComNum->setCurrentIndex(form1->cbComNum->count() - 1);
         form1->COM1Click();

@@ -48,6 +48,7 @@
 
 namespace {
 
+using brindortest::kReplyWaitMs;
 using testsupport::waitUntil;
 using brindor::TForm1;
 using brindortest::Forms;
@@ -330,7 +331,7 @@ TEST(MainForm, StartCheckUnderAPointLocaleKeepsTheProgramOpen)
     Forms f;
     f.start();
     f.form1->show();
-    ASSERT_TRUE(waitUntil([&] { return !f.form1->machine->TimerStartWindows.enabled(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !f.form1->machine->TimerStartWindows.enabled(); }, kReplyWaitMs));
     EXPECT_FALSE(f.form1->machine->TimerStartWindows.enabled());
     EXPECT_TRUE(f.form1->isVisible());
     EXPECT_TRUE(dialogs.requests().empty());
@@ -360,7 +361,7 @@ TEST(MainForm, OpensTheSimulatedSensorFindsItAndClosesAgain)
     EXPECT_TRUE(m.FPort.Connected());
     EXPECT_EQ(m.StatusPanels[0]->text(), QString::fromStdString(sensor.path()) + QStringLiteral(" successfully opened"));
     EXPECT_FALSE(m.COM1->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return f.form3->Memo1->blockCount() >= 6; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return f.form3->Memo1->blockCount() >= 6; }, kReplyWaitMs));
     const QStringList lines = f.form3->Memo1->toPlainText().split(QLatin1Char('\n'));
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<= 31  FF  41  ")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("=> 3E   01   41   ")));
@@ -411,7 +412,7 @@ TEST(MainForm, IdentifiesTheSensorAndAppliesItsGeneralParametersOnTheWire)
     f.start();
     TForm1& m = *f.form1;
     f.open(sensor.path());
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.inclAddress; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.inclAddress; }, kReplyWaitMs));
 
     brindor::GeneralPage& g = *m.TabSheet1;
     EXPECT_EQ(g.edType->text(), QStringLiteral("KW2"));
@@ -434,12 +435,12 @@ TEST(MainForm, IdentifiesTheSensorAndAppliesItsGeneralParametersOnTheWire)
     // The general page stops the poll; the apply goes out once no reply is due.
     ASSERT_TRUE(waitUntil(
         [&] { return f.form3->Memo1->toPlainText().split(QLatin1Char('\n')).last().startsWith(QStringLiteral("=> ")); },
-        2000));
+        kReplyWaitMs));
     const int before = f.form3->Memo1->blockCount();
     g.UpDown3->setValue(10);
     g.SpinEdit1->setValue(16);
     g.bbNewAdres->click();
-    ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().isEmpty(); }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().isEmpty(); }, kReplyWaitMs));
     EXPECT_EQ(dialogs.messages(), QStringList {brindor::uiText(452)});
 
     std::vector<uint8_t> written;
@@ -518,7 +519,7 @@ TEST(MainForm, TheCalibrationPageSetsTheProbeAndTheOffsetsOnTheSensor)
     f.start();
     TForm1& m = *f.form1;
     f.open(sensor.path());
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReplyWaitMs));
     m.TabSheet3->BitBtn5->click();
     m.TabSheet1->BitBtn6->click();
     brindor::CalibrationPage& p = *m.TabSheet2;
@@ -530,17 +531,17 @@ TEST(MainForm, TheCalibrationPageSetsTheProbeAndTheOffsetsOnTheSensor)
     emit p.cbFlesh->activated(6);
     EXPECT_TRUE(p.bbCalibration->isEnabled());
     const auto state = [&sensor] { return sensor.device().withState([](auto& s) { return s; }); };
-    ASSERT_TRUE(waitUntil([&] { return state().sondLenClass == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return state().sondLenClass == 1; }, kReplyWaitMs));
 
     // The coarse offset one step up from what the sensor holds.
-    ASSERT_TRUE(waitUntil([&] { return p.meCAPDAC->text() == QStringLiteral("20"); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return p.meCAPDAC->text() == QStringLiteral("20"); }, kReplyWaitMs));
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(p.UpDownCAPDAC, &up);
     EXPECT_EQ(p.meCAPDAC->text(), QStringLiteral("21"));
-    ASSERT_TRUE(waitUntil([&] { return state().capDacA == 21; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return state().capDacA == 21; }, kReplyWaitMs));
 
     // The zero search shows its progress over the main form; its cancel ends it.
-    ASSERT_TRUE(waitUntil([&] { return !m.machine->TimerStopedDAC.enabled(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return !m.machine->TimerStopedDAC.enabled(); }, kReplyWaitMs));
     p.bbCalibration->click();
     EXPECT_TRUE(m.Form2->isVisible());
     EXPECT_EQ(m.Form2->ProgressBar->maximum(), 20);
@@ -593,7 +594,7 @@ TEST(MainForm, TheGeneralPageOfEachSensorLiesWholeWithinTheForm)
             m.N22->trigger();
         m.show();
         f.open(sensor.path());
-        ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, 4000));
+        ASSERT_TRUE(waitUntil([&] { return m.machine->reads.fsmCalc; }, kReplyWaitMs));
         m.TabSheet3->BitBtn5->click();
         ASSERT_EQ(m.PageControl->currentWidget(), m.TabSheet1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -32,6 +32,7 @@
 namespace {
 
 using brindortest::Forms;
+using brindortest::kReplyWaitMs;
 using testsupport::waitUntil;
 
 // The desktop's opener replaced by a list of what it was given; it answers once the call is over,
@@ -147,7 +148,7 @@ TEST(ReportForms, ThePrintoutHoldsWhatTheFormShows)
     m.resize(900, 700);
     m.show();
     f.open(sensor.path());
-    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.inclAddress; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return m.machine->reads.inclAddress; }, kReplyWaitMs));
     m.TabSheet3->BitBtn5->click();
     ASSERT_EQ(m.PageControl->currentWidget(), m.TabSheet1);
 

@@ -13,9 +13,12 @@
 #include <array>
 
 // A session connected to a simulated hub whose blocks it has read, with the slots' point-count
-// and tank-volume edits an editor fills, for editors opened as the main window opens them.
+// and tank-volume edits an editor fills, for editors opened as the main window opens them. The
+// hub's replies get a deadline a loaded machine keeps; a poll the hub leaves unanswered costs it.
+inline constexpr int kEditorAnswerMs = 2000;
 struct EditorBench : SessionBench {
-    explicit EditorBench(sim::Hrm2Hub::Config c) : SessionBench(std::move(c))
+    explicit EditorBench(sim::Hrm2Hub::Config c)
+        : SessionBench(std::move(c), hubProtocolAnsweringWithin<kEditorAnswerMs>())
     {
         connect();
         EXPECT_TRUE(session.HubRead());

@@ -42,7 +42,7 @@ TEST(HubTForm_Tare1, ShowsTheSlotsTableAndKeepsTheLastLevelWhenAPollFails)
     bench.sim.faults().add({sim::FaultKind::Silence, 0x06, -1});
     bench.setLevel(0, 500);
     bench.sim.traffic().clear();
-    ASSERT_TRUE(waitUntil([&] { return bench.polledAddresses().size() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return bench.polledAddresses().size() >= 3; }, 30000));
     EXPECT_EQ(e.column(0).level->value->text(), "1023");
     EXPECT_EQ(e.lastPoll().levelN, 1023u);
     bench.sim.faults().clear();

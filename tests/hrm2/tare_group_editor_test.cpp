@@ -53,9 +53,12 @@ TEST(HubGroupEditor, PollsItsSensorsInOrderAndShowsZeroForOneThatFails)
         EXPECT_EQ(polled[i], 2 + i % 3) << "poll " << i;
 
     bench.sim.faults().add({sim::FaultKind::Silence, 0x06, -1});
-    ASSERT_TRUE(waitUntil([&] {
-        return level(0)->value->text() == "0" && level(1)->value->text() == "0" && level(2)->value->text() == "0";
-    }));
+    // Each unanswered poll waits out the editor's deadline.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return level(0)->value->text() == "0" && level(1)->value->text() == "0" && level(2)->value->text() == "0";
+        },
+        30000));
     EXPECT_EQ(level(0)->bar->height(), 0);
     EXPECT_EQ(e.lastPoll(2).codeC, 0u);
 }

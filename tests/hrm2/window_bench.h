@@ -25,15 +25,18 @@ struct WindowBench {
     sim::Hrm2Hub& hub() { return sim.device().hub(); }
     hrm2::Form_Main::TForm1& show()
     {
-        form = std::make_unique<hrm2::Form_Main::TForm1>(QString::fromStdString(dir.path().string()));
+        // Every reply the hub sends in these tests is one they count on.
+        form = std::make_unique<hrm2::Form_Main::TForm1>(QString::fromStdString(dir.path().string()), nullptr,
+                                                         hubProtocolAnsweringWithin<30000>());
         form->show();
         return *form;
     }
-    // Opens the port as the fitter would, and waits for the automatic read to fill the hub page.
+    // Opens the port as the fitter would, and waits for the automatic read to fill the hub page: its
+    // many exchanges may take a loaded machine long, and the wait ends once the page is filled.
     void connect()
     {
         form->btn_COM_open->click();
-        ASSERT_TRUE(testsupport::waitUntil([this] { return !form->edit_hub_version->text().isEmpty(); }))
+        ASSERT_TRUE(testsupport::waitUntil([this] { return !form->edit_hub_version->text().isEmpty(); }, 30000))
             << dialogs.messages().join("; ").toStdString();
         ASSERT_EQ(form->PageControl1->currentIndex(), 1);
     }

@@ -11,10 +11,10 @@ namespace hrm2 {
 
 using lqtool::StatusTexts;
 
-HubSession::HubSession(HubView& view, std::string iniPath)
+HubSession::HubSession(HubView& view, std::string iniPath, const lqtool::UartProtocol& protocol)
     : view_(view),
       iniPath_(std::move(iniPath)),
-      uart_(UartHubProtocol()),
+      uart_(protocol),
       statusTexts_(HubStatusTexts()),
       tables_(std::make_unique<HubTables>())
 {

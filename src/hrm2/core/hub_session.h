@@ -23,7 +23,8 @@ namespace hrm2 {
 // reports through the view.
 class HubSession {
 public:
-    HubSession(HubView& view, std::string iniPath);
+    // The protocol is the hub's; a test gives one whose replies may take longer to come.
+    HubSession(HubView& view, std::string iniPath, const lqtool::UartProtocol& protocol = UartHubProtocol());
     HubSession(const HubSession&) = delete;
     HubSession& operator=(const HubSession&) = delete;
 

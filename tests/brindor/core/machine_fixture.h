@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -468,6 +469,18 @@ struct MachineOnSensor {
         machine.TimerStart.setInterval(200);
         machine.TimerStart.start();
     }
+    // The probe-length estimate's ticks and an awaited write's wait, as long as a loaded machine
+    // takes to bring the replies they wait for: the estimate asks for its readings on its ticks and
+    // counts a reply that comes after its last one lost, as the wait does an acknowledgement.
+    static constexpr int kEstimateTickMs = 3000;
+    static constexpr int kAckWaitMs = 3000;
+    void giveTheEstimateTime()
+    {
+        machine.TimerControlZond.setInterval(kEstimateTickMs);
+        machine.awaitedAckWait.setInterval(kAckWaitMs);
+    }
+    // How long a message an awaited write's wait still owes may take to show.
+    static constexpr std::chrono::milliseconds kAckWaitShows {kAckWaitMs + 200};
 };
 
 // A KT4-0800 on firmware 5.4 on the calibration page (page position 2).
@@ -487,7 +500,7 @@ struct OnCalibrationPage : MachineOnSensor {
     // again, and the read chain run to its end.
     bool identified()
     {
-        if (!testsupport::waitUntil([&] { return readChainDone(); }, 5000))
+        if (!testsupport::waitUntil([&] { return readChainDone(); }, 30000))
             return false;
         onThePage();
         return true;

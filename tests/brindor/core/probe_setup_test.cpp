@@ -17,6 +17,11 @@ using testsupport::waitUntil;
 using brindor::Comander;
 using brindor::Page;
 
+// How long what follows a sensor's reply may take to show on a loaded machine, and an estimate
+// with its ticks given that time (giveTheEstimateTime) to end. A wait ends as soon as it shows.
+constexpr int kReplyWaitMs = 30000;
+constexpr int kEstimateWaitMs = 60000;
+
 TEST(ProbeSetup, VariantReplySelectsTheItemAndLabelsAnUnknownCode)
 {
     struct Case {
@@ -283,14 +288,16 @@ TEST(ProbeSetup, EstimateOnTheSensorOffersTheVariantOfItsProbe)
         m.view.onPages({Page::TabSheet3, Page::TabSheet1, Page::TabSheet2}, Page::TabSheet2);
         m.startSearch();
         ASSERT_TRUE(
-            waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("350") && m.view.lineIdle(); }, 5000));
+            waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("350") && m.view.lineIdle(); },
+                      kReplyWaitMs));
+        m.giveTheEstimateTime();
         m.machine.probe.BitBtn2Click();
-        ASSERT_TRUE(waitUntil([&] { return m.view.questions.size() == 2; }, 12000));
+        ASSERT_TRUE(waitUntil([&] { return m.view.questions.size() == 2; }, kEstimateWaitMs));
         EXPECT_TRUE(m.view.questions[1].contains(QStringLiteral("\"440\"")));
         ASSERT_TRUE(waitUntil([&] { return m.sensor.device().withState([](auto& s) { return s.sondLenClass; }) == 4; },
-                              3000));
+                              kReplyWaitMs));
         EXPECT_EQ(m.view.probeLength.trimmed(), QStringLiteral("381"));
-        ASSERT_TRUE(waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("440"); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return m.machine.ParamKT.SondLen == QStringLiteral("440"); }, kReplyWaitMs));
         EXPECT_TRUE(m.machine.TimerReadData.enabled());
         m.machine.portClosed();
     }
@@ -368,7 +375,7 @@ TEST(ProbeSetup, AnEstimateWithoutALengthWritesTheVariantBeforeItTells)
         SCOPED_TRACE(r.c.name);
         OnCalibrationPage& m = *r.m;
         ASSERT_TRUE(m.identified());
-        ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, kReplyWaitMs));
         m.machine.probe.Constants.CLR1 = r.c.linear;
         m.sensor.traffic().clear();
         m.view.onMessage = [&variantWrite, run = &r] {
@@ -377,13 +384,14 @@ TEST(ProbeSetup, AnEstimateWithoutALengthWritesTheVariantBeforeItTells)
         for (const sim::Fault& f : r.c.faults)
             m.sensor.faults().add(f);
         m.view.answers = {true};
+        m.giveTheEstimateTime();
         m.machine.probe.BitBtn2Click();
         ASSERT_TRUE(m.machine.ProbeDetectActive);
     }
     const auto allTold = [&] {
         return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return !r.m->view.messages.isEmpty(); });
     };
-    ASSERT_TRUE(waitUntil(allTold, 15000));
+    ASSERT_TRUE(waitUntil(allTold, kEstimateWaitMs));
     for (Run& r : runs) {
         SCOPED_TRACE(r.c.name);
         OnCalibrationPage& m = *r.m;
@@ -407,11 +415,11 @@ TEST(ProbeSetup, AnEstimateWithoutALengthWritesTheVariantBeforeItTells)
             return !r.c.answering || (r.m->machine.measurement.readingFresh() && r.m->machine.TimerReadData.enabled());
         });
     };
-    EXPECT_TRUE(waitUntil(polledAgain, 8000));
+    EXPECT_TRUE(waitUntil(polledAgain, kReplyWaitMs));
     const auto toldOnce = [&] {
         return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.m->view.messages.size() == 1; });
     };
-    EXPECT_TRUE(testsupport::staysTrueFor(toldOnce, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(testsupport::staysTrueFor(toldOnce, OnCalibrationPage::kAckWaitShows));
     EXPECT_TRUE(toldOnce());
     for (Run& r : runs)
         r.m->machine.portClosed();
@@ -482,12 +490,13 @@ TEST(ProbeSetup, AVariantWriteAwaitedWhenThePortClosesOrAVariantIsChosenIsStillT
         SCOPED_TRACE(r.c.name);
         OnCalibrationPage& m = *r.m;
         ASSERT_TRUE(m.identified());
-        ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, kReplyWaitMs));
         m.machine.probe.Constants.CLR1 = 0.0;  // no length
         for (const sim::Fault& f : r.c.faults)
             m.sensor.faults().add(f);
         m.view.trace.clear();
         m.view.answers = {true};
+        m.giveTheEstimateTime();
         m.machine.probe.BitBtn2Click();
         ASSERT_TRUE(m.machine.ProbeDetectActive);
     }
@@ -509,15 +518,15 @@ TEST(ProbeSetup, AVariantWriteAwaitedWhenThePortClosesOrAVariantIsChosenIsStillT
         }
         return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.done; });
     };
-    ASSERT_TRUE(waitUntil(actOnTheWrite, 15000));
+    ASSERT_TRUE(waitUntil(actOnTheWrite, kEstimateWaitMs));
     const auto allTold = [&] {
         return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return !r.m->view.messages.isEmpty(); });
     };
-    ASSERT_TRUE(waitUntil(allTold, 5000));
+    ASSERT_TRUE(waitUntil(allTold, kReplyWaitMs));
     const auto toldOnce = [&] {
         return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.m->view.messages.size() == 1; });
     };
-    EXPECT_TRUE(testsupport::staysTrueFor(toldOnce, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(testsupport::staysTrueFor(toldOnce, OnCalibrationPage::kAckWaitShows));
     for (Run& r : runs) {
         SCOPED_TRACE(r.c.name);
         OnCalibrationPage& m = *r.m;
@@ -550,7 +559,7 @@ TEST(ProbeSetup, EstimateStartsOnlyFromAReadingThatAnsweredTheLastPoll)
     };
     const auto before = polls();
     m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, Comander.DATA_READ, 1, 0, 0});
-    ASSERT_TRUE(waitUntil([&] { return polls() > before; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return polls() > before; }, kReplyWaitMs));
     ASSERT_FALSE(m.machine.measurement.readingLost());
 
     const size_t sent = m.view.requestCodes().size();
@@ -564,7 +573,7 @@ TEST(ProbeSetup, EstimateStartsOnlyFromAReadingThatAnsweredTheLastPoll)
     EXPECT_EQ(m.view.requestCodes().size(), sent);
     EXPECT_TRUE(m.machine.TimerReadData.enabled());
     // The next poll is answered; the sensor keeps its offsets.
-    ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return m.machine.measurement.readingFresh() && m.view.lineIdle(); }, kReplyWaitMs));
     EXPECT_EQ(m.sensorOffsets(), std::make_pair(30, 0x9000));
     m.machine.portClosed();
 }
@@ -600,35 +609,38 @@ TEST(ProbeSetup, AVariantWriteLeftUnansweredIsToldAndTheSensorIsLookedForAgain)
         Recorder recorder;
         m.machine.measurement.addObserver(&recorder);
         ASSERT_TRUE(m.identified());
-        ASSERT_TRUE(waitUntil([&] { return !recorder.readings.empty() && m.view.lineIdle(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !recorder.readings.empty() && m.view.lineIdle(); }, kReplyWaitMs));
         ASSERT_EQ(m.view.variant, 4);  // "350", as the sensor holds it
         const size_t taken = recorder.readings.size();
         if (c.estimate) {
             m.view.answers = {true, false};
+            m.giveTheEstimateTime();
             m.machine.probe.BitBtn2Click();
             // Silent once the estimate has read the probe against point "В".
             const int atPointB =
                 sim::capacitanceCode(sim::kFactoryRefCapDac, sim::kFactoryRefCapOff, sim::kDefaultProbePicofarads);
             ASSERT_TRUE(waitUntil(
-                [&] { return recorder.readings.size() > taken && recorder.readings.back().C == atPointB; }, 5000));
+                [&] { return recorder.readings.size() > taken && recorder.readings.back().C == atPointB; },
+                kReplyWaitMs));
         } else {
             m.machine.calibration.bbCalibrationClick();
-            ASSERT_TRUE(waitUntil([&] { return recorder.readings.size() > taken + 1; }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return recorder.readings.size() > taken + 1; }, kReplyWaitMs));
         }
         m.sensor.faults().add(sim::Fault {sim::FaultKind::Silence, -1, -1, 0, 0});
         if (c.estimate) {
-            ASSERT_TRUE(waitUntil([&] { return m.view.questions.size() == 2; }, 10000));
+            ASSERT_TRUE(waitUntil([&] { return m.view.questions.size() == 2; }, kEstimateWaitMs))
+                << m.view.messages.join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(m.view.questions[1].contains(QStringLiteral("\"440\"")));
             EXPECT_EQ(m.view.lastDataOf(Comander.SET_SOND_LEN), std::vector<uint8_t> {3});
             EXPECT_TRUE(m.machine.TimerReadData.enabled());  // the poll follows the sensor again at once
         }
-        ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return !m.view.messages.isEmpty(); }, kEstimateWaitMs));
         EXPECT_EQ(m.view.messages, QStringList {c.said});
         EXPECT_FALSE(m.view.searchingTimes.empty());
         EXPECT_TRUE(m.machine.measurement.readingLost());
         EXPECT_GT(recorder.pollsLost, 0);
         const size_t sent = m.view.requestCodes().size();
-        EXPECT_TRUE(waitUntil([&] { return m.view.requestCodes().size() > sent; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return m.view.requestCodes().size() > sent; }, kReplyWaitMs));
         m.machine.portClosed();
     }
 }

@@ -25,6 +25,24 @@ inline std::vector<std::vector<uint8_t>> requestFrames(sim::TrafficLog& traffic)
     return frames;
 }
 
+// The hub's protocol with a reply deadline of its own, for a test whose replies a loaded machine
+// may bring later than the hub's deadline allows: the wait for a reply ends as it comes, so only a
+// reply the hub withholds costs the whole deadline.
+template <int AnswerMs>
+const lqtool::UartProtocol& hubProtocolAnsweringWithin()
+{
+    static const lqtool::UartProtocol protocol = [] {
+        lqtool::UartProtocol p = hrm2::UartHubProtocol();
+        p.waits = [](uint32_t baud) {
+            lqtool::UartWaits w = hrm2::UartHubWaits(baud);
+            w.answerMs = AnswerMs;
+            return w;
+        };
+        return p;
+    }();
+    return protocol;
+}
+
 // A simulated hub (with its sensors) and a serial layer on the hub's protocol.
 struct HubBench : UartBench<sim::Hrm2Line> {
     static sim::Hrm2Hub::Config config(uint32_t baud = 115200, uint8_t address = 1,

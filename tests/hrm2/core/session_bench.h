@@ -10,8 +10,9 @@
 
 // A session over its own settings file, talking to a simulated hub on its own pty.
 struct SessionBench {
-    explicit SessionBench(sim::Hrm2Hub::Config c = HubBench::config())
-        : sim({}, c), session(view, dir.file("HRM2_Install.ini"))
+    explicit SessionBench(sim::Hrm2Hub::Config c = HubBench::config(),
+                          const lqtool::UartProtocol& protocol = hrm2::UartHubProtocol())
+        : sim({}, c), session(view, dir.file("HRM2_Install.ini"), protocol)
     {
         session.SetPort(sim.path());
         session.SetBaud(c.baud);

@@ -57,9 +57,10 @@ uint16_t entryFraction(float litres, float volume)
 
 std::string litresKeptAsZero(const Hrm2Texts& texts, float litres, float volume, int slot, int row)
 {
+    const double least = lqtool::leastLitresAtCodeZero(volume, entryFraction);
     return FormatText(texts.msg_liters_stored_as_zero,
                       {lqtool::FormatFloat("%.1f", litres), lqtool::FormatFloat("%.1f", volume),
-                       lqtool::FormatFloat("%.1f", lqtool::leastLitresAtCodeZero(volume, entryFraction)), kLineBreak, slot, row});
+                       lqtool::FormatFloat("%.1f", least), kLineBreak, slot, row});
 }
 
 }  // namespace

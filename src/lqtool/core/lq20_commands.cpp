@@ -483,12 +483,14 @@ bool Lq20Commands::BuildHubData(DeviceRecord& r)
     case TankBuildResult::ZeroPointInside:
         links_.view.ShowErrorBox(FormatText(links_.texts.msg_tank_table_zero_point, {result.row}));
         break;
-    case TankBuildResult::LitresKeptAsZero:
+    case TankBuildResult::LitresKeptAsZero: {
+        const double least = leastLitresAtCodeZero(result.volume, HubVolumeFraction);
         links_.view.ShowErrorBox(FormatText(
             links_.texts.msg_tank_table_liters_stored_as_zero,
             {result.row, FormatFloat("%.1f", tarePoints_.at(static_cast<size_t>(result.row - 1)).litres),
-             FormatFloat("%.1f", result.volume), FormatFloat("%.1f", leastLitresAtCodeZero(result.volume, HubVolumeFraction))}));
+             FormatFloat("%.1f", result.volume), FormatFloat("%.1f", least)}));
         break;
+    }
     }
     return false;
 }

@@ -264,12 +264,12 @@ const BuiltinCaption kHeldReferenceBlock = {
 const BuiltinCaption kCodeCLabel = {"Code C:", "Код C:", "Код C:"};
 
 const BuiltinCaption kSensorTableDamaged = {
-    "The sensor's tank table is damaged (its check sum is wrong): none of its points is shown. Build the table and "
-    "write it to the sensor again.",
-    "Тарировочная таблица датчика повреждена (неверна её контрольная сумма): её точки не показаны. Постройте таблицу "
-    "и запишите её в датчик заново.",
-    "Тарувальну таблицю датчика пошкоджено (невірна її контрольна сума): її точки не показано. Побудуйте таблицю та "
-    "запишіть її до датчика знову."};
+    "The sensor's tank table is damaged (its check sum or version is wrong): none of its points is shown. Build the "
+    "table and write it to the sensor again.",
+    "Тарировочная таблица датчика повреждена (неверна её контрольная сумма или версия): её точки не показаны. "
+    "Постройте таблицу и запишите её в датчик заново.",
+    "Тарувальну таблицю датчика пошкоджено (невірна її контрольна сума або версія): її точки не показано. Побудуйте "
+    "таблицю та запишіть її до датчика знову."};
 
 const BuiltinCaption kFileNotWritten = {"The file %1 could not be written.", "Не удалось записать файл %1.",
                                         "Не вдалося записати файл %1."};

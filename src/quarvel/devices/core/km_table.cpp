@@ -136,10 +136,11 @@ bool loadSensorTable(SensorSession& session, MainView& view, CalibrationView& pa
     // Zeros are what a read that got no reply leaves; anything else must check out before a
     // point of it is taken for the sensor's.
     const bool read = std::any_of(table.bytes.begin(), table.bytes.end(), [](uint8_t b) { return b != 0; });
-    if (read && !table.checksOut())
+    const bool whole = table.checksOut();
+    if (read && !whole)
         view.showMessageText(localText(lang::kSensorTableDamaged));
     const float volume = table.TankVolume();
-    const bool loads = table.checksOut() && table.PointCount() > 0 && volume > 0 && std::isfinite(volume);
+    const bool loads = whole && table.PointCount() > 0 && volume > 0 && std::isfinite(volume);
     if (loads) {
         CalibrationProtocol& record = session.Protocol();
         record.clear();
